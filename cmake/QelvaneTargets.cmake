@@ -1,0 +1,66 @@
+# Helpers that give every area the same shape: a library from the sources of its folders and one
+# test binary per area, discovered by CTest.
+
+# qel_collect_sources(<out-var> <folder>...): the .cpp files directly inside each folder.
+function(qel_collect_sources out)
+  set(all)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND all ${found})
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# qel_add_area_library(<name> FOLDERS <dir>... [LINK <lib>...]): a static library of those folders.
+function(qel_add_area_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
+  qel_collect_sources(sources ${ARG_FOLDERS})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    # An area whose folders hold only headers so far.
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR})
+  if(ARG_LINK)
+    target_link_libraries(${name} ${scope} ${ARG_LINK})
+  endif()
+endfunction()
+
+# qel_add_area_tests(<name> FOLDER <dir> LINK <lib>...): one test binary from <dir>/tests/*.cpp.
+# Tests whose suite or name contains "Robustness" read outside bytes and carry the label
+# "robustness", which the slower sanitizer run may narrow to.
+function(qel_add_area_tests name)
+  cmake_parse_arguments(ARG "" "FOLDER" "LINK" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/tests/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} qel_testsupport)
+  gtest_discover_tests(${name}
+    TEST_FILTER "-*Robustness*"
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${name}" TIMEOUT 300)
+  gtest_discover_tests(${name}
+    TEST_FILTER "*Robustness*"
+    TEST_SUFFIX ".robustness"
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${name};robustness" TIMEOUT 600)
+endfunction()
+
+# qel_add_benchmark(<name> SOURCES <file>... LINK <lib>...): a Google Benchmark program, built
+# only when QEL_BENCHMARKS is on (the release preset); never run by the test suite.
+function(qel_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  if(NOT QEL_BENCHMARKS)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark)
+endfunction()

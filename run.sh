@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release program and runs it; arguments go to the program.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qelvane-ccache}"
+cmake --preset release >/dev/null
+cmake --build --preset release --target qelvane
+exec build/release/application/qelvane "$@"

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test.
+#   ./test.sh           the dev build (-O1 -g1)
+#   ./test.sh --asan    the AddressSanitizer + UndefinedBehaviorSanitizer build
+#   ./test.sh --tsan    the ThreadSanitizer build
+# Extra arguments after the preset flag go to ctest (for example -L robustness).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+preset=dev
+case "${1:-}" in
+  --asan) preset=asan; shift ;;
+  --tsan) preset=tsan; shift ;;
+esac
+
+scripts/install-deps
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qelvane-ccache}"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+ctest --test-dir "build/$preset" --output-on-failure -j"$(nproc)" "$@"
