@@ -1,0 +1,135 @@
+#include "core/platform/StackTrace.h"
+
+#include <dlfcn.h>
+#include <elfutils/libdwfl.h>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace Qelvane::Platform {
+
+namespace {
+
+// A return address points after the call; one byte back lies inside the call instruction, which
+// belongs to the calling function and to the source line of the call.
+Dwarf_Addr CallSiteOf(const void *returnAddress) {
+  return static_cast<Dwarf_Addr>(reinterpret_cast<std::uintptr_t>(returnAddress)) - 1;
+}
+
+char *g_DebugInfoPath = nullptr;
+
+const Dwfl_Callbacks g_Callbacks = {
+    dwfl_linux_proc_find_elf,
+    dwfl_standard_find_debuginfo,
+    nullptr,
+    &g_DebugInfoPath,
+};
+
+int ReportModule(Dwfl_Module *, void **, const char *name, Dwarf_Addr, void *context) {
+  // Modules of a live process are reported under their file path.
+  const char *path = name ? name : "";
+  const char *slash = std::strrchr(path, '/');
+  const auto &callback =
+      *static_cast<const std::function<void(const char *, const char *)> *>(context);
+  callback(path, slash ? slash + 1 : path);
+  return DWARF_CB_OK;
+}
+
+} // namespace
+
+__attribute__((noinline)) std::uint32_t
+CaptureStackBackTrace(std::uint32_t skip, std::uint32_t maximum, void **frames) {
+  if (maximum == 0) {
+    return 0;
+  }
+  // Frame 0 of backtrace is this function itself.
+  const std::uint32_t dropped = skip + 1;
+  std::vector<void *> all(static_cast<std::size_t>(dropped) + maximum);
+  const int taken = backtrace(all.data(), static_cast<int>(all.size()));
+  if (taken <= static_cast<int>(dropped)) {
+    return 0;
+  }
+  const std::uint32_t count = static_cast<std::uint32_t>(taken) - dropped;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    frames[i] = all[dropped + i];
+  }
+  return count;
+}
+
+SymbolTable::SymbolTable() {
+  Dwfl *session = dwfl_begin(&g_Callbacks);
+  if (session == nullptr) {
+    return;
+  }
+  if (dwfl_linux_proc_report(session, getpid()) != 0 ||
+      dwfl_report_end(session, nullptr, nullptr) != 0) {
+    dwfl_end(session);
+    return;
+  }
+  session_ = session;
+}
+
+SymbolTable::~SymbolTable() {
+  if (session_ != nullptr) {
+    dwfl_end(static_cast<Dwfl *>(session_));
+  }
+}
+
+std::uint32_t SymbolTable::ForEachModule(
+    const std::function<void(const char *path, const char *name)> &callback) const {
+  if (session_ == nullptr) {
+    return 0;
+  }
+  std::uint32_t count = 0;
+  const std::function<void(const char *, const char *)> counting = [&](const char *path,
+                                                                       const char *name) {
+    ++count;
+    callback(path, name);
+  };
+  dwfl_getmodules(static_cast<Dwfl *>(session_), ReportModule,
+                  const_cast<std::function<void(const char *, const char *)> *>(&counting), 0);
+  return count;
+}
+
+bool SymbolTable::FindName(const void *returnAddress, std::string &name) const {
+  const Dwarf_Addr address = CallSiteOf(returnAddress);
+  if (session_ != nullptr) {
+    Dwfl_Module *module = dwfl_addrmodule(static_cast<Dwfl *>(session_), address);
+    const char *symbol = module ? dwfl_module_addrname(module, address) : nullptr;
+    if (symbol != nullptr) {
+      name = symbol;
+      return true;
+    }
+  }
+  Dl_info info;
+  if (dladdr(reinterpret_cast<const void *>(address), &info) != 0 && info.dli_sname != nullptr) {
+    name = info.dli_sname;
+    return true;
+  }
+  return false;
+}
+
+bool SymbolTable::FindLine(const void *returnAddress, std::string &file, int &line) const {
+  if (session_ == nullptr) {
+    return false;
+  }
+  const Dwarf_Addr address = CallSiteOf(returnAddress);
+  Dwfl_Module *module = dwfl_addrmodule(static_cast<Dwfl *>(session_), address);
+  Dwfl_Line *lineRecord = module ? dwfl_module_getsrc(module, address) : nullptr;
+  if (lineRecord == nullptr) {
+    return false;
+  }
+  int lineNumber = 0;
+  const char *source = dwfl_lineinfo(lineRecord, nullptr, &lineNumber, nullptr, nullptr, nullptr);
+  if (source == nullptr) {
+    return false;
+  }
+  file = source;
+  line = lineNumber;
+  return true;
+}
+
+} // namespace Qelvane::Platform

@@ -1,0 +1,55 @@
+// Facts about the machine and the process: processor counts, where the executable lives, the
+// working folder, the command line, the temporary folder, whether a debugger is attached, and the
+// two ways to end the process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Qelvane::Platform {
+
+// Logical processors the process may run on (at least 1).
+std::uint32_t LogicalProcessorCount();
+
+// Physical cores of the machine (distinct core and package pairs; at least 1, at most the logical
+// count of the machine).
+std::uint32_t PhysicalProcessorCount();
+
+// Absolute path of the running executable (UTF-8); empty when unknown.
+std::string ExecutablePath();
+
+// Folder of the running executable, without a final separator.
+std::string ExecutableFolder();
+
+// The process's working folder; empty on failure.
+std::string GetWorkingFolder();
+
+// Changes the process's working folder; 0 or an errno value.
+int SetWorkingFolder(const std::string &path);
+
+// The process's command-line arguments, the program's name first.
+std::vector<std::string> CommandLineArguments();
+
+// Folder for temporary files: $TMPDIR when set and non-empty, else "/tmp"; no final separator.
+std::string TemporaryFolder();
+
+// Folder for per-user runtime files (locks): $XDG_RUNTIME_DIR when set, else the temporary folder.
+std::string RuntimeFolder();
+
+// Identifier of the current process.
+std::uint32_t CurrentProcessId();
+
+// True when a debugger (or any tracer) is attached to the process.
+bool IsDebuggerAttached();
+
+// Ends the process normally with the exit code: static destructors and exit handlers run.
+[[noreturn]] void ExitProcess(int exitCode);
+
+// Ends the process at once with the exit code: no destructor, handler or stream flush runs.
+[[noreturn]] void TerminateProcess(int exitCode);
+
+// Reads an environment variable; empty when unset.
+std::string GetEnvironmentVariable(const char *name);
+
+} // namespace Qelvane::Platform

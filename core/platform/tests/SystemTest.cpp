@@ -1,0 +1,287 @@
+#include "core/platform/System.h"
+#include "core/platform/DebugOutput.h"
+#include "core/platform/Files.h"
+#include "core/platform/MessageBoxPresenter.h"
+#include "core/platform/SingleInstance.h"
+#include "core/platform/Thread.h"
+#include "core/testsupport/ChildProcessRunner.h"
+#include "core/testsupport/DebugOutputCapture.h"
+#include "core/testsupport/MessageBoxCapture.h"
+#include "core/testsupport/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace Qelvane::Platform {
+namespace {
+
+using TestSupport::RunInForkedChild;
+
+TEST(System, ProcessorCounts) {
+  const std::uint32_t logical = LogicalProcessorCount();
+  const std::uint32_t physical = PhysicalProcessorCount();
+  EXPECT_GE(logical, 1u);
+  EXPECT_GE(physical, 1u);
+  EXPECT_LE(physical, std::uint32_t(sysconf(_SC_NPROCESSORS_ONLN)));
+  EXPECT_LE(logical, std::uint32_t(sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+TEST(System, ExecutableAndCommandLine) {
+  const std::string path = ExecutablePath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_EQ(path.substr(0, ExecutableFolder().size() + 1), ExecutableFolder() + "/");
+  EXPECT_EQ(path.substr(path.rfind('/') + 1), "platform_tests");
+  const std::vector<std::string> arguments = CommandLineArguments();
+  ASSERT_FALSE(arguments.empty());
+  EXPECT_NE(arguments[0].find("platform_tests"), std::string::npos);
+}
+
+TEST(System, WorkingFolderCanBeChanged) {
+  TestSupport::TemporaryFolder folder;
+  const std::string before = GetWorkingFolder();
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(SetWorkingFolder(folder.Path()), 0);
+  EXPECT_EQ(GetWorkingFolder(), folder.Path());
+  EXPECT_EQ(SetWorkingFolder(folder.PathOf("missing")), ENOENT);
+  EXPECT_EQ(SetWorkingFolder(before), 0);
+}
+
+TEST(System, TemporaryAndRuntimeFoldersExist) {
+  EXPECT_TRUE(FolderExists(TemporaryFolder()));
+  EXPECT_NE(TemporaryFolder().back(), '/');
+  EXPECT_TRUE(FolderExists(RuntimeFolder()));
+}
+
+TEST(System, DebuggerAttachedFollowsTheTracer) {
+  EXPECT_FALSE(IsDebuggerAttached());
+  int toChild[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char go = 0;
+    (void)!read(toChild[0], &go, 1);
+    _exit(IsDebuggerAttached() ? 0 : 1);
+  }
+  const bool traced = ptrace(PTRACE_SEIZE, child, nullptr, nullptr) == 0;
+  (void)!write(toChild[1], "g", 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(toChild[0]);
+  close(toChild[1]);
+  if (!traced) {
+    GTEST_SKIP() << "this machine does not allow tracing a child";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(System, TerminateSkipsExitHandlersAndExitRunsThem) {
+  TestSupport::TemporaryFolder folder;
+  static std::string marker;
+  marker = folder.PathOf("marker");
+  auto body = [](bool terminate) {
+    std::atexit([] {
+      File file;
+      file.Open(marker, kOpenWrite | kOpenCreate);
+    });
+    if (terminate) {
+      TerminateProcess(7);
+    }
+    ExitProcess(5);
+  };
+  ProcessExit exit = RunInForkedChild([&] {
+    body(true);
+    return 0;
+  });
+  EXPECT_EQ(exit.exitCode, 7);
+  EXPECT_FALSE(FileExists(marker));
+  exit = RunInForkedChild([&] {
+    body(false);
+    return 0;
+  });
+  EXPECT_EQ(exit.exitCode, 5);
+  EXPECT_TRUE(FileExists(marker));
+}
+
+TEST(SingleInstance, ASecondProcessIsRefusedUntilTheFirstEnds) {
+  const std::string name = "qelvane-test-single-" + std::to_string(CurrentProcessId());
+  int ready[2], finish[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(finish), 0);
+  ChildProcess first;
+  ASSERT_EQ(first.Fork([&] {
+    SingleInstanceLock lock(name);
+    const char answer = lock.Acquire() == SingleInstanceResult::Acquired ? 'A' : 'X';
+    (void)!write(ready[1], &answer, 1);
+    char go = 0;
+    (void)!read(finish[0], &go, 1);
+    return 0; // ends without releasing: the system drops the lock
+  }),
+            0);
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'A');
+
+  auto secondProcess = [&] {
+    return RunInForkedChild([&] {
+      SingleInstanceLock lock(name);
+      switch (lock.Acquire()) {
+      case SingleInstanceResult::Acquired:
+        return 0;
+      case SingleInstanceResult::AlreadyHeld:
+        return 1;
+      default:
+        return 2;
+      }
+    });
+  };
+  EXPECT_EQ(secondProcess().exitCode, 1);
+  {
+    SingleInstanceLock inProcess(name);
+    EXPECT_EQ(inProcess.Acquire(), SingleInstanceResult::AlreadyHeld);
+    EXPECT_FALSE(inProcess.IsHeld());
+  }
+  (void)!write(finish[1], "g", 1);
+  EXPECT_EQ(first.Wait().exitCode, 0);
+  EXPECT_EQ(secondProcess().exitCode, 0);
+
+  SingleInstanceLock mine(name);
+  EXPECT_EQ(mine.Acquire(), SingleInstanceResult::Acquired);
+  EXPECT_EQ(mine.Acquire(), SingleInstanceResult::Acquired);
+  EXPECT_EQ(secondProcess().exitCode, 1);
+  mine.Release();
+  EXPECT_EQ(secondProcess().exitCode, 0);
+  DeleteFile(mine.Path());
+  for (int descriptor : {ready[0], ready[1], finish[0], finish[1]}) {
+    close(descriptor);
+  }
+}
+
+TEST(SingleInstance, NamesBecomeSafeFileNames) {
+  SingleInstanceLock lock("../a b/c");
+  EXPECT_EQ(lock.Path(), RuntimeFolder() + "/.._a_b_c.lock");
+}
+
+TEST(DebugOutput, CaptureCollectsWritesAndRestoresThePreviousSink) {
+  TestSupport::DebugOutputCapture outer;
+  WriteDebugOutput("one\n");
+  {
+    TestSupport::DebugOutputCapture inner;
+    WriteDebugOutput("two\n");
+    EXPECT_EQ(inner.Text(), "two\n");
+  }
+  WriteDebugOutput("three\n");
+  EXPECT_EQ(outer.Text(), "one\nthree\n");
+  EXPECT_EQ(outer.Count("e\n"), 2u);
+}
+
+TEST(DebugOutput, WritesFromSeveralThreadsDoNotInterleave) {
+  TestSupport::DebugOutputCapture capture;
+  constexpr int kThreads = 4;
+  constexpr int kLines = 500;
+  {
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+      writers.emplace_back([t] {
+        const std::string line = "[" + std::string(40, char('a' + t)) + "]\n";
+        for (int i = 0; i < kLines; ++i) {
+          WriteDebugOutput(line);
+        }
+      });
+    }
+    for (std::thread &writer : writers) {
+      writer.join();
+    }
+  }
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(capture.Count("[" + std::string(40, char('a' + t)) + "]\n"), std::size_t(kLines));
+  }
+}
+
+TEST(DebugOutput, GoesToStandardErrorByDefault) {
+  TestSupport::TemporaryFolder folder;
+  const std::string path = folder.PathOf("stderr.txt");
+  ProcessExit exit = RunInForkedChild([&] {
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+    if (descriptor < 0 || dup2(descriptor, 2) != 2) {
+      return 2;
+    }
+    SetDebugOutputSink(nullptr);
+    WriteDebugOutput("to stderr\n");
+    return 0;
+  });
+  EXPECT_EQ(exit.exitCode, 0);
+  EXPECT_EQ(folder.ReadFile("stderr.txt"), "to stderr\n");
+}
+
+TEST(MessageBox, SilentPresenterAnswersOk) {
+  MessageBoxRequest request;
+  request.caption = u"Quit game ?";
+  request.text = u"texte";
+  request.buttons = 7;
+  request.icon = 16;
+  EXPECT_EQ(PresentMessageBox(request), kMessageBoxAnswerOk);
+}
+
+TEST(MessageBox, CaptureRecordsAndAnswersFromItsScript) {
+  TestSupport::MessageBoxCapture capture({14, 6});
+  MessageBoxRequest request;
+  request.caption = u"Erreur";
+  request.text = u"\u00e9l\u00e8ve";
+  request.buttons = 4;
+  EXPECT_EQ(PresentMessageBox(request), 14);
+  EXPECT_EQ(PresentMessageBox(request), 6);
+  EXPECT_EQ(PresentMessageBox(request), kMessageBoxAnswerOk) << "script used up";
+  capture.SetDefaultAnswer(2);
+  EXPECT_EQ(PresentMessageBox(request), 2);
+  ASSERT_EQ(capture.Count(), 4u);
+  EXPECT_EQ(capture.Requests()[0].caption, u"Erreur");
+  EXPECT_EQ(capture.Requests()[0].text, u"\u00e9l\u00e8ve");
+  EXPECT_EQ(capture.Requests()[0].buttons, 4u);
+  {
+    TestSupport::MessageBoxCapture inner({13});
+    EXPECT_EQ(PresentMessageBox(request), 13);
+  }
+  EXPECT_EQ(PresentMessageBox(request), 2) << "the outer capture is back";
+}
+
+TEST(ChildProcess, TestBodyInChildReportsItsExit) {
+  ProcessExit exit = TestSupport::RunTestBodyInChild([] { TerminateProcess(2); });
+  EXPECT_TRUE(exit.exited);
+  EXPECT_EQ(exit.exitCode, 2);
+}
+
+TEST(ChildProcess, TestBodyInChildReportsFailedExpectations) {
+  ProcessExit exit = TestSupport::RunTestBodyInChild([] {
+    if (TestSupport::IsTestBodyChild()) {
+      ADD_FAILURE() << "expected failure inside the child";
+    }
+  });
+  EXPECT_EQ(exit.exitCode, TestSupport::kChildBodyFailed);
+}
+
+TEST(ChildProcess, SpawnPassesEnvironmentAndReportsSignals) {
+  ChildProcess child;
+  ASSERT_EQ(child.Spawn({"/bin/sh", "-c", "test \"$QEL_PROBE\" = yes && exit 3; exit 4"},
+                        {"QEL_PROBE=yes"}),
+            0);
+  EXPECT_EQ(child.Wait().exitCode, 3);
+  EXPECT_NE(child.Spawn({"/nonexistent/program"}), 0);
+  ASSERT_EQ(child.Spawn({"/bin/sleep", "30"}), 0);
+  ProcessExit exit;
+  EXPECT_FALSE(child.TryWait(10, &exit));
+  child.Kill();
+  exit = child.Wait();
+  EXPECT_FALSE(exit.exited);
+  EXPECT_EQ(exit.signal, 9);
+}
+
+} // namespace
+} // namespace Qelvane::Platform
