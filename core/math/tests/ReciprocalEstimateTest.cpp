@@ -1,0 +1,88 @@
+#include "core/math/ReciprocalEstimate.h"
+
+#include "core/math/tests/MathTestHelpers.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Qelvane {
+namespace {
+
+using Testing::Bits;
+using Testing::FromBits;
+
+// 12 significant bits by another route: scale so that the leading bit is bit 11, round to an
+// integer (ties to even), scale back.
+double RoundTo12BitsReference(double v) {
+  int exponent;
+  std::frexp(v, &exponent);
+  return std::ldexp(std::nearbyint(std::ldexp(v, 12 - exponent)), exponent - 12);
+}
+
+struct EstimateCase {
+  std::uint32_t in, reciprocal, reciprocalSqrt;
+};
+
+TEST(ReciprocalEstimateTest, ExactBitsIncludingTheInstructionsSpecialValues) {
+  const EstimateCase cases[] = {
+      {0x3F800000, 0x3F800000, 0x3F800000}, // 1
+      {0x40800000, 0x3E800000, 0x3F000000}, // 4
+      {0x40400000, 0x3EAAB000, 0x3F13D000}, // 3: 1/3 rounds up, 1/√3 = 0.57739...
+      {0xC0000000, 0xBF000000, 0xFFC00000}, // −2: the square-root form gives the default NaN
+      {0x00000000, 0x7F800000, 0x7F800000}, // +0 → +∞
+      {0x80000000, 0xFF800000, 0xFF800000}, // −0 → −∞
+      {0x00000001, 0x7F800000, 0x7F800000}, // subnormals count as zero
+      {0x80400000, 0xFF800000, 0xFF800000},
+      {0x7F800000, 0x00000000, 0x00000000}, // +∞ → +0
+      {0xFF800000, 0x80000000, 0xFFC00000}, // −∞
+      {0x7FA00000, 0x7FE00000, 0x7FE00000}, // a signalling NaN comes back quiet
+      {0xFFC00001, 0xFFC00001, 0xFFC00001},
+      {0x7F000000, 0x00000000, 0x1FB50000}, // 2^127: the reciprocal is subnormal and flushes
+      {0x7E800000, 0x00800000, 0x20000000}, // 2^126: exactly the smallest normal
+      {0x00800000, 0x7E800000, 0x5F000000}, // the smallest normal
+  };
+  for (const EstimateCase &c : cases) {
+    const float x = FromBits(c.in);
+    EXPECT_EQ(Bits(ReciprocalEstimate(x)), c.reciprocal) << std::hex << c.in;
+    EXPECT_EQ(Bits(ReciprocalSqrtEstimate(x)), c.reciprocalSqrt) << std::hex << c.in;
+  }
+}
+
+TEST(ReciprocalEstimateTest, NormalInputsRoundTheExactValueToTwelveBits) {
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 100000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    // Normal positive floats from 2^-100 to 2^100.
+    const std::uint32_t bits = (((state >> 9) % 200u + 27u) << 23) | (state & 0x7FFFFFu);
+    const float x = FromBits(bits);
+    ASSERT_EQ(ReciprocalEstimate(x), static_cast<float>(RoundTo12BitsReference(1.0 / x))) << x;
+    ASSERT_EQ(ReciprocalEstimate(-x), -ReciprocalEstimate(x));
+    ASSERT_EQ(ReciprocalSqrtEstimate(x),
+              static_cast<float>(RoundTo12BitsReference(1.0 / std::sqrt(double(x)))))
+        << x;
+  }
+}
+
+TEST(ReciprocalEstimateTest, FourLaneFormsAgreeWithTheScalarOnes) {
+  alignas(16) const float in[4] = {3.0f, -0.0f, 1e-30f, std::numeric_limits<float>::infinity()};
+  alignas(16) float rcp[4], rsqrt[4];
+  _mm_store_ps(rcp, ReciprocalEstimate4(_mm_load_ps(in)));
+  _mm_store_ps(rsqrt, ReciprocalSqrtEstimate4(_mm_load_ps(in)));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Bits(rcp[i]), Bits(ReciprocalEstimate(in[i])));
+    EXPECT_EQ(Bits(rsqrt[i]), Bits(ReciprocalSqrtEstimate(in[i])));
+  }
+}
+
+TEST(ReciprocalEstimateTest, OneNewtonStepReachesAboutTwentyTwoBits) {
+  for (float s = 0.001f; s < 1000.0f; s *= 1.37f) {
+    const float r = RefineReciprocalSqrt(s, ReciprocalSqrtEstimate(s));
+    EXPECT_NEAR(r * std::sqrt(double(s)), 1.0, 4e-7) << s;
+    const float q = RefineReciprocal(s, ReciprocalEstimate(s));
+    EXPECT_NEAR(q * double(s), 1.0, 4e-7) << s;
+    EXPECT_NEAR(FastInverseSqrt(s) * std::sqrt(double(s)), 1.0, 5e-6) << s;
+  }
+}
+
+} // namespace
+} // namespace Qelvane
