@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qelvane-ccache}"
+# Let clones in other folders and the several build folders share cached objects.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake --preset release >/dev/null
 cmake --build --preset release --target qelvane
 exec build/release/application/qelvane "$@"

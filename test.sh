@@ -15,6 +15,8 @@ esac
 
 scripts/install-deps
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qelvane-ccache}"
+# Let clones in other folders and the several build folders share cached objects.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 

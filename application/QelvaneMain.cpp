@@ -1,15 +1,29 @@
-// Entry point of the game program: brings the engine's services up, runs, and brings them down.
+// Entry point of the game program: brings the engine's core up, runs, and brings it down.
+#include "core/runtime/BuildStamp.h"
+#include "core/runtime/CoreStartup.h"
+#include "core/runtime/ProjectType.h"
+
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// Version text printed at start; the build stamps the revision into the executable later on.
-constexpr const char *kVersionLine = "qelvane v.1.0.0.0";
+// Prints the version line: the program, its stamped version, branch and build text.
+void PrintVersion() {
+  char version[64];
+  Qelvane::FormatVersionText(version, sizeof version);
+  std::printf("qelvane %s (%s%s%s)\n", version, Qelvane::GetBranchName(),
+              *Qelvane::GetVersionAdditionalInfo() != '\0' ? ", " : "",
+              Qelvane::GetVersionAdditionalInfo());
+}
 
 void PrintUsage() {
-  std::printf("%s\nusage: qelvane [--help] [--version]\n", kVersionLine);
+  PrintVersion();
+  std::printf("usage: qelvane [--help] [--version]\n");
 }
+
+// The game played by this program.
+constexpr int kProjectType = Qelvane::ProjectTypeKordane;
 
 } // namespace
 
@@ -20,6 +34,9 @@ int main(int argc, char **argv) {
       return 0;
     }
   }
-  std::printf("%s\n", kVersionLine);
+  Qelvane::QelCoreStartup();
+  Qelvane::SetProjectType(kProjectType);
+  PrintVersion();
+  Qelvane::QelCoreCleanup();
   return 0;
 }

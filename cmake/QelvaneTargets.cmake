@@ -64,3 +64,20 @@ function(qel_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark)
 endfunction()
+
+# qel_add_whole_archive_library(<name> FOLDERS <dir>... [LINK <lib>...]): an area library whose
+# objects register themselves through static records that nothing references by name. The objects
+# go into the static library <name>_archive; <name> is the interface that every consumer links,
+# and it links the archive whole, so the linker never drops a record, whichever target pulls the
+# area in (directly or through another library).
+function(qel_add_whole_archive_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
+  qel_collect_sources(sources ${ARG_FOLDERS})
+  add_library(${name}_archive STATIC ${sources})
+  target_include_directories(${name}_archive PUBLIC ${CMAKE_SOURCE_DIR})
+  if(ARG_LINK)
+    target_link_libraries(${name}_archive PUBLIC ${ARG_LINK})
+  endif()
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
+endfunction()

@@ -79,7 +79,7 @@ void OnFault(int signal, siginfo_t *info, void *context) {
   PassOn(signal, info, context);
 }
 
-void InstallHandler() {
+[[maybe_unused]] void InstallHandler() {
   int state = 0;
   if (!gHandlerState.compare_exchange_strong(state, 1)) {
     while (gHandlerState.load() != 2) {

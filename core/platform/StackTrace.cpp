@@ -45,16 +45,27 @@ CaptureStackBackTrace(std::uint32_t skip, std::uint32_t maximum, void **frames) 
   if (maximum == 0) {
     return 0;
   }
-  // Frame 0 of backtrace is this function itself.
-  const std::uint32_t dropped = skip + 1;
-  std::vector<void *> all(static_cast<std::size_t>(dropped) + maximum);
+  // The back-trace starts inside this function, behind any frames an interposed back-trace (a
+  // sanitizer's) adds; the caller's frame is the one holding the return address into it.
+  constexpr std::uint32_t kOwnFramesRoom = 8;
+  void *const intoCaller = __builtin_return_address(0);
+  std::vector<void *> all(static_cast<std::size_t>(kOwnFramesRoom) + skip + maximum);
   const int taken = backtrace(all.data(), static_cast<int>(all.size()));
-  if (taken <= static_cast<int>(dropped)) {
+  std::uint32_t first = 1;
+  for (int i = 0; i < taken && i < static_cast<int>(kOwnFramesRoom); ++i) {
+    if (all[static_cast<std::size_t>(i)] == intoCaller) {
+      first = static_cast<std::uint32_t>(i);
+      break;
+    }
+  }
+  first += skip;
+  if (taken <= static_cast<int>(first)) {
     return 0;
   }
-  const std::uint32_t count = static_cast<std::uint32_t>(taken) - dropped;
+  std::uint32_t count = static_cast<std::uint32_t>(taken) - first;
+  count = count > maximum ? maximum : count;
   for (std::uint32_t i = 0; i < count; ++i) {
-    frames[i] = all[dropped + i];
+    frames[i] = all[first + i];
   }
   return count;
 }

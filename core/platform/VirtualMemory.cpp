@@ -24,8 +24,8 @@ public:
   // Index of the region whose base is address, or -1.
   std::ptrdiff_t Find(std::uintptr_t address) const {
     Region *end = regions_ + count_;
-    Region *found = std::lower_bound(
-        regions_, end, address, [](const Region &r, std::uintptr_t a) { return r.base < a; });
+    Region *found = std::lower_bound(regions_, end, address,
+                                     [](const Region &r, std::uintptr_t a) { return r.base < a; });
     return (found != end && found->base == address) ? found - regions_ : -1;
   }
 
@@ -107,9 +107,13 @@ std::size_t VirtualPageSize() {
   return pageSize;
 }
 
-void *VirtualReserve(std::size_t size, const void *owner) { return MapRegion(size, owner, false); }
+void *VirtualReserve(std::size_t size, const void *owner) {
+  return MapRegion(size, owner, false);
+}
 
-void *VirtualAllocate(std::size_t size, const void *owner) { return MapRegion(size, owner, true); }
+void *VirtualAllocate(std::size_t size, const void *owner) {
+  return MapRegion(size, owner, true);
+}
 
 bool VirtualCommit(void *base) {
   std::lock_guard<std::mutex> guard(RegistryLock);

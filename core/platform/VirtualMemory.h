@@ -26,8 +26,8 @@ void *VirtualAllocate(std::size_t size, const void *owner);
 
 // Outcome of VirtualRelease.
 struct VirtualReleaseResult {
-  bool complete = false;     // the whole range was released
-  std::size_t bytes = 0;     // bytes given back, also when the walk stopped early
+  bool complete = false; // the whole range was released
+  std::size_t bytes = 0; // bytes given back, also when the walk stopped early
 };
 
 // Releases [base, base + size) part by part: each part must start where the previous one ended,

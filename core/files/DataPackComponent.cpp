@@ -1,0 +1,182 @@
+#include "core/files/DataPackComponent.h"
+
+#include "core/files/DataPackReadHandle.h"
+#include "core/files/FileMemoryStream.h"
+#include "core/files/VirtualFileSystem.h"
+
+#include <algorithm>
+#include <new>
+
+namespace Qelvane {
+
+TDataPackComponent::TDataPackComponent(const refptr<TNativeFileStream> &stream,
+                                       std::uint32_t packStart, std::uint32_t packLength,
+                                       const TDataPackHeader &header, const TFileName &name)
+    : TAbstractDataPackComponent(header, name, packLength), Stream(stream) {
+  const std::uint32_t indexSize = Header.GetIndexSize();
+  if (indexSize == 0) {
+    return;
+  }
+  // The header check keeps the index inside the pack, so the block is at most the pack's size;
+  // a machine without that much memory still refuses the pack instead of failing later.
+  IndexBlock.reset(new (std::nothrow) unsigned char[indexSize]);
+  if (IndexBlock == nullptr) {
+    IndexFailed = true;
+    return;
+  }
+  int status = 0;
+  Stream->SetPosition(packStart + Header.GetIndexOffset());
+  if (Stream->ReadWithStatus(IndexBlock.get(), indexSize, status) != indexSize ||
+      !AdoptIndex(IndexBlock.get())) {
+    IndexFailed = true;
+    return;
+  }
+  DataBase = packStart + Header.GetDataOffset();
+}
+
+TDataPackComponent::~TDataPackComponent() = default;
+
+std::uint32_t TDataPackComponent::AbsoluteOffset(const TDataPackEntry &entry) const {
+  return DataBase + entry.Offset;
+}
+
+bool TDataPackComponent::FileExists(const TFileName &name) {
+  TDataPackEntry entry;
+  return Lookup(name, entry);
+}
+
+bool TDataPackComponent::GetFileInfo(const TFileName &name, std::uint32_t *size,
+                                     std::uint32_t *time) {
+  TDataPackEntry entry;
+  if (!Lookup(name, entry)) {
+    return false;
+  }
+  if (size != nullptr) {
+    *size = entry.Length;
+  }
+  if (time != nullptr) {
+    *time = 0;
+  }
+  return true;
+}
+
+std::unique_ptr<TAbstractReadHandle> TDataPackComponent::OpenReadHandle(const TFileName &name,
+                                                                        int &status) {
+  TDataPackEntry entry;
+  if (!Lookup(name, entry)) {
+    status = FileStatusNotFound;
+    return nullptr;
+  }
+  status = FileStatusDone;
+  return std::make_unique<TDataPackReadHandle>(*this, AbsoluteOffset(entry), entry.Length, name);
+}
+
+std::uint32_t TDataPackComponent::ReadFile(void *buffer, std::uint32_t length,
+                                           std::uint32_t position, std::uint32_t fileOffset,
+                                           std::uint32_t fileLength) {
+  TScopedLock lock(ReadLock, "TDataPackComponent");
+  if (position >= fileLength) {
+    return 0;
+  }
+  int status = 0;
+  Stream->SetPosition(fileOffset + position);
+  return Stream->ReadWithStatus(buffer, std::min(length, fileLength - position), status);
+}
+
+refptr<TAbstractMemoryStream> TDataPackComponent::OpenStream(TMountAliasToken alias,
+                                                             const TFileName &name, int openFlags,
+                                                             std::uint32_t offset,
+                                                             std::uint32_t length, int &status) {
+  if ((openFlags & FileOpenRefusedMode) != 0) {
+    status = FileStatusModeRefused;
+    return nullptr;
+  }
+  if ((openFlags & FileOpenWrite) != 0) {
+    status = FileStatusWriteRefused;
+    return nullptr;
+  }
+  TDataPackEntry entry;
+  if (!Lookup(name, entry)) {
+    status = FileStatusNotFound;
+    return nullptr;
+  }
+  if (offset > entry.Length) {
+    status = FileStatusReadError;
+    return nullptr;
+  }
+  const std::uint32_t left = entry.Length - offset;
+  const std::uint32_t served = length != 0 && length < left ? length : left;
+  refptr<TFileMemoryStream> stream(new TFileMemoryStream(name.WithAlias(alias), openFlags,
+                                                         AbsoluteOffset(entry) + offset, served));
+  if (served != 0) {
+    TScopedLock lock(ReadLock, "TDataPackComponent");
+    if (!stream->AttachSource(Stream, status)) {
+      status = FileStatusReadError;
+      return nullptr;
+    }
+  }
+  status = FileStatusDone;
+  return refptr<TAbstractMemoryStream>(stream.Get());
+}
+
+refptr<TNativeFileStream> TDataPackComponent::OpenNativeStream(TMountAliasToken alias,
+                                                               const TFileName &name, int openFlags,
+                                                               std::uint32_t &offset,
+                                                               std::uint32_t &size, int &status) {
+  if ((openFlags & FileOpenRefusedMode) != 0) {
+    status = FileStatusModeRefused;
+    return nullptr;
+  }
+  if ((openFlags & FileOpenWrite) != 0) {
+    status = FileStatusWriteRefused;
+    return nullptr;
+  }
+  TDataPackEntry entry;
+  if (!Lookup(name, entry)) {
+    status = FileStatusNotFound;
+    return nullptr;
+  }
+  refptr<TNativeFileStream> stream = Stream->OpenAgainForReading(name.WithAlias(alias));
+  if (!stream) {
+    status = FileStatusReadError;
+    return nullptr;
+  }
+  offset = AbsoluteOffset(entry);
+  size = entry.Length;
+  status = FileStatusDone;
+  return stream;
+}
+
+std::unique_ptr<TDataPackComponent> CreateDataPackComponent(const refptr<TNativeFileStream> &stream,
+                                                            std::uint32_t packStart,
+                                                            std::uint32_t packLength,
+                                                            const TFileName &name) {
+  TDataPackHeader header;
+  if (!stream || !CheckDataPackHeader(*stream, packStart, packLength, header, name)) {
+    return nullptr;
+  }
+  auto component =
+      std::make_unique<TDataPackComponent>(stream, packStart, packLength, header, name);
+  if (!component->IsUsable()) {
+    ReportMalformedDataPack(name);
+    return nullptr;
+  }
+  return component;
+}
+
+std::unique_ptr<TDataPackComponent> OpenDataPackComponent(const TFileName &name) {
+  TVirtualFileSystem *fileSystem = TVirtualFileSystem::GetInstance();
+  if (fileSystem == nullptr) {
+    return nullptr;
+  }
+  std::uint32_t offset = 0;
+  std::uint32_t size = 0;
+  refptr<TNativeFileStream> stream =
+      fileSystem->OpenNativeStream(name, FileOpenRead, &offset, &size);
+  if (!stream) {
+    return nullptr;
+  }
+  return CreateDataPackComponent(stream, offset, size, name);
+}
+
+} // namespace Qelvane

@@ -1,0 +1,257 @@
+#include "core/files/DataPackMounting.h"
+
+#include "core/files/DataPackComponent.h"
+#include "core/files/FileSystemComponentUnion.h"
+#include "core/files/VirtualFileSystem.h"
+#include "core/runtime/FastHashMap.h"
+#include "core/runtime/MessageBox.h"
+#include "core/runtime/StringStreamable.h"
+
+#include <pcre.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace Qelvane {
+
+namespace {
+
+// Room for the whole match and its three groups: PCRE takes three ints per substring.
+constexpr int kMatchOffsetCount = 12;
+
+struct TNoCaseHash {
+  std::uint32_t operator()(const TQelString<char> &text) const {
+    return text.GetHashIgnoringCase();
+  }
+};
+struct TNoCaseEqual {
+  bool operator()(const TQelString<char> &a, const TQelString<char> &b) const {
+    return a.IsSameText(b);
+  }
+};
+
+using TRevisionList = evector<refptr<TDataPackRevisionFile>>;
+using TRevisionTable = TFastHashMap<TQelString<char>, TRevisionList, TNoCaseHash, TNoCaseEqual>;
+using TPackTable = TFastHashMap<TQelString<char>, TRevisionTable, TNoCaseHash, TNoCaseEqual>;
+using TChain = std::vector<refptr<TDataPackRevisionFile>>; // most recently added first
+
+void ReportError(const char *format, const TStringStreamable *const *parameters, int count,
+                 int line) {
+  TMessageBoxDescription box;
+  box.SourceLine = line;
+  box.Icon = MBI_Error;
+  box.Buttons = MBB_Ok;
+  box.Caption = "Erreur";
+  box.Show(format, parameters, count);
+}
+
+void ReportName(const char *format, const TQelString<char> &name, int line) {
+  const TStringStreamableImpl<TQelString<char>> parameter(name);
+  const TStringStreamable *parameters[] = {&parameter};
+  ReportError(format, parameters, 1, line);
+}
+
+// The text with the characters that PCRE reads as operators escaped.
+std::string EscapeForPattern(const std::string &text) {
+  std::string escaped;
+  for (char c : text) {
+    if (std::string_view("\\^$.[]|()?*+{}-/").find(c) != std::string_view::npos) {
+      escaped += '\\';
+    }
+    escaped += c;
+  }
+  return escaped;
+}
+
+std::string BuildPattern(const TDataPackMountDescription &description) {
+  std::string pattern = EscapeForPattern(description.Directory.GetPathString('/').ToStdString()) +
+                        "/([0-9a-fA-F]+)/?([0-9a-fA-F]+)?/(";
+  for (std::uint32_t i = 0; i < description.PackNames.size(); ++i) {
+    if (i != 0) {
+      pattern += '|';
+    }
+    pattern += EscapeForPattern(description.PackNames[i].ToStdString());
+  }
+  pattern += ')';
+  if (!description.Extension.IsNone()) {
+    pattern += "\\." + EscapeForPattern(description.Extension.GetText().ToStdString());
+  }
+  return pattern;
+}
+
+TQelString<char> Group(const std::string &subject, const int *offsets, int group, int matched) {
+  if (group >= matched || offsets[2 * group] < 0) {
+    return TQelString<char>();
+  }
+  return TQelString<char>(subject.c_str() + offsets[2 * group],
+                          static_cast<std::size_t>(offsets[2 * group + 1] - offsets[2 * group]));
+}
+
+// Lists the description's folder and records every pack file of the wanted names.
+TPackTable Discover(const TDataPackMountDescription &description) {
+  TPackTable table;
+  TVirtualFileSystem *fileSystem = TVirtualFileSystem::GetInstance();
+  if (fileSystem == nullptr) {
+    return table;
+  }
+  const evector<TFileName> files =
+      fileSystem->ListDirectory(description.Directory, description.Extension, true);
+  const char *error = nullptr;
+  int errorOffset = 0;
+  pcre *expression =
+      pcre_compile(BuildPattern(description).c_str(), PCRE_CASELESS, &error, &errorOffset, nullptr);
+  if (expression == nullptr) {
+    return table;
+  }
+  for (const TFileName &file : files) {
+    const std::string subject = file.GetPathString('/').ToStdString();
+    int offsets[kMatchOffsetCount];
+    const int matched =
+        pcre_exec(expression, nullptr, subject.c_str(), static_cast<int>(subject.size()), 0, 0,
+                  offsets, kMatchOffsetCount);
+    if (matched < 0) {
+      continue;
+    }
+    const TQelString<char> first = Group(subject, offsets, 1, matched);
+    const TQelString<char> second = Group(subject, offsets, 2, matched);
+    const TQelString<char> packName = Group(subject, offsets, 3, matched);
+    refptr<TDataPackRevisionFile> revision = second.empty()
+                                                 ? new TDataPackRevisionFile("$", first, file)
+                                                 : new TDataPackRevisionFile(first, second, file);
+    TRevisionTable &revisions = table.FindOrInsert(packName).Item->second;
+    revisions.FindOrInsert(revision->Target).Item->second.push_back(revision);
+  }
+  pcre_free(expression);
+  return table;
+}
+
+// The breadth-first search of a chain from the wanted revision's list back to a base. Answers
+// true with the chain to mount; a cycle of patches ends the search like a missing revision.
+bool FindChain(const TRevisionTable &revisions, const TQelString<char> &revision,
+               const TRevisionList &wanted, bool optional, TChain &chain) {
+  std::deque<TChain> queue;
+  std::vector<TQelString<char>> visited{revision};
+  TChain current;
+  const TRevisionList *list = &wanted;
+  for (;;) {
+    for (const refptr<TDataPackRevisionFile> &file : *list) {
+      TChain path;
+      path.reserve(current.size() + 1);
+      path.push_back(file);
+      path.insert(path.end(), current.begin(), current.end());
+      queue.push_back(std::move(path));
+      if (file->IsBase()) {
+        chain = queue.back();
+        return true;
+      }
+    }
+    if (queue.empty()) {
+      return false;
+    }
+    current = queue.front();
+    const TQelString<char> &source = current.front()->Source;
+    const bool seen = std::any_of(visited.begin(), visited.end(),
+                                  [&source](const auto &v) { return v.IsSameText(source); });
+    const auto *next = seen ? nullptr : revisions.Find(source);
+    if (next == nullptr) {
+      if (optional) {
+        chain = queue.back();
+        return true;
+      }
+      return false;
+    }
+    visited.push_back(source);
+    queue.pop_front();
+    list = &next->second;
+  }
+}
+
+void MountChain(const TChain &chain, TFileSystemComponentUnion &packs) {
+  for (auto file = chain.rbegin(); file != chain.rend(); ++file) {
+    std::unique_ptr<TDataPackComponent> pack = OpenDataPackComponent((*file)->Name);
+    if (!pack) {
+      const TStringStreamableImpl<TFileName> parameter((*file)->Name);
+      const TStringStreamable *parameters[] = {&parameter};
+      ReportError("Unable to mount datapack '%1'. Corrupted file or wrong format", parameters, 1,
+                  __LINE__);
+      continue;
+    }
+    if (pack->HasIndex()) {
+      packs.Add(pack.release());
+    }
+  }
+}
+
+} // namespace
+
+TFileSystemComponentUnion *MountDataPacks(const TDataPackMountDescription &description,
+                                          TFileSystemComponentUnion *packs) {
+  const TPackTable table = Discover(description);
+  if (table.empty()) {
+    return nullptr;
+  }
+  for (const TQelString<char> &name : description.PackNames) {
+    const auto *revisions = table.Find(name);
+    if (revisions == nullptr) {
+      ReportName("Unable to mount '%1' datapack. Missing ?", name, __LINE__);
+      continue;
+    }
+    const auto *wanted = revisions->second.Find(description.Revision);
+    if (wanted == nullptr) {
+      if (!description.Optional) {
+        const TStringStreamableImpl<TQelString<char>> revision(description.Revision);
+        const TStringStreamableImpl<TQelString<char>> pack(name);
+        const TStringStreamable *parameters[] = {&revision, &pack};
+        ReportError("Unable to find '%1' revision for '%2' datapack. Missing ?", parameters, 2,
+                    __LINE__);
+      }
+      continue;
+    }
+    TChain chain;
+    if (!FindChain(revisions->second, description.Revision, wanted->second, description.Optional,
+                   chain)) {
+      ReportName("Unable to find base for '%1' datapack. Missing ?", name, __LINE__);
+      continue;
+    }
+    if (packs == nullptr) {
+      packs = new TFileSystemComponentUnion();
+    }
+    MountChain(chain, *packs);
+  }
+  return packs;
+}
+
+bool AddComponentToAlias(TMountAliasToken alias, TAbstractFileSystemComponent *pack) {
+  TVirtualFileSystem *fileSystem = TVirtualFileSystem::GetInstance();
+  TAbstractFileSystemComponent *mounted =
+      fileSystem != nullptr ? fileSystem->FindComponent(alias) : nullptr;
+  if (mounted == nullptr) {
+    return false;
+  }
+  if (auto *members = dynamic_cast<TFileSystemComponentUnion *>(mounted)) {
+    TWriterLockGuard guard(fileSystem->GetLock());
+    members->AddFirst(pack);
+    return true;
+  }
+  auto *members = new TFileSystemComponentUnion();
+  members->Add(pack);
+  members->Add(mounted);
+  fileSystem->ReplaceMount(alias, members);
+  return true;
+}
+
+bool RemoveComponentFromAlias(TMountAliasToken alias, TAbstractFileSystemComponent *pack) {
+  TVirtualFileSystem *fileSystem = TVirtualFileSystem::GetInstance();
+  TAbstractFileSystemComponent *mounted =
+      fileSystem != nullptr ? fileSystem->FindComponent(alias) : nullptr;
+  auto *members = dynamic_cast<TFileSystemComponentUnion *>(mounted);
+  if (members == nullptr) {
+    return false;
+  }
+  TWriterLockGuard guard(fileSystem->GetLock());
+  return members->Remove(pack);
+}
+
+} // namespace Qelvane

@@ -1,0 +1,322 @@
+#include "core/files/tests/ContainerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace Qelvane {
+namespace {
+
+using namespace TestSupport;
+
+const char *const kBadMagic = "Wrong Format : bad Magic";
+const char *const kBadPrefix = "Wrong Format :Corrupted file.";
+const char *const kCorrupted = "Wrong Format : Corrupted file.";
+
+// Header fields by offset.
+constexpr std::size_t kReserved = 4, kContent = 8, kFlags = 12, kTable = 16, kData = 24,
+                      kTotal = 32;
+
+// CLAS (4 bytes) at 40, PROP (2 bytes) at 44, the table at 46, entries at 54: 102 bytes.
+TBytes SmallContainer() {
+  return WriteContainer({{"CLAS", "abcd"}, {"PROP", "xy"}}, false);
+}
+constexpr std::size_t kSmallTable = 46;
+constexpr std::size_t kSmallEntries = kSmallTable + 8;
+
+// A "QELF" file: the prefix record, CLAS (4 bytes) at 16 and the table at 20; 52 bytes.
+TBytes PrefixedContainer(std::uint32_t contentType, std::uint64_t tableOffset) {
+  TBytes bytes(16);
+  SetField(bytes, 0, Tag("QELF"));
+  SetField(bytes, 4, contentType);
+  SetField(bytes, 8, tableOffset);
+  const std::string clas = "abcd";
+  bytes.insert(bytes.end(), clas.begin(), clas.end());
+  const TContainerTableHead head{Tag("TOC0"), 1};
+  const TContainerSectionEntry entry{Tag("CLAS"), 0, 16, 4};
+  bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t *>(&head),
+               reinterpret_cast<const std::uint8_t *>(&head + 1));
+  bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t *>(&entry),
+               reinterpret_cast<const std::uint8_t *>(&entry + 1));
+  return bytes;
+}
+
+struct TMutationCase {
+  const char *Name;
+  std::function<TBytes()> Make;
+  const char *Expected; // an error text, or "opened"
+};
+
+TEST_F(ContainerTest, HeaderChecksGiveTheirTexts) {
+  const TMutationCase cases[] = {
+      {"valid", [] { return SmallContainer(); }, "opened"},
+      {"unknown magic",
+       [] {
+         TBytes b = SmallContainer();
+         b[3] = '1';
+         return b;
+       },
+       kBadMagic},
+      {"shorter than a magic",
+       [] {
+         return TBytes{'Q', 'E', 'L'};
+       },
+       kBadMagic},
+      {"empty", [] { return TBytes{}; }, kBadMagic},
+      {"header cut short",
+       [] {
+         TBytes b = SmallContainer();
+         b.resize(30);
+         return b;
+       },
+       kCorrupted},
+      {"flag bits 0-6 and reserved word ignored",
+       [] {
+         TBytes b = SmallContainer();
+         b[kFlags] = 0x7F;
+         SetField<std::uint32_t>(b, kReserved, 0xFFFFFFFF);
+         return b;
+       },
+       "opened"},
+      {"byte 13 set",
+       [] {
+         TBytes b = SmallContainer();
+         b[13] = 1;
+         return b;
+       },
+       kCorrupted},
+      {"byte 15 set",
+       [] {
+         TBytes b = SmallContainer();
+         b[15] = 0x80;
+         return b;
+       },
+       kCorrupted},
+      {"content type 0",
+       [] {
+         TBytes b = SmallContainer();
+         SetField<std::uint32_t>(b, kContent, 0);
+         return b;
+       },
+       kCorrupted},
+      {"table offset below 16",
+       [] {
+         TBytes b = SmallContainer();
+         SetField<std::uint64_t>(b, kTable, 15);
+         SetField<std::uint64_t>(b, kData, 8);
+         return b;
+       },
+       kCorrupted},
+      {"data offset beyond the table offset",
+       [] {
+         TBytes b = SmallContainer();
+         SetField<std::uint64_t>(b, kData, kSmallTable + 1);
+         return b;
+       },
+       kCorrupted},
+      {"total size 0",
+       [] {
+         TBytes b = SmallContainer();
+         SetField<std::uint64_t>(b, kTotal, 0);
+         return b;
+       },
+       kCorrupted},
+      {"table offset at the total size",
+       [] {
+         TBytes b = SmallContainer();
+         SetField<std::uint64_t>(b, kTable, 102);
+         return b;
+       },
+       kCorrupted},
+      {"table tag not compared",
+       [] {
+         TBytes b = SmallContainer();
+         SetField(b, kSmallTable, Tag("XXXX"));
+         return b;
+       },
+       "opened"},
+  };
+  for (const TMutationCase &c : cases) {
+    EXPECT_EQ(OpenResult(c.Make()), c.Expected) << c.Name;
+  }
+}
+
+TEST_F(ContainerTest, ExtentsOutsideTheImageAreRefused) {
+  const TMutationCase cases[] = {
+      {"total size beyond the file",
+       [] {
+         TBytes b = SmallContainer();
+         SetField<std::uint64_t>(b, kTotal, 103);
+         return b;
+       },
+       kCorrupted},
+      {"file cut inside the table",
+       [] {
+         TBytes b = SmallContainer();
+         b.pop_back();
+         return b;
+       },
+       kCorrupted},
+      {"table head past the end",
+       [] {
+         TBytes b = SmallContainer();
+         SetField<std::uint64_t>(b, kTable, 98);
+         return b;
+       },
+       kCorrupted},
+      {"count larger than the table",
+       [] {
+         TBytes b = SmallContainer();
+         SetField<std::uint32_t>(b, kSmallTable + 4, 3);
+         return b;
+       },
+       kCorrupted},
+      {"count near 2^32",
+       [] {
+         TBytes b = SmallContainer();
+         SetField<std::uint32_t>(b, kSmallTable + 4, 0xFFFFFFFF);
+         return b;
+       },
+       kCorrupted},
+      {"section offset past the end",
+       [] {
+         TBytes b = SmallContainer();
+         SetField<std::uint64_t>(b, kSmallEntries + 8, 200);
+         return b;
+       },
+       kCorrupted},
+      {"section length past the end",
+       [] {
+         TBytes b = SmallContainer();
+         SetField<std::uint64_t>(b, kSmallEntries + 24 + 16, 59);
+         return b;
+       },
+       kCorrupted},
+      {"section end wrapping around",
+       [] {
+         TBytes b = SmallContainer();
+         SetField<std::uint64_t>(b, kSmallEntries + 8, ~std::uint64_t(0));
+         SetField<std::uint64_t>(b, kSmallEntries + 16, 2);
+         return b;
+       },
+       kCorrupted},
+      {"section ending exactly at the end",
+       [] {
+         TBytes b = SmallContainer();
+         SetField<std::uint64_t>(b, kSmallEntries + 16, 102 - 40);
+         return b;
+       },
+       "opened"},
+  };
+  for (const TMutationCase &c : cases) {
+    EXPECT_EQ(OpenResult(c.Make()), c.Expected) << c.Name;
+  }
+}
+
+TEST_F(ContainerTest, PrefixRecordChecks) {
+  const std::uint32_t cndf = MakeContainerTag("CNDF");
+  EXPECT_EQ(OpenResult(PrefixedContainer(cndf, 20)), "opened");
+  EXPECT_EQ(OpenResult(PrefixedContainer(0, 20)), kBadPrefix);
+  EXPECT_EQ(OpenResult(PrefixedContainer(cndf, 3)), kBadPrefix);
+  EXPECT_EQ(OpenResult(PrefixedContainer(cndf, 0)), kBadPrefix);
+  for (std::uint64_t offset = 4; offset < 16; ++offset) {
+    EXPECT_EQ(OpenResult(PrefixedContainer(cndf, offset)), kCorrupted) << offset;
+  }
+  EXPECT_EQ(OpenResult(PrefixedContainer(cndf, 52)), kCorrupted); // the file's size
+  EXPECT_EQ(OpenResult(PrefixedContainer(cndf, 45)), kCorrupted); // table cut by the end
+  const TBytes prefix = PrefixedContainer(cndf, 20);
+  EXPECT_EQ(OpenResult(TBytes(prefix.begin(), prefix.begin() + 10)), kBadPrefix);
+}
+
+TEST_F(ContainerTest, PrefixRecordReadsAsTheEquivalentHeader) {
+  refptr<TMemoryStream> stream = StreamOf(PrefixedContainer(MakeContainerTag("CNDF"), 20));
+  HeaderFileQelvaneReader reader(*stream);
+  const TContainerHeader &header = reader.GetHeader();
+  EXPECT_EQ(header.Magic, Tag("QEL0"));
+  EXPECT_EQ(header.ContentType, MakeContainerTag("CNDF"));
+  EXPECT_EQ(header.Flags, 0);
+  EXPECT_EQ(header.TableOffset, 20u);
+  EXPECT_EQ(header.DataOffset, 16u);
+  EXPECT_EQ(header.TotalSize, 52u);
+  EXPECT_EQ(SectionBytes(reader, *stream, "CLAS"), "abcd");
+}
+
+TEST_F(ContainerTest, DamagedCompressedBodiesAreRefusedNotFatal) {
+  const TBytes packed = WriteContainer({{"CLAS", std::string(2000, 'z')}}, true);
+  const TMutationCase cases[] = {
+      {"intact", [&] { return packed; }, "opened"},
+      {"declared length one more",
+       [&] {
+         TBytes b = packed;
+         SetField(b, 40, Field<std::uint32_t>(b, 40) + 1);
+         return b;
+       },
+       kCorrupted},
+      {"declared length one less",
+       [&] {
+         TBytes b = packed;
+         SetField(b, 40, Field<std::uint32_t>(b, 40) - 1);
+         return b;
+       },
+       kCorrupted},
+      {"declared length beyond what deflate can give",
+       [&] {
+         TBytes b = packed;
+         SetField<std::uint32_t>(b, 40, 0xFFFFFFFF);
+         return b;
+       },
+       kCorrupted},
+      {"bad zlib header",
+       [&] {
+         TBytes b = packed;
+         b[44] = 0;
+         return b;
+       },
+       kCorrupted},
+      {"deflate data cut", [&] { return TBytes(packed.begin(), packed.begin() + 50); }, kCorrupted},
+      {"no room for the length word", [&] { return TBytes(packed.begin(), packed.begin() + 42); },
+       kCorrupted},
+      {"total size disagreeing with the body",
+       [&] {
+         TBytes b = packed;
+         SetField(b, kTotal, Field<std::uint64_t>(b, kTotal) + 1);
+         return b;
+       },
+       kCorrupted},
+  };
+  for (const TMutationCase &c : cases) {
+    EXPECT_EQ(OpenResult(c.Make()), c.Expected) << c.Name;
+  }
+}
+
+TEST_F(ContainerTest, RepeatedTagFindsTheEarlierEntry) {
+  const TBytes bytes =
+      WriteContainer({{"CLAS", "first"}, {"PROP", "p"}, {"CLAS", "second"}}, false);
+  refptr<TMemoryStream> stream = StreamOf(bytes);
+  HeaderFileQelvaneReader reader(*stream);
+  EXPECT_EQ(reader.GetSectionCount(), 3u);
+  const TContainerSectionEntry *entry = reader.FindSection(Tag("CLAS"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Offset, 40u);
+  EXPECT_EQ(SectionBytes(reader, *stream, "CLAS"), "first");
+}
+
+TEST_F(ContainerTest, ManySectionsOutgrowTheInObjectIndex) {
+  std::vector<TSectionSpec> sections;
+  std::vector<std::string> tags;
+  for (int i = 0; i < 40; ++i) {
+    tags.push_back("S" + std::to_string(100 + i));
+  }
+  for (int i = 0; i < 40; ++i) {
+    sections.push_back({tags[i].c_str(), std::string(i, char('a' + i % 26))});
+  }
+  const TBytes bytes = WriteContainer(sections, true);
+  refptr<TMemoryStream> stream = StreamOf(bytes);
+  HeaderFileQelvaneReader reader(*stream);
+  for (const TSectionSpec &section : sections) {
+    EXPECT_EQ(SectionBytes(reader, *stream, section.Tag), section.Bytes) << section.Tag;
+  }
+}
+
+} // namespace
+} // namespace Qelvane

@@ -1,0 +1,159 @@
+// One allocation space of the pooled allocator: boundary-tagged chunks carved from regions of the
+// system, with 32 exact-size bins for small free chunks, 32 bitwise tries for larger ones, a
+// designated victim (the last split remainder, reused first for locality), a top chunk that grows
+// with new regions, and a region of their own for very large blocks. Every in-use chunk ends with
+// a footer naming its arena (XOR the process magic), so a block can be freed from any thread and
+// any pool. Links, addresses and in-use bits are checked as they are followed; damage ends the
+// process rather than spreading.
+//
+// Chunk layout (64-bit words): chunk + 0 holds the previous chunk's size when that one is free,
+// else its footer; chunk + 8 holds the size with bit 0 (previous in use) and bit 1 (in use); the
+// caller's block starts at chunk + 16 and the footer lies at chunk + size. Chunks are multiples of
+// 16 bytes, at least 32. A chunk with a region of its own keeps the offset from the region's start
+// with bit 0 set in its first word and only bit 1 in its size word.
+//
+// An arena is not thread-safe by itself: callers hold its lock around Allocate, Free and
+// Reallocate. Its record lives at the start of its first region.
+#pragma once
+
+#include "core/memory/AllocatorLock.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Qelvane {
+
+class AllocatorPool;
+
+// Header of a chunk; the two links exist only while the chunk is free.
+struct ArenaChunk {
+  std::size_t prevFoot;
+  std::size_t head;
+  ArenaChunk *forward;
+  ArenaChunk *back;
+};
+
+// A free chunk too large for the small bins: a node of its bin's bitwise trie (or a twin of a
+// node of the same size, chained through the links).
+struct ArenaTreeChunk {
+  std::size_t prevFoot;
+  std::size_t head;
+  ArenaTreeChunk *forward;
+  ArenaTreeChunk *back;
+  ArenaTreeChunk *child[2];
+  ArenaTreeChunk *parent;
+  std::uint32_t index;
+};
+
+// A run of address space obtained from the system (one region, or several adjacent ones merged).
+struct ArenaSegment {
+  char *base;
+  std::size_t size;
+  ArenaSegment *next;
+};
+
+class AllocatorArena {
+public:
+  // Bytes of a chunk not available to its caller: the size word and the footer.
+  static constexpr std::size_t ChunkOverhead = 16;
+  // Smallest chunk: room for the two free-list links beside the two header words.
+  static constexpr std::size_t MinChunkSize = 32;
+  // Alignment of every block handed out.
+  static constexpr std::size_t Alignment = 16;
+  // Largest request served from the exact small bins (chunks up to 240 bytes).
+  static constexpr std::size_t MaxSmallRequest = 256 - 8 - (Alignment - 1) - ChunkOverhead;
+
+  // A new arena owned by pool with room for capacity bytes (0: one granularity unit); null when
+  // the capacity is too large or the system refuses.
+  static AllocatorArena *Create(std::size_t capacity, AllocatorPool *pool);
+  // Releases every region of the arena, its record included. Aborts on a damaged record.
+  static void Destroy(AllocatorArena *arena);
+
+  // Bytes an arena needs besides its capacity: its record and the trailing foot of a segment.
+  static std::size_t RecordBytes();
+
+  // A block of at least bytes, or null. Lock held.
+  void *Allocate(std::size_t bytes);
+  // Frees a block of this arena. Lock held.
+  void Free(void *block);
+  // Resizes a block of this arena in place when possible, else moves it within the arena; null
+  // leaves the old block as it was. Lock held.
+  void *Reallocate(void *block, std::size_t bytes);
+
+  // The arena named by a block's footer, without any check (for a quick ownership test).
+  static AllocatorArena *FooterArena(const void *block);
+  // The arena named by a block's footer; aborts when the footer does not name a live arena.
+  static AllocatorArena *OwnerOf(const void *block);
+  // Usable bytes of an in-use block (its chunk size less the overhead), 0 when its in-use bit is
+  // clear.
+  static std::size_t UsableSize(const void *block);
+  // True when the block has a system region of its own (its memory came zero-filled).
+  static bool HasOwnRegion(const void *block);
+
+  // True when the record carries the process magic.
+  bool HasValidMagic() const;
+  AllocatorPool *Pool() const { return pool_; }
+  AllocatorLock &Lock() { return lock_; }
+
+  // Bytes this arena holds from the system, and the number of its segments (lock held).
+  std::size_t Footprint() const { return footprint_; }
+  std::size_t SegmentCount() const;
+
+private:
+  AllocatorArena() = default;
+
+  void *AllocateSmallFromBins(std::size_t nb, bool &served);
+  void *TreeAllocateSmall(std::size_t nb);
+  void *TreeAllocateLarge(std::size_t nb);
+  void *SystemAllocate(std::size_t nb);
+  void *AllocateOwnRegion(std::size_t nb);
+  void AddSegment(char *base, std::size_t size);
+  bool Trim(std::size_t pad);
+  std::size_t ReleaseUnusedSegments();
+  ArenaChunk *ResizeOwnRegion(ArenaChunk *chunk, std::size_t nb);
+
+  void InitTop(ArenaChunk *chunk, std::size_t size);
+  void InitBins();
+  void InsertSmallChunk(ArenaChunk *chunk, std::size_t size);
+  void UnlinkSmallChunk(ArenaChunk *chunk, std::size_t size);
+  void UnlinkFirstSmallChunk(ArenaChunk *bin, ArenaChunk *chunk, unsigned index);
+  void InsertLargeChunk(ArenaTreeChunk *chunk, std::size_t size);
+  void UnlinkLargeChunk(ArenaTreeChunk *chunk);
+  void InsertChunk(ArenaChunk *chunk, std::size_t size);
+  void UnlinkChunk(ArenaChunk *chunk, std::size_t size);
+  void ReplaceVictim(ArenaChunk *chunk, std::size_t size);
+  void MarkInUseFooter(ArenaChunk *chunk, std::size_t size) const;
+  void SetInUse(ArenaChunk *chunk, std::size_t size) const;
+  void SetInUseAndPreviousInUse(ArenaChunk *chunk, std::size_t size) const;
+  void SetSizeOfInUseChunk(ArenaChunk *chunk, std::size_t size) const;
+  bool IsValidAddress(const void *address) const;
+  ArenaSegment *SegmentHolding(const char *address);
+  bool HasSegmentLink(const ArenaSegment *segment) const;
+  void ReleaseFromSystem(char *base, std::size_t size);
+
+  static constexpr unsigned SmallBinCount = 32;
+  static constexpr unsigned TreeBinCount = 32;
+
+  // Read by every thread that frees a block of this arena: kept apart from the lock and the
+  // state that the lock's holder writes.
+  std::size_t magic_ = 0;
+  AllocatorPool *pool_ = nullptr;
+
+  alignas(64) AllocatorLock lock_;
+  std::uint32_t smallMap_ = 0;
+  std::uint32_t treeMap_ = 0;
+  std::size_t victimSize_ = 0;
+  std::size_t topSize_ = 0;
+  char *leastAddress_ = nullptr;
+  ArenaChunk *victim_ = nullptr;
+  ArenaChunk *top_ = nullptr;
+  std::size_t trimCheck_ = 0;
+  std::size_t releaseChecks_ = 0;
+  std::size_t footprint_ = 0;
+  ArenaSegment segment_{};
+  // Each bin header is a chunk whose two links start the bin's circular list.
+  ArenaChunk smallBins_[SmallBinCount]{};
+  ArenaTreeChunk *treeBins_[TreeBinCount]{};
+};
+
+} // namespace Qelvane

@@ -1,0 +1,473 @@
+#include "core/memory/AllocatorPool.h"
+
+#include "core/memory/AllocatorArena.h"
+#include "core/memory/AllocatorParameters.h"
+#include "core/memory/AllocatorPoolTestHooks.h"
+#include "core/memory/PoolAllocator.h"
+#include "core/memory/ThreadCache.h"
+#include "core/platform/Thread.h"
+#include "core/platform/ThreadLocalSlot.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace Qelvane {
+namespace {
+
+static_assert(sizeof(Platform::ThreadLocalSlot) <= 16 && alignof(Platform::ThreadLocalSlot) <= 8,
+              "AllocatorPool::slot_ is too small");
+static_assert(sizeof(CachedBlock) <= 16, "a cached block must fit the smallest block");
+
+// Every request is at least this large, so that a freed block can hold its cache record.
+constexpr std::size_t SmallestRequest = 16;
+
+// Set once a thread has cleaned up its caches at its end: allocations made after that (by other
+// end-of-thread clean-ups) run without a cache, which nothing would release any more.
+thread_local bool tThreadCachesReleased = false;
+
+// Thread values: 0 undecided, a cache pointer, or -(n + 1) for no cache and preferred arena n.
+void *NoCacheValue(std::uint32_t arena) {
+  return reinterpret_cast<void *>(-std::intptr_t(arena) - 1);
+}
+
+} // namespace
+
+constinit AllocatorPool AllocatorPool::defaultPool_{};
+
+// ---------------------------------------------------------------------------------------------
+// Set-up and release
+
+void AllocatorPool::InitialiseDefault() {
+  if (!defaultPool_.Initialise(0, PoolMaximumArenas)) {
+    std::abort(); // nothing of the program can run without it
+  }
+}
+
+bool AllocatorPool::Initialise(std::size_t capacity, std::uint32_t maximumArenas) {
+  AllocatorParameters::Ensure();
+  AllocatorLockGuard guard(AllocatorParameters::GlobalLock());
+  if (maximumArenas_.load(std::memory_order_relaxed) != 0) {
+    return true;
+  }
+  auto *slot = new (slot_) Platform::ThreadLocalSlot(&AllocatorPool::OnThreadExit);
+  if (!slot->IsValid()) {
+    slot->~ThreadLocalSlot();
+    return false;
+  }
+  AllocatorArena *first = AllocatorArena::Create(capacity, this);
+  if (first == nullptr) {
+    slot->~ThreadLocalSlot();
+    return false;
+  }
+  arenas_[0].store(first, std::memory_order_release);
+  arenaCount_.store(1, std::memory_order_release);
+  if (maximumArenas < 1 || maximumArenas > PoolMaximumArenas) {
+    maximumArenas = PoolMaximumArenas;
+  }
+  maximumArenas_.store(maximumArenas, std::memory_order_release);
+  return true;
+}
+
+void AllocatorPool::Release() {
+  {
+    AllocatorLockGuard guard(lock_);
+    for (ThreadCache *&cache : caches_) {
+      if (cache != nullptr) {
+        ++cache->frees;
+        cache->Flush();
+        cache->arena.store(-1, std::memory_order_relaxed);
+        cache->threadId = 0;
+        FreeToArena(cache->storage);
+        cache = nullptr;
+      }
+    }
+    for (std::atomic<AllocatorArena *> &position : arenas_) {
+      if (AllocatorArena *arena = position.load(std::memory_order_relaxed)) {
+        AllocatorArena::Destroy(arena);
+        position.store(nullptr, std::memory_order_relaxed);
+      }
+    }
+    arenaCount_.store(0, std::memory_order_relaxed);
+    maximumArenas_.store(0, std::memory_order_relaxed);
+  }
+  Slot().~ThreadLocalSlot();
+}
+
+std::uint32_t AllocatorPool::CacheCount() {
+  AllocatorLockGuard guard(lock_);
+  std::uint32_t count = 0;
+  for (ThreadCache *cache : caches_) {
+    count += cache != nullptr ? 1 : 0;
+  }
+  return count;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Thread state
+
+AllocatorPool::ThreadState AllocatorPool::CallerState() {
+  std::intptr_t value = reinterpret_cast<std::intptr_t>(Slot().Get());
+  if (value > 0) {
+    return ThreadState{reinterpret_cast<ThreadCache *>(value), 0};
+  }
+  if (value < 0) {
+    return ThreadState{nullptr, std::uint32_t(-value - 1)};
+  }
+  return CreateThreadState();
+}
+
+AllocatorPool::ThreadState AllocatorPool::CreateThreadState() {
+  if (tThreadCachesReleased) {
+    return ThreadState{nullptr, 0};
+  }
+  ThreadCache *cache = nullptr;
+  bool wantsOwnArena = false;
+  {
+    AllocatorLockGuard guard(lock_);
+    for (std::uint32_t slot = 0; slot < CacheSlots; ++slot) {
+      if (caches_[slot] != nullptr) {
+        continue;
+      }
+      AllocatorArena *first = Arena(0);
+      first->Lock().Lock();
+      void *storage = first->Allocate(sizeof(ThreadCache) + alignof(ThreadCache));
+      first->Lock().Unlock();
+      if (storage != nullptr) {
+        std::uintptr_t address = reinterpret_cast<std::uintptr_t>(storage) + alignof(ThreadCache);
+        address &= ~std::uintptr_t(alignof(ThreadCache) - 1);
+        cache = new (reinterpret_cast<void *>(address)) ThreadCache();
+        cache->storage = storage;
+        cache->threadId = Platform::CurrentThreadId();
+        cache->pool = this;
+        cache->slot = slot;
+        std::uint32_t sharers = 0;
+        cache->arena.store(std::int32_t(LeastSharedArena(sharers)), std::memory_order_relaxed);
+        wantsOwnArena = sharers != 0 && ArenaCount() < MaximumArenas();
+        caches_[slot] = cache;
+      }
+      break;
+    }
+  }
+  if (wantsOwnArena) {
+    // Threads that share an arena interleave their blocks, and the cache lines they share then
+    // travel between processors on every write: while the pool may grow, a new cache whose
+    // threads would share gets an arena of its own.
+    std::uint32_t index;
+    if (AllocatorArena *own = AddArena(0, index)) {
+      own->Lock().Unlock();
+      cache->arena.store(std::int32_t(index), std::memory_order_relaxed);
+    }
+  }
+  // A thread that cannot keep its value would lose track of its cache: nothing sane is left.
+  if (!Slot().Set(cache != nullptr ? static_cast<void *>(cache) : NoCacheValue(0))) {
+    std::abort();
+  }
+  return ThreadState{cache, 0};
+}
+
+std::uint32_t AllocatorPool::LeastSharedArena(std::uint32_t &sharers) const {
+  std::uint32_t users[MaxArenaPositions] = {};
+  for (const ThreadCache *cache : caches_) {
+    if (cache != nullptr) {
+      std::int32_t arena = cache->arena.load(std::memory_order_relaxed);
+      if (arena >= 0 && std::uint32_t(arena) < MaxArenaPositions) {
+        ++users[arena];
+      }
+    }
+  }
+  std::uint32_t best = 0;
+  for (std::uint32_t index = 1; index < MaxArenaPositions; ++index) {
+    if (Arena(index) != nullptr && users[index] < users[best]) {
+      best = index;
+    }
+  }
+  sharers = users[best];
+  return best;
+}
+
+void AllocatorPool::OnThreadExit(void *threadValue) {
+  if (reinterpret_cast<std::intptr_t>(threadValue) <= 0) {
+    return;
+  }
+  tThreadCachesReleased = true;
+  ThreadCache *cache = static_cast<ThreadCache *>(threadValue);
+  AllocatorPool *pool = cache->pool;
+  cache->Flush();
+  {
+    AllocatorLockGuard guard(pool->lock_);
+    pool->caches_[cache->slot] = nullptr;
+  }
+  FreeToArena(cache->storage);
+}
+
+void AllocatorPool::Prefer(ThreadState &state, std::uint32_t arena) {
+  if (state.cache != nullptr) {
+    state.cache->arena.store(std::int32_t(arena), std::memory_order_relaxed);
+  } else if (!tThreadCachesReleased) {
+    if (!Slot().Set(NoCacheValue(arena))) {
+      std::abort();
+    }
+  }
+  state.arena = arena;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arenas
+
+AllocatorArena *AllocatorPool::LockArena(ThreadState &state, std::size_t size) {
+  std::uint32_t preferred =
+      state.cache != nullptr ? std::uint32_t(state.cache->arena.load(std::memory_order_relaxed))
+                             : state.arena;
+  AllocatorArena *arena = Arena(preferred);
+  if (arena == nullptr) {
+    preferred = 0;
+    arena = Arena(0);
+  }
+  if (arena->Lock().TryLock()) {
+    return arena;
+  }
+  // Busy: the first free arena after it, then before it.
+  for (std::uint32_t step = 1; step < MaxArenaPositions; ++step) {
+    std::uint32_t index = (preferred + step) % MaxArenaPositions;
+    AllocatorArena *other = Arena(index);
+    if (other != nullptr && other->Lock().TryLock()) {
+      Prefer(state, index);
+      return other;
+    }
+  }
+  // All busy: a new arena while the pool may still grow, else wait for the preferred one.
+  std::uint32_t index;
+  if (AllocatorArena *fresh = AddArena(size, index)) {
+    Prefer(state, index);
+    return fresh;
+  }
+  arena->Lock().Lock();
+  return arena;
+}
+
+AllocatorArena *AllocatorPool::AddArena(std::size_t capacity, std::uint32_t &index) {
+  if (ArenaCount() >= MaximumArenas()) {
+    return nullptr;
+  }
+  // Created outside the pool's lock: it takes a system call.
+  AllocatorArena *fresh = AllocatorArena::Create(capacity, this);
+  if (fresh == nullptr) {
+    return nullptr;
+  }
+  {
+    AllocatorLockGuard guard(lock_);
+    std::uint32_t maximum = MaximumArenas();
+    for (index = 0; index < maximum; ++index) {
+      if (arenas_[index].load(std::memory_order_relaxed) == nullptr) {
+        // Locked before it is published, so that its creator gets the first use.
+        fresh->Lock().Lock();
+        arenas_[index].store(fresh, std::memory_order_release);
+        arenaCount_.fetch_add(1, std::memory_order_release);
+        return fresh;
+      }
+    }
+  }
+  // The maximum was reached meanwhile.
+  AllocatorArena::Destroy(fresh);
+  return nullptr;
+}
+
+void *AllocatorPool::ArenaAllocate(ThreadState &state, std::size_t size) {
+  AllocatorArena *arena = LockArena(state, size);
+  void *block = arena->Allocate(size);
+  arena->Lock().Unlock();
+  return block;
+}
+
+void AllocatorPool::FreeToArena(void *block) {
+  AllocatorArena *arena = AllocatorArena::OwnerOf(block);
+  arena->Lock().Lock();
+  arena->Free(block);
+  arena->Lock().Unlock();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry points
+
+AllocatorPool *PoolCreate(std::size_t capacity, std::uint32_t maximumArenas) noexcept {
+  void *record = PoolCalloc(nullptr, 1, sizeof(AllocatorPool));
+  if (record == nullptr) {
+    return nullptr;
+  }
+  AllocatorPool *pool = new (record) AllocatorPool();
+  if (!pool->Initialise(capacity, maximumArenas)) {
+    pool->~AllocatorPool();
+    PoolFree(nullptr, record);
+    return nullptr;
+  }
+  return pool;
+}
+
+void PoolDestroy(AllocatorPool *pool) noexcept {
+  if (pool == nullptr) {
+    return; // the default pool lives as long as the process
+  }
+  pool->Release();
+  pool->~AllocatorPool();
+  PoolFree(nullptr, pool);
+}
+
+void *PoolMalloc(AllocatorPool *pool, std::size_t size) noexcept {
+  if (size >= PoolLargestRequest) {
+    return nullptr;
+  }
+  AllocatorPool &owner = AllocatorPool::Resolve(pool);
+  if (size < SmallestRequest) {
+    size = SmallestRequest;
+  }
+  AllocatorPool::ThreadState state = owner.CallerState();
+  if (state.cache != nullptr && size <= ThreadCache::LargestRequest) {
+    unsigned bin = ThreadCache::BinForRequest(size);
+    if (void *block = state.cache->Take(bin)) {
+      return block;
+    }
+    // Round up so that the block fits its bin when it comes back.
+    size = ThreadCache::BinSize(bin);
+  }
+  return owner.ArenaAllocate(state, size);
+}
+
+void *PoolCalloc(AllocatorPool *pool, std::size_t count, std::size_t size) noexcept {
+  std::size_t total;
+  if (__builtin_mul_overflow(count, size, &total) || total >= PoolLargestRequest) {
+    return nullptr;
+  }
+  AllocatorPool &owner = AllocatorPool::Resolve(pool);
+  if (total < SmallestRequest) {
+    total = SmallestRequest;
+  }
+  AllocatorPool::ThreadState state = owner.CallerState();
+  if (state.cache != nullptr && total <= ThreadCache::LargestRequest) {
+    unsigned bin = ThreadCache::BinForRequest(total);
+    if (void *block = state.cache->Take(bin)) {
+      std::memset(block, 0, AllocatorArena::UsableSize(block));
+      return block;
+    }
+    total = ThreadCache::BinSize(bin);
+  }
+  void *block = owner.ArenaAllocate(state, total);
+  // A region of its own comes zero-filled from the system.
+  if (block != nullptr && !AllocatorArena::HasOwnRegion(block)) {
+    std::memset(block, 0, total);
+  }
+  return block;
+}
+
+void *PoolRealloc(AllocatorPool *pool, void *block, std::size_t size) noexcept {
+  if (block == nullptr) {
+    return PoolMalloc(pool, size);
+  }
+  if (size >= PoolLargestRequest) {
+    return nullptr;
+  }
+  AllocatorPool &owner = AllocatorPool::Resolve(pool);
+  if (size < SmallestRequest) {
+    size = SmallestRequest;
+  }
+  AllocatorPool::ThreadState state = owner.CallerState();
+  if (state.cache != nullptr && size <= ThreadCache::LargestRequest) {
+    if (void *fresh = state.cache->Take(ThreadCache::BinForRequest(size))) {
+      std::size_t usable = AllocatorArena::UsableSize(block);
+      std::memcpy(fresh, block, usable < size ? usable : size);
+      if (usable != 0 && usable <= ThreadCache::LargestResizedBlock &&
+          AllocatorArena::OwnerOf(block)->Pool() == &owner) {
+        state.cache->Put(block, usable);
+      } else {
+        AllocatorPool::FreeToArena(block);
+      }
+      return fresh;
+    }
+  }
+  AllocatorArena *arena = AllocatorArena::OwnerOf(block);
+  arena->Lock().Lock();
+  void *resized = arena->Reallocate(block, size);
+  arena->Lock().Unlock();
+  return resized;
+}
+
+void PoolFree(AllocatorPool *pool, void *block) noexcept {
+  if (block == nullptr) {
+    return;
+  }
+  AllocatorPool &owner = AllocatorPool::Resolve(pool);
+  AllocatorPool::ThreadState state = owner.CallerState();
+  std::size_t usable = AllocatorArena::UsableSize(block);
+  // Only blocks of this pool's own arenas may wait in its caches: another pool may be destroyed
+  // (a thread heap ends with its thread) while its block sits here.
+  if (state.cache != nullptr && usable != 0 && usable <= ThreadCache::LargestFreedBlock &&
+      AllocatorArena::OwnerOf(block)->Pool() == &owner) {
+    state.cache->Put(block, usable);
+    return;
+  }
+  AllocatorPool::FreeToArena(block);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Test hooks
+
+std::uint32_t PoolArenaCount(AllocatorPool *pool) {
+  return AllocatorPool::Resolve(pool).ArenaCount();
+}
+
+bool PoolHoldArena(AllocatorPool *pool, std::uint32_t index) {
+  AllocatorArena *arena = AllocatorPool::Resolve(pool).Arena(index);
+  if (arena == nullptr) {
+    return false;
+  }
+  arena->Lock().Lock();
+  return true;
+}
+
+void PoolReleaseArena(AllocatorPool *pool, std::uint32_t index) {
+  if (AllocatorArena *arena = AllocatorPool::Resolve(pool).Arena(index)) {
+    arena->Lock().Unlock();
+  }
+}
+
+PoolThreadCacheStatistics PoolGetThreadCacheStatistics(AllocatorPool *pool) {
+  AllocatorPool::ThreadState state = AllocatorPool::Resolve(pool).CallerState();
+  PoolThreadCacheStatistics statistics{};
+  if (const ThreadCache *cache = state.cache) {
+    statistics.hasCache = true;
+    statistics.arena = cache->arena.load(std::memory_order_relaxed);
+    statistics.threadId = cache->threadId;
+    statistics.allocations = cache->allocations;
+    statistics.frees = cache->frees;
+    statistics.hits = cache->hits;
+    statistics.bytesCached = cache->bytesCached;
+  } else {
+    statistics.arena = std::int32_t(state.arena);
+  }
+  return statistics;
+}
+
+std::size_t PoolCachedBlocks(AllocatorPool *pool, unsigned bin, void **blocks,
+                             std::size_t capacity) {
+  AllocatorPool::ThreadState state = AllocatorPool::Resolve(pool).CallerState();
+  std::size_t count = 0;
+  if (state.cache != nullptr && bin < ThreadCache::BinCount) {
+    for (CachedBlock *block = state.cache->bins[bin]; block != nullptr; block = block->older) {
+      if (count < capacity) {
+        blocks[count] = block;
+      }
+      ++count;
+    }
+  }
+  return count;
+}
+
+std::uint32_t PoolCacheCount(AllocatorPool *pool) {
+  return AllocatorPool::Resolve(pool).CacheCount();
+}
+
+std::size_t PoolUsableSize(const void *block) {
+  return AllocatorArena::UsableSize(block);
+}
+
+} // namespace Qelvane

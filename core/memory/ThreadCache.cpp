@@ -1,0 +1,73 @@
+#include "core/memory/ThreadCache.h"
+
+#include "core/memory/AllocatorArena.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Qelvane {
+
+void ThreadCache::Put(void *block, std::size_t usable) {
+  unsigned bin = BinForUsable(usable);
+  CachedBlock *cached = static_cast<CachedBlock *>(block);
+  if (bins[bin] == cached) {
+    std::fprintf(stderr, "Attempt to free already freed memory block %p - aborting!\n", block);
+    std::abort();
+  }
+  ++frees;
+  cached->stamp = frees;
+  cached->size = std::uint32_t(BinSize(bin));
+  cached->older = bins[bin];
+  bins[bin] = cached;
+  bytesCached += cached->size;
+  if (bytesCached >= AgeingThreshold) {
+    Age();
+  }
+}
+
+void ThreadCache::GiveBack(CachedBlock *block) {
+  // Consecutive blocks mostly share an arena: keep its lock across them.
+  AllocatorArena *locked = nullptr;
+  while (block != nullptr) {
+    CachedBlock *older = block->older;
+    bytesCached -= block->size;
+    AllocatorArena *arena = AllocatorArena::OwnerOf(block);
+    if (arena != locked) {
+      if (locked != nullptr) {
+        locked->Lock().Unlock();
+      }
+      arena->Lock().Lock();
+      locked = arena;
+    }
+    arena->Free(block);
+    block = older;
+  }
+  if (locked != nullptr) {
+    locked->Lock().Unlock();
+  }
+}
+
+void ThreadCache::Age() {
+  for (std::uint32_t age = FirstAge; age >= 1 && bytesCached >= AgeingThreshold; age /= 2) {
+    for (CachedBlock *&newest : bins) {
+      // Stamps fall from the newest end: everything from the first block old enough on goes.
+      CachedBlock **link = &newest;
+      while (*link != nullptr && frees - (*link)->stamp < age) {
+        link = &(*link)->older;
+      }
+      CachedBlock *oldEnough = *link;
+      *link = nullptr;
+      GiveBack(oldEnough);
+    }
+  }
+}
+
+void ThreadCache::Flush() {
+  for (CachedBlock *&newest : bins) {
+    CachedBlock *all = newest;
+    newest = nullptr;
+    GiveBack(all);
+  }
+}
+
+} // namespace Qelvane

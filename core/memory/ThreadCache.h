@@ -1,0 +1,100 @@
+// A thread's private cache of recently freed small blocks in one pool of the pooled allocator.
+// Blocks are filed by nominal size in ten bins of powers of two (16 to 8192 bytes); a request is
+// rounded up to its bin, so any block of the bin serves it. The cache needs no lock: only its
+// thread touches it (and the pool's destruction, once no thread uses the pool any more). It keeps
+// itself near 512 KiB by giving its oldest blocks back to their arenas.
+//
+// A cached block holds, over its first 16 bytes, the cache's free count when it was cached, its
+// nominal size and the next older block of its bin: each bin is a list from newest to oldest.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace Qelvane {
+
+class AllocatorPool;
+
+struct CachedBlock {
+  std::uint32_t stamp;
+  std::uint32_t size;
+  CachedBlock *older;
+};
+
+// Each cache has cache lines of its own: caches of different threads are allocated side by side
+// and are written on every allocation and free.
+class alignas(64) ThreadCache {
+public:
+  static constexpr unsigned BinCount = 10;
+  // Largest request served from the cache: the nominal size of the last bin.
+  static constexpr std::size_t LargestRequest = 8192;
+  // Largest usable size taken back on free: an 8192-byte request gets an 8208-byte chunk
+  // (8192 usable) and up to 16 bytes more when the rest of a free chunk is too small to split.
+  static constexpr std::size_t LargestFreedBlock = 8208;
+  // Largest usable size taken back by a resize that found its new block in the cache.
+  static constexpr std::size_t LargestResizedBlock = 8192;
+  // Bytes cached at which the oldest blocks start going back.
+  static constexpr std::uint32_t AgeingThreshold = 512 * 1024;
+  // First age (in frees) beyond which blocks go back; halved while the cache stays too full.
+  static constexpr std::uint32_t FirstAge = 64;
+
+  // Bin of a request of 16 to LargestRequest bytes: the smallest whose nominal size holds it.
+  static unsigned BinForRequest(std::size_t size) {
+    return unsigned(64 - __builtin_clzll(std::uint64_t(size - 1))) - 4;
+  }
+  // Bin of a block of 16 to LargestFreedBlock usable bytes: the largest it can serve.
+  static unsigned BinForUsable(std::size_t usable) {
+    return unsigned(63 - __builtin_clzll(std::uint64_t(usable))) - 4;
+  }
+  static std::size_t BinSize(unsigned bin) { return std::size_t(16) << bin; }
+
+  // The newest block of the bin, or of the next bin when it is empty; null on a miss. Counts the
+  // look-up and the hit.
+  void *Take(unsigned bin) {
+    ++allocations;
+    CachedBlock *block = bins[bin];
+    if (block == nullptr && bin + 1 < BinCount) {
+      block = bins[++bin];
+    }
+    if (block == nullptr) {
+      return nullptr;
+    }
+    ++hits;
+    bytesCached -= block->size;
+    bins[bin] = block->older;
+    return block;
+  }
+
+  // Files a block of the given usable size as the newest of its bin; aborts when it already is
+  // the newest (freed twice in a row). Ages the cache when it holds too much.
+  void Put(void *block, std::size_t usable);
+
+  // Gives back the blocks cached longer than the current age, halving the age until the cache
+  // holds less than the threshold.
+  void Age();
+
+  // Gives back every block.
+  void Flush();
+
+  // Preferred arena of the thread (read by the pool when it spreads new caches over its arenas),
+  // creating thread, and the statistics counters.
+  std::atomic<std::int32_t> arena{0};
+  std::uint32_t threadId = 0;
+  std::uint32_t allocations = 0;
+  std::uint32_t frees = 0;
+  std::uint32_t hits = 0;
+  std::uint32_t bytesCached = 0;
+  // Owning pool, cache slot and the block holding this record, for the clean-up at the end of
+  // the thread.
+  AllocatorPool *pool = nullptr;
+  std::uint32_t slot = 0;
+  void *storage = nullptr;
+  CachedBlock *bins[BinCount] = {};
+
+private:
+  // Gives back the blocks of a bin from block (included) to its oldest end.
+  void GiveBack(CachedBlock *block);
+};
+
+} // namespace Qelvane

@@ -1,0 +1,392 @@
+#include "core/memory/PoolAllocator.h"
+#include "core/memory/AllocatorParameters.h"
+#include "core/memory/AllocatorPoolTestHooks.h"
+#include "core/memory/ThreadCache.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace Qelvane {
+namespace {
+
+bool IsAligned(const void *block) {
+  return (reinterpret_cast<std::uintptr_t>(block) & 15) == 0;
+}
+
+// The thresholds are process-wide and heaps raise them: tests that count system memory set the
+// start values for their duration.
+class ScopedStartThresholds {
+public:
+  ScopedStartThresholds()
+      : mmap_(AllocatorParameters::MmapThreshold()), trim_(AllocatorParameters::TrimThreshold()) {
+    PoolSetOption(PoolOptionMmapThreshold, AllocatorParameters::DefaultMmapThreshold);
+    PoolSetOption(PoolOptionTrimThreshold, AllocatorParameters::DefaultTrimThreshold);
+  }
+  ~ScopedStartThresholds() {
+    PoolSetOption(PoolOptionMmapThreshold, mmap_);
+    PoolSetOption(PoolOptionTrimThreshold, trim_);
+  }
+
+private:
+  std::size_t mmap_;
+  std::size_t trim_;
+};
+
+// Each test works in a private pool of its own, so that counters start from zero and every
+// region goes back when it ends.
+class PoolAllocatorTest : public testing::Test {
+protected:
+  void SetUp() override {
+    pool_ = PoolCreate(0, PoolMaximumArenas);
+    ASSERT_NE(pool_, nullptr);
+  }
+  void TearDown() override { PoolDestroy(pool_); }
+
+  PoolThreadCacheStatistics Statistics() { return PoolGetThreadCacheStatistics(pool_); }
+
+  AllocatorPool *pool_ = nullptr;
+};
+
+TEST_F(PoolAllocatorTest, RequestsFromZeroToLargeGiveAlignedUsableBlocks) {
+  const std::size_t sizes[] = {0,     1,      15,     16,     17,      31,     32,   100,
+                               217,   218,    255,    256,    1000,    8191,   8192, 8193,
+                               65536, 262143, 262144, 300000, 1 << 20, 5 << 20};
+  std::vector<void *> blocks;
+  for (std::size_t size : sizes) {
+    void *block = PoolMalloc(pool_, size);
+    ASSERT_NE(block, nullptr) << size;
+    EXPECT_TRUE(IsAligned(block)) << size;
+    EXPECT_GE(PoolUsableSize(block), size < 16 ? 16 : size) << size;
+    std::memset(block, int(size & 0xFF), size < 16 ? 16 : size);
+    blocks.push_back(block);
+  }
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    std::size_t size = sizes[i] < 16 ? 16 : sizes[i];
+    const unsigned char *bytes = static_cast<unsigned char *>(blocks[i]);
+    EXPECT_EQ(bytes[0], sizes[i] & 0xFF);
+    EXPECT_EQ(bytes[size - 1], sizes[i] & 0xFF);
+    PoolFree(pool_, blocks[i]);
+  }
+}
+
+TEST_F(PoolAllocatorTest, ZeroByteRequestsAreDistinct) {
+  void *a = PoolMalloc(pool_, 0);
+  void *b = PoolMalloc(pool_, 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_GE(PoolUsableSize(a), 16u);
+  PoolFree(pool_, a);
+  PoolFree(pool_, b);
+}
+
+TEST_F(PoolAllocatorTest, RequestsAtTheLimitFailWithoutHarm) {
+  EXPECT_EQ(PoolMalloc(pool_, PoolLargestRequest), nullptr);
+  EXPECT_EQ(PoolMalloc(pool_, ~std::size_t(0)), nullptr);
+  EXPECT_EQ(PoolMalloc(nullptr, PoolLargestRequest), nullptr);
+  EXPECT_EQ(PoolCalloc(pool_, std::size_t(1) << 33, std::size_t(1) << 33), nullptr);
+  EXPECT_EQ(PoolCalloc(pool_, 65536, 65536), nullptr); // 2^32: past the limit
+  char *block = static_cast<char *>(PoolMalloc(pool_, 40));
+  std::strcpy(block, "still here");
+  EXPECT_EQ(PoolRealloc(pool_, block, PoolLargestRequest), nullptr);
+  EXPECT_STREQ(block, "still here");
+  PoolFree(pool_, block);
+  PoolFree(pool_, nullptr);
+}
+
+TEST_F(PoolAllocatorTest, FreedTwentyByteBlocksServeThirtyByteRequests) {
+  void *blocks[4];
+  for (void *&block : blocks) {
+    block = PoolMalloc(pool_, 20);
+  }
+  PoolThreadCacheStatistics before = Statistics();
+  ASSERT_TRUE(before.hasCache);
+  for (void *block : blocks) {
+    PoolFree(pool_, block);
+  }
+  PoolThreadCacheStatistics freed = Statistics();
+  EXPECT_EQ(freed.frees, before.frees + 4);
+  EXPECT_EQ(freed.bytesCached, before.bytesCached + 4 * 32);
+
+  void *again = PoolMalloc(pool_, 30);
+  PoolThreadCacheStatistics after = Statistics();
+  EXPECT_EQ(again, blocks[3]); // the newest block of the 32-byte bin
+  EXPECT_EQ(after.allocations, freed.allocations + 1);
+  EXPECT_EQ(after.hits, freed.hits + 1);
+  EXPECT_EQ(after.bytesCached, freed.bytesCached - 32);
+  PoolFree(pool_, again);
+}
+
+TEST_F(PoolAllocatorTest, RequestsAreRoundedUpToTheirBin) {
+  struct Case {
+    std::size_t request;
+    unsigned bin;
+  };
+  const Case cases[] = {{16, 0},  {17, 1},   {32, 1},   {33, 2},
+                        {100, 3}, {4096, 8}, {4097, 9}, {8192, 9}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(ThreadCache::BinForRequest(c.request), c.bin) << c.request;
+    void *block = PoolMalloc(pool_, c.request);
+    EXPECT_EQ(PoolUsableSize(block), ThreadCache::BinSize(c.bin)) << c.request;
+    PoolFree(pool_, block);
+    void *cached[1];
+    ASSERT_EQ(PoolCachedBlocks(pool_, c.bin, cached, 1) > 0, true) << c.request;
+    EXPECT_EQ(cached[0], block) << c.request;
+  }
+}
+
+TEST_F(PoolAllocatorTest, LargestCachedBlockHas8208UsableBytes) {
+  // 8208 usable bytes: the most an 8192-byte request can get (its chunk plus an unsplit rest).
+  void *largest = PoolMalloc(pool_, 8208);
+  void *beyond = PoolMalloc(pool_, 8209);
+  ASSERT_EQ(PoolUsableSize(largest), 8208u);
+  ASSERT_EQ(PoolUsableSize(beyond), 8224u);
+  PoolThreadCacheStatistics before = Statistics();
+  PoolFree(pool_, largest);
+  PoolFree(pool_, beyond);
+  PoolThreadCacheStatistics after = Statistics();
+  EXPECT_EQ(after.frees, before.frees + 1);
+  EXPECT_EQ(after.bytesCached, before.bytesCached + 8192);
+  void *cached[2];
+  ASSERT_GE(PoolCachedBlocks(pool_, 9, cached, 2), 1u);
+  EXPECT_EQ(cached[0], largest);
+}
+
+TEST_F(PoolAllocatorTest, FreeingOneBlockTwiceInARowAborts) {
+  void *block = PoolMalloc(pool_, 48);
+  PoolFree(pool_, block);
+  // The message names the block: the child must see the same address, so fork right here.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  char expected[128];
+  std::snprintf(expected, sizeof expected,
+                "Attempt to free already freed memory block %p - aborting!", block);
+  EXPECT_DEATH(PoolFree(pool_, block), expected) << expected;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+}
+
+TEST_F(PoolAllocatorTest, AgeingKeepsTheCacheBelowItsBoundOldestFirst) {
+  constexpr std::size_t Count = 600;
+  std::vector<void *> blocks(Count);
+  for (void *&block : blocks) {
+    block = PoolMalloc(pool_, 1024);
+  }
+  for (void *block : blocks) {
+    PoolFree(pool_, block);
+    ASSERT_LT(Statistics().bytesCached, ThreadCache::AgeingThreshold);
+  }
+  // What is left is the newest blocks, in order, and nothing else.
+  std::vector<void *> cached(Count);
+  std::size_t kept = PoolCachedBlocks(pool_, 6, cached.data(), cached.size());
+  ASSERT_GT(kept, 0u);
+  ASSERT_LT(kept, Count);
+  EXPECT_EQ(Statistics().bytesCached, kept * 1024);
+  for (std::size_t i = 0; i < kept; ++i) {
+    EXPECT_EQ(cached[i], blocks[Count - 1 - i]) << i;
+  }
+}
+
+TEST_F(PoolAllocatorTest, ZeroFilledBlocksAreZeroEvenWhenReused) {
+  char *dirty = static_cast<char *>(PoolMalloc(pool_, 100));
+  std::memset(dirty, 0xAB, 100);
+  PoolFree(pool_, dirty);
+  for (std::size_t size : {std::size_t(100), std::size_t(20000), std::size_t(1) << 20}) {
+    char *block = static_cast<char *>(PoolCalloc(pool_, size / 4, 4));
+    ASSERT_NE(block, nullptr);
+    for (std::size_t i = 0; i < size; ++i) {
+      ASSERT_EQ(block[i], 0) << size << " at " << i;
+    }
+    std::memset(block, 0xCD, size);
+    PoolFree(pool_, block);
+  }
+  EXPECT_EQ(PoolCalloc(pool_, ~std::size_t(0) / 2, 3), nullptr);
+}
+
+TEST_F(PoolAllocatorTest, ResizeKeepsContentAcrossEveryPath) {
+  // Grows from the cache, through arena chunks, to a region of its own and back down.
+  const std::size_t steps[] = {10, 30, 200, 5000, 9000, 100000, 400000, 2 << 20, 300000, 5000, 12};
+  char *block = static_cast<char *>(PoolRealloc(pool_, nullptr, 1));
+  ASSERT_NE(block, nullptr);
+  block[0] = 0;
+  std::size_t filled = 1;
+  for (std::size_t size : steps) {
+    block = static_cast<char *>(PoolRealloc(pool_, block, size));
+    ASSERT_NE(block, nullptr) << size;
+    ASSERT_TRUE(IsAligned(block));
+    std::size_t kept = filled < size ? filled : size;
+    for (std::size_t i = 0; i < kept; ++i) {
+      ASSERT_EQ(block[i], char(i * 7)) << size << " at " << i;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+      block[i] = char(i * 7);
+    }
+    filled = size;
+  }
+  PoolFree(pool_, block);
+}
+
+TEST_F(PoolAllocatorTest, BlocksOfAnotherPoolNeverEnterThisPoolsCache) {
+  AllocatorPool *other = PoolCreate(0, 1);
+  ASSERT_NE(other, nullptr);
+  void *foreign = PoolMalloc(other, 64);
+  void *own = PoolMalloc(pool_, 64);
+  PoolThreadCacheStatistics before = Statistics();
+  PoolFree(pool_, foreign); // goes straight back to its arena in the other pool
+  EXPECT_EQ(Statistics().frees, before.frees);
+  PoolFree(pool_, own);
+  EXPECT_EQ(Statistics().frees, before.frees + 1);
+  // The other pool goes away with everything it had; this pool's cache holds nothing of it.
+  PoolDestroy(other);
+  void *cached[4];
+  std::size_t count = PoolCachedBlocks(pool_, 2, cached, 4);
+  for (std::size_t i = 0; i < count && i < 4; ++i) {
+    EXPECT_NE(cached[i], foreign);
+  }
+  void *reused = PoolMalloc(pool_, 64);
+  EXPECT_EQ(reused, own);
+  PoolFree(pool_, reused);
+}
+
+TEST_F(PoolAllocatorTest, EndingThreadsGiveTheirCacheAndSlotBack) {
+  EXPECT_EQ(PoolCacheCount(pool_), 0u);
+  // More threads than cache slots, one after the other: each one gets a cache.
+  for (unsigned i = 0; i < 300; ++i) {
+    PoolThreadCacheStatistics seen{};
+    std::thread worker([&] {
+      void *block = PoolMalloc(pool_, 100);
+      PoolFree(pool_, block);
+      seen = PoolGetThreadCacheStatistics(pool_);
+    });
+    worker.join();
+    ASSERT_TRUE(seen.hasCache) << i;
+    EXPECT_EQ(seen.frees, 1u);
+    ASSERT_EQ(PoolCacheCount(pool_), 0u) << i;
+  }
+  // The blocks cached by the ended threads went back to the arena: the same block comes again.
+  std::vector<void *> seen;
+  std::thread first([&] {
+    seen.push_back(PoolMalloc(pool_, 5000));
+    PoolFree(pool_, seen[0]);
+  });
+  first.join();
+  std::thread second([&] {
+    seen.push_back(PoolMalloc(pool_, 5000));
+    PoolFree(pool_, seen[1]);
+  });
+  second.join();
+  EXPECT_EQ(seen[0], seen[1]);
+}
+
+TEST_F(PoolAllocatorTest, BusyArenasMakeNewOnesUpToSixteenThenTheThreadWaits) {
+  std::atomic<int> requested{0};
+  std::atomic<int> served{0};
+  std::vector<void *> blocks(PoolMaximumArenas);
+  std::thread worker([&] {
+    // The cache record comes from arena 0, which the test holds from now on.
+    PoolGetThreadCacheStatistics(pool_);
+    served = -1;
+    for (int round = 0; round < int(PoolMaximumArenas); ++round) {
+      while (requested.load() <= round) {
+        std::this_thread::yield();
+      }
+      // Above the cache limit: always an arena.
+      blocks[std::size_t(round)] = PoolMalloc(pool_, 20000);
+      served = round + 1;
+    }
+  });
+  while (served.load() != -1) {
+    std::this_thread::yield();
+  }
+  std::uint32_t held = 0;
+  for (int round = 0; round < int(PoolMaximumArenas); ++round) {
+    while (held < PoolArenaCount(pool_)) {
+      ASSERT_TRUE(PoolHoldArena(pool_, held++));
+    }
+    requested = round + 1;
+    if (round + 1 < int(PoolMaximumArenas)) {
+      while (served.load() != round + 1) {
+        std::this_thread::yield();
+      }
+      EXPECT_EQ(PoolArenaCount(pool_), std::uint32_t(round + 2));
+    }
+  }
+  // All sixteen held: the worker must wait.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(served.load(), int(PoolMaximumArenas) - 1);
+  EXPECT_EQ(PoolArenaCount(pool_), PoolMaximumArenas);
+  for (std::uint32_t index = 0; index < held; ++index) {
+    PoolReleaseArena(pool_, index);
+  }
+  worker.join();
+  EXPECT_EQ(served.load(), int(PoolMaximumArenas));
+  for (void *block : blocks) {
+    EXPECT_NE(block, nullptr);
+    PoolFree(pool_, block);
+  }
+}
+
+TEST(PoolAllocatorOptions, OnlyKnownOptionsWithSaneValuesAreAccepted) {
+  EXPECT_EQ(PoolSetOption(0, 1), 0);
+  EXPECT_EQ(PoolSetOption(-4, 1), 0);
+  EXPECT_EQ(PoolSetOption(PoolOptionGranularity, 3 << 20), 0);
+  EXPECT_EQ(PoolSetOption(PoolOptionGranularity, 1024), 0);
+  EXPECT_EQ(PoolSetOption(PoolOptionGranularity, AllocatorParameters::DefaultGranularity), 1);
+  EXPECT_EQ(AllocatorParameters::Granularity(), AllocatorParameters::DefaultGranularity);
+  std::size_t mmapThreshold = AllocatorParameters::MmapThreshold();
+  EXPECT_EQ(PoolSetOption(PoolOptionMmapThreshold, 1 << 20), 1);
+  EXPECT_EQ(AllocatorParameters::MmapThreshold(), std::size_t(1) << 20);
+  EXPECT_EQ(PoolSetOption(PoolOptionMmapThreshold, mmapThreshold), 1);
+}
+
+TEST(PoolAllocatorPools, DestroyingAPoolGivesBackAllItsSystemMemory) {
+  ScopedStartThresholds thresholds;
+  AllocatorPool *pool = PoolCreate(0, 4);
+  ASSERT_NE(pool, nullptr);
+  // A large block with a region of its own, still allocated when the pool goes.
+  void *large = PoolMalloc(pool, 1 << 20);
+  ASSERT_NE(large, nullptr);
+  void *small = PoolMalloc(pool, 100);
+  PoolFree(pool, small);
+  std::size_t held = GetSystemBytes();
+  PoolDestroy(pool);
+  // One granularity unit for arena 0, two for the large block's region.
+  EXPECT_EQ(held - GetSystemBytes(), std::size_t(3) << 20);
+}
+
+TEST(PoolAllocatorPools, CreationWithTooLargeACapacityFails) {
+  EXPECT_EQ(PoolCreate(std::size_t(1) << 32, 1), nullptr);
+  AllocatorPool *pool = PoolCreate(3 << 20, 0); // 0 arenas: the default maximum
+  ASSERT_NE(pool, nullptr);
+  PoolDestroy(pool);
+}
+
+TEST(PoolAllocatorPools, SegmentsThatHoldNothingGoBackAfterARoundOfLargeFrees) {
+  ScopedStartThresholds thresholds;
+  AllocatorPool *pool = PoolCreate(0, 1);
+  ASSERT_NE(pool, nullptr);
+  std::size_t start = GetSystemBytes();
+  std::vector<void *> blocks;
+  for (int i = 0; i < 200; ++i) {
+    blocks.push_back(PoolMalloc(pool, 100000));
+  }
+  std::size_t peak = GetSystemBytes();
+  EXPECT_GE(peak - start, std::size_t(19) << 20);
+  for (void *block : blocks) {
+    PoolFree(pool, block);
+  }
+  // Blocks above the cache limit go to the arena; the 4095th such free looks for empty segments.
+  for (int i = 0; i < 4095; ++i) {
+    PoolFree(pool, PoolMalloc(pool, 20000));
+  }
+  EXPECT_LE(GetSystemBytes() - start, std::size_t(2) << 20);
+  PoolDestroy(pool);
+}
+
+} // namespace
+} // namespace Qelvane

@@ -1,0 +1,276 @@
+#include "core/runtime/FastHashMap.h"
+
+#include "core/runtime/QelString.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Qelvane {
+namespace {
+
+using TIntMap = TFastHashMap<int, int>;
+
+std::vector<int> KeysInOrder(const TIntMap &map) {
+  std::vector<int> keys;
+  for (const auto &entry : map) {
+    keys.push_back(entry.first);
+  }
+  return keys;
+}
+
+// Checks the table's invariants: every used slot designates a distinct live entry whose key
+// hashes to that slot's stored bits, and lies on its probe path with no empty slot between its
+// home and itself (no tombstones, nothing unreachable); the table is at most half full.
+template <class Map> void ExpectConsistentTable(const Map &map) {
+  const std::uint32_t capacity = map.Capacity();
+  if (capacity == 0) {
+    EXPECT_EQ(map.size(), 0u);
+    return;
+  }
+  std::uint32_t k = 0;
+  while ((std::uint32_t(1) << k) < 2 * capacity) {
+    ++k;
+  }
+  const TOpenHashGeometry g = MakeOpenHashGeometry(k);
+  const std::uint32_t *slots = map.SlotWords();
+  std::vector<bool> seen(map.size(), false);
+  std::uint32_t used = 0;
+  for (std::uint32_t position = 0; position <= g.Mask; ++position) {
+    const std::uint32_t slot = slots[position];
+    if (slot == 0) {
+      continue;
+    }
+    ++used;
+    const std::uint32_t index = slot & (capacity - 1);
+    ASSERT_LT(index, map.size());
+    EXPECT_FALSE(seen[index]);
+    seen[index] = true;
+    const auto &entry = *(map.begin() + index);
+    const std::uint32_t hash = HashWrap::default_hash<int>()(entry.first);
+    EXPECT_EQ(slot >> g.S, ReduceOpenHash(hash, g.S));
+    for (std::uint32_t at = OpenHashHome(slot, g); at != position; at = (at + 1) & g.Mask) {
+      ASSERT_NE(slots[at], 0u) << "hole on the probe path of key " << entry.first;
+    }
+  }
+  EXPECT_EQ(used, map.size());
+  EXPECT_LE(map.size(), capacity);
+}
+
+TEST(FastHashMap, HashesAreTheEngineFormulas) {
+  EXPECT_EQ(HashWrap::default_hash<int>()(0), 0x2BA41874u);
+  EXPECT_EQ(HashWrap::default_hash<unsigned>()(1), 0x2BA410C5u);
+  EXPECT_EQ(HashWrap::HashPointer(reinterpret_cast<void *>(0x10)), 0x2BA58337u);
+  EXPECT_EQ(HashWrap::HashPointer(reinterpret_cast<void *>(0x80000010)), 0xE8899A67u);
+  // Only the low 32 bits of a pointer count.
+  EXPECT_EQ(HashWrap::HashPointer(reinterpret_cast<void *>(0x700000000010)), 0x2BA58337u);
+  EXPECT_EQ(HashWrap::default_hash<float>()(1.0f), HashWrap::HashInteger32(0x3F800000u));
+}
+
+TEST(FastHashMap, GrowsByDoublingAsEntriesArrive) {
+  TIntMap map;
+  EXPECT_EQ(map.Capacity(), 0u);
+  EXPECT_FALSE(map.Contains(3));
+  EXPECT_EQ(map.FindOrEnd(3), map.end());
+  std::vector<std::uint32_t> capacities;
+  for (int key = 0; key < 5; ++key) {
+    map.FindOrInsert(key * 7).Item->second = key;
+    capacities.push_back(map.Capacity());
+  }
+  EXPECT_EQ(capacities, (std::vector<std::uint32_t>{1, 2, 4, 4, 8}));
+  // Header: k = log2(capacity) + 1 over the count.
+  EXPECT_EQ(map.HeaderWord(), (4u << 27) | 5u);
+  EXPECT_EQ(map.GetValueOrDefault(21, -1), 3);
+  EXPECT_EQ(map.GetValueOrDefault(22, -1), -1);
+  const auto again = map.FindOrInsert(21);
+  EXPECT_FALSE(again.Inserted);
+  EXPECT_EQ(again.Item->second, 3);
+  ExpectConsistentTable(map);
+}
+
+TEST(FastHashMap, EraseMovesTheLastEntryAndShrinksWhenHalfUsed) {
+  TIntMap map;
+  for (int key : {10, 20, 30}) {
+    map.InsertNew(key, key * 2);
+  }
+  EXPECT_TRUE(map.Erase(20));
+  EXPECT_EQ(KeysInOrder(map), (std::vector<int>{10, 30}));
+  EXPECT_EQ(map.Find(30)->second, 60);
+  EXPECT_FALSE(map.Erase(20));
+
+  struct Case {
+    int entries;
+    std::uint32_t room;
+    std::uint32_t capacityAfterOneErase;
+  };
+  for (Case c : {Case{1, 1, 1}, Case{1, 2, 1}, Case{4, 8, 4}, Case{5, 8, 8}}) {
+    TIntMap shrinking;
+    shrinking.Reserve(c.room);
+    for (int key = 0; key < c.entries; ++key) {
+      shrinking.InsertNew(key);
+    }
+    ASSERT_EQ(shrinking.Capacity(), c.room);
+    shrinking.Erase(0);
+    EXPECT_EQ(shrinking.Capacity(), c.capacityAfterOneErase) << c.entries << " in " << c.room;
+    ExpectConsistentTable(shrinking);
+  }
+}
+
+TEST(FastHashMap, KeyWhoseReducedHashIsZeroIsStoredWithOne) {
+  struct ZeroHash {
+    std::uint32_t operator()(int) const { return 0x80000000u; } // no bit in the kept range
+  };
+  TFastHashMap<int, int, ZeroHash> map;
+  map.InsertNew(5, 50);
+  map.InsertNew(6, 60);
+  const std::uint32_t *slots = map.SlotWords();
+  for (std::uint32_t i = 0; i < 2 * map.Capacity(); ++i) {
+    if (slots[i] != 0) {
+      EXPECT_EQ(slots[i] >> 14, 1u);
+    }
+  }
+  EXPECT_EQ(map.Find(6)->second, 60);
+  EXPECT_TRUE(map.Erase(5));
+  EXPECT_EQ(map.Find(6)->second, 60);
+}
+
+TEST(FastHashMap, DuplicatesFromInsertNewNeverCorruptTheTable) {
+  TIntMap map;
+  map.InsertNew(1, 100);
+  map.InsertNew(2, 200);
+  map.InsertNew(1, 101);
+  EXPECT_EQ(map.size(), 3u);
+  EXPECT_EQ(map.Find(1)->second, 100);
+  // Erasing the middle entry moves the later duplicate into its place: its own slot, not the
+  // earlier duplicate's, must follow it.
+  EXPECT_TRUE(map.Erase(2));
+  ExpectConsistentTable(map);
+  EXPECT_EQ(map.Find(1)->second, 100);
+  EXPECT_TRUE(map.Erase(1));
+  EXPECT_EQ(map.Find(1)->second, 101);
+  ExpectConsistentTable(map);
+}
+
+TEST(FastHashMap, RandomInsertsAndErasesMatchAnOrderedModel) {
+  std::mt19937 random(20240601);
+  TIntMap map;
+  std::map<int, int> model;
+  for (int step = 0; step < 10000; ++step) {
+    const int key = static_cast<int>(random() % 600) - 100;
+    if (random() % 3 != 0) {
+      const auto result = map.FindOrInsert(key);
+      EXPECT_EQ(result.Inserted, model.count(key) == 0);
+      result.Item->second = step;
+      model[key] = step;
+    } else {
+      EXPECT_EQ(map.Erase(key), model.erase(key) == 1);
+    }
+    if (step % 500 == 0) {
+      ExpectConsistentTable(map);
+    }
+  }
+  ExpectConsistentTable(map);
+  ASSERT_EQ(map.size(), model.size());
+  for (const auto &[key, value] : model) {
+    const auto *entry = map.Find(key);
+    ASSERT_NE(entry, nullptr) << key;
+    EXPECT_EQ(entry->second, value);
+  }
+  // Erasing everything leaves no slot behind.
+  for (const auto &[key, value] : model) {
+    map.Erase(key);
+  }
+  EXPECT_EQ(map.size(), 0u);
+  EXPECT_EQ(map.Capacity(), 1u);
+  EXPECT_EQ(map.SlotWords()[0] | map.SlotWords()[1], 0u);
+}
+
+TEST(FastHashMap, LargeTablesShrinkWithRecomputedHashes) {
+  TIntMap map;
+  for (int key = 0; key < 40000; ++key) {
+    map.InsertNew(key, -key);
+  }
+  EXPECT_EQ(map.Capacity(), 65536u); // 2^17 slots: 16 index bits
+  for (int key = 0; key < 30000; ++key) {
+    ASSERT_TRUE(map.Erase(key));
+  }
+  EXPECT_EQ(map.Capacity(), 16384u); // shrank through 2^16 slots to 2^15
+  ExpectConsistentTable(map);
+  for (int key = 30000; key < 40000; ++key) {
+    ASSERT_EQ(map.Find(key)->second, -key);
+  }
+}
+
+TEST(FastHashMap, InObjectRoomServesSmallMaps) {
+  using TRoomMap =
+      TFastHashMap<int, int, HashWrap::default_hash<int>, HashWrap::default_equal<int>, 16>;
+  TRoomMap map;
+  for (int key = 0; key < 16; ++key) {
+    map.InsertNew(key, key);
+  }
+  EXPECT_TRUE(map.UsesInObjectRoom());
+  TRoomMap copy(map);
+  EXPECT_TRUE(copy.UsesInObjectRoom());
+  EXPECT_TRUE(copy == map);
+  map.InsertNew(16, 16);
+  EXPECT_FALSE(map.UsesInObjectRoom());
+  EXPECT_EQ(map.Capacity(), 32u);
+  for (int key = 0; key < 10; ++key) {
+    map.Erase(key);
+  }
+  EXPECT_TRUE(map.UsesInObjectRoom());
+  for (int key = 10; key <= 16; ++key) {
+    ASSERT_EQ(map.Find(key)->second, key);
+  }
+  TRoomMap moved(std::move(map));
+  EXPECT_EQ(moved.size(), 7u);
+  EXPECT_EQ(map.size(), 0u);
+}
+
+TEST(FastHashMap, CopiesCompareByContentNotOrder) {
+  TIntMap a;
+  TIntMap b;
+  for (int key = 0; key < 20; ++key) {
+    a.InsertNew(key, key * 3);
+    b.InsertNew(19 - key, (19 - key) * 3);
+  }
+  EXPECT_TRUE(a == b);
+  b.Find(7)->second = 0;
+  EXPECT_FALSE(a == b);
+  TIntMap c;
+  c.InsertNew(1);
+  c = a;
+  EXPECT_TRUE(c == a);
+  EXPECT_EQ(c.Capacity(), a.Capacity());
+  c.Clear();
+  EXPECT_EQ(c.size(), 0u);
+  EXPECT_EQ(c.Capacity(), a.Capacity());
+  EXPECT_FALSE(c.Contains(3));
+  c.FreeStorage();
+  EXPECT_EQ(c.Capacity(), 0u);
+}
+
+TEST(FastHashMap, SetsAndStringKeys) {
+  TFastHashSet<const void *> set;
+  int objects[3];
+  for (int &object : objects) {
+    set.InsertNew(&object);
+  }
+  EXPECT_TRUE(set.Contains(&objects[1]));
+  set.Erase(&objects[1]);
+  EXPECT_FALSE(set.Contains(&objects[1]));
+  EXPECT_EQ(set.size(), 2u);
+
+  TStringFastHashMap<int> names;
+  names.FindOrInsert(TQelString<char>("Unite")).Item->second = 1;
+  names.FindOrInsert(TQelString<char>("Batiment")).Item->second = 2;
+  EXPECT_EQ(names.GetValueOrDefault(TQelString<char>("Batiment"), 0), 2);
+  EXPECT_TRUE(names.Erase(TQelString<char>("Unite")));
+  EXPECT_EQ(names.Find(TQelString<char>("Unite")), nullptr);
+}
+
+} // namespace
+} // namespace Qelvane

@@ -1,0 +1,20 @@
+// How the reflection reports a fault in class registrations or in data: an error box captioned
+// "Quit game ?" through the engine's message-box service, after which the operation goes on with
+// the faulty element skipped.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace Qelvane {
+class TStringStreamable;
+} // namespace Qelvane
+
+namespace Qelvane::RTTI {
+
+// Shows the error box: a wide format with numbered parameters %1, %2...; the source line is the
+// key of the box's "Ignore always" memory.
+void ReportDataError(std::int32_t sourceLine, const char16_t *format,
+                     std::initializer_list<const TStringStreamable *> parameters);
+
+} // namespace Qelvane::RTTI

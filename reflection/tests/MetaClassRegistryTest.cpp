@@ -1,0 +1,110 @@
+#include "core/testsupport/MessageBoxCapture.h"
+#include "reflection/rtti/MetaClass.h"
+#include "reflection/rtti/MetaClassNotRegistered.h"
+#include "reflection/rtti/MetaClassRegistry.h"
+#include "reflection/rtti/ReflectionModule.h"
+#include "reflection/tests/ReflectionTestClasses.h"
+
+#include <gtest/gtest.h>
+
+namespace Qelvane::RTTI::ReflectionTest {
+namespace {
+
+TMetaClassRegistry &Registry() {
+  return *TMetaClassRegistry::GetInstance();
+}
+
+// The start of the report of two meta-classes under one name, as the data tools show it.
+constexpr const char16_t *kTwoMetaClassesReport =
+    u"Tentative d'enregistrement de deux MetaClass diff\u00C3\u00A9rentes";
+
+TEST(MetaClassRegistry, FindsClassesByExactName) {
+  EXPECT_EQ(Registry().FindMetaClass("TTestShape"), TTestShape::StaticMetaClass());
+  EXPECT_EQ(Registry().GetMetaClass(TClassNameToken("TTestCircle")),
+            TTestCircle::StaticMetaClass());
+  EXPECT_EQ(Registry().FindMetaClass("TBaseClass"), TBaseClass::StaticMetaClass());
+  EXPECT_EQ(Registry().FindMetaClass("ttestshape"), nullptr) << "letter case matters";
+}
+
+TEST(MetaClassRegistry, AnUnregisteredNameThrowsOnGetAndIsNullOnFind) {
+  EXPECT_EQ(Registry().FindMetaClass("TNope"), nullptr);
+  try {
+    Registry().GetMetaClass("TNope");
+    FAIL() << "no exception";
+  } catch (const EMetaClassNotRegistered &failure) {
+    EXPECT_EQ(failure.GetMessage(), TQelString<char16_t>(u"MetaClass not registered : TNope"));
+    EXPECT_STREQ(failure.what(), "MetaClass not registered : TNope");
+    EXPECT_EQ(failure.GetClassName(), TClassNameToken("TNope"));
+  }
+}
+
+TEST(MetaClassRegistry, AliasesResolveAndConflictsAreReported) {
+  TestSupport::MessageBoxCapture boxes;
+  const std::uint32_t registered = Registry().GetRegisteredCount();
+
+  Registry().AddClassAlias("TTestShape", "TTestShape_CPP");
+  Registry().AddClassAlias("TTestShape", "TTestShape_CPP");
+  Registry().AddClassAlias(TTestShape::StaticMetaClass(), TClassNameToken("TTestShape_CPP"));
+  EXPECT_EQ(Registry().FindMetaClass("TTestShape_CPP"), TTestShape::StaticMetaClass());
+  EXPECT_EQ(boxes.Count(), 0u) << "the same alias again changes nothing";
+  EXPECT_EQ(Registry().GetRegisteredCount(), registered) << "aliases are not classes";
+
+  Registry().AddClassAlias("TTestCircle", "TTestShape_CPP");
+  EXPECT_EQ(Registry().FindMetaClass("TTestShape_CPP"), TTestShape::StaticMetaClass());
+  Registry().AddClassAlias("TNopeTarget", "TNopeAlias");
+  EXPECT_EQ(Registry().FindMetaClass("TNopeAlias"), nullptr);
+
+  const auto requests = boxes.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].text.rfind(kTwoMetaClassesReport, 0), 0u);
+  EXPECT_NE(requests[0].text.find(u"TTestShape_CPP"), std::u16string::npos);
+  EXPECT_NE(requests[1].text.find(u"alias"), std::u16string::npos);
+  EXPECT_NE(requests[1].text.find(u"TNopeTarget"), std::u16string::npos);
+  for (const auto &request : requests) {
+    EXPECT_EQ(request.caption, u"Quit game ?");
+    EXPECT_EQ(request.icon, 16u);
+  }
+}
+
+TEST(MetaClassRegistry, ASecondMetaClassUnderATakenNameIsReportedAndTheFirstStays) {
+  TestSupport::MessageBoxCapture boxes;
+  const std::uint32_t registered = Registry().GetRegisteredCount();
+  TBaseClass::TInScopeMetaClass impostor(TBaseClass::StaticMetaClass(), nullptr, "TTestShape",
+                                         8, true);
+  Registry().Register(&impostor);
+  Registry().Register(TTestShape::StaticMetaClass());
+
+  EXPECT_EQ(Registry().FindMetaClass("TTestShape"), TTestShape::StaticMetaClass());
+  EXPECT_EQ(Registry().GetRegisteredCount(), registered);
+  const auto requests = boxes.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].text.rfind(kTwoMetaClassesReport, 0), 0u);
+  EXPECT_NE(requests[0].text.find(u"TTestShape"), std::u16string::npos);
+}
+
+TEST(MetaClassRegistry, SkippedClassNames) {
+  RegisterSkippedClassNames();
+  for (const char *name : {"TAuditViewTextureController", "TLayer",
+                           "TMouvementHandler_Parachutiste_Descriptor",
+                           "TUniformShaderParameterFromScaleFormTexture"}) {
+    EXPECT_TRUE(Registry().IsSkippedClassName(TClassNameToken(name))) << name;
+  }
+  EXPECT_FALSE(Registry().IsSkippedClassName(TClassNameToken("TTestShape")));
+  EXPECT_FALSE(Registry().IsSkippedClassName(TClassNameToken("tlayer")));
+}
+
+TEST(MetaClassRegistry, TrimmingGivesBackTheFreeChunksOfClassPools) {
+  EXPECT_EQ(TTestShape::StaticMetaClass()->TrimPool(), 0u) << "no pool";
+  TMetaClass *metaClass = TTestOwnPool::StaticMetaClass();
+  {
+    std::vector<refptr<TBaseClass>> objects;
+    for (int i = 0; i < 200; ++i) {
+      objects.emplace_back(metaClass->CreateInstance());
+    }
+  }
+  EXPECT_GT(Registry().TrimClassPools(), 0u);
+  EXPECT_EQ(metaClass->TrimPool(), 0u) << "nothing left to give back";
+}
+
+} // namespace
+} // namespace Qelvane::RTTI::ReflectionTest
