@@ -16,6 +16,7 @@
 #include "core/memory/PoolAllocation.h"
 
 #include <cstddef>
+#include <functional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -118,8 +119,8 @@ public:
 
 private:
   template <std::size_t... I> void Invoke(std::index_sequence<I...>) {
-    (this->Target->*Method)(
-        StorageStructForArity::pass_stored<P>(std::get<I>(Arguments.Values))...);
+    std::invoke(Method, this->Target,
+                StorageStructForArity::pass_stored<P>(std::get<I>(Arguments.Values))...);
   }
 
   StorageStructForArity::storage_struct<A...> Arguments;
@@ -147,8 +148,8 @@ public:
 
 private:
   template <std::size_t... I> void Invoke(std::index_sequence<I...>) {
-    (this->Target->*Method)(
-        StorageStructForArity::pass_stored<P>(std::get<I>(Arguments.Values))...);
+    std::invoke(Method, this->Target,
+                StorageStructForArity::pass_stored<P>(std::get<I>(Arguments.Values))...);
   }
 
   StorageStructForArity::storage_struct<A...> Arguments;

@@ -4,7 +4,7 @@
 
 namespace Qelvane {
 
-TMultiThreadedLIFOForSCBS::TMultiThreadedLIFOForSCBS() : Semaphore(0, MaximumQueuedCalls) {}
+TMultiThreadedLIFOForSCBS::TMultiThreadedLIFOForSCBS() = default;
 
 TMultiThreadedLIFOForSCBS::~TMultiThreadedLIFOForSCBS() = default;
 
@@ -42,7 +42,7 @@ void TMultiThreadedLIFOForSCBS::WaitPop(TDeferredCallHolder &call, int &level) {
 }
 
 bool TMultiThreadedLIFOForSCBS::TryPopAny(TDeferredCallHolder &call, int &level) {
-  if (!Semaphore.Wait(0)) {
+  if (!Semaphore.TryWait()) {
     return false;
   }
   ScanUntilTaken(call, level);
@@ -51,7 +51,7 @@ bool TMultiThreadedLIFOForSCBS::TryPopAny(TDeferredCallHolder &call, int &level)
 
 bool TMultiThreadedLIFOForSCBS::TryPopUpTo(TDeferredCallHolder &call, int highestLevel,
                                            int &level) {
-  if (!Semaphore.Wait(0)) {
+  if (!Semaphore.TryWait()) {
     return false;
   }
   const std::uint32_t last = ClampLevel(highestLevel);
@@ -68,7 +68,7 @@ bool TMultiThreadedLIFOForSCBS::TryPopUpTo(TDeferredCallHolder &call, int highes
 }
 
 bool TMultiThreadedLIFOForSCBS::TryPopFromLevel(TDeferredCallHolder &call, int level) {
-  if (!Semaphore.Wait(0)) {
+  if (!Semaphore.TryWait()) {
     return false;
   }
   if (TAbstractDeferredCall *taken = Levels[ClampLevel(level)].PopRaw()) {

@@ -5,8 +5,8 @@
 // is never taken twice and never stranded.
 #pragma once
 
+#include "core/commandbuffers/CallCountSemaphore.h"
 #include "core/commandbuffers/LockFreeCallStack.h"
-#include "core/platform/Semaphore.h"
 
 #include <cstdint>
 
@@ -16,9 +16,6 @@ class TMultiThreadedLIFOForSCBS {
 public:
   // Levels 0 (most urgent) to LevelCount - 1.
   static constexpr std::uint32_t LevelCount = 8;
-  // The semaphore's ceiling: far above any number of calls that can be queued.
-  static constexpr std::int32_t MaximumQueuedCalls = 0x7fffffff;
-
   TMultiThreadedLIFOForSCBS();
   // Deletes the calls still queued.
   ~TMultiThreadedLIFOForSCBS();
@@ -53,7 +50,7 @@ private:
   void ScanUntilTaken(TDeferredCallHolder &call, int &level);
 
   TLevelStack Levels[LevelCount];
-  Platform::Semaphore Semaphore;
+  TCallCountSemaphore Semaphore;
 };
 
 } // namespace Qelvane

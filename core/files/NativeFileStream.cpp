@@ -3,6 +3,7 @@
 #include "core/files/AbstractMemoryStream.h"
 #include "core/files/FileExceptions.h"
 #include "core/platform/DebugOutput.h"
+#include "core/platform/SystemErrorText.h"
 
 #include <cerrno>
 
@@ -81,7 +82,16 @@ std::uint32_t TNativeFileStream::ReadWithStatus(void *destination, std::uint32_t
 }
 
 void TNativeFileStream::Write(const void *source, std::uint32_t count) {
-  WriteChecked(source, count);
+  const int error = WriteChecked(source, count);
+  if (error == ENOSPC) {
+    throw EVolumeFull(error);
+  }
+  if (error != 0) {
+    std::string text;
+    Platform::GetSystemErrorText(error, text);
+    Platform::WriteDebugOutput("[TNativeFileStream::Write] " + Name.ToString().ToStdString() +
+                               ": " + text + "\n");
+  }
 }
 
 int TNativeFileStream::WriteChecked(const void *source, std::uint32_t count) {

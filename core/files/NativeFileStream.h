@@ -33,7 +33,7 @@ public:
   void Read(void *destination, std::uint32_t count) override;
   // Reads up to count bytes: status 2 when fewer came, 260 (nothing read) on a system error.
   std::uint32_t ReadWithStatus(void *destination, std::uint32_t count, int &status) override;
-  // Writes through to the file.
+  // Writes through to the file; raises EVolumeFull when the disk is full and logs other failures.
   void Write(const void *source, std::uint32_t count) override;
   // Changes the file's length; raises EVolumeFull when the disk is full, and only logs other
   // failures (the file is then unchanged).

@@ -216,9 +216,9 @@ void AllocatorPool::Prefer(ThreadState &state, std::uint32_t arena) {
 // Arenas
 
 AllocatorArena *AllocatorPool::LockArena(ThreadState &state, std::size_t size) {
-  std::uint32_t preferred =
-      state.cache != nullptr ? std::uint32_t(state.cache->arena.load(std::memory_order_relaxed))
-                             : state.arena;
+  std::uint32_t preferred = state.cache != nullptr
+                                ? std::uint32_t(state.cache->arena.load(std::memory_order_relaxed))
+                                : state.arena;
   AllocatorArena *arena = Arena(preferred);
   if (arena == nullptr) {
     preferred = 0;

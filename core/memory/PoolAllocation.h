@@ -36,16 +36,19 @@ namespace Detail {
 // existing pool without making one. Constructed last and destroyed first of the pool's bases.
 template <class Pool> class TExistingPool {
 public:
-  TExistingPool() { Existing = static_cast<Pool *>(this); }
+  // The pool is converted only once complete, on reading.
+  TExistingPool() { Existing = this; }
   ~TExistingPool() { Existing = nullptr; }
   TExistingPool(const TExistingPool &) = delete;
   TExistingPool &operator=(const TExistingPool &) = delete;
 
   // The pool while it lives, else null; never makes it.
-  static Pool *GetExisting() { return Existing; }
+  static Pool *GetExisting() {
+    return Existing != nullptr ? static_cast<Pool *>(Existing) : nullptr;
+  }
 
 private:
-  static inline Pool *Existing = nullptr;
+  static inline TExistingPool *Existing = nullptr;
 };
 } // namespace Detail
 
@@ -62,7 +65,8 @@ public:
 template <class T, class D = Domain::TMemoryDomainTag>
 class TPoolAllocationMonoThread final
     : public TUntypedPoolAllocationMonoThread<D>,
-      public Meta::TSingleton<TPoolAllocationMonoThread<T, D>, 1> {
+      public Meta::TSingleton<TPoolAllocationMonoThread<T, D>, 1>,
+      public Detail::TExistingPool<TPoolAllocationMonoThread<T, D>> {
 public:
   TPoolAllocationMonoThread()
       : TUntypedPoolAllocationMonoThread<D>(PoolBlockSizeFor(sizeof(T))),

@@ -178,32 +178,32 @@ void TFileName::ReadPath(const char *first, const char *last) {
   TFileNameTable &table = Detail::RequireFileNameTable();
   const std::uint32_t dotDot = table.GetDotDotId();
   TComponentIds ids;
-  const char *piece = first;
+  const char *segment = first;
   for (const char *p = first;; ++p) {
     if (p != last && !IsSeparator(*p)) {
       continue;
     }
-    const std::size_t length = static_cast<std::size_t>(p - piece);
+    const std::size_t length = static_cast<std::size_t>(p - segment);
     if (length != 0) {
-      for (const char *c = piece; c != p; ++c) {
+      for (const char *c = segment; c != p; ++c) {
         if (IsForbidden(static_cast<unsigned char>(*c))) {
-          ThrowInvalid(piece, p);
+          ThrowInvalid(segment, p);
         }
       }
-      if (length == 2 && piece[0] == '.' && piece[1] == '.') {
+      if (length == 2 && segment[0] == '.' && segment[1] == '.') {
         if (!ids.empty() && ids.back() != dotDot) {
           ids.pop_back();
         } else {
           ids.push_back(dotDot);
         }
-      } else if (!(length == 1 && piece[0] == '.')) {
-        ids.push_back(table.InternComponent(piece, length));
+      } else if (!(length == 1 && segment[0] == '.')) {
+        ids.push_back(table.InternComponent(segment, length));
       }
     }
     if (p == last) {
       break;
     }
-    piece = p + 1;
+    segment = p + 1;
   }
   ReplaceNode(BuildNode(table, ids.data(), ids.size()));
 }

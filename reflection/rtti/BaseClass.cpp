@@ -103,7 +103,8 @@ void TBaseClass::CallQelLoaded(TQelLoadedContext *context) {
   }
   QelLoaded(context);
   if (!IsQelLoaded()) {
-    const TStringStreamableImpl<TClassNameToken> className(GetMetaClass()->GetName());
+    const TClassNameToken name = GetMetaClass()->GetName();
+    const TStringStreamableImpl<TClassNameToken> className(name);
     ReportDataError(__LINE__,
                     u"Un appel au QelLoaded du parent parent a \u00E9t\u00E9 oubli\u00E9 "
                     u"[parent_type::] dans le QelLoaded de %1",
@@ -126,8 +127,7 @@ TMetaClass *TBaseClass::StaticMetaClass() {
   return metaClass;
 }
 
-void TBaseClass::EnsureMetaClassRegistered(std::uint32_t flags,
-                                           Domain::TMemoryDomainTag *domain) {
+void TBaseClass::EnsureMetaClassRegistered(std::uint32_t flags, Domain::TMemoryDomainTag *domain) {
   StaticMetaClass()->EnsureRegistered(nullptr, flags, domain);
 }
 

@@ -110,5 +110,7 @@ public:                                                                         
   ::Qelvane::RTTI::TMetaClass *GetMetaClass() const override;                                      \
   static void *operator new(std::size_t size);                                                     \
   static void operator delete(void *block) noexcept;                                               \
-  static void *operator new(std::size_t, void *where) noexcept { return where; }                   \
+  static void *operator new(std::size_t, void *where) noexcept {                                   \
+    return where;                                                                                  \
+  }                                                                                                \
   static void operator delete(void *, void *) noexcept {}

@@ -31,12 +31,12 @@ inline constexpr bool IsInstantiableClass =
 // parent's meta-class exists already.
 template <class C> TMetaClass *CreateStaticMetaClass(TMetaClass *parent, const char *name) {
   using TClassMeta = typename C::TInScopeMetaClass;
-  void *memory = Qelvane_mallocEx(AllocationKindObject, sizeof(TClassMeta), true,
-                                  Domain::DefaultDomain());
+  void *memory =
+      Qelvane_mallocEx(AllocationKindObject, sizeof(TClassMeta), true, Domain::DefaultDomain());
   try {
-    return ::new (memory) TClassMeta(parent, &C::CreateInstanceOfClass, name,
-                                     static_cast<std::uint32_t>(sizeof(C)),
-                                     !IsInstantiableClass<C>);
+    return ::new (memory)
+        TClassMeta(parent, &C::CreateInstanceOfClass, name, static_cast<std::uint32_t>(sizeof(C)),
+                   !IsInstantiableClass<C>);
   } catch (...) {
     DeallocateBlock(memory);
     throw;

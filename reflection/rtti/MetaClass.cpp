@@ -3,6 +3,7 @@
 #include "core/memory/Allocation.h"
 #include "core/runtime/Exception.h"
 #include "core/runtime/StringStreamable.h"
+#include "reflection/rtti/ClassPoolHolder.h"
 #include "reflection/rtti/DataErrorReport.h"
 #include "reflection/rtti/MetaClassRegistry.h"
 

@@ -12,7 +12,6 @@
 #include "reflection/rtti/AbstractBaseClass.h"
 #include "reflection/rtti/AbstractProperty.h"
 #include "reflection/rtti/BaseClass.h"
-#include "reflection/rtti/ClassPoolHolder.h"
 #include "reflection/rtti/ReflectionTokens.h"
 
 #include <atomic>
@@ -24,6 +23,8 @@ class TLockFreeBlockPool;
 } // namespace Qelvane
 
 namespace Qelvane::RTTI {
+
+class TClassPoolHolder;
 
 class TMetaClass : public TAbstractBaseClass {
 public:
@@ -61,8 +62,8 @@ public:
   // Not registered, no pool, no live instance, the default memory domain.
   TMetaClass(TMetaClass *parent, TCreator creator, const char *name, std::uint32_t instanceSize,
              bool isAbstract);
-  TMetaClass(TMetaClass *parent, TCreator creator, TClassNameToken name,
-             std::uint32_t instanceSize, bool isAbstract);
+  TMetaClass(TMetaClass *parent, TCreator creator, TClassNameToken name, std::uint32_t instanceSize,
+             bool isAbstract);
   // Releases the class pool and the property and alias descriptors.
   ~TMetaClass() override;
   TMetaClass(const TMetaClass &) = delete;

@@ -63,7 +63,8 @@ void RegisterWithParentsFirst(TRegistrationMap &pending, TMetaClass *metaClass) 
   }
   TMetaClassRegistration *record = pending.GetValueOrDefault(metaClass, nullptr);
   if (record == nullptr) {
-    const TStringStreamableImpl<TClassNameToken> parameter(metaClass->GetName());
+    const TClassNameToken name = metaClass->GetName();
+    const TStringStreamableImpl<TClassNameToken> parameter(name);
     ReportDataError(__LINE__,
                     u"La classe %1 n'est ni enregistr\u00E9e, ni enregistr\u00E9e automatiquement",
                     {&parameter});

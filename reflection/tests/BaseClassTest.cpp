@@ -9,6 +9,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -158,12 +159,17 @@ TEST(ReflectedObjectInstances, APoolRefusesInstancesLargerThanItsBlocks) {
   EXPECT_EQ(metaClass->GetLiveInstanceCount(), before);
 }
 
-// A database that records removals and names every exported object "$/Fake".
+// A database that records removals and name requests and names every exported object "$/Fake".
 struct TFakeDatabase {
   static inline std::vector<const TBaseClass *> Removed;
+  static inline std::vector<std::string> NameRequests;
   static void RemoveObject(TBaseClass &object) { Removed.push_back(&object); }
-  static void GetObjectName(const TBaseClass &, TNdfName &) {}
-  static void ParseName(const char *, TNdfName &) {}
+  static void GetObjectName(const TBaseClass &, TNdfName &) {
+    NameRequests.push_back("database name");
+  }
+  static void ParseName(const char *text, TNdfName &) {
+    NameRequests.push_back(std::string("parse:") + text);
+  }
   static TQelString<char> GetObjectNameText(const TBaseClass &) { return "$/Fake"; }
   static constexpr TNdfDatabaseLink Link{&RemoveObject, &GetObjectName, &ParseName,
                                          &GetObjectNameText};
@@ -173,6 +179,7 @@ class ReflectedObjectDatabaseLink : public testing::Test {
 protected:
   void SetUp() override {
     TFakeDatabase::Removed.clear();
+    TFakeDatabase::NameRequests.clear();
     SetNdfDatabaseLink(&TFakeDatabase::Link);
   }
   void TearDown() override { SetNdfDatabaseLink(nullptr); }
@@ -197,6 +204,22 @@ TEST_F(ReflectedObjectDatabaseLink, DebugNameIsTheDatabaseNameAndTheClassName) {
   shape->SetExportedInNdfDatabase(true);
   EXPECT_STREQ(shape->GetDebugName().c_str(), "$/Fake de type : TTestShape");
   shape->SetExportedInNdfDatabase(false);
+}
+
+TEST_F(ReflectedObjectDatabaseLink, NamesComeFromTheDatabaseOnlyForExportedObjects) {
+  refptr<TTestShape> shape = Create<TTestShape>();
+  // The fake database never touches the name object.
+  alignas(16) unsigned char nameStorage[16];
+  TNdfName &name = reinterpret_cast<TNdfName &>(nameStorage);
+  shape->GetNdfName(name);
+  shape->GetNdfNameForDisplay(name);
+  shape->SetExportedInNdfDatabase(true);
+  shape->GetNdfName(name);
+  shape->GetNdfNameForDisplay(name);
+  shape->SetExportedInNdfDatabase(false);
+  EXPECT_EQ(TFakeDatabase::NameRequests,
+            (std::vector<std::string>{
+                "parse:", "parse:NOT IN DATABASE RECOVERY : ", "database name", "database name"}));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
+#include "reflection/rtti/MetaClassRegistry.h"
 #include "core/testsupport/MessageBoxCapture.h"
 #include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/MetaClassNotRegistered.h"
-#include "reflection/rtti/MetaClassRegistry.h"
 #include "reflection/rtti/ReflectionModule.h"
 #include "reflection/tests/ReflectionTestClasses.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace Qelvane::RTTI::ReflectionTest {
 namespace {
@@ -14,9 +16,13 @@ TMetaClassRegistry &Registry() {
   return *TMetaClassRegistry::GetInstance();
 }
 
-// The start of the report of two meta-classes under one name, as the data tools show it.
-constexpr const char16_t *kTwoMetaClassesReport =
-    u"Tentative d'enregistrement de deux MetaClass diff\u00C3\u00A9rentes";
+// The report of two meta-classes under one name as the user reads it: the message service shows
+// the UTF-8 bytes that the stored text carries as the accented letters they encode.
+std::u16string TwoMetaClassesReport(const char16_t *name) {
+  return std::u16string(u"Tentative d'enregistrement de deux MetaClass diff\u00E9rentes avec le "
+                        u"m\u00EAme nom : ") +
+         name;
+}
 
 TEST(MetaClassRegistry, FindsClassesByExactName) {
   EXPECT_EQ(Registry().FindMetaClass("TTestShape"), TTestShape::StaticMetaClass());
@@ -56,10 +62,9 @@ TEST(MetaClassRegistry, AliasesResolveAndConflictsAreReported) {
 
   const auto requests = boxes.Requests();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[0].text.rfind(kTwoMetaClassesReport, 0), 0u);
-  EXPECT_NE(requests[0].text.find(u"TTestShape_CPP"), std::u16string::npos);
-  EXPECT_NE(requests[1].text.find(u"alias"), std::u16string::npos);
-  EXPECT_NE(requests[1].text.find(u"TNopeTarget"), std::u16string::npos);
+  EXPECT_EQ(requests[0].text, TwoMetaClassesReport(u"TTestShape_CPP"));
+  EXPECT_EQ(requests[1].text,
+            u"Cr\u00E9ation d'un alias vers une MetaClass non enregistr\u00E9e : TNopeTarget");
   for (const auto &request : requests) {
     EXPECT_EQ(request.caption, u"Quit game ?");
     EXPECT_EQ(request.icon, 16u);
@@ -69,8 +74,8 @@ TEST(MetaClassRegistry, AliasesResolveAndConflictsAreReported) {
 TEST(MetaClassRegistry, ASecondMetaClassUnderATakenNameIsReportedAndTheFirstStays) {
   TestSupport::MessageBoxCapture boxes;
   const std::uint32_t registered = Registry().GetRegisteredCount();
-  TBaseClass::TInScopeMetaClass impostor(TBaseClass::StaticMetaClass(), nullptr, "TTestShape",
-                                         8, true);
+  TBaseClass::TInScopeMetaClass impostor(TBaseClass::StaticMetaClass(), nullptr, "TTestShape", 8,
+                                         true);
   Registry().Register(&impostor);
   Registry().Register(TTestShape::StaticMetaClass());
 
@@ -78,15 +83,14 @@ TEST(MetaClassRegistry, ASecondMetaClassUnderATakenNameIsReportedAndTheFirstStay
   EXPECT_EQ(Registry().GetRegisteredCount(), registered);
   const auto requests = boxes.Requests();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].text.rfind(kTwoMetaClassesReport, 0), 0u);
-  EXPECT_NE(requests[0].text.find(u"TTestShape"), std::u16string::npos);
+  EXPECT_EQ(requests[0].text, TwoMetaClassesReport(u"TTestShape"));
 }
 
 TEST(MetaClassRegistry, SkippedClassNames) {
   RegisterSkippedClassNames();
-  for (const char *name : {"TAuditViewTextureController", "TLayer",
-                           "TMouvementHandler_Parachutiste_Descriptor",
-                           "TUniformShaderParameterFromScaleFormTexture"}) {
+  for (const char *name :
+       {"TAuditViewTextureController", "TLayer", "TMouvementHandler_Parachutiste_Descriptor",
+        "TUniformShaderParameterFromScaleFormTexture"}) {
     EXPECT_TRUE(Registry().IsSkippedClassName(TClassNameToken(name))) << name;
   }
   EXPECT_FALSE(Registry().IsSkippedClassName(TClassNameToken("TTestShape")));

@@ -1,9 +1,9 @@
+#include "reflection/rtti/QelLoadedContext.h"
 #include "core/commandbuffers/DeferredFunctionCall.h"
 #include "core/commandbuffers/SoftwareCommandBufferWritePort.h"
 #include "core/commandbuffers/TheadLocalSoftwareCommandBufferSystemData.h"
 #include "core/platform/Thread.h"
 #include "reflection/rtti/MetaClass.h"
-#include "reflection/rtti/QelLoadedContext.h"
 #include "reflection/tests/ReflectionTestClasses.h"
 
 #include <gtest/gtest.h>

@@ -76,8 +76,8 @@ void TTestBrokenLoad::QelLoaded(TQelLoadedContext *) {
 QEL_IMPLEMENT_CLASS(TTestDeferredLoad, 0, nullptr)
 
 void TTestDeferredLoad::QelLoaded(TQelLoadedContext *context) {
-  context->GetWritePort()->PushCall(CreateDeferredCall("FinishDeferredLoad", &FinishDeferredLoad,
-                                                       this));
+  context->GetWritePort()->PushCall(
+      CreateDeferredCall("FinishDeferredLoad", &FinishDeferredLoad, this));
   TBaseClass::QelLoaded(context);
 }
 

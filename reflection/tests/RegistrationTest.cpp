@@ -1,3 +1,4 @@
+#include "core/memory/LockFreeBlockPool.h"
 #include "core/testsupport/MessageBoxCapture.h"
 #include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/MetaClassRegistration.h"
@@ -53,8 +54,8 @@ TEST(ClassRegistration, RegisteringALeafRegistersItsChainRootFirst) {
   ASSERT_GE(root, 0);
   EXPECT_LT(root, middle);
   EXPECT_LT(middle, leaf);
-  for (TMetaClass *ancestor : {TTestChainRoot::StaticMetaClass(),
-                               TTestChainMiddle::StaticMetaClass()}) {
+  for (TMetaClass *ancestor :
+       {TTestChainRoot::StaticMetaClass(), TTestChainMiddle::StaticMetaClass()}) {
     EXPECT_EQ(ancestor->GetRegistrationFlags(), TMetaClass::FlagRegisteredAsParent);
     EXPECT_EQ(ancestor->GetMemoryDomain(), Domain::DefaultDomain());
   }
@@ -72,8 +73,7 @@ TEST(ClassRegistration, ASecondRegistrationKeepsTheFirstFlagsPoolAndDomain) {
   ASSERT_NE(pool, nullptr);
 
   TTestFirstFlags::EnsureMetaClassRegistered(
-      TMetaClass::FlagPooled | TMetaClass::FlagOwnPool | TMetaClass::FlagOptionA,
-      &OtherTestDomain);
+      TMetaClass::FlagPooled | TMetaClass::FlagOwnPool | TMetaClass::FlagOptionA, &OtherTestDomain);
 
   EXPECT_EQ(metaClass->GetRegistrationFlags(), TMetaClass::FlagPooled);
   EXPECT_EQ(metaClass->GetPool(), pool);

@@ -350,8 +350,12 @@ TEST_F(CompletionPortTest, HeldBuffersAndAfterIdleCallsRunOnlyOnceTheOwnerReleas
   std::vector<std::string> events = log.Get();
   ASSERT_EQ(events.size(), 6u);
   EXPECT_EQ(events.back(), "after idle");
-  const auto s1 = std::find(events.begin(), events.end(), "S1");
-  EXPECT_EQ(*(s1 + 1), "S2"); // a sequential buffer is one chain
+  // A sequential buffer is one chain: in order, on one thread.
+  const auto threads = log.GetThreads();
+  const auto s1 = std::find(events.begin(), events.end(), "S1") - events.begin();
+  const auto s2 = std::find(events.begin(), events.end(), "S2") - events.begin();
+  EXPECT_LT(s1, s2);
+  EXPECT_EQ(threads[s1], threads[s2]);
   std::sort(events.begin(), events.end());
   EXPECT_EQ(events, (std::vector<std::string>{"P1", "P2", "P3", "S1", "S2", "after idle"}));
 }

@@ -5,6 +5,9 @@
 #include "core/files/tests/DataPackTestSupport.h"
 #include "core/files/tests/FakeComponent.h"
 
+#include <atomic>
+#include <thread>
+
 namespace Qelvane::FilesTest {
 namespace {
 
@@ -185,6 +188,40 @@ TEST_F(DataPackTest, ReadHandlesAndNativeStreamsReadInsideThePackFile) {
   EXPECT_EQ(Text(*nested->OpenStream(TMountAliasToken(), TFileName::FromPath("inner.txt"), 1, 0, 0,
                                      status)),
             "nested");
+}
+
+TEST_F(DataPackTest, ThreadsShareOnePackFile) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < 16; ++i) {
+    files.push_back(
+        {"Shared\\File" + std::to_string(i) + ".bin", std::string(100 + i, char('a' + i))});
+  }
+  std::unique_ptr<TDataPackComponent> pack = OpenPack(MakePack(files));
+  ASSERT_TRUE(pack);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 50; ++round) {
+        const auto &[name, content] = files[(t * 5 + round) % files.size()];
+        const TFileName fileName = TFileName::FromPath(name.c_str());
+        int status = 0;
+        refptr<TAbstractMemoryStream> stream =
+            pack->OpenStream(TMountAliasToken(), fileName, FileOpenRead, 0, 0, status);
+        std::unique_ptr<TAbstractReadHandle> handle = pack->OpenReadHandle(fileName, status);
+        std::string read(content.size(), '\0');
+        if (!stream || !handle || Content(*stream) != content ||
+            handle->Read(read.data(), static_cast<std::uint32_t>(read.size()), 0) != read.size() ||
+            read != content) {
+          ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread &thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(DataPackTest, InMemoryPacksShareOrCopyTheirBytes) {

@@ -247,6 +247,19 @@ TEST_F(NativeStreamTest, FileMemoryStreamWritesBackOnlyWhenOpenedForWriting) {
   }
   EXPECT_EQ(temporary_.ReadFile("f.bin"), "new") << "the whole file takes the content's size";
 
+  // A full disk at the save is not silent: the release logs it.
+  TestSupport::DebugOutputCapture log;
+  {
+    refptr<TFileMemoryStream> full(new TFileMemoryStream(TFileName("Data:f.bin"), 2));
+    ASSERT_TRUE(full->AttachSource(Open("f.bin", Platform::kOpenWrite), status));
+    full->Write("lost", 4);
+    Platform::InjectFileFault(temporary_.PathOf("f.bin"), ENOSPC, 1, Platform::kFaultWrite);
+  }
+  Platform::ClearFileFaults();
+  EXPECT_NE(log.Text().find("TFileMemoryStream: saving Data:\\f.bin failed: The volume is full"),
+            std::string::npos)
+      << log.Text();
+
   refptr<TFileMemoryStream> pastEnd(new TFileMemoryStream(TFileName("Data:f.bin"), 1, 2, 10));
   EXPECT_FALSE(pastEnd->AttachSource(Open("f.bin", Platform::kOpenRead), status));
   EXPECT_EQ(status, StreamReadShort);

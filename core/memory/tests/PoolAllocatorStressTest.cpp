@@ -13,8 +13,11 @@
 namespace Qelvane {
 namespace {
 
-// The sanitizers slow every access down tenfold or more: they run a fifth of the operations.
-#if defined(QEL_SANITIZER_BUILD) && QEL_SANITIZER_BUILD
+// The sanitizers slow every access down (the thread sanitizer by far the most): they run a share
+// of the operations.
+#if defined(__SANITIZE_THREAD__)
+constexpr int WorkScale = 20;
+#elif defined(QEL_SANITIZER_BUILD) && QEL_SANITIZER_BUILD
 constexpr int WorkScale = 5;
 #else
 constexpr int WorkScale = 1;
