@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #ifndef QEL_ALLOCATOR_MODE
-#define QEL_ALLOCATOR_MODE 0
+#define QEL_ALLOCATOR_MODE 1
 #endif
 
 // The mode in force, for preprocessor tests (only the front-end's own sources need them).

@@ -164,15 +164,20 @@ void MarkRan(std::atomic<bool> *ran, TestSupport::LifeCounter) {
 
 TEST(SoftwareCommandBufferEvaluator, KillInMainThreadCallsLiveUntilTheMainThreadDrains) {
   ASSERT_EQ(GetMainThreadId(), Platform::CurrentThreadId());
-  TSoftwareCommandBufferEvaluator evaluator("KILL", false, 2, 3);
+  TSoftwareCommandBufferEvaluator evaluator("KILL", false, 1, 3);
   std::atomic<int> alive{0};
   std::atomic<bool> ran{false};
+  std::atomic<bool> nextRan{false};
+  std::atomic<int> nextAlive{0};
   TDeferredCallHolder call =
       CreateDeferredCall("Mark", &MarkRan, &ran, TestSupport::LifeCounter(&alive));
   call->KillInMainThread = true;
   evaluator.Enqueue(std::move(call), 0);
-  WaitUntil(ran);
-  Platform::Sleep(5);
+  // The single worker runs this one only once it has disposed of the first.
+  evaluator.Enqueue(
+      CreateDeferredCall("Mark", &MarkRan, &nextRan, TestSupport::LifeCounter(&nextAlive)), 0);
+  WaitUntil(nextRan);
+  EXPECT_TRUE(ran.load());
   EXPECT_EQ(alive.load(), 1);
   TestSupport::RunOnEngineThread([&] { evaluator.DrainKillListOnMainThread(); });
   EXPECT_EQ(alive.load(), 1);
