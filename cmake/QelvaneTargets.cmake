@@ -50,7 +50,7 @@ function(qel_add_area_tests name)
     TEST_SUFFIX ".robustness"
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${name};robustness" TIMEOUT 600)
+    PROPERTIES LABELS robustness TIMEOUT 600)
 endfunction()
 
 # qel_add_benchmark(<name> SOURCES <file>... LINK <lib>...): a Google Benchmark program, built
