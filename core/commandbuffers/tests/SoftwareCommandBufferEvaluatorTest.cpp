@@ -173,11 +173,12 @@ TEST(SoftwareCommandBufferEvaluator, KillInMainThreadCallsLiveUntilTheMainThread
       CreateDeferredCall("Mark", &MarkRan, &ran, TestSupport::LifeCounter(&alive));
   call->KillInMainThread = true;
   evaluator.Enqueue(std::move(call), 0);
-  // The single worker runs this one only once it has disposed of the first.
+  WaitUntil(ran);
+  // Queued only now, since a level pops last-in first: the single worker runs it only once it
+  // has disposed of the first call.
   evaluator.Enqueue(
       CreateDeferredCall("Mark", &MarkRan, &nextRan, TestSupport::LifeCounter(&nextAlive)), 0);
   WaitUntil(nextRan);
-  EXPECT_TRUE(ran.load());
   EXPECT_EQ(alive.load(), 1);
   TestSupport::RunOnEngineThread([&] { evaluator.DrainKillListOnMainThread(); });
   EXPECT_EQ(alive.load(), 1);
