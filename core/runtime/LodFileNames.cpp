@@ -1,5 +1,6 @@
 #include "core/runtime/LodFileNames.h"
 
+#include "core/files/VirtualFileSystem.h"
 #include "core/runtime/AsciiCase.h"
 #include "core/runtime/FileSystemConstants.h"
 
@@ -63,6 +64,10 @@ void TLodFileNames::SetSource(const TFileName &meshName) {
 
 TFileName TLodFileNames::GetCompiledName() const {
   return LevelZero + GetFileSystemConstants().DataExtensions[1];
+}
+
+bool TLodFileNames::CompiledLodFileExists() const {
+  return VFS::FileExists(GetCompiledName());
 }
 
 } // namespace Qelvane

@@ -42,6 +42,8 @@ public:
   const TFileName &GetLevelZeroName() const { return LevelZero; }
   // The level-0 name with the extension "Ase2NdfBin" appended.
   TFileName GetCompiledName() const;
+  // The virtual file system holds the compiled name (false while no file system exists).
+  bool CompiledLodFileExists() const;
 
 private:
   TFileName Mesh;
