@@ -70,6 +70,26 @@ bool TAbstractDataPackComponent::AdoptIndex(const unsigned char *index) {
   return true;
 }
 
+bool TAbstractDataPackComponent::FileExists(const TFileName &name) {
+  TDataPackEntry entry;
+  return Lookup(name, entry);
+}
+
+bool TAbstractDataPackComponent::GetFileInfo(const TFileName &name, std::uint32_t *size,
+                                             std::uint32_t *time) {
+  TDataPackEntry entry;
+  if (!Lookup(name, entry)) {
+    return false;
+  }
+  if (size != nullptr) {
+    *size = entry.Length;
+  }
+  if (time != nullptr) {
+    *time = 0;
+  }
+  return true;
+}
+
 bool TAbstractDataPackComponent::Lookup(const TFileName &name, TDataPackEntry &entry) {
   TScopedLock lock(CacheLock, "TAbstractDataPackComponent");
   if (CacheValid && CachedName.GetNode() == name.GetNode()) {

@@ -28,6 +28,10 @@ public:
   // Packs are read-only.
   bool DeleteFile(const TFileName &) override { return false; }
   bool IsWritable() override { return false; }
+  // The index holds the file.
+  bool FileExists(const TFileName &name) override;
+  // The entry's length and a time of 0 (packs keep no times).
+  bool GetFileInfo(const TFileName &name, std::uint32_t *size, std::uint32_t *time) override;
   // The files of the directory found in the index (with the extension unless none; directly in
   // it, or anywhere below it when recursive).
   void ListDirectory(TFileListCollector &list, const TFileName &directory, TFileExtension extension,

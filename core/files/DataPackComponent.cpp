@@ -40,26 +40,6 @@ std::uint32_t TDataPackComponent::AbsoluteOffset(const TDataPackEntry &entry) co
   return DataBase + entry.Offset;
 }
 
-bool TDataPackComponent::FileExists(const TFileName &name) {
-  TDataPackEntry entry;
-  return Lookup(name, entry);
-}
-
-bool TDataPackComponent::GetFileInfo(const TFileName &name, std::uint32_t *size,
-                                     std::uint32_t *time) {
-  TDataPackEntry entry;
-  if (!Lookup(name, entry)) {
-    return false;
-  }
-  if (size != nullptr) {
-    *size = entry.Length;
-  }
-  if (time != nullptr) {
-    *time = 0;
-  }
-  return true;
-}
-
 std::unique_ptr<TAbstractReadHandle> TDataPackComponent::OpenReadHandle(const TFileName &name,
                                                                         int &status) {
   TDataPackEntry entry;

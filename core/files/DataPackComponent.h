@@ -22,9 +22,6 @@ public:
   // False when the index could not be read or does not hold together.
   bool IsUsable() const { return !IndexFailed; }
 
-  bool FileExists(const TFileName &name) override;
-  // The entry's length and a time of 0.
-  bool GetFileInfo(const TFileName &name, std::uint32_t *size, std::uint32_t *time) override;
   std::unique_ptr<TAbstractReadHandle> OpenReadHandle(const TFileName &name, int &status) override;
   // A TFileMemoryStream of the file's bytes from offset: the requested length, or what is left of
   // the file when that is 0 or more; an offset beyond the file fails (260). Writing: 261.

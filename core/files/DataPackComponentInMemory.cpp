@@ -47,26 +47,6 @@ TDataPackComponentInMemory::TDataPackComponentInMemory(const refptr<TAbstractMem
   DataBase = memory + Header.GetDataOffset();
 }
 
-bool TDataPackComponentInMemory::FileExists(const TFileName &name) {
-  TDataPackEntry entry;
-  return Lookup(name, entry);
-}
-
-bool TDataPackComponentInMemory::GetFileInfo(const TFileName &name, std::uint32_t *size,
-                                             std::uint32_t *time) {
-  TDataPackEntry entry;
-  if (!Lookup(name, entry)) {
-    return false;
-  }
-  if (size != nullptr) {
-    *size = entry.Length;
-  }
-  if (time != nullptr) {
-    *time = 0;
-  }
-  return true;
-}
-
 std::unique_ptr<TAbstractReadHandle>
 TDataPackComponentInMemory::OpenReadHandle(const TFileName &name, int &status) {
   status = FileExists(name) ? FileStatusNotAvailable : FileStatusNotFound;

@@ -49,8 +49,6 @@ public:
   bool IsUsable() const { return !IndexFailed; }
   bool IsSharing() const { return Sharing; }
 
-  bool FileExists(const TFileName &name) override;
-  bool GetFileInfo(const TFileName &name, std::uint32_t *size, std::uint32_t *time) override;
   // None: 262 for an existing file, 1 otherwise.
   std::unique_ptr<TAbstractReadHandle> OpenReadHandle(const TFileName &name, int &status) override;
   // The file's bytes from offset (the requested length, or what is left); writing: 262; an offset
