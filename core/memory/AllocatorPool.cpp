@@ -335,23 +335,10 @@ void *PoolMalloc(AllocatorPool *pool, std::size_t size) noexcept {
 
 void *PoolCalloc(AllocatorPool *pool, std::size_t count, std::size_t size) noexcept {
   std::size_t total;
-  if (__builtin_mul_overflow(count, size, &total) || total >= PoolLargestRequest) {
+  if (__builtin_mul_overflow(count, size, &total)) {
     return nullptr;
   }
-  AllocatorPool &owner = AllocatorPool::Resolve(pool);
-  if (total < SmallestRequest) {
-    total = SmallestRequest;
-  }
-  AllocatorPool::ThreadState state = owner.CallerState();
-  if (state.cache != nullptr && total <= ThreadCache::LargestRequest) {
-    unsigned bin = ThreadCache::BinForRequest(total);
-    if (void *block = state.cache->Take(bin)) {
-      std::memset(block, 0, AllocatorArena::UsableSize(block));
-      return block;
-    }
-    total = ThreadCache::BinSize(bin);
-  }
-  void *block = owner.ArenaAllocate(state, total);
+  void *block = PoolMalloc(pool, total);
   // A region of its own comes zero-filled from the system.
   if (block != nullptr && !AllocatorArena::HasOwnRegion(block)) {
     std::memset(block, 0, total);
