@@ -90,6 +90,22 @@ bool TAbstractDataPackComponent::GetFileInfo(const TFileName &name, std::uint32_
   return true;
 }
 
+bool TAbstractDataPackComponent::LookupRange(const TFileName &name, std::uint32_t offset,
+                                             std::uint32_t length, TDataPackEntry &entry,
+                                             std::uint32_t &served, int &status) {
+  if (!Lookup(name, entry)) {
+    status = FileStatusNotFound;
+    return false;
+  }
+  if (offset > entry.Length) {
+    status = FileStatusReadError;
+    return false;
+  }
+  const std::uint32_t left = entry.Length - offset;
+  served = length != 0 && length < left ? length : left;
+  return true;
+}
+
 bool TAbstractDataPackComponent::Lookup(const TFileName &name, TDataPackEntry &entry) {
   TScopedLock lock(CacheLock, "TAbstractDataPackComponent");
   if (CacheValid && CachedName.GetNode() == name.GetNode()) {

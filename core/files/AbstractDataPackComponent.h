@@ -39,6 +39,11 @@ public:
 
   // The file's entry; false when the pack has no index or no such file.
   bool Lookup(const TFileName &name, TDataPackEntry &entry);
+  // The file's entry and the bytes to serve from `offset`: the requested length, or what is left
+  // of the file when that is 0 or more. False with status 1 (no such file) or 260 (offset beyond
+  // the file).
+  bool LookupRange(const TFileName &name, std::uint32_t offset, std::uint32_t length,
+                   TDataPackEntry &entry, std::uint32_t &served, int &status);
   // True when the pack has a name index (a pack without one is never mounted by revision).
   bool HasIndex() const { return Index != nullptr; }
   const TDataPackHeader &GetHeader() const { return Header; }

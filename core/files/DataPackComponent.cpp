@@ -63,29 +63,30 @@ std::uint32_t TDataPackComponent::ReadFile(void *buffer, std::uint32_t length,
   return Stream->ReadWithStatus(buffer, std::min(length, fileLength - position), status);
 }
 
+bool TDataPackComponent::RefusesOpenMode(int openFlags, int &status) {
+  if ((openFlags & FileOpenRefusedMode) != 0) {
+    status = FileStatusModeRefused;
+    return true;
+  }
+  if ((openFlags & FileOpenWrite) != 0) {
+    status = FileStatusWriteRefused;
+    return true;
+  }
+  return false;
+}
+
 refptr<TAbstractMemoryStream> TDataPackComponent::OpenStream(TMountAliasToken alias,
                                                              const TFileName &name, int openFlags,
                                                              std::uint32_t offset,
                                                              std::uint32_t length, int &status) {
-  if ((openFlags & FileOpenRefusedMode) != 0) {
-    status = FileStatusModeRefused;
-    return nullptr;
-  }
-  if ((openFlags & FileOpenWrite) != 0) {
-    status = FileStatusWriteRefused;
+  if (RefusesOpenMode(openFlags, status)) {
     return nullptr;
   }
   TDataPackEntry entry;
-  if (!Lookup(name, entry)) {
-    status = FileStatusNotFound;
+  std::uint32_t served = 0;
+  if (!LookupRange(name, offset, length, entry, served, status)) {
     return nullptr;
   }
-  if (offset > entry.Length) {
-    status = FileStatusReadError;
-    return nullptr;
-  }
-  const std::uint32_t left = entry.Length - offset;
-  const std::uint32_t served = length != 0 && length < left ? length : left;
   refptr<TFileMemoryStream> stream(new TFileMemoryStream(name.WithAlias(alias), openFlags,
                                                          AbsoluteOffset(entry) + offset, served));
   if (served != 0) {
@@ -103,12 +104,7 @@ refptr<TNativeFileStream> TDataPackComponent::OpenNativeStream(TMountAliasToken 
                                                                const TFileName &name, int openFlags,
                                                                std::uint32_t &offset,
                                                                std::uint32_t &size, int &status) {
-  if ((openFlags & FileOpenRefusedMode) != 0) {
-    status = FileStatusModeRefused;
-    return nullptr;
-  }
-  if ((openFlags & FileOpenWrite) != 0) {
-    status = FileStatusWriteRefused;
+  if (RefusesOpenMode(openFlags, status)) {
     return nullptr;
   }
   TDataPackEntry entry;

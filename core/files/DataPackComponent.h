@@ -41,6 +41,8 @@ public:
 private:
   // The absolute offset of an entry's bytes in the pack's file.
   std::uint32_t AbsoluteOffset(const TDataPackEntry &entry) const;
+  // Packs open for reading only: true with status 7 for the refused mode, 261 for writing.
+  static bool RefusesOpenMode(int openFlags, int &status);
 
   refptr<TNativeFileStream> Stream;
   std::unique_ptr<unsigned char[]> IndexBlock;

@@ -61,16 +61,10 @@ TDataPackComponentInMemory::OpenStream(TMountAliasToken alias, const TFileName &
     return nullptr;
   }
   TDataPackEntry entry;
-  if (!Lookup(name, entry)) {
-    status = FileStatusNotFound;
+  std::uint32_t served = 0;
+  if (!LookupRange(name, offset, length, entry, served, status)) {
     return nullptr;
   }
-  if (offset > entry.Length) {
-    status = FileStatusReadError;
-    return nullptr;
-  }
-  const std::uint32_t left = entry.Length - offset;
-  const std::uint32_t served = length != 0 && length < left ? length : left;
   unsigned char *bytes = DataBase + entry.Offset + offset;
   const TFileName named = name.WithAlias(alias);
   status = FileStatusDone;
