@@ -75,7 +75,8 @@ TEST(PoolAllocationSizes, ObjectSizesRoundUpToSixteenExceptSmallOnes) {
   }
   // The engine's own pooled records on this platform.
   EXPECT_EQ(PoolBlockSizeFor(sizeof(TAdditionalRefAndWeakCount)), 16u);
-  EXPECT_EQ(PoolBlockSizeFor(sizeof(TStackBasedAllocator::TChunk)), 32u);
+  // Two 32-bit counts and four pointers (owner, next, memory and the heap that gave it).
+  EXPECT_EQ(PoolBlockSizeFor(sizeof(TStackBasedAllocator::TChunk)), 48u);
 }
 
 using PoolAllocation = ThreadLocalServicesTest;
