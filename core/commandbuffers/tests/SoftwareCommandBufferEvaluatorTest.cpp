@@ -47,6 +47,8 @@ TEST(EvaluatorThreadCount, FollowsTheCoreCountTable) {
   }
   EXPECT_GE(GetAvailableProcessorCoreCount(), 1u);
   EXPECT_EQ(GetEvaluatorThreadCount(), GetEvaluatorThreadCount(GetAvailableProcessorCoreCount()));
+  EXPECT_EQ(ProcessorCoresOrFallback(0), 4u) << "the platform could not tell";
+  EXPECT_EQ(ProcessorCoresOrFallback(2), 2u);
 }
 
 struct TRendezvous {
