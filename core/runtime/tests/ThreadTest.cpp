@@ -186,14 +186,12 @@ TEST(BasicThreadDeathTest, LoopFailureIsShownAndEndsTheProcess) {
         TStderrPresenter presenter;
         TThrowingThread thread;
         thread.Start("Throwing");
-        const std::string expected =
-            "[Qelvane::EException] Qelvane::EException raised in basic thread loop " +
-            std::to_string(thread.GetThreadId()) + "\nloop failed\n";
-        std::fprintf(stderr, "expecting: %s", expected.c_str());
         thread.Stop();
         Platform::Sleep(5000);
       },
-      "\\[Qelvane::EException\\] Qelvane::EException raised in basic thread loop [0-9]+\nloop "
+      // The caption and the first word are the exception's run-time type name, in whatever
+      // spelling the platform gives it.
+      "\\[[^]]*EException\\] [^ ]*EException raised in basic thread loop [0-9]+\nloop "
       "failed\n");
 }
 
