@@ -92,8 +92,7 @@ std::uint32_t CountCoresOfLogicalProcessors(const std::string &topologyFolder,
   // A core is told by its package, its die within the package and its number within the die.
   std::set<std::tuple<long, long, long>> cores;
   for (const std::uint32_t processor : logicalProcessors) {
-    const std::string topology =
-        topologyFolder + "/cpu" + std::to_string(processor) + "/topology/";
+    const std::string topology = topologyFolder + "/cpu" + std::to_string(processor) + "/topology/";
     long package = 0;
     long die = 0;
     long core = 0;

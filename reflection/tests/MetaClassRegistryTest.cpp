@@ -40,7 +40,8 @@ TEST(MetaClassRegistry, AnUnregisteredNameThrowsOnGetAndIsNullOnFind) {
   } catch (const EMetaClassNotRegistered &failure) {
     EXPECT_EQ(failure.GetMessage(), TQelString<char16_t>(u"MetaClass not registered : TNope"));
     EXPECT_STREQ(failure.what(), "MetaClass not registered : TNope");
-    EXPECT_EQ(failure.GetClassName(), TClassNameToken()) << "a text that names no class is not kept";
+    EXPECT_EQ(failure.GetClassName(), TClassNameToken())
+        << "a text that names no class is not kept";
   }
   try {
     Registry().GetMetaClass(TClassNameToken("TNopeToken"));

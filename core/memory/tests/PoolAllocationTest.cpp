@@ -185,7 +185,8 @@ TEST(PoolLeakReport, APoolDestroyedWithLiveBlocksWritesOneLine) {
     ASSERT_GT(text.size(), prefix.size() + suffix.size()) << text;
     EXPECT_EQ(text.substr(0, prefix.size()), prefix) << text;
     EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix) << text;
-    const std::string type = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+    const std::string type =
+        text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
     EXPECT_NE(type.find(std::string(c.kind) + "<"), std::string::npos) << type;
     EXPECT_NE(type.find("TMemoryDomainTag"), std::string::npos) << type;
     capture.Clear();

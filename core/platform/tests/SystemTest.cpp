@@ -13,9 +13,9 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <string>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
-#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -59,9 +59,16 @@ TEST(System, CoresAreCountedOnceWhateverTheirLogicalProcessorsInTheAffinity) {
   TestSupport::TemporaryFolder folder;
   // Two packages; package 0 has two dies whose cores are both numbered 0 and 1; each core has two
   // logical processors, siblings numbered four apart as many machines do.
-  WriteTopology(folder, {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1},
-                         {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1},
-                         {1, 0, -1}, {1, 0, -1}});
+  WriteTopology(folder, {{0, 0, 0},
+                         {0, 1, 0},
+                         {0, 0, 1},
+                         {0, 1, 1},
+                         {0, 0, 0},
+                         {0, 1, 0},
+                         {0, 0, 1},
+                         {0, 1, 1},
+                         {1, 0, -1},
+                         {1, 0, -1}});
   const struct {
     std::vector<std::uint32_t> affinity;
     std::uint32_t cores;
@@ -69,12 +76,12 @@ TEST(System, CoresAreCountedOnceWhateverTheirLogicalProcessorsInTheAffinity) {
       {{0, 1, 2, 3, 4, 5, 6, 7}, 4}, // every sibling pair once
       {{0, 4}, 1},                   // two siblings are one core
       {{0, 1}, 2},
-      {{0, 2}, 2},                   // same core number on two dies
-      {{0, 8}, 2},                   // same core number in two packages
-      {{8, 9}, 1},                   // no die level
+      {{0, 2}, 2}, // same core number on two dies
+      {{0, 8}, 2}, // same core number in two packages
+      {{8, 9}, 1}, // no die level
       {{0, 4, 1, 5, 2}, 3},
       {{}, 0},
-      {{3, 10}, 0},                  // processor 10 has no topology: the query fails
+      {{3, 10}, 0}, // processor 10 has no topology: the query fails
   };
   for (const auto &c : cases) {
     EXPECT_EQ(CountCoresOfLogicalProcessors(folder.Path(), c.affinity), c.cores)

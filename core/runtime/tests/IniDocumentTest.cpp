@@ -204,7 +204,8 @@ TEST_F(IniTest, TextsAroundEveryBufferLimitParseWhole) {
     for (const std::uint32_t length : lengths) {
       const std::string lines = "[S]\nk=";
       const std::size_t valueLength = length - lines.size() - 2;
-      std::string text = (mark ? "\xEF\xBB\xBF" : "") + lines + std::string(valueLength, 'v') + "w\n";
+      std::string text =
+          (mark ? "\xEF\xBB\xBF" : "") + lines + std::string(valueLength, 'v') + "w\n";
       ASSERT_EQ(text.size(), length + (mark ? 3u : 0u));
       const std::u16string value = ValueOf(text);
       EXPECT_EQ(value.size(), valueLength + 1) << length << (mark ? " with mark" : "");

@@ -129,12 +129,12 @@ TEST_F(OrderingPredicatesWithNames, ThreePairObjectsSortByTheirFlagThenByName) {
     bool flag;
   };
   for (const FlagCase &c : {
-           FlagCase{{0, 0, 0}, false},                                // no negative word
-           FlagCase{{kBit30, kBit30, kBit30}, false},                 // bit 30 without the sign
-           FlagCase{{kNegative | kBit30, 0, 0}, true},                //
-           FlagCase{{5, kNegative | kBit30, kNegative}, true},        // the first negative decides
-           FlagCase{{5, kNegative, kNegative | kBit30}, false},       //
-           FlagCase{{kBit30, 7, kNegative | kBit30 | 1}, true},       //
+           FlagCase{{0, 0, 0}, false},                          // no negative word
+           FlagCase{{kBit30, kBit30, kBit30}, false},           // bit 30 without the sign
+           FlagCase{{kNegative | kBit30, 0, 0}, true},          //
+           FlagCase{{5, kNegative | kBit30, kNegative}, true},  // the first negative decides
+           FlagCase{{5, kNegative, kNegative | kBit30}, false}, //
+           FlagCase{{kBit30, 7, kNegative | kBit30 | 1}, true}, //
        }) {
     const TKeyedObject object(c.seconds[0], c.seconds[1], c.seconds[2], "");
     EXPECT_EQ(ThreePairSortFlag(object.GetKeyPairs()), c.flag)
@@ -182,10 +182,10 @@ TEST(OrderingPredicates, GenerationParametersOrderByTheirLastPositionInTheList) 
     const char *b;
     bool less;
   };
-  for (const Case &c : {Case{"a", "c", true}, Case{"c", "b", true}, Case{"b", "a", false},
-                        Case{"a", "a", false}, Case{"b", "missing", true},
-                        Case{"missing", "a", false}, Case{"missing", "other", false},
-                        Case{"other", "missing", false}}) {
+  for (const Case &c :
+       {Case{"a", "c", true}, Case{"c", "b", true}, Case{"b", "a", false}, Case{"a", "a", false},
+        Case{"b", "missing", true}, Case{"missing", "a", false}, Case{"missing", "other", false},
+        Case{"other", "missing", false}}) {
     EXPECT_EQ(before(c.a, c.b), c.less) << c.a << " < " << c.b;
   }
   const evector<std::string> none;
