@@ -11,6 +11,7 @@
 //   evector<E>, in-situ vectors of E                                         V = in-situ vector of E' (17)
 //   the same vectors of QelPair<K, W>                                        V = in-situ vector of
 //                                                                                QelPair<K', W'> (18)
+//   TFastHashMap<K, W>                                                       the same (18)
 //   QelPair<A, B>                                                            V = QelPair<A', B'> (34)
 //
 // TPropertyTraits<T>::Instance() is the static traits object of T. Only the sources that publish
@@ -21,6 +22,7 @@
 #include "core/math/QelVector.h"
 #include "core/memory/RefPtr.h"
 #include "core/memory/WeakPtr.h"
+#include "core/runtime/FastHashMap.h"
 #include "core/runtime/FastToken.h"
 #include "core/runtime/QelString.h"
 #include "core/runtime/Vector.h"
@@ -294,16 +296,13 @@ struct TPropertyExchange<QelPair<A, B>>
   }
 };
 
-template <CPairListMember T>
-struct TPropertyExchange<T>
-    : TPropertyExchangeByAssignment<
-          T, TPropertyExchangeVector<TPropertyExchangeType<typename TListContainerOf<T>::TElement>>> {
-  using TElement = typename TListContainerOf<T>::TElement;
-  using X = TPropertyExchange<TElement>;
+// Dictionary atoms in and out, through the policy X of the entry pairs.
+template <class T, class X>
+struct TPropertyExchangeDicoAtoms
+    : TPropertyExchangeByAssignment<T, TPropertyExchangeVector<typename X::TExchange>> {
   using V = TPropertyExchangeVector<typename X::TExchange>;
 
-  static V Get(const T &member) { return TPropertyExchangeListIO<T, X>::Get(member); }
-  static void Set(T &member, const V &values) { TPropertyExchangeListIO<T, X>::Set(member, values); }
+  // In each entry the value atom is made before the key atom.
   static TAtomRef ToAtom(const V &values) {
     TDicoAtom::TElements atoms;
     atoms.ReserveDiscarding(values.size());
@@ -326,6 +325,40 @@ struct TPropertyExchange<T>
       values.push_back(typename X::TExchange{std::move(key), std::move(value)});
     }
     return values;
+  }
+};
+
+// Vectors of pairs travel as dictionaries, in their order.
+template <CPairListMember T>
+struct TPropertyExchange<T>
+    : TPropertyExchangeDicoAtoms<T, TPropertyExchange<typename TListContainerOf<T>::TElement>> {
+  using X = TPropertyExchange<typename TListContainerOf<T>::TElement>;
+  using V = TPropertyExchangeVector<typename X::TExchange>;
+
+  static V Get(const T &member) { return TPropertyExchangeListIO<T, X>::Get(member); }
+  static void Set(T &member, const V &values) { TPropertyExchangeListIO<T, X>::Set(member, values); }
+};
+
+// Hash maps travel as dictionaries in entry order; writing replaces the whole map.
+template <class K, class W, class H, class E, std::uint32_t N, class A>
+struct TPropertyExchange<TFastHashMap<K, W, H, E, N, A>>
+    : TPropertyExchangeDicoAtoms<TFastHashMap<K, W, H, E, N, A>,
+                                 TPropertyExchange<QelPair<K, W>>> {
+  using TMap = TFastHashMap<K, W, H, E, N, A>;
+  using X = TPropertyExchange<QelPair<K, W>>;
+  using V = TPropertyExchangeVector<typename X::TExchange>;
+
+  static V Get(const TMap &member) { return TPropertyExchangeListIO<TMap, X>::Get(member); }
+  // Clears the map, makes room for every pair, then inserts each pair in order (a repeated key
+  // keeps the last value).
+  static void Set(TMap &member, const V &values) {
+    member.Clear();
+    member.Reserve(values.size());
+    for (const auto &value : values) {
+      K key{};
+      X::XA::Set(key, value.first);
+      X::XB::Set(member.FindOrInsert(key).Item->second, value.second);
+    }
   }
 };
 
@@ -357,6 +390,18 @@ template <CListMember T> class TPropertyTraits<T> final : public TPropertyTraits
 public:
   TPropertyTraits()
       : TPropertyTraitsList(&TPropertyTraits<typename TListContainerOf<T>::TElement>::Instance(),
+                            false) {}
+  static const TPropertyTraits &Instance() {
+    static const TPropertyTraits traits;
+    return traits;
+  }
+};
+
+template <class K, class W, class H, class E, std::uint32_t N, class A>
+class TPropertyTraits<TFastHashMap<K, W, H, E, N, A>> final : public TPropertyTraitsDico {
+public:
+  TPropertyTraits()
+      : TPropertyTraitsDico(&TPropertyTraits<K>::Instance(), &TPropertyTraits<W>::Instance(),
                             false) {}
   static const TPropertyTraits &Instance() {
     static const TPropertyTraits traits;

@@ -7,6 +7,7 @@
 #include "reflection/rtti/AtomConversionException.h"
 #include "reflection/rtti/AtomReadOut.h"
 #include "reflection/rtti/MetaClass.h"
+#include "reflection/rtti/NDFAtom.h"
 #include "reflection/rtti/VectorAtom.h"
 #include "reflection/tests/ReflectionTestClasses.h"
 
@@ -146,6 +147,19 @@ TEST(AtomConversion, CheckAtomTypeCodeNamesBothCodes) {
   } catch (const EException &error) {
     EXPECT_STREQ(error.what(), "EAtomConversionException");
   }
+}
+
+TEST(AtomConversion, LoaderHoldersConvertIntoNewHolders) {
+  const refptr<TNDFAtom> holder(new TNDFAtom(MakeAtom(2)));
+  EXPECT_EQ(holder->GetTypeCode(), 2);
+  const refptr<TNDFAtom> same = CastNDFAtom(*holder, 2);
+  EXPECT_NE(same.Get(), holder.Get());
+  EXPECT_EQ(same->GetAtom().Get(), holder->GetAtom().Get());
+  EXPECT_EQ(GetAtomValue<double>(*ConvertNDFAtom(*holder, 6)->GetAtom()), 2.0);
+  EXPECT_FALSE(ConvertNDFAtom(*holder, 28));
+  EXPECT_THROW(CastNDFAtom(*holder, 28), EInvalidCast);
+  EXPECT_EQ(holder->GetAtom()->GetRefCount(), 2);
+  EXPECT_EQ(TNDFAtom(TAtomRef()).GetTypeCode(), -1);
 }
 
 TEST(AtomReadOut, ReadsDirectlyOrThroughTheConversion) {

@@ -5,6 +5,7 @@
 #include "reflection/rtti/AtomReadOut.h"
 #include "reflection/rtti/ClassImplementation.h"
 #include "reflection/rtti/MetaClass.h"
+#include "reflection/rtti/DicoAtom.h"
 #include "reflection/rtti/PairAtom.h"
 #include "reflection/rtti/Property.h"
 #include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
@@ -38,6 +39,8 @@ class TTestHolder : public TBaseClass {
   TPropertyNameToken Tag;
   ColorRGBA Tint{};
   int Tags = 0;
+  TFastHashMap<int, refptr<TTestShape>> Units;
+  TStringFastHashMap<float> Weights;
 };
 
 // Properties through accessors of every kind.
@@ -82,6 +85,8 @@ void TTestHolder::RegisterProperties(TMetaClass *metaClass) {
   RegisterField(metaClass, "Tag", &TTestHolder::Tag);
   RegisterField(metaClass, "Tint", &TTestHolder::Tint);
   RegisterField(metaClass, "Tags", &TTestHolder::Tags);
+  RegisterField(metaClass, "Units", &TTestHolder::Units);
+  RegisterField(metaClass, "Weights", &TTestHolder::Weights);
 }
 
 void TTestAccessors::RegisterProperties(TMetaClass *metaClass) {
@@ -301,6 +306,37 @@ TEST_F(PropertyDescriptor, ListsAndDictionariesSurviveTheExchange) {
   ASSERT_EQ(other->Scores.size(), 2u);
   EXPECT_EQ(other->Scores[0].first, TQelString<char>("b"));
   EXPECT_EQ(other->Scores[1].second, 1);
+}
+
+TEST_F(PropertyDescriptor, HashMapsTravelAsDictionariesInEntryOrder) {
+  EXPECT_EQ(Holders("Units").GetTypeCode(), 18);
+  const auto &traits = dynamic_cast<const TPropertyTraitsDico &>(Holders("Units").GetTraits());
+  EXPECT_EQ(traits.GetKeyTraits().GetTypeCode(), 2);
+  EXPECT_EQ(traits.GetValueTraits().GetTypeCode(), 9);
+
+  Holder->Weights.FindOrInsert(TQelString<char>("heavy")).Item->second = 3.5f;
+  Holder->Weights.FindOrInsert(TQelString<char>("light")).Item->second = 0.5f;
+  const TAtomRef dico = Holders("Weights").CreateAtom(*Holder);
+  refptr<TTestHolder> other(static_cast<TTestHolder *>(TTestHolder::CreateInstanceOfClass()));
+  other->Weights.FindOrInsert(TQelString<char>("stale"));
+  Holders("Weights").SetFromAtom(*other, dico);
+  ASSERT_EQ(other->Weights.size(), 2u);
+  EXPECT_EQ(other->Weights.begin()[0].first, TQelString<char>("heavy"));
+  EXPECT_EQ(other->Weights.GetValueOrDefault(TQelString<char>("light"), 0.0f), 0.5f);
+  EXPECT_FALSE(other->Weights.Contains(TQelString<char>("stale")));
+
+  // Keys and values convert; an object of another class is refused and the map kept.
+  TDicoAtom::TElements entries;
+  entries.push_back(TAtomKeyValue{MakeAtom(4.0f), MakeAtom(NewShape(4))});
+  Holders("Units").SetFromAtom(*other, TAtomRef(new TDicoAtom(std::move(entries))));
+  ASSERT_EQ(other->Units.size(), 1u);
+  EXPECT_EQ(other->Units.GetValueOrDefault(4, nullptr)->Width, 4);
+  TDicoAtom::TElements wrong;
+  wrong.push_back(TAtomKeyValue{
+      MakeAtom(5), MakeAtom(refptr<TBaseClass>(TTestSharedPoolA::StaticMetaClass()->CreateInstance()))});
+  EXPECT_THROW(Holders("Units").SetFromAtom(*other, TAtomRef(new TDicoAtom(std::move(wrong)))),
+               EInvalidCast);
+  EXPECT_EQ(other->Units.size(), 1u);
 }
 
 TEST_F(PropertyDescriptor, AccessorKindsDecideWhatIsReadWrittenAndCopied) {
