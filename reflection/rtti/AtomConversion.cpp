@@ -44,13 +44,13 @@ static TAtomRef ConvertAtomIntInRange(const TAtomRef &source) {
 }
 
 static TAtomRef ConvertAtomIntToUnsigned(const TAtomRef &source) {
-  return MakeAtom<std::uint32_t>(std::bit_cast<std::uint32_t>(
-      AtomConversionSource<std::int32_t>(source)));
+  return MakeAtom<std::uint32_t>(
+      std::bit_cast<std::uint32_t>(AtomConversionSource<std::int32_t>(source)));
 }
 
 static TAtomRef ConvertAtomUnsignedToInt(const TAtomRef &source) {
-  return MakeAtom<std::int32_t>(std::bit_cast<std::int32_t>(
-      AtomConversionSource<std::uint32_t>(source)));
+  return MakeAtom<std::int32_t>(
+      std::bit_cast<std::int32_t>(AtomConversionSource<std::uint32_t>(source)));
 }
 
 static TAtomRef ConvertAtomIntToU64(const TAtomRef &source) {
@@ -125,7 +125,7 @@ static TAtomRef ConvertAtomWideToLocalisationToken(const TAtomRef &source) {
 // ---- Lists, colours ------------------------------------------------------------------------
 
 static const TVectorAtom::TElements &ConvertAtomListElements(const TAtomRef &source,
-                                                            std::uint32_t wanted) {
+                                                             std::uint32_t wanted) {
   const TVectorAtom::TElements &elements = static_cast<const TVectorAtom &>(*source).Elements;
   if (elements.size() != wanted) {
     throw EInvalidSizeForCast();

@@ -14,10 +14,10 @@
 
 namespace Qelvane::RTTI {
 
-#define QEL_INSTANTIATE_ATOM(...)                                                                  \
-  template class TAtom<__VA_ARGS__>;                                                               \
-  template TAbstractAtom *NewAtom<__VA_ARGS__>(__VA_ARGS__ const &);                               \
-  template __VA_ARGS__ const &GetAtomValue<__VA_ARGS__>(const TAbstractAtom &);
+#define QEL_INSTANTIATE_ATOM(Type, Code)                                                           \
+  template class TAtom<Type>;                                                                      \
+  template TAbstractAtom *NewAtom<Type>(Type const &);                                             \
+  template Type const &GetAtomValue<Type>(const TAbstractAtom &);
 
 QEL_FOR_EACH_ATOM_VALUE_TYPE(QEL_INSTANTIATE_ATOM)
 

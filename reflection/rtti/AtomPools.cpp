@@ -27,19 +27,34 @@ static constexpr std::uint32_t AtomRegionRound(std::size_t size) {
   return std::uint32_t((size + 15) & ~std::size_t(15));
 }
 
-static constexpr std::uint32_t kAtomSmallRegionBytes = AtomRegionRound(std::max({
-    sizeof(TAtom<bool>), sizeof(TAtom<std::uint8_t>), sizeof(TAtom<std::int32_t>),
-    sizeof(TAtom<std::uint32_t>), sizeof(TAtom<std::int64_t>), sizeof(TAtom<float>),
-    sizeof(TAtom<double>), sizeof(TAtom<TQelString<char>>), sizeof(TAtom<TQelString<char16_t>>),
-    sizeof(TAtom<refptr<TBaseClass>>), sizeof(TAtom<const TMetaClass *>),
-    sizeof(TAtom<ColorBGRA>), sizeof(TAtom<std::uint64_t>), sizeof(TAtom<TRawByteStorage>),
-    sizeof(TAtom<TClassWithVirtualDestructor *>),
-    sizeof(TAtom<TRefCountableWithVirtualDestructor *>), sizeof(TAtom<std::int16_t>),
-    sizeof(TAtom<std::uint16_t>), sizeof(TAtom<TRefCountableThreadSafeWithVirtualDestructor *>),
-    sizeof(TAtom<refptr<TRefCountableThreadSafeWithVirtualDestructor>>),
-    sizeof(TAtom<TFileName>), sizeof(TAtom<TLocalisationToken>), sizeof(TAtom<Int2>),
-    sizeof(TAtom<Vector2>), sizeof(TAtom<TBaseClass *>),
-    sizeof(TAtom<TClassWithoutVirtualDestructor *>), sizeof(TPairAtom)}));
+static constexpr std::uint32_t kAtomSmallRegionBytes =
+    AtomRegionRound(std::max({sizeof(TAtom<bool>),
+                              sizeof(TAtom<std::uint8_t>),
+                              sizeof(TAtom<std::int32_t>),
+                              sizeof(TAtom<std::uint32_t>),
+                              sizeof(TAtom<std::int64_t>),
+                              sizeof(TAtom<float>),
+                              sizeof(TAtom<double>),
+                              sizeof(TAtom<TQelString<char>>),
+                              sizeof(TAtom<TQelString<char16_t>>),
+                              sizeof(TAtom<refptr<TBaseClass>>),
+                              sizeof(TAtom<const TMetaClass *>),
+                              sizeof(TAtom<ColorBGRA>),
+                              sizeof(TAtom<std::uint64_t>),
+                              sizeof(TAtom<TRawByteStorage>),
+                              sizeof(TAtom<TClassWithVirtualDestructor *>),
+                              sizeof(TAtom<TRefCountableWithVirtualDestructor *>),
+                              sizeof(TAtom<std::int16_t>),
+                              sizeof(TAtom<std::uint16_t>),
+                              sizeof(TAtom<TRefCountableThreadSafeWithVirtualDestructor *>),
+                              sizeof(TAtom<refptr<TRefCountableThreadSafeWithVirtualDestructor>>),
+                              sizeof(TAtom<TFileName>),
+                              sizeof(TAtom<TLocalisationToken>),
+                              sizeof(TAtom<Int2>),
+                              sizeof(TAtom<Vector2>),
+                              sizeof(TAtom<TBaseClass *>),
+                              sizeof(TAtom<TClassWithoutVirtualDestructor *>),
+                              sizeof(TPairAtom)}));
 
 static constexpr std::uint32_t kAtomMediumRegionBytes = std::max(
     kAtomSmallRegionBytes + 16,

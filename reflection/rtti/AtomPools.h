@@ -28,7 +28,13 @@ inline constexpr std::uint32_t kAtomRegionCount = 5;
 // The region of the atoms of a type code (Small for codes that have no atom).
 constexpr EAtomRegion GetAtomRegionOfTypeCode(std::int32_t code) {
   switch (code) {
-  case 11: case 12: case 14: case 26: case 30: case 32: case 37:
+  case 11:
+  case 12:
+  case 14:
+  case 26:
+  case 30:
+  case 32:
+  case 37:
     return EAtomRegion::Medium;
   case 15:
     return EAtomRegion::Matrix;

@@ -26,7 +26,7 @@ template <class T> T AtomTo(const TAtomRef &atom) {
   return GetAtomValue<T>(*converted);
 }
 
-#define QEL_INSTANTIATE_ATOM_TO(...) template __VA_ARGS__ AtomTo<__VA_ARGS__>(const TAtomRef &);
+#define QEL_INSTANTIATE_ATOM_TO(Type, Code) template Type AtomTo<Type>(const TAtomRef &);
 QEL_FOR_EACH_ATOM_VALUE_TYPE(QEL_INSTANTIATE_ATOM_TO)
 #undef QEL_INSTANTIATE_ATOM_TO
 
@@ -84,7 +84,8 @@ static TAtomRef AtomReadOutAsList(const TAtomRef &list) {
 }
 
 template <class T>
-static void ReadVectorAtomInto(const TAtomRef &list, TContiguousVectorWithInSituStorage<T, 16> &out) {
+static void ReadVectorAtomInto(const TAtomRef &list,
+                               TContiguousVectorWithInSituStorage<T, 16> &out) {
   out.Clear();
   try {
     const TAtomRef elementsAtom = AtomReadOutAsList(list);
@@ -100,7 +101,8 @@ static void ReadVectorAtomInto(const TAtomRef &list, TContiguousVectorWithInSitu
   }
 }
 
-void ReadVectorAtom(const TAtomRef &list, TContiguousVectorWithInSituStorage<std::int32_t, 16> &out) {
+void ReadVectorAtom(const TAtomRef &list,
+                    TContiguousVectorWithInSituStorage<std::int32_t, 16> &out) {
   ReadVectorAtomInto(list, out);
 }
 

@@ -71,7 +71,8 @@ TAtomRef MakeDicoAtom(const Map &map, KeyOf &&keyOf, ValueOf &&valueOf, KeyToAto
 // Fills the vector from a list atom, each element read as the element type (converted when its
 // code differs). The atom itself is converted to a list first when it is not one. On a failure the
 // partly filled vector is cleared and the exception passes on.
-void ReadVectorAtom(const TAtomRef &list, TContiguousVectorWithInSituStorage<std::int32_t, 16> &out);
+void ReadVectorAtom(const TAtomRef &list,
+                    TContiguousVectorWithInSituStorage<std::int32_t, 16> &out);
 void ReadVectorAtom(const TAtomRef &list, TContiguousVectorWithInSituStorage<float, 16> &out);
 void ReadVectorAtom(const TAtomRef &list,
                     TContiguousVectorWithInSituStorage<TQelString<char>, 16> &out);

@@ -51,7 +51,8 @@ public:
 
   // Equal bytes in the same form; when the forms differ, the compressed operand is inflated first
   // and the plain bytes are compared (a damaged block equals nothing).
-  friend bool operator==(const TCompressibleRawStorageTmpl &a, const TCompressibleRawStorageTmpl &b) {
+  friend bool operator==(const TCompressibleRawStorageTmpl &a,
+                         const TCompressibleRawStorageTmpl &b) {
     if (&a == &b) {
       return true;
     }

@@ -6,6 +6,7 @@
 #include "core/runtime/Vector.h"
 #include "reflection/rtti/Atom.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Qelvane::RTTI {
@@ -38,6 +39,12 @@ public:
   void SwapValue(TAbstractAtom &other) override;
   // New element atoms, each present element cloned; empty elements stay empty at their place.
   TAbstractAtom *Clone() const override;
+
+  // Blocks of the region of the container's code.
+  static void *operator new(std::size_t size);
+  static void operator delete(void *block) noexcept;
+  static void *operator new(std::size_t, void *where) noexcept { return where; }
+  static void operator delete(void *, void *) noexcept {}
 
   TElements Elements;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "reflection/rtti/AtomConversionException.h"
+#include "reflection/rtti/AtomPools.h"
 #include "reflection/rtti/CompositeAtomElement.h"
 #include "reflection/rtti/ContainerAtom.h"
 
@@ -55,6 +56,16 @@ TAbstractAtom *TContainerAtom<D, E, Code>::Clone() const {
     copies.push_back(CloneContainerAtomElement(element));
   }
   return new D(std::move(copies));
+}
+
+template <class D, class E, std::int32_t Code>
+void *TContainerAtom<D, E, Code>::operator new(std::size_t size) {
+  return AllocateAtomBlock(GetAtomRegionOfTypeCode(Code), size);
+}
+
+template <class D, class E, std::int32_t Code>
+void TContainerAtom<D, E, Code>::operator delete(void *block) noexcept {
+  FreeAtomBlock(GetAtomRegionOfTypeCode(Code), block);
 }
 
 } // namespace Qelvane::RTTI

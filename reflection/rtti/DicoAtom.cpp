@@ -1,6 +1,5 @@
 #include "reflection/rtti/DicoAtom.h"
 
-#include "reflection/rtti/AtomPools.h"
 #include "reflection/rtti/CompositeAtomElement.h"
 
 namespace Qelvane::RTTI {
@@ -20,13 +19,5 @@ static TAtomKeyValue CloneContainerAtomElement(const TAtomKeyValue &element) {
 namespace Qelvane::RTTI {
 
 template class TContainerAtom<TDicoAtom, TAtomKeyValue, TypeCode::Dico>;
-
-void *TDicoAtom::operator new(std::size_t size) {
-  return AllocateAtomBlock(EAtomRegion::Dico, size);
-}
-
-void TDicoAtom::operator delete(void *block) noexcept {
-  FreeAtomBlock(EAtomRegion::Dico, block);
-}
 
 } // namespace Qelvane::RTTI

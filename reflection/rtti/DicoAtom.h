@@ -8,8 +8,6 @@
 #include "reflection/rtti/ContainerAtom.h"
 #include "reflection/rtti/TypeCodes.h"
 
-#include <cstddef>
-
 namespace Qelvane::RTTI {
 
 // One entry: key, then value; destroyed value first.
@@ -18,11 +16,6 @@ using TAtomKeyValue = QelPair<TAtomRef, TAtomRef>;
 class TDicoAtom final : public TContainerAtom<TDicoAtom, TAtomKeyValue, TypeCode::Dico> {
 public:
   using TContainerAtom::TContainerAtom;
-
-  static void *operator new(std::size_t size);
-  static void operator delete(void *block) noexcept;
-  static void *operator new(std::size_t, void *where) noexcept { return where; }
-  static void operator delete(void *, void *) noexcept {}
 };
 
 } // namespace Qelvane::RTTI

@@ -149,7 +149,9 @@ public:
   void CopyValue(const TBaseClass &from, TBaseClass &to) const override {
     SetValue(to, X::Duplicate(GetValue(from)));
   }
-  TAtomRef CreateAtom(const TBaseClass &object) const override { return X::ToAtom(GetValue(object)); }
+  TAtomRef CreateAtom(const TBaseClass &object) const override {
+    return X::ToAtom(GetValue(object));
+  }
   void SetFromAtom(TBaseClass &object, const TAtomRef &atom) const override {
     SetValue(object, X::FromAtom(atom));
   }

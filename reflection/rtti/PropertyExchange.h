@@ -7,12 +7,14 @@
 //   enumerations                                                             V = int (code 2)
 //   fast tokens (interned on write, spelled on read)                         V = narrow string (7)
 //   ColorRGBA                                                                V = ColorBGRA (13)
-//   refptr<X>, weakptr<X>, X*, const X* of a reflected class X                V = refptr<TBaseClass> (9)
-//   evector<E>, in-situ vectors of E                                         V = in-situ vector of E' (17)
-//   the same vectors of QelPair<K, W>                                        V = in-situ vector of
-//                                                                                QelPair<K', W'> (18)
+//   refptr<X>, weakptr<X>, X*, const X* of a reflected class X                V =
+//   refptr<TBaseClass> (9) evector<E>, in-situ vectors of E V = in-situ vector of E' (17) the same
+//   vectors of QelPair<K, W>                                        V = in-situ vector of
+//                                                                                QelPair<K', W'>
+//                                                                                (18)
 //   TFastHashMap<K, W>                                                       the same (18)
-//   QelPair<A, B>                                                            V = QelPair<A', B'> (34)
+//   QelPair<A, B>                                                            V = QelPair<A', B'>
+//   (34)
 //
 // TPropertyTraits<T>::Instance() is the static traits object of T. Only the sources that publish
 // or read properties include this header.
@@ -49,34 +51,29 @@ template <class T> using TPropertyExchangeType = typename TPropertyExchange<T>::
 // Elements of the list and dictionary exchange vectors kept in place.
 inline constexpr std::uint32_t kPropertyExchangeInPlaceElements = 16;
 template <class E>
-using TPropertyExchangeVector = TContiguousVectorWithInSituStorage<E, kPropertyExchangeInPlaceElements>;
+using TPropertyExchangeVector =
+    TContiguousVectorWithInSituStorage<E, kPropertyExchangeInPlaceElements>;
 
 // ---- Categories ----------------------------------------------------------------------------
 
 // The class a pointer-like member refers to.
 template <class T> struct TReferencedClassOf {};
-template <class X> struct TReferencedClassOf<refptr<X>> {
-  using TClass = std::remove_const_t<X>;
-};
-template <class X> struct TReferencedClassOf<weakptr<X>> {
-  using TClass = std::remove_const_t<X>;
-};
-template <class X> struct TReferencedClassOf<X *> {
-  using TClass = std::remove_const_t<X>;
-};
+template <class X> struct TReferencedClassOf<refptr<X>> { using TClass = std::remove_const_t<X>; };
+template <class X> struct TReferencedClassOf<weakptr<X>> { using TClass = std::remove_const_t<X>; };
+template <class X> struct TReferencedClassOf<X *> { using TClass = std::remove_const_t<X>; };
 
 template <class T>
-concept CObjectReferenceMember = requires { typename TReferencedClassOf<T>::TClass; } &&
-                                 std::is_base_of_v<TBaseClass, typename TReferencedClassOf<T>::TClass>;
+concept CObjectReferenceMember = requires {
+  typename TReferencedClassOf<T>::TClass;
+}
+&&std::is_base_of_v<TBaseClass, typename TReferencedClassOf<T>::TClass>;
 
 template <class T>
 concept CPlainAtomMember = CAtomValue<T> && !CObjectReferenceMember<T>;
 
 // Sequence containers with their element type.
 template <class T> struct TListContainerOf {};
-template <class E, class A> struct TListContainerOf<evector<E, A>> {
-  using TElement = E;
-};
+template <class E, class A> struct TListContainerOf<evector<E, A>> { using TElement = E; };
 template <class E, std::uint32_t N, class A>
 struct TListContainerOf<TContiguousVectorWithInSituStorage<E, N, A>> {
   using TElement = E;
@@ -86,11 +83,15 @@ template <class T> struct TIsQelPair : std::false_type {};
 template <class A, class B> struct TIsQelPair<QelPair<A, B>> : std::true_type {};
 
 template <class T>
-concept CListMember = requires { typename TListContainerOf<T>::TElement; } &&
-                      !TIsQelPair<typename TListContainerOf<T>::TElement>::value;
+concept CListMember = requires {
+  typename TListContainerOf<T>::TElement;
+}
+&&!TIsQelPair<typename TListContainerOf<T>::TElement>::value;
 template <class T>
-concept CPairListMember = requires { typename TListContainerOf<T>::TElement; } &&
-                          TIsQelPair<typename TListContainerOf<T>::TElement>::value;
+concept CPairListMember = requires {
+  typename TListContainerOf<T>::TElement;
+}
+&&TIsQelPair<typename TListContainerOf<T>::TElement>::value;
 
 // The type code of an exchange type.
 template <class V> struct TExchangeTypeCode {
@@ -98,8 +99,7 @@ template <class V> struct TExchangeTypeCode {
 };
 template <class E, std::uint32_t N, class A>
 struct TExchangeTypeCode<TContiguousVectorWithInSituStorage<E, N, A>> {
-  static constexpr std::int32_t Value =
-      TIsQelPair<E>::value ? TypeCode::Dico : TypeCode::List;
+  static constexpr std::int32_t Value = TIsQelPair<E>::value ? TypeCode::Dico : TypeCode::List;
 };
 template <class A, class B> struct TExchangeTypeCode<QelPair<A, B>> {
   static constexpr std::int32_t Value = TypeCode::Pair;
@@ -125,7 +125,7 @@ template <CPlainAtomMember T> struct TPropertyExchange<T> : TPropertyExchangeByA
 // ---- Enumerations --------------------------------------------------------------------------
 
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct TPropertyExchange<T> : TPropertyExchangeByAssignment<T, std::int32_t> {
   static std::int32_t Get(const T &member) { return static_cast<std::int32_t>(member); }
   static void Set(T &member, std::int32_t value) { member = static_cast<T>(value); }
@@ -148,7 +148,8 @@ struct TPropertyExchange<TFastToken<TableId, Wide, NoCase, Reserved, D>>
 
 // ---- ColorRGBA -----------------------------------------------------------------------------
 
-template <> struct TPropertyExchange<ColorRGBA> : TPropertyExchangeByAssignment<ColorRGBA, ColorBGRA> {
+template <>
+struct TPropertyExchange<ColorRGBA> : TPropertyExchangeByAssignment<ColorRGBA, ColorBGRA> {
   static ColorBGRA Get(const ColorRGBA &c) { return ColorBGRA{c.b, c.g, c.r, c.a}; }
   static void Set(ColorRGBA &member, const ColorBGRA &c) { member = ColorRGBA{c.r, c.g, c.b, c.a}; }
   static TAtomRef ToAtom(const ColorBGRA &value) { return MakeAtom(value); }
@@ -171,15 +172,14 @@ void CheckPropertyObjectClass(const TBaseClass *object, const TMetaClass *requir
 template <CObjectReferenceMember T>
 struct TPropertyExchange<T> : TPropertyExchangeByAssignment<T, refptr<TBaseClass>> {
   using TClass = typename TReferencedClassOf<T>::TClass;
-  static constexpr bool kCounted = std::is_same_v<T, refptr<TClass>> ||
-                                   std::is_same_v<T, refptr<const TClass>>;
+  static constexpr bool kCounted =
+      std::is_same_v<T, refptr<TClass>> || std::is_same_v<T, refptr<const TClass>>;
 
   static refptr<TBaseClass> Get(const T &member) { return refptr<TBaseClass>(Pointer(member)); }
   // Counted assignment: the same target changes nothing; a new target is retained before the old
   // one is released. The object must be of the member's class.
   static void Set(T &member, const refptr<TBaseClass> &value) {
-    Detail::CheckPropertyObjectClass(value.Get(),
-                                     Detail::PropertyReferencedMetaClass<TClass>());
+    Detail::CheckPropertyObjectClass(value.Get(), Detail::PropertyReferencedMetaClass<TClass>());
     member = static_cast<TClass *>(value.Get());
   }
   // A counted reference gets a copy of the source's object; uncounted pointers (which own
@@ -238,13 +238,16 @@ template <class T, class X> struct TPropertyExchangeListIO {
 template <CListMember T>
 struct TPropertyExchange<T>
     : TPropertyExchangeByAssignment<
-          T, TPropertyExchangeVector<TPropertyExchangeType<typename TListContainerOf<T>::TElement>>> {
+          T,
+          TPropertyExchangeVector<TPropertyExchangeType<typename TListContainerOf<T>::TElement>>> {
   using TElement = typename TListContainerOf<T>::TElement;
   using X = TPropertyExchange<TElement>;
   using V = TPropertyExchangeVector<typename X::TExchange>;
 
   static V Get(const T &member) { return TPropertyExchangeListIO<T, X>::Get(member); }
-  static void Set(T &member, const V &values) { TPropertyExchangeListIO<T, X>::Set(member, values); }
+  static void Set(T &member, const V &values) {
+    TPropertyExchangeListIO<T, X>::Set(member, values);
+  }
   static TAtomRef ToAtom(const V &values) {
     TVectorAtom::TElements atoms;
     atoms.ReserveDiscarding(values.size());
@@ -336,14 +339,15 @@ struct TPropertyExchange<T>
   using V = TPropertyExchangeVector<typename X::TExchange>;
 
   static V Get(const T &member) { return TPropertyExchangeListIO<T, X>::Get(member); }
-  static void Set(T &member, const V &values) { TPropertyExchangeListIO<T, X>::Set(member, values); }
+  static void Set(T &member, const V &values) {
+    TPropertyExchangeListIO<T, X>::Set(member, values);
+  }
 };
 
 // Hash maps travel as dictionaries in entry order; writing replaces the whole map.
 template <class K, class W, class H, class E, std::uint32_t N, class A>
 struct TPropertyExchange<TFastHashMap<K, W, H, E, N, A>>
-    : TPropertyExchangeDicoAtoms<TFastHashMap<K, W, H, E, N, A>,
-                                 TPropertyExchange<QelPair<K, W>>> {
+    : TPropertyExchangeDicoAtoms<TFastHashMap<K, W, H, E, N, A>, TPropertyExchange<QelPair<K, W>>> {
   using TMap = TFastHashMap<K, W, H, E, N, A>;
   using X = TPropertyExchange<QelPair<K, W>>;
   using V = TPropertyExchangeVector<typename X::TExchange>;

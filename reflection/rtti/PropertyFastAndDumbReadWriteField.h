@@ -13,8 +13,7 @@
 namespace Qelvane::RTTI {
 
 template <class T>
-class TPropertyFastAndDumbReadWriteField final
-    : public ITypedProperty<TPropertyExchangeType<T>> {
+class TPropertyFastAndDumbReadWriteField final : public ITypedProperty<TPropertyExchangeType<T>> {
   using X = TPropertyExchange<T>;
   using V = TPropertyExchangeType<T>;
 
@@ -30,12 +29,15 @@ public:
         name, static_cast<std::int32_t>(memberAddress - objectAddress));
   }
   // The same for a member of a reflected class.
-  template <class C> static TPropertyFastAndDumbReadWriteField *Create(const char *name, T C::*member) {
+  template <class C>
+  static TPropertyFastAndDumbReadWriteField *Create(const char *name, T C::*member) {
     return new TPropertyFastAndDumbReadWriteField(name, GetPropertyMemberOffset(member));
   }
 
   V GetValue(const TBaseClass &object) const override { return X::Get(Member(object)); }
-  void SetValue(TBaseClass &object, const V &value) const override { X::Set(Member(object), value); }
+  void SetValue(TBaseClass &object, const V &value) const override {
+    X::Set(Member(object), value);
+  }
   // Assigns the member directly (a counted object reference gets a copy of the object).
   void CopyValue(const TBaseClass &from, TBaseClass &to) const override {
     X::Copy(Member(from), Member(to));

@@ -20,7 +20,8 @@ template <class C, class T> std::int32_t GetPropertyMemberOffset(T C::*member) {
   // Any suitably aligned address serves: nothing is read through it.
   constexpr std::uintptr_t kProbeAddress = 0x10000;
   const C *object = reinterpret_cast<const C *>(kProbeAddress);
-  const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(static_cast<const TBaseClass *>(object));
+  const std::uintptr_t base =
+      reinterpret_cast<std::uintptr_t>(static_cast<const TBaseClass *>(object));
   return static_cast<std::int32_t>(std::bit_cast<std::ptrdiff_t>(member) -
                                    static_cast<std::ptrdiff_t>(base - kProbeAddress));
 }

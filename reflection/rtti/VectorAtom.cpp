@@ -1,6 +1,5 @@
 #include "reflection/rtti/VectorAtom.h"
 
-#include "reflection/rtti/AtomPools.h"
 #include "reflection/rtti/CompositeAtomElement.h"
 
 namespace Qelvane::RTTI {
@@ -20,13 +19,5 @@ static TAtomRef CloneContainerAtomElement(const TAtomRef &element) {
 namespace Qelvane::RTTI {
 
 template class TContainerAtom<TVectorAtom, TAtomRef, TypeCode::List>;
-
-void *TVectorAtom::operator new(std::size_t size) {
-  return AllocateAtomBlock(EAtomRegion::List, size);
-}
-
-void TVectorAtom::operator delete(void *block) noexcept {
-  FreeAtomBlock(EAtomRegion::List, block);
-}
 
 } // namespace Qelvane::RTTI

@@ -1,9 +1,9 @@
+#include "reflection/rtti/AtomConversion.h"
 #include "core/math/Color.h"
 #include "core/math/QelVector.h"
 #include "core/runtime/FileName.h"
 #include "core/runtime/LocalisationToken.h"
 #include "core/runtime/QelString.h"
-#include "reflection/rtti/AtomConversion.h"
 #include "reflection/rtti/AtomConversionException.h"
 #include "reflection/rtti/AtomReadOut.h"
 #include "reflection/rtti/MetaClass.h"
@@ -100,8 +100,7 @@ TEST(AtomConversion, TheTableConvertsAndRefusesAsSpecified) {
   EXPECT_EQ(color.b, 0);
   EXPECT_EQ(color.a, 255);
   const float scale = std::bit_cast<float>(0x3B808081u);
-  const Vector4 floats =
-      GetAtomValue<Vector4>(*CastAtom(MakeAtom(ColorBGRA{64, 32, 255, 0}), 12));
+  const Vector4 floats = GetAtomValue<Vector4>(*CastAtom(MakeAtom(ColorBGRA{64, 32, 255, 0}), 12));
   EXPECT_EQ(floats, (Vector4{1.0f, 32 * scale, 64 * scale, 0.0f}));
 
   // No entry: empty from ConvertAtom, (target, source) from CastAtom.
@@ -118,18 +117,17 @@ TEST(AtomConversion, TextsBecomeWideStringsFileNamesAndTokens) {
             TQelString<char16_t>(u"GameData:/units/tank.ndf"));
   const TFileName expected("GameData:/units/tank.ndf");
   EXPECT_EQ(GetAtomValue<TFileName>(*CastAtom(text, 28)), expected);
-  EXPECT_EQ(GetAtomValue<TFileName>(*CastAtom(MakeAtom(TQelString<char16_t>(
-                                                  u"GameData:/units/tank.ndf")),
-                                              28)),
+  EXPECT_EQ(GetAtomValue<TFileName>(
+                *CastAtom(MakeAtom(TQelString<char16_t>(u"GameData:/units/tank.ndf")), 28)),
             expected);
   EXPECT_EQ(GetAtomValue<TQelString<char>>(*CastAtom(MakeAtom(expected), 7)), expected.ToString());
   EXPECT_EQ(GetAtomValue<TQelString<char>>(*CastAtom(MakeAtom(TQelString<char16_t>(u"abc")), 7)),
             TQelString<char>("abc"));
   EXPECT_EQ(GetAtomValue<TLocalisationToken>(*CastAtom(MakeAtom(TQelString<char>("HELLO_1")), 29)),
             TLocalisationToken("HELLO_1"));
-  EXPECT_EQ(GetAtomValue<TLocalisationToken>(
-                *CastAtom(MakeAtom(TQelString<char16_t>(u"HELLO_1")), 29)),
-            TLocalisationToken("HELLO_1"));
+  EXPECT_EQ(
+      GetAtomValue<TLocalisationToken>(*CastAtom(MakeAtom(TQelString<char16_t>(u"HELLO_1")), 29)),
+      TLocalisationToken("HELLO_1"));
 }
 
 TEST(AtomConversion, CheckAtomTypeCodeNamesBothCodes) {

@@ -1,3 +1,4 @@
+#include "reflection/rtti/Atom.h"
 #include "core/math/Color.h"
 #include "core/math/QelMatrix.h"
 #include "core/math/QelVector.h"
@@ -6,7 +7,6 @@
 #include "core/runtime/LocalisationToken.h"
 #include "core/runtime/MD5Digest.h"
 #include "core/runtime/QelString.h"
-#include "reflection/rtti/Atom.h"
 #include "reflection/rtti/AtomConversionException.h"
 #include "reflection/rtti/AtomPools.h"
 #include "reflection/rtti/AtomValueCode.h"

@@ -4,8 +4,8 @@
 #include "reflection/rtti/AtomConversionException.h"
 #include "reflection/rtti/AtomReadOut.h"
 #include "reflection/rtti/ClassImplementation.h"
-#include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/DicoAtom.h"
+#include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/PairAtom.h"
 #include "reflection/rtti/Property.h"
 #include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
@@ -65,7 +65,8 @@ class TTestAccessors : public TBaseClass {
 QEL_IMPLEMENT_CLASS_MEMBERS(TTestHolder, &TTestHolder::RegisterProperties)
 QEL_IMPLEMENT_CLASS_MEMBERS(TTestAccessors, &TTestAccessors::RegisterProperties)
 
-template <class T, class C> void RegisterField(TMetaClass *metaClass, const char *name, T C::*member) {
+template <class T, class C>
+void RegisterField(TMetaClass *metaClass, const char *name, T C::*member) {
   metaClass->RegisterProperty(
       refptr<IAbstractProperty>(TPropertyFastAndDumbReadWriteField<T>::Create(name, member)));
 }
@@ -91,9 +92,11 @@ void TTestHolder::RegisterProperties(TMetaClass *metaClass) {
 
 void TTestAccessors::RegisterProperties(TMetaClass *metaClass) {
   using TFloatProperty = TProperty<float, TTestAccessors>;
-  metaClass->RegisterProperty(refptr<IAbstractProperty>(
-      TFloatProperty::Create("Speed")->SetGetterMethod(&TTestAccessors::GetSpeed)
-          ->SetSetterMethod(&TTestAccessors::SetSpeed).Get()));
+  metaClass->RegisterProperty(
+      refptr<IAbstractProperty>(TFloatProperty::Create("Speed")
+                                    ->SetGetterMethod(&TTestAccessors::GetSpeed)
+                                    ->SetSetterMethod(&TTestAccessors::SetSpeed)
+                                    .Get()));
   metaClass->RegisterProperty(refptr<IAbstractProperty>(
       TFloatProperty::Create("Shown")->SetGetterMethod(&TTestAccessors::GetSpeed).Get()));
   metaClass->RegisterProperty(refptr<IAbstractProperty>(
@@ -103,11 +106,11 @@ void TTestAccessors::RegisterProperties(TMetaClass *metaClass) {
   ghost->SetWriteAccessKind(PropertyAccessKind::NoStoredValue);
   metaClass->RegisterProperty(refptr<IAbstractProperty>(ghost.Get()));
   using TLabelProperty = TProperty<TQelString<char>, TTestAccessors>;
-  metaClass->RegisterProperty(refptr<IAbstractProperty>(
-      TLabelProperty::Create("Label")
-          ->SetGetterMethodByReference(&TTestAccessors::GetLabel)
-          ->SetSetterMethodByReference(&TTestAccessors::SetLabel)
-          .Get()));
+  metaClass->RegisterProperty(
+      refptr<IAbstractProperty>(TLabelProperty::Create("Label")
+                                    ->SetGetterMethodByReference(&TTestAccessors::GetLabel)
+                                    ->SetSetterMethodByReference(&TTestAccessors::SetLabel)
+                                    .Get()));
 }
 
 namespace {
@@ -155,10 +158,10 @@ TEST_F(PropertyDescriptor, CodesAndTraitsFollowTheExchangeTypes) {
   EXPECT_EQ(Holders("Range").GetTypeCode(), 34);
   EXPECT_EQ(Holders("Speed").GetDynamicTraits(), nullptr);
 
-  const auto &counted = dynamic_cast<const TDerivesFromTBaseClassPropertyTraits &>(
-      Holders("Shape").GetTraits());
-  const auto &plain = dynamic_cast<const TDerivesFromTBaseClassPropertyTraits &>(
-      Holders("Borrowed").GetTraits());
+  const auto &counted =
+      dynamic_cast<const TDerivesFromTBaseClassPropertyTraits &>(Holders("Shape").GetTraits());
+  const auto &plain =
+      dynamic_cast<const TDerivesFromTBaseClassPropertyTraits &>(Holders("Borrowed").GetTraits());
   EXPECT_EQ(counted.GetTypeCode(), 9);
   EXPECT_EQ(plain.GetTypeCode(), 9);
   EXPECT_EQ(counted.GetMetaClass(), TTestShape::StaticMetaClass());
@@ -215,9 +218,9 @@ TEST_F(PropertyDescriptor, SetFromAtomConvertsOrRefusesKeepingTheValue) {
   EXPECT_EQ(tint, (ColorBGRA{30, 20, 10, 40}));
   Holders("Range").SetFromAtom(*Holder, TAtomRef(new TPairAtom(MakeAtom(2), MakeAtom(5.0f))));
   EXPECT_EQ(Holder->Range, (QelPair<int, int>{2, 5}));
-  EXPECT_THROW(Holders("Range").SetFromAtom(
-                   *Holder, TAtomRef(new TPairAtom(MakeAtom(7), MakeAtom(2.5f)))),
-               EInvalidCast);
+  EXPECT_THROW(
+      Holders("Range").SetFromAtom(*Holder, TAtomRef(new TPairAtom(MakeAtom(7), MakeAtom(2.5f)))),
+      EInvalidCast);
   EXPECT_EQ(Holder->Range, (QelPair<int, int>{2, 5}));
 }
 
@@ -292,7 +295,8 @@ TEST_F(PropertyDescriptor, ListsAndDictionariesSurviveTheExchange) {
   // Object lists check every element's class.
   TVectorAtom::TElements shapes;
   shapes.push_back(MakeAtom(NewShape(1)));
-  shapes.push_back(MakeAtom(refptr<TBaseClass>(TTestSharedPoolA::StaticMetaClass()->CreateInstance())));
+  shapes.push_back(
+      MakeAtom(refptr<TBaseClass>(TTestSharedPoolA::StaticMetaClass()->CreateInstance())));
   EXPECT_THROW(Holders("Shapes").SetFromAtom(*other, TAtomRef(new TVectorAtom(std::move(shapes)))),
                EInvalidCast);
   EXPECT_TRUE(other->Shapes.empty());
@@ -333,7 +337,8 @@ TEST_F(PropertyDescriptor, HashMapsTravelAsDictionariesInEntryOrder) {
   EXPECT_EQ(other->Units.GetValueOrDefault(4, nullptr)->Width, 4);
   TDicoAtom::TElements wrong;
   wrong.push_back(TAtomKeyValue{
-      MakeAtom(5), MakeAtom(refptr<TBaseClass>(TTestSharedPoolA::StaticMetaClass()->CreateInstance()))});
+      MakeAtom(5),
+      MakeAtom(refptr<TBaseClass>(TTestSharedPoolA::StaticMetaClass()->CreateInstance()))});
   EXPECT_THROW(Holders("Units").SetFromAtom(*other, TAtomRef(new TDicoAtom(std::move(wrong)))),
                EInvalidCast);
   EXPECT_EQ(other->Units.size(), 1u);

@@ -1,6 +1,6 @@
 // Reflected classes that the reflection tests create, register and copy, published through the
-// engine's own property descriptors with the access kinds the tests need. Classes with a record in the
-// default list are registered by the test environment; the others register inside their tests,
+// engine's own property descriptors with the access kinds the tests need. Classes with a record in
+// the default list are registered by the test environment; the others register inside their tests,
 // where the reports they give are captured.
 #pragma once
 
