@@ -32,6 +32,8 @@ void TContainerAtom<D, E, Code>::CopyValueTo(TAbstractAtom &other) const {
   if (other.GetTypeCode() != Code) {
     throw EInvalidCast(other.GetTypeCode(), Code);
   }
+  // The target may hold the last reference to this atom among the elements it releases.
+  const TAtomRef keepAlive(const_cast<TContainerAtom *>(this));
   static_cast<TContainerAtom &>(other).Elements = Elements;
 }
 

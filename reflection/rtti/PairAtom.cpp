@@ -34,6 +34,8 @@ void TPairAtom::CopyValueTo(TAbstractAtom &other) const {
   if (other.GetTypeCode() != TypeCode::Pair) {
     throw EInvalidCast(other.GetTypeCode(), TypeCode::Pair);
   }
+  // The target may hold the last reference to this atom among the elements it releases.
+  const TAtomRef keepAlive(const_cast<TPairAtom *>(this));
   auto &pair = static_cast<TPairAtom &>(other);
   pair.First = First;
   pair.Second = Second;

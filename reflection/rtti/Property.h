@@ -33,8 +33,7 @@ inline constexpr std::int32_t MethodByReference = 3;
 inline constexpr std::int32_t NoStoredValue = 4;
 } // namespace PropertyAccessKind
 
-template <class T, class C>
-class TProperty final : public ITypedProperty<TPropertyExchangeType<T>> {
+template <class T, class C> class TProperty final : public TPropertyBase<TPropertyExchangeType<T>> {
   using X = TPropertyExchange<T>;
   using V = TPropertyExchangeType<T>;
 
@@ -45,7 +44,7 @@ public:
   using TSetterByReference = void (C::*)(const T &);
 
   // Both accessors of kind None.
-  explicit TProperty(TPropertyNameToken name) : ITypedProperty<V>(name) {}
+  explicit TProperty(TPropertyNameToken name) : TPropertyBase<V>(name) {}
 
   // A new descriptor of that name (interned), both accessors None, held by the caller.
   static refptr<TProperty> Create(const char *name) {

@@ -13,13 +13,14 @@
 namespace Qelvane::RTTI {
 
 template <class T>
-class TPropertyFastAndDumbReadWriteField final : public ITypedProperty<TPropertyExchangeType<T>> {
+class TPropertyFastAndDumbReadWriteField final
+    : public TBasePropertyFastAndDumbReadWriteField<TPropertyExchangeType<T>> {
   using X = TPropertyExchange<T>;
   using V = TPropertyExchangeType<T>;
 
 public:
   TPropertyFastAndDumbReadWriteField(const char *name, std::int32_t offset)
-      : ITypedProperty<V>(name), Offset(offset) {}
+      : TBasePropertyFastAndDumbReadWriteField<V>(name, offset) {}
 
   // A new descriptor (count 0) of the member at memberAddress - objectAddress; registration passes
   // 0 and the member's offset. The caller hands it at once to the meta-class's RegisterProperty.
@@ -52,21 +53,17 @@ public:
     return TPropertyTraits<T>::Instance();
   }
 
-  // Bytes from the start of the object to the member.
-  std::int32_t GetOffset() const { return Offset; }
-
   QEL_DECLARE_POOL_ALLOCATION_REGION_SEGREGATED(TPoolAllocationRegionSegregated, IAbstractProperty,
                                                 TPropertyFastAndDumbReadWriteField)
 
 private:
   T &Member(TBaseClass &object) const {
-    return *reinterpret_cast<T *>(reinterpret_cast<unsigned char *>(&object) + Offset);
+    return *reinterpret_cast<T *>(reinterpret_cast<unsigned char *>(&object) + this->Offset);
   }
   const T &Member(const TBaseClass &object) const {
-    return *reinterpret_cast<const T *>(reinterpret_cast<const unsigned char *>(&object) + Offset);
+    return *reinterpret_cast<const T *>(reinterpret_cast<const unsigned char *>(&object) +
+                                        this->Offset);
   }
-
-  std::int32_t Offset;
 };
 
 } // namespace Qelvane::RTTI

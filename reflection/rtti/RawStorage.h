@@ -43,7 +43,8 @@ public:
     return *this;
   }
 
-  // Replaces the contents by a copy of count bytes (the source may not lie in this storage).
+  // Replaces the contents by a copy of count bytes (the source may lie in this storage: it is
+  // copied before the old block goes).
   void Assign(const void *data, std::uint32_t count) {
     unsigned char *block = count != 0 ? Allocate(count) : nullptr;
     if (count != 0) {

@@ -23,4 +23,23 @@ public:
   virtual void SetValue(TBaseClass &object, const V &value) const = 0;
 };
 
+// The code shared by the field descriptors of one exchange type: the member's offset.
+template <class V> class TBasePropertyFastAndDumbReadWriteField : public ITypedProperty<V> {
+public:
+  TBasePropertyFastAndDumbReadWriteField(const char *name, std::int32_t offset)
+      : ITypedProperty<V>(name), Offset(offset) {}
+
+  // Bytes from the start of the object to the member.
+  std::int32_t GetOffset() const { return Offset; }
+
+protected:
+  std::int32_t Offset;
+};
+
+// The code shared by the accessor descriptors of one exchange type.
+template <class V> class TPropertyBase : public ITypedProperty<V> {
+public:
+  using ITypedProperty<V>::ITypedProperty;
+};
+
 } // namespace Qelvane::RTTI

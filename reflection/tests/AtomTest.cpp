@@ -284,6 +284,30 @@ TEST(CompositeAtom, CloneMakesNewElementsAndCopySharesThem) {
   EXPECT_FALSE(TAtomRef(new TPairAtom(MakeAtom(0), MakeAtom(1)))->IsDefault());
 }
 
+TEST(CompositeAtom, CopyingIntoTheListThatHoldsTheSourceIsSafe) {
+  TVectorAtom::TElements outer;
+  outer.push_back(MakeIntList({4, 5}));
+  TAtomRef holder(new TVectorAtom(std::move(outer)));
+  const TAbstractAtom &inner = *ListElements(holder)[0];
+  inner.CopyValueTo(*holder);
+  EXPECT_TRUE(holder->Equals(*MakeIntList({4, 5})));
+
+  TAtomRef pair(new TPairAtom(TAtomRef(new TPairAtom(MakeAtom(1), MakeAtom(2))), TAtomRef()));
+  const TAbstractAtom &first = *static_cast<TPairAtom &>(*pair).First;
+  first.CopyValueTo(*pair);
+  EXPECT_TRUE(pair->Equals(TPairAtom(MakeAtom(1), MakeAtom(2))));
+}
+
+TEST(Atom, TrimmingGivesWhollyFreeChunksBack) {
+  std::vector<TAtomRef> many;
+  for (int i = 0; i < 1000; ++i) {
+    many.push_back(MakeAtom(Matrix4x4{}));
+  }
+  many.clear();
+  EXPECT_GT(TrimAtomPools(), 0u);
+  EXPECT_TRUE(MakeAtom(Matrix4x4{})->IsDefault()) << "the region still serves after a trim";
+}
+
 TEST(CompositeAtom, DictionariesKeepInsertionOrder) {
   auto makeDico = [](std::initializer_list<std::pair<int, int>> entries) {
     TDicoAtom::TElements elements;

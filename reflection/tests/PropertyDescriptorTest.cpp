@@ -204,6 +204,8 @@ TEST_F(PropertyDescriptor, SetFromAtomConvertsOrRefusesKeepingTheValue) {
   }
   EXPECT_EQ(Holder->Speed, 3.0f);
   EXPECT_EQ(text->GetRefCount(), 1);
+  EXPECT_THROW(speed.SetFromAtom(*Holder, TAtomRef()), EInvalidCast);
+  EXPECT_EQ(Holder->Speed, 3.0f);
 
   // Values come back out as atoms of the exchange type.
   Holder->Position = {1.0f, 2.0f};
