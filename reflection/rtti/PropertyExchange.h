@@ -63,10 +63,28 @@ template <class X> struct TReferencedClassOf<weakptr<X>> { using TClass = std::r
 template <class X> struct TReferencedClassOf<X *> { using TClass = std::remove_const_t<X>; };
 
 template <class T>
-concept CObjectReferenceMember = requires {
+concept CPointerLikeMember = requires {
   typename TReferencedClassOf<T>::TClass;
-}
-&&std::is_base_of_v<TBaseClass, typename TReferencedClassOf<T>::TClass>;
+};
+
+// Pointers to the roots that are not reflected objects keep their own atom codes (10, 21, 22, 27,
+// 36); they are told apart before any class test, so their classes need not be complete here.
+template <class X>
+inline constexpr bool kIsAtomPointerRoot =
+    std::is_same_v<X, TMetaClass> || std::is_same_v<X, TClassWithVirtualDestructor> ||
+    std::is_same_v<X, TRefCountableWithVirtualDestructor> ||
+    std::is_same_v<X, TRefCountableThreadSafeWithVirtualDestructor> ||
+    std::is_same_v<X, TClassWithoutVirtualDestructor>;
+
+template <class T> struct TIsObjectReferenceMember { static constexpr bool Value = false; };
+template <CPointerLikeMember T> struct TIsObjectReferenceMember<T> {
+  using TClass = typename TReferencedClassOf<T>::TClass;
+  static constexpr bool Value =
+      !kIsAtomPointerRoot<TClass> && std::is_base_of_v<TBaseClass, TClass>;
+};
+
+template <class T>
+concept CObjectReferenceMember = TIsObjectReferenceMember<T>::Value;
 
 template <class T>
 concept CPlainAtomMember = CAtomValue<T> && !CObjectReferenceMember<T>;
@@ -83,15 +101,17 @@ template <class T> struct TIsQelPair : std::false_type {};
 template <class A, class B> struct TIsQelPair<QelPair<A, B>> : std::true_type {};
 
 template <class T>
-concept CListMember = requires {
+concept CSequenceMember = requires {
   typename TListContainerOf<T>::TElement;
-}
-&&!TIsQelPair<typename TListContainerOf<T>::TElement>::value;
+};
+
+template <class T> struct TSequenceOfPairs {
+  static constexpr bool Value = TIsQelPair<typename TListContainerOf<T>::TElement>::value;
+};
 template <class T>
-concept CPairListMember = requires {
-  typename TListContainerOf<T>::TElement;
-}
-&&TIsQelPair<typename TListContainerOf<T>::TElement>::value;
+concept CListMember = CSequenceMember<T> && !TSequenceOfPairs<T>::Value;
+template <class T>
+concept CPairListMember = CSequenceMember<T> && TSequenceOfPairs<T>::Value;
 
 // The type code of an exchange type.
 template <class V> struct TExchangeTypeCode {

@@ -41,6 +41,7 @@ class TTestHolder : public TBaseClass {
   int Tags = 0;
   TFastHashMap<int, refptr<TTestShape>> Units;
   TStringFastHashMap<float> Weights;
+  TClassWithVirtualDestructor *Native = nullptr;
 };
 
 // Properties through accessors of every kind.
@@ -88,6 +89,7 @@ void TTestHolder::RegisterProperties(TMetaClass *metaClass) {
   RegisterField(metaClass, "Tags", &TTestHolder::Tags);
   RegisterField(metaClass, "Units", &TTestHolder::Units);
   RegisterField(metaClass, "Weights", &TTestHolder::Weights);
+  RegisterField(metaClass, "Native", &TTestHolder::Native);
 }
 
 void TTestAccessors::RegisterProperties(TMetaClass *metaClass) {
@@ -156,6 +158,7 @@ TEST_F(PropertyDescriptor, CodesAndTraitsFollowTheExchangeTypes) {
   EXPECT_EQ(Holders("Numbers").GetTypeCode(), 17);
   EXPECT_EQ(Holders("Scores").GetTypeCode(), 18);
   EXPECT_EQ(Holders("Range").GetTypeCode(), 34);
+  EXPECT_EQ(Holders("Native").GetTypeCode(), 21) << "not a reflected object: its own code";
   EXPECT_EQ(Holders("Speed").GetDynamicTraits(), nullptr);
 
   const auto &counted =
