@@ -4,6 +4,8 @@
 #include "core/commandbuffers/SoftwareCommandBufferWritePort.h"
 #include "core/platform/Thread.h"
 #include "reflection/rtti/ClassImplementation.h"
+#include "reflection/rtti/Property.h"
+#include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
 #include "reflection/rtti/QelLoadedContext.h"
 
 #include <stdexcept>
@@ -12,10 +14,24 @@ namespace Qelvane::RTTI::ReflectionTest {
 
 namespace {
 
+// A field descriptor for read-write members; accessor descriptors reading or writing the field
+// for the others, and both kinds NoStoredValue for the flagged one.
 template <class C>
 refptr<IAbstractProperty> IntProperty(const char *name, int C::*member,
                                       EAccess access = EAccess::ReadWrite) {
-  return refptr<IAbstractProperty>(new TIntMemberProperty<C>(name, member, access));
+  if (access == EAccess::ReadWrite) {
+    return refptr<IAbstractProperty>(TPropertyFastAndDumbReadWriteField<int>::Create(name, member));
+  }
+  refptr<TProperty<int, C>> property = TProperty<int, C>::Create(name);
+  if (access == EAccess::ReadOnly) {
+    property->SetGetterField(member);
+  } else if (access == EAccess::WriteOnly) {
+    property->SetSetterField(member);
+  } else {
+    property->SetReadAccessKind(PropertyAccessKind::NoStoredValue);
+    property->SetWriteAccessKind(PropertyAccessKind::NoStoredValue);
+  }
+  return refptr<IAbstractProperty>(property.Get());
 }
 
 // Runs later, on an evaluator thread, for TTestDeferredLoad.

@@ -1,6 +1,6 @@
-// Reflected classes that the reflection tests create, register and copy, and a property
-// descriptor of an int member with the access kinds the tests need. Classes with a record in the
-// default list are registered by the test environment; the others register inside their tests,
+// Reflected classes that the reflection tests create, register and copy, published through the
+// engine's own property descriptors with the access kinds the tests need. Classes with a record in
+// the default list are registered by the test environment; the others register inside their tests,
 // where the reports they give are captured.
 #pragma once
 
@@ -16,26 +16,6 @@ namespace Qelvane::RTTI::ReflectionTest {
 
 // How a test property may be reached.
 enum class EAccess { ReadWrite, ReadOnly, WriteOnly, Flagged };
-
-// An int member of class C.
-template <class C> class TIntMemberProperty final : public IAbstractProperty {
-public:
-  TIntMemberProperty(const char *name, int C::*member, EAccess access = EAccess::ReadWrite)
-      : IAbstractProperty(name), Member(member), Access(access) {}
-
-  // The "int" value-type code.
-  std::int32_t GetTypeCode() const override { return 2; }
-  bool IsReadable() const override { return Access != EAccess::WriteOnly; }
-  bool IsWritable() const override { return Access != EAccess::ReadOnly; }
-  bool GetAccessFlag() const override { return Access == EAccess::Flagged; }
-  void CopyValue(const TBaseClass &from, TBaseClass &to) const override {
-    static_cast<C &>(to).*Member = static_cast<const C &>(from).*Member;
-  }
-
-private:
-  int C::*Member;
-  EAccess Access;
-};
 
 // Names of the classes whose property registration ran, in order.
 std::vector<std::string> &RegistrationLog();
