@@ -5,7 +5,9 @@
 #include "core/files/tests/FilesTestSupport.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace Qelvane::FilesTest {
 namespace {
@@ -45,6 +47,18 @@ TEST_F(VirtualFileSystemTest, AnUnmountedAliasAnswersFalseOrRaises) {
   EXPECT_THROW(Vfs().ListDirectory(name, TFileExtension(), true), EMountingPointNotFound);
   EXPECT_EQ(ExceptionText([&] { Vfs().GetComponent(name.GetAlias()); }),
             "Mouting point not found! : ZZ");
+  // The exception keeps the alias that was not found.
+  for (const std::function<void()> &call : std::vector<std::function<void()>>{
+           [&] { Vfs().GetComponent(name.GetAlias()); },
+           [&] { Vfs().GetFileInfo(name, nullptr, nullptr); }, [&] { Vfs().DeleteFile(name); },
+           [&] { Vfs().ListDirectory(name, TFileExtension(), true); }}) {
+    try {
+      call();
+      ADD_FAILURE() << "no exception";
+    } catch (const EMountingPointNotFound &error) {
+      EXPECT_EQ(error.GetAlias(), TMountAliasToken("ZZ"));
+    }
+  }
   EXPECT_EQ(boxes_.Count(), 0u);
 }
 
