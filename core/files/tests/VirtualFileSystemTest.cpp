@@ -227,21 +227,33 @@ TEST_F(VirtualFileSystemTest, UnionsSearchTheirMembersInOrder) {
 TEST_F(VirtualFileSystemTest, ListingsMergeCaseVariantsInCaseInsensitiveOrder) {
   auto *first = new FakeComponent("first");
   auto *second = new FakeComponent("second");
-  first->With("Maps\\zeta.ndf").With("Maps\\Alpha.ndf");
+  first->With("Maps\\zeta.ndf").With("Maps\\Alpha.ndf").With("Maps\\Sub\\deep.ndf");
   second->With("maps\\ALPHA.ndf").With("maps\\beta.ndf").With("Maps_Other.ndf");
+  second->With("maps\\readme.txt").With("Other\\maps\\gamma.ndf");
   auto *members = new TFileSystemComponentUnion();
   members->Add(second);
   members->Add(first);
   Vfs().Mount(TMountAliasToken("Data"), members);
-  const evector<TFileName> names =
-      Vfs().ListDirectory(TFileName("Data:Maps"), TFileExtension(), false);
-  std::vector<std::string> texts;
-  for (const TFileName &name : names) {
-    // Components are spelled as first met anywhere, so the order is checked without case.
-    texts.push_back(name.ToString().ToLower().ToStdString());
-  }
-  EXPECT_EQ(texts, (std::vector<std::string>{"data:\\maps\\alpha.ndf", "data:\\maps\\beta.ndf",
-                                             "data:\\maps\\zeta.ndf", "data:\\maps_other.ndf"}));
+  const auto list = [&](const char *directory, const char *extension, bool recursive) {
+    const evector<TFileName> names =
+        Vfs().ListDirectory(TFileName(directory),
+                            extension != nullptr ? TFileExtension(extension) : TFileExtension(),
+                            recursive);
+    std::vector<std::string> texts;
+    for (const TFileName &name : names) {
+      // Components are spelled as first met anywhere, so the order is checked without case.
+      texts.push_back(name.ToString().ToLower().ToStdString());
+    }
+    return texts;
+  };
+  // Only the folder's own files: not a neighbour that shares its prefix, a sub-folder or a
+  // folder of the same name elsewhere.
+  EXPECT_EQ(list("Data:Maps", nullptr, false),
+            (std::vector<std::string>{"data:\\maps\\alpha.ndf", "data:\\maps\\beta.ndf",
+                                      "data:\\maps\\readme.txt", "data:\\maps\\zeta.ndf"}));
+  EXPECT_EQ(list("Data:Maps", "ndf", true),
+            (std::vector<std::string>{"data:\\maps\\alpha.ndf", "data:\\maps\\beta.ndf",
+                                      "data:\\maps\\sub\\deep.ndf", "data:\\maps\\zeta.ndf"}));
 
   TFileListCollector collector{TMountAliasToken("X")};
   EXPECT_TRUE(collector.Add(TFileName::FromPath("b_2")));
