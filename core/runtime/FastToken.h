@@ -35,6 +35,9 @@ TFastTokenTable &GetFastTokenTable(int tableId);
 // and its block, which the table then shares. Throws EException when the table is full.
 std::uint32_t InternFastTokenName(int tableId, const char *text, std::size_t length);
 std::uint32_t InternFastTokenName(int tableId, const TQelString<char> &name);
+// Finds the index of [text, text + length) without interning it; false when the table does not
+// have the name.
+bool FindFastTokenName(int tableId, const char *text, std::size_t length, std::uint32_t &index);
 // The stored name of an index (no lock).
 const TQelString<char> &GetFastTokenEntry(int tableId, std::uint32_t index);
 // Names in the table, entry 0 included.
@@ -94,6 +97,17 @@ public:
       : Index(static_cast<TIndex>(
             Detail::InternFastTokenName(TableId, first, static_cast<std::size_t>(last - first)))) {}
 
+  // The token of the characters of [first, last) when the table has that name; false, and nothing
+  // added to the table, otherwise. For names read from data, which must not fill the table.
+  static bool Find(const char *first, const char *last, TFastToken &token) {
+    std::uint32_t index = 0;
+    if (!Detail::FindFastTokenName(TableId, first, static_cast<std::size_t>(last - first),
+                                   index)) {
+      return false;
+    }
+    token.Index = static_cast<TIndex>(index);
+    return true;
+  }
   // A token of a known index (indices read back from the table, or stored during this run).
   static TFastToken FromIndex(TIndex index) {
     TFastToken token;

@@ -36,6 +36,7 @@ TEST_F(VirtualFileSystemTest, NamesWithoutAliasNeedSomethingMounted) {
 
 TEST_F(VirtualFileSystemTest, AnUnmountedAliasAnswersFalseOrRaises) {
   Vfs().Mount(TVirtualFileSystem::GetProgDirAlias(), new FakeComponent("prog"));
+  ASSERT_EQ(TVirtualFileSystem::GetZZAlias(), TMountAliasToken("ZZ"));
   const TFileName name("ZZ:x");
   EXPECT_FALSE(Vfs().FileExists(name));
   EXPECT_EQ(Vfs().FindComponent(name.GetAlias()), nullptr);
@@ -60,6 +61,24 @@ TEST_F(VirtualFileSystemTest, AnUnmountedAliasAnswersFalseOrRaises) {
     }
   }
   EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+// An alias that the program never registered, read from data, is simply not mounted, even when
+// a component is mounted under the unknown alias's own name.
+TEST_F(VirtualFileSystemTest, AnUnknownAliasIsNotMounted) {
+  Vfs().Mount(TVirtualFileSystem::GetProgDirAlias(), &(new FakeComponent("prog"))->With("x"));
+  const std::uint32_t aliases = TMountAliasToken::GetTableCount();
+  const TFileName name("NotAnAlias:x");
+  EXPECT_FALSE(Vfs().FileExists(name));
+  EXPECT_EQ(Vfs().OpenStream(name, FileOpenRead), nullptr);
+  try {
+    Vfs().GetFileInfo(name, nullptr, nullptr);
+    ADD_FAILURE() << "no exception";
+  } catch (const EMountingPointNotFound &error) {
+    EXPECT_EQ(error.GetAlias(), name.GetAlias());
+    EXPECT_STREQ(error.what(), "Mouting point not found! : <unknown alias>");
+  }
+  EXPECT_LE(TMountAliasToken::GetTableCount(), aliases + 1);
 }
 
 TEST_F(VirtualFileSystemTest, AliasLookupsTakeTheFirstMountPoint) {
