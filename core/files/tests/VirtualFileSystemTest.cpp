@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -93,7 +94,9 @@ TEST_F(VirtualFileSystemTest, AliasLookupsTakeTheFirstMountPoint) {
   EXPECT_FALSE(Vfs().FileExists(TFileName("Data:b.txt"))) << "the second is not searched";
   EXPECT_EQ(Content(*Vfs().OpenStream(TFileName("Data:a.txt"), FileOpenRead)), "first");
 
-  EXPECT_EQ(Vfs().ReplaceMount(TMountAliasToken("Nowhere"), new FakeComponent("unused")), nullptr);
+  // Not taken when the alias is not mounted: the caller keeps it.
+  const auto unused = std::make_unique<FakeComponent>("unused");
+  EXPECT_EQ(Vfs().ReplaceMount(TMountAliasToken("Nowhere"), unused.get()), nullptr);
   auto *third = new FakeComponent("third");
   std::unique_ptr<TAbstractFileSystemComponent> old(Vfs().ReplaceMount(alias, third));
   EXPECT_EQ(old.get(), first) << "the old component is handed back, not deleted";
