@@ -128,6 +128,18 @@ public:
     const std::uint32_t *slots = Slots();
     Entry *entries = const_cast<TFastHashTable *>(this)->Entries();
     std::uint32_t position = OpenHashProbeStart(hash, g);
+    // Most keys sit in their start slot: one word decides before any wider scan.
+    const std::uint32_t first = slots[position];
+    if (first == 0) {
+      return TSlotAndEntry{position, nullptr};
+    }
+    if ((first & ~g.Mask) == expected) {
+      Entry *entry = entries + (first & indexMask);
+      if (Equal()(KeyOf(*entry), key)) {
+        return TSlotAndEntry{position, entry};
+      }
+    }
+    position = (position + 1) & g.Mask;
     for (;;) {
       position = OpenHashNextCandidate(slots, g.Mask, position, expected);
       const std::uint32_t slot = slots[position];
