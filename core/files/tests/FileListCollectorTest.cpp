@@ -37,29 +37,40 @@ TEST_F(FileListCollectorTest, ReadingBetweenAdditionsKeepsOrderAndUniqueness) {
 }
 
 // A pack index or folder whose names arrive in descending order: each one used to be inserted at
-// the front of the sorted names, which took seconds for tens of thousands of names.
-TEST_F(FileListCollectorTest, NamesInDescendingOrderAreCollectedInLinearithmicTime) {
+// the front of the sorted names, which took seconds for tens of thousands of names while the same
+// names in ascending order took a fraction of one. Both orders must cost about the same; the two
+// are timed one after the other so that the machine's load weighs on both alike.
+TEST_F(FileListCollectorTest, NamesInDescendingOrderCostNoMoreThanAscendingOnes) {
   constexpr int kNames = 80000;
-  std::vector<TFileName> names;
-  names.reserve(kNames);
-  for (int i = kNames; i-- > 0;) {
+  std::vector<TFileName> ascending;
+  ascending.reserve(kNames);
+  for (int i = 0; i < kNames; ++i) {
     char text[32];
     std::snprintf(text, sizeof text, "Pack\\file_%06d.ndf", i);
-    names.push_back(TFileName::FromPath(text));
+    ascending.push_back(TFileName::FromPath(text));
   }
-  const auto start = std::chrono::steady_clock::now();
-  TFileListCollector collector{TMountAliasToken()};
-  for (const TFileName &name : names) {
-    collector.Add(name);
-  }
-  const evector<TFileName> listed = collector.GetNames();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  ASSERT_EQ(listed.size(), std::uint32_t(kNames));
-  for (std::uint32_t i = 0; i < listed.size(); ++i) {
-    ASSERT_EQ(listed[i], names[kNames - 1 - i]) << i;
-  }
-  EXPECT_LT(seconds, 2.0);
+  const std::vector<TFileName> descending(ascending.rbegin(), ascending.rend());
+  const auto collect = [&](const std::vector<TFileName> &names) {
+    const auto start = std::chrono::steady_clock::now();
+    TFileListCollector collector{TMountAliasToken()};
+    for (const TFileName &name : names) {
+      collector.Add(name);
+    }
+    const evector<TFileName> listed = collector.GetNames();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(listed.size(), std::uint32_t(kNames));
+    for (std::uint32_t i = 0; i < listed.size() && i < ascending.size(); ++i) {
+      if (listed[i] != ascending[i]) {
+        ADD_FAILURE() << "out of order at " << i;
+        break;
+      }
+    }
+    return seconds;
+  };
+  const double inOrder = collect(ascending);
+  const double reversed = collect(descending);
+  EXPECT_LT(reversed, 4 * inOrder + 0.25) << "ascending " << inOrder << " s";
 }
 
 } // namespace
