@@ -127,7 +127,8 @@ public:
     const std::uint32_t indexMask = g.Mask >> 1; // capacity - 1
     const std::uint32_t *slots = Slots();
     Entry *entries = const_cast<TFastHashTable *>(this)->Entries();
-    std::uint32_t position = OpenHashProbeStart(hash, g);
+    // A small table's start is the reduced hash's low k bits (what OpenHashProbeStart answers).
+    std::uint32_t position = g.FullHashStart ? OpenHashProbeStart(hash, g) : reduced & g.Mask;
     // Most keys sit in their start slot: one word decides before any wider scan.
     const std::uint32_t first = slots[position];
     if (first == 0) {
@@ -331,19 +332,17 @@ public:
                       (ReduceOpenHash(hash, g.S) << g.S) | i);
       }
     }
-    for (std::uint32_t i = 0; !g.FullHashStart && i <= oldGeometry.Mask; ++i) {
-      const std::uint32_t slot = oldSlots[i];
-      if (slot == 0) {
-        continue;
-      }
-      const std::uint32_t index = slot & oldIndexMask;
-      // A growing table keeps fewer hash bits than the slot holds; a large table that shrinks
-      // needs more, and recomputes them from the key.
-      const std::uint32_t reduced = g.S >= oldGeometry.S
-                                        ? ReduceOpenHash(slot >> oldGeometry.S, g.S)
-                                        : ReduceOpenHash(Hash()(KeyOf(entries[index])), g.S);
-      // A small table's start is the reduced hash's low k bits.
-      OpenHashPlace(slots, g.Mask, reduced & g.Mask, (reduced << g.S) | index);
+    if (!g.FullHashStart) {
+      OpenHashForEachUsedSlot(oldSlots, oldGeometry.Mask + 1, [&](std::uint32_t, std::uint32_t slot) {
+        const std::uint32_t index = slot & oldIndexMask;
+        // A growing table keeps fewer hash bits than the slot holds; a large table that shrinks
+        // needs more, and recomputes them from the key.
+        const std::uint32_t reduced = g.S >= oldGeometry.S
+                                          ? ReduceOpenHash(slot >> oldGeometry.S, g.S)
+                                          : ReduceOpenHash(Hash()(KeyOf(entries[index])), g.S);
+        // A small table's start is the reduced hash's low k bits.
+        OpenHashPlace(slots, g.Mask, reduced & g.Mask, (reduced << g.S) | index);
+      });
     }
     if (!stayInObject) {
       ReleaseStorage(oldStorage, oldCapacity);

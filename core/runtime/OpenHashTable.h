@@ -134,17 +134,42 @@ inline std::uint32_t OpenHashNextCandidate(const std::uint32_t *slots, std::uint
   }
 }
 
+// Calls visit(position, slot word) for every used slot of a table of slotCount slots, in slot
+// order. A rehash walks a table that is at most half full (a quarter when it shrinks): testing four
+// slots at once spares a mispredicted branch on most empty slots.
+template <class Visit>
+void OpenHashForEachUsedSlot(const std::uint32_t *slots, std::uint32_t slotCount, Visit &&visit) {
+  std::uint32_t position = 0;
+#if defined(__SSE2__)
+  const __m128i empty = _mm_setzero_si128();
+  for (; position + 4 <= slotCount; position += 4) {
+    const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(slots + position));
+    unsigned used =
+        static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(words, empty)))) ^
+        0xFu;
+    while (used != 0) {
+      const std::uint32_t at = position + static_cast<std::uint32_t>(__builtin_ctz(used));
+      used &= used - 1;
+      visit(at, slots[at]);
+    }
+  }
+#endif
+  for (; position < slotCount; ++position) {
+    if (slots[position] != 0) {
+      visit(position, slots[position]);
+    }
+  }
+}
+
 // Sets count words to 0.
 void ZeroWords(std::uint32_t *words, std::size_t count);
 
 // Stores the slot word in the first empty slot from the start on.
 inline void OpenHashPlace(std::uint32_t *slots, std::uint32_t mask, std::uint32_t start,
                           std::uint32_t word) {
-  std::uint32_t position = start;
-  while (slots[position] != 0) {
-    position = (position + 1) & mask;
-  }
-  slots[position] = word;
+  // A used slot never has low bits in its tag part, so only empty slots are candidates here.
+  constexpr std::uint32_t kMatchesNoTag = 1;
+  slots[OpenHashNextCandidate(slots, mask, start, kMatchesNoTag)] = word;
 }
 
 } // namespace Qelvane
