@@ -15,8 +15,7 @@ namespace {
 constexpr std::size_t kCopyChunkSize = 64 * 1024;
 
 std::string NativePath(const TQelString<char> &path) {
-  std::string text = path.ToStdString();
-  std::replace(text.begin(), text.end(), '\\', '/');
+  std::string text = Platform::ToNativePath(path.ToStdString());
   while (text.size() > 1 && text.back() == '/') {
     text.pop_back();
   }

@@ -128,12 +128,17 @@ TPackTable Discover(const TDataPackMountDescription &description) {
 }
 
 // The breadth-first search of a chain from the wanted revision's list back to a base. Answers
-// true with the chain to mount; a cycle of patches ends the search like a missing revision.
+// true with the chain to mount. Each revision is expanded once, by the first (shortest) path that
+// reaches it: a later path back to a revision already reached, or to a revision with no pack, is
+// dropped while the other paths go on, so skip patches, diamonds and cycles can neither hide a base
+// nor make the search run without end. When no path is left, the base is missing: with the
+// optional flag the last path found is mounted without it, otherwise the search fails.
 bool FindChain(const TRevisionTable &revisions, const TQelString<char> &revision,
                const TRevisionList &wanted, bool optional, TChain &chain) {
   std::deque<TChain> queue;
-  std::vector<TQelString<char>> visited{revision};
+  std::vector<TQelString<char>> expanded{revision};
   TChain current;
+  TChain lastFound;
   const TRevisionList *list = &wanted;
   for (;;) {
     for (const refptr<TDataPackRevisionFile> &file : *list) {
@@ -141,30 +146,33 @@ bool FindChain(const TRevisionTable &revisions, const TQelString<char> &revision
       path.reserve(current.size() + 1);
       path.push_back(file);
       path.insert(path.end(), current.begin(), current.end());
-      queue.push_back(std::move(path));
       if (file->IsBase()) {
-        chain = queue.back();
+        chain = std::move(path);
         return true;
       }
+      lastFound = path;
+      queue.push_back(std::move(path));
     }
-    if (queue.empty()) {
-      return false;
+    list = nullptr;
+    while (list == nullptr && !queue.empty()) {
+      current = std::move(queue.front());
+      queue.pop_front();
+      const TQelString<char> &source = current.front()->Source;
+      const bool seen = std::any_of(expanded.begin(), expanded.end(),
+                                    [&source](const auto &v) { return v.IsSameText(source); });
+      const auto *next = seen ? nullptr : revisions.Find(source);
+      if (next != nullptr) {
+        expanded.push_back(source);
+        list = &next->second;
+      }
     }
-    current = queue.front();
-    const TQelString<char> &source = current.front()->Source;
-    const bool seen = std::any_of(visited.begin(), visited.end(),
-                                  [&source](const auto &v) { return v.IsSameText(source); });
-    const auto *next = seen ? nullptr : revisions.Find(source);
-    if (next == nullptr) {
-      if (optional) {
-        chain = queue.back();
+    if (list == nullptr) {
+      if (optional && !lastFound.empty()) {
+        chain = std::move(lastFound);
         return true;
       }
       return false;
     }
-    visited.push_back(source);
-    queue.pop_front();
-    list = &next->second;
   }
 }
 

@@ -11,6 +11,18 @@ namespace {
 // Names a listing usually holds, reserved at once.
 constexpr std::size_t kTypicalListingSize = 128;
 
+bool TextLess(const std::string &a, const std::string &b) {
+  return AsciiCompareNoCase(a.c_str(), b.c_str()) < 0;
+}
+
+std::string LowerCase(const std::string &text) {
+  std::string lower(text);
+  for (char &c : lower) {
+    c = static_cast<char>(AsciiToLower(static_cast<unsigned char>(c)));
+  }
+  return lower;
+}
+
 } // namespace
 
 TFileListCollector::TFileListCollector(TMountAliasToken alias) : Alias(alias) {
@@ -19,18 +31,27 @@ TFileListCollector::TFileListCollector(TMountAliasToken alias) : Alias(alias) {
 
 bool TFileListCollector::Add(const TFileName &path) {
   std::string text = path.GetPathString().ToStdString();
-  auto place = std::lower_bound(Entries.begin(), Entries.end(), text,
-                                [](const TEntry &entry, const std::string &key) {
-                                  return AsciiCompareNoCase(entry.Text.c_str(), key.c_str()) < 0;
-                                });
-  if (place != Entries.end() && AsciiCompareNoCase(place->Text.c_str(), text.c_str()) == 0) {
+  if (!Present.insert(LowerCase(text)).second) {
     return false;
   }
-  Entries.insert(place, TEntry{std::move(text), path.WithAlias(Alias)});
+  Entries.push_back(TEntry{std::move(text), path.WithAlias(Alias)});
   return true;
 }
 
+void TFileListCollector::SortPending() const {
+  if (SortedCount == Entries.size()) {
+    return;
+  }
+  const auto less = [](const TEntry &a, const TEntry &b) { return TextLess(a.Text, b.Text); };
+  const auto middle = Entries.begin() + static_cast<std::ptrdiff_t>(SortedCount);
+  // No two entries have the same text without regard to case, so the order is total.
+  std::sort(middle, Entries.end(), less);
+  std::inplace_merge(Entries.begin(), middle, Entries.end(), less);
+  SortedCount = Entries.size();
+}
+
 evector<TFileName> TFileListCollector::GetNames() const {
+  SortPending();
   evector<TFileName> names;
   names.Reserve(static_cast<std::uint32_t>(Entries.size()));
   for (const TEntry &entry : Entries) {

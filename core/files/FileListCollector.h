@@ -1,13 +1,16 @@
-// What a directory listing gathers: file names under the listed directory's alias, kept in
-// ascending case-insensitive text order and unique without regard to case, so that the answers
-// of several components (a union of packs and the disk) merge into one sorted list as they come,
-// with nothing to sort afterwards.
+// What a directory listing gathers: file names under the listed directory's alias, in ascending
+// case-insensitive text order and unique without regard to case, so that the answers of several
+// components (a union of packs and the disk) merge into one sorted list. Names are collected as
+// they come and sorted once when read: a pack index or a folder may hand over tens of thousands
+// of names in any order, and inserting each at its sorted place would cost quadratic time.
 #pragma once
 
 #include "core/runtime/FileName.h"
 #include "core/runtime/Vector.h"
 
+#include <cstddef>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Qelvane {
@@ -17,8 +20,8 @@ public:
   // A collector whose names take the alias.
   explicit TFileListCollector(TMountAliasToken alias);
 
-  // Inserts the path (its own alias ignored) at its place; a name already present without regard
-  // to case is not added again. True when added.
+  // Adds the path (its own alias ignored); a name already present without regard to case is not
+  // added again. True when added.
   bool Add(const TFileName &path);
   // Number of names.
   std::uint32_t GetCount() const { return static_cast<std::uint32_t>(Entries.size()); }
@@ -33,8 +36,15 @@ private:
     TFileName Name;
   };
 
+  // Sorts the names added since the last read and merges them into the sorted ones.
+  void SortPending() const;
+
   TMountAliasToken Alias;
-  std::vector<TEntry> Entries;
+  // The rendered texts in lower case, for the duplicate test.
+  std::unordered_set<std::string> Present;
+  // Entries [0, SortedCount) are in order; the rest in the order they were added.
+  mutable std::vector<TEntry> Entries;
+  mutable std::size_t SortedCount = 0;
 };
 
 } // namespace Qelvane

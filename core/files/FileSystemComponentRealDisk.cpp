@@ -72,9 +72,8 @@ TFileSystemComponentRealDisk::TFileSystemComponentRealDisk(const TQelString<char
     : Root(NormalRoot(rootPath)), Writable(writable) {}
 
 std::string TFileSystemComponentRealDisk::GetNativePath(const TFileName &name) const {
-  std::string path = Root.ToStdString();
-  path += name.GetPathString('\\').ToStdString();
-  std::replace(path.begin(), path.end(), '\\', '/');
+  const std::string path =
+      Platform::ToNativePath(Root.ToStdString() + name.GetPathString('\\').ToStdString());
   // Most names are spelled as on the disk: one stat saves the component-by-component search.
   Platform::FileStatus status;
   if (Platform::Stat(path, &status) == 0) {

@@ -128,8 +128,12 @@ void HeaderFileQelvaneReader::ReadTable(TMemoryViewProvider &image) {
     if (!IsInside(entry.Offset, entry.Length, imageSize)) {
       ThrowCorrupted();
     }
-    // A repeated tag is indexed too; finds keep answering the earlier entry.
-    Sections.InsertNew(entry.Tag, entry);
+    // A repeated tag keeps answering its first entry: later ones are left out of the index
+    // rather than trusting the map to keep duplicates in table order through its rehashes.
+    const auto indexed = Sections.FindOrInsert(entry.Tag);
+    if (indexed.Inserted) {
+      indexed.Item->second = entry;
+    }
   }
 }
 

@@ -18,8 +18,7 @@ constexpr const char16_t *kNoWritableFileSystemMounted = u"No writable filesyste
 constexpr const char16_t *kUnableToSave = u"Unable to save file : ";
 
 [[noreturn]] void ThrowMountingPointNotFound(TMountAliasToken alias) {
-  throw EMountingPointNotFound(TQelString<char>("Mouting point not found! : ") +
-                               TQelString<char>(alias.c_str()));
+  throw EMountingPointNotFound(alias);
 }
 
 // The warning that an unaliased name is written or deleted wherever the first writable

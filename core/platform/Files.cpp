@@ -414,6 +414,12 @@ int ListFolder(std::string_view folder, std::string_view pattern,
   return 0;
 }
 
+std::string ToNativePath(std::string_view enginePath) {
+  std::string path(enginePath);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
 bool ResolvePathCase(std::string_view path, std::string *resolved) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;

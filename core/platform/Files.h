@@ -118,6 +118,10 @@ int ListFolder(std::string_view folder, std::string_view pattern,
 // True when the name matches the pattern as ListFolder matches it.
 bool MatchesWildcard(std::string_view name, std::string_view pattern);
 
+// The engine writes paths with "\" separators (file names render that way on every platform);
+// answers the same path with this system's "/" in their place.
+std::string ToNativePath(std::string_view enginePath);
+
 // Finds the path whose components match the given ones ignoring ASCII case; "/" and "\" both
 // separate components. A component that exists exactly is taken as is; otherwise the folder is
 // searched and the first match in byte order taken. Stores the path found so far followed by the

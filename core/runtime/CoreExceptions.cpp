@@ -27,6 +27,12 @@ TQelString<char> InvalidFileNameText(const char *fileName) {
   return text;
 }
 
+TQelString<char> MountingPointNotFoundText(TMountAliasToken alias) {
+  TQelString<char> text("Mouting point not found! : ");
+  text += alias.c_str();
+  return text;
+}
+
 } // namespace
 
 EAssertionError::EAssertionError(const char *file, int line, const char *expression,
@@ -39,5 +45,8 @@ EInvalidFileName::EInvalidFileName(const char *fileName)
     std::strncpy(m_FileName, fileName, kNameCapacity - 1);
   }
 }
+
+EMountingPointNotFound::EMountingPointNotFound(TMountAliasToken alias)
+    : EException(MountingPointNotFoundText(alias)), Alias(alias) {}
 
 } // namespace Qelvane

@@ -3,6 +3,7 @@
 // failures, invalid file names, .INI parsing errors and the file, mapping and mount failures.
 // Each is an EException with a message; a few keep one more fact for the handler.
 #include "core/runtime/Exception.h"
+#include "core/runtime/FastToken.h"
 
 #include <cstdint>
 
@@ -57,10 +58,17 @@ public:
   using EException::EException;
 };
 
-// A file name names a mount alias that is not mounted.
+// A file name names a mount alias that is not mounted; the alias goes with the exception so that
+// a handler can tell which mount was missing.
 class EMountingPointNotFound : public EException {
 public:
-  using EException::EException;
+  // "Mouting point not found! : " and the alias's text.
+  explicit EMountingPointNotFound(TMountAliasToken alias);
+  // The alias that is not mounted.
+  TMountAliasToken GetAlias() const { return Alias; }
+
+private:
+  TMountAliasToken Alias;
 };
 
 } // namespace Qelvane

@@ -118,31 +118,45 @@ public:
 
   // Walks the key's probe path (storage required). Returns the slot holding the key and its entry,
   // or the first empty slot met and null.
-  TSlotAndEntry FindSlot(const Key &key, std::uint32_t hash) const {
-    const TOpenHashGeometry g = Geometry();
+  // Kept inline: finds are the hot path of every name table, and a call costs as much as the
+  // find of a small table.
+  [[gnu::always_inline]] TSlotAndEntry FindSlot(const Key &key, std::uint32_t hash) const {
+    const TOpenHashGeometry &g = OpenHashGeometryOf(Log2Slots());
     const std::uint32_t reduced = ReduceOpenHash(hash, g.S);
     const std::uint32_t expected = (reduced << g.S) & ~g.Mask;
-    const std::uint32_t indexMask = Capacity() - 1;
+    const std::uint32_t indexMask = g.Mask >> 1; // capacity - 1
     const std::uint32_t *slots = Slots();
     Entry *entries = const_cast<TFastHashTable *>(this)->Entries();
-    std::uint32_t position = OpenHashProbeStart(reduced, g);
+    // A small table's start is the reduced hash's low k bits (what OpenHashProbeStart answers).
+    std::uint32_t position = g.FullHashStart ? OpenHashProbeStart(hash, g) : reduced & g.Mask;
+    // Most keys sit in their start slot: one word decides before any wider scan.
+    const std::uint32_t first = slots[position];
+    if (first == 0) {
+      return TSlotAndEntry{position, nullptr};
+    }
+    if ((first & ~g.Mask) == expected) {
+      Entry *entry = entries + (first & indexMask);
+      if (Equal()(KeyOf(*entry), key)) {
+        return TSlotAndEntry{position, entry};
+      }
+    }
+    position = (position + 1) & g.Mask;
     for (;;) {
+      position = OpenHashNextCandidate(slots, g.Mask, position, expected);
       const std::uint32_t slot = slots[position];
       if (slot == 0) {
         return TSlotAndEntry{position, nullptr};
       }
-      if ((slot & ~g.Mask) == expected) {
-        Entry *entry = entries + (slot & indexMask);
-        if (Equal()(KeyOf(*entry), key)) {
-          return TSlotAndEntry{position, entry};
-        }
+      Entry *entry = entries + (slot & indexMask);
+      if (Equal()(KeyOf(*entry), key)) {
+        return TSlotAndEntry{position, entry};
       }
       position = (position + 1) & g.Mask;
     }
   }
 
   // The entry of the key, or null.
-  Entry *Find(const Key &key) {
+  [[gnu::always_inline]] Entry *Find(const Key &key) {
     if (size() == 0) {
       return nullptr;
     }
@@ -194,8 +208,7 @@ public:
     }
     const std::uint32_t hash = Hash()(key);
     const TOpenHashGeometry g = Geometry();
-    const std::uint32_t reduced = ReduceOpenHash(hash, g.S);
-    std::uint32_t position = OpenHashProbeStart(reduced, g);
+    std::uint32_t position = OpenHashProbeStart(hash, g);
     const std::uint32_t *slots = Slots();
     while (slots[position] != 0) {
       position = (position + 1) & g.Mask;
@@ -221,13 +234,19 @@ public:
     const std::uint32_t index = slot & indexMask;
     const std::uint32_t oldCount = size();
     const std::uint32_t last = oldCount - 1;
-    OpenHashTableErase(slots, g.Mask, g.S, g.T, position);
     Entry *entries = Entries();
+    if (g.FullHashStart) {
+      OpenHashTableErase(slots, g.Mask, position, [&](std::uint32_t word) {
+        return OpenHashProbeStart(Hash()(KeyOf(entries[word & indexMask])), g);
+      });
+    } else {
+      OpenHashTableErase(slots, g.Mask, position,
+                         [&g](std::uint32_t word) { return OpenHashHome(word, g); });
+    }
     if (index != last) {
       // The slot of the last entry is found by its index, not by its key, so that a duplicate key
       // left by InsertNew can never be re-pointed in its place.
-      const std::uint32_t reduced = ReduceOpenHash(Hash()(KeyOf(entries[last])), g.S);
-      std::uint32_t at = OpenHashProbeStart(reduced, g);
+      std::uint32_t at = OpenHashProbeStart(Hash()(KeyOf(entries[last])), g);
       while (slots[at] == 0 || (slots[at] & indexMask) != last) {
         at = (at + 1) & g.Mask;
       }
@@ -304,18 +323,26 @@ public:
     const std::uint32_t oldIndexMask = oldCapacity - 1;
     std::uint32_t *slots = Slots();
     Entry *entries = Entries();
-    for (std::uint32_t i = 0; i <= oldGeometry.Mask; ++i) {
-      const std::uint32_t slot = oldSlots[i];
-      if (slot == 0) {
-        continue;
+    if (g.FullHashStart) {
+      // The slots cannot give a large table's starts: hash the keys again, walking the dense
+      // entries in order.
+      for (std::uint32_t i = 0; i < size(); ++i) {
+        const std::uint32_t hash = Hash()(KeyOf(entries[i]));
+        OpenHashPlace(slots, g.Mask, OpenHashProbeStart(hash, g),
+                      (ReduceOpenHash(hash, g.S) << g.S) | i);
       }
-      const std::uint32_t index = slot & oldIndexMask;
-      // A growing table keeps fewer hash bits than the slot holds; a large table that shrinks
-      // needs more, and recomputes them from the key.
-      const std::uint32_t reduced = g.S >= oldGeometry.S
-                                        ? ReduceOpenHash(slot >> oldGeometry.S, g.S)
-                                        : ReduceOpenHash(Hash()(KeyOf(entries[index])), g.S);
-      OpenHashPlace(slots, g, reduced, index);
+    }
+    if (!g.FullHashStart) {
+      OpenHashForEachUsedSlot(oldSlots, oldGeometry.Mask + 1, [&](std::uint32_t, std::uint32_t slot) {
+        const std::uint32_t index = slot & oldIndexMask;
+        // A growing table keeps fewer hash bits than the slot holds; a large table that shrinks
+        // needs more, and recomputes them from the key.
+        const std::uint32_t reduced = g.S >= oldGeometry.S
+                                          ? ReduceOpenHash(slot >> oldGeometry.S, g.S)
+                                          : ReduceOpenHash(Hash()(KeyOf(entries[index])), g.S);
+        // A small table's start is the reduced hash's low k bits.
+        OpenHashPlace(slots, g.Mask, reduced & g.Mask, (reduced << g.S) | index);
+      });
     }
     if (!stayInObject) {
       ReleaseStorage(oldStorage, oldCapacity);

@@ -97,15 +97,20 @@ public:
       : Index(static_cast<TIndex>(
             Detail::InternFastTokenName(TableId, first, static_cast<std::size_t>(last - first)))) {}
 
-  // The token of a NUL-terminated name the table already holds, without interning it (names read
-  // from data must not fill a process-wide table); false, token untouched, when it holds none.
-  static bool TryFind(const char *name, TFastToken &token) {
+  // The token of the characters of [first, last) when the table has that name; false, and nothing
+  // added to the table, otherwise. For names read from data, which must not fill the table.
+  static bool Find(const char *first, const char *last, TFastToken &token) {
     std::uint32_t index = 0;
-    if (!Detail::FindFastTokenName(TableId, name, std::char_traits<char>::length(name), index)) {
+    if (!Detail::FindFastTokenName(TableId, first, static_cast<std::size_t>(last - first),
+                                   index)) {
       return false;
     }
     token.Index = static_cast<TIndex>(index);
     return true;
+  }
+  // Find over a NUL-terminated name.
+  static bool TryFind(const char *name, TFastToken &token) {
+    return Find(name, name + std::char_traits<char>::length(name), token);
   }
 
   // A token of a known index (indices read back from the table, or stored during this run).

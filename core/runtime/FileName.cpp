@@ -18,6 +18,10 @@ using Detail::TFileNameTable;
 
 namespace {
 
+// The name of the unknown alias: '<' and '>' cannot occur in file names, so no folder or alias
+// the program registers is likely to be spelled so.
+constexpr const char *kUnknownAliasText = "<unknown alias>";
+
 // Component lists of ordinary paths fit in place.
 using TComponentIds = TVectorWithInSituStorage<std::uint32_t, 10>;
 
@@ -163,11 +167,17 @@ TFileName::TFileName(TMountAliasToken alias, const TFileName &other)
   TFileNameTable::AddReference(Node);
 }
 
+TMountAliasToken TFileName::GetUnknownAlias() {
+  return TMountAliasToken(kUnknownAliasText);
+}
+
 void TFileName::ReadWrittenForm(const char *first, const char *last) {
   const char *colon = std::find(first, last, ':');
   std::uint16_t alias = 0;
   if (colon != last) {
-    alias = TMountAliasToken(first, colon).GetIndex();
+    TMountAliasToken token;
+    alias = TMountAliasToken::Find(first, colon, token) ? token.GetIndex()
+                                                         : GetUnknownAlias().GetIndex();
     first = colon + 1;
   }
   ReadPath(first, last);

@@ -36,11 +36,17 @@ public:
   ~TFileName();
 
   // Reads the written form: the text before the first ':' is the alias (none without ':' or
-  // when empty), the rest the path. Throws EInvalidFileName for a forbidden character.
+  // when empty), the rest the path. Throws EInvalidFileName for a forbidden character. The alias
+  // is looked up, never added: text that no registered alias has (registering is making a
+  // TMountAliasToken of the name, as mounting and the alias getters do) reads as
+  // GetUnknownAlias(), so names read from data cannot fill the process-wide alias table.
   explicit TFileName(const char *writtenForm);
   explicit TFileName(const TQelString<char> &writtenForm);
   // The other name's path under the given alias.
   TFileName(TMountAliasToken alias, const TFileName &other);
+  // The alias of names whose alias text was not registered: one fixed entry that nothing mounts,
+  // named so that it shows in messages and reads back to itself.
+  static TMountAliasToken GetUnknownAlias();
 
   // A path without alias handling; a null or empty text gives the empty name.
   static TFileName FromPath(const char *path);

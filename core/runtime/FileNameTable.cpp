@@ -264,7 +264,7 @@ void TFileNameTable::Release(TFileNameNode *node) {
 
 const TFileName &TFileNameTable::GetGeneratedDataRoot() {
   Impl->GeneratedDataRootOnce.Run(
-      [this] { Impl->GeneratedDataRoot = std::make_unique<TFileName>("ZZ:Gen"); });
+      [this] { Impl->GeneratedDataRoot = std::make_unique<TFileName>(TMountAliasToken("ZZ"), TFileName::FromPath("Gen")); });
   return *Impl->GeneratedDataRoot;
 }
 

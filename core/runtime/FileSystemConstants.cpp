@@ -16,13 +16,19 @@ template <std::size_t N> void Fill(TFileExtension (&extensions)[N], const char *
   }
 }
 
+// A name the program spells under one of its own aliases: the alias is registered first, since
+// reading a written form only looks aliases up.
+TFileName UnderRegisteredAlias(const char *alias, const char *path) {
+  return TFileName(TMountAliasToken(alias), TFileName::FromPath(path));
+}
+
 } // namespace
 
 TFileSystemConstants::TFileSystemConstants()
     : Tga("tga"), Tgv("tgv"), Png("png"), LocalShotDir("LocalShotDir"),
       LocalDataDir("LocalDataDir"), LocalSaveDir("LocalSaveDir"),
       PlovarPackNotPatchable("PlovarPackNotPatchable"), PlovarPackPatchable("PlovarPackPatchable"),
-      MapDat("MapDat"), WhiteTexture("CommonData:Assets/2D/Misc/ToutBlanc.tga"),
+      MapDat("MapDat"), WhiteTexture(UnderRegisteredAlias("CommonData", "Assets/2D/Misc/ToutBlanc.tga")),
       MeshObjectPrefix("meshObject_"), MaterialNames{"diffuseTexture",
                                                      "SpecularLevel",
                                                      "specularPower",

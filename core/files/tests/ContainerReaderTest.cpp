@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <map>
 
 namespace Qelvane {
 namespace {
@@ -289,16 +291,58 @@ TEST_F(ContainerTest, DamagedCompressedBodiesAreRefusedNotFatal) {
   }
 }
 
-TEST_F(ContainerTest, RepeatedTagFindsTheEarlierEntry) {
-  const TBytes bytes =
-      WriteContainer({{"CLAS", "first"}, {"PROP", "p"}, {"CLAS", "second"}}, false);
-  refptr<TMemoryStream> stream = StreamOf(bytes);
-  HeaderFileQelvaneReader reader(*stream);
-  EXPECT_EQ(reader.GetSectionCount(), 3u);
-  const TContainerSectionEntry *entry = reader.FindSection(Tag("CLAS"));
-  ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->Offset, 40u);
-  EXPECT_EQ(SectionBytes(reader, *stream, "CLAS"), "first");
+// A tag that occurs more than once answers its first entry in the table, however many sections
+// the table has (the index grows past its in-object room at 17) and whether the body is compressed.
+TEST_F(ContainerTest, RepeatedTagsFindTheFirstEntry) {
+  struct Case {
+    const char *name;
+    std::vector<std::string> tags; // in table order; each section's bytes tell its position
+  };
+  // Distinct four-character tags "D000", "D001", ...
+  const auto filler = [](int first, int count) {
+    std::vector<std::string> tags;
+    for (int i = first; i < first + count; ++i) {
+      char text[8];
+      std::snprintf(text, sizeof(text), "D%03d", i);
+      tags.push_back(text);
+    }
+    return tags;
+  };
+  const auto join = [](std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> tags;
+    for (const auto &part : parts) {
+      tags.insert(tags.end(), part.begin(), part.end());
+    }
+    return tags;
+  };
+  const std::vector<Case> cases = {
+      {"3 sections, the class tag twice", {"CLAS", "PROP", "CLAS"}},
+      {"16 sections, the in-object index full", join({{"D087"}, filler(0, 14), {"D087"}})},
+      {"18 sections, first and sixteenth alike",
+       join({{"D087"}, filler(0, 14), {"D087"}, filler(14, 2)})},
+      {"18 sections, first and last alike", join({{"D087"}, filler(0, 16), {"D087"}})},
+      {"40 sections, one tag three times and another twice",
+       join({filler(0, 5), {"D087"}, filler(5, 10), {"D087", "D003"}, filler(15, 21), {"D087"}})},
+      {"200 sections, every tag twice", join({filler(0, 100), filler(0, 100)})},
+  };
+  for (const Case &c : cases) {
+    for (const bool compressed : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (compressed ? ", compressed" : ""));
+      std::vector<TSectionSpec> sections;
+      std::map<std::string, std::string> first;
+      for (std::size_t i = 0; i < c.tags.size(); ++i) {
+        const std::string bytes = c.tags[i] + " at " + std::to_string(i);
+        sections.push_back({c.tags[i].c_str(), bytes});
+        first.emplace(c.tags[i], bytes);
+      }
+      refptr<TMemoryStream> stream = StreamOf(WriteContainer(sections, compressed));
+      HeaderFileQelvaneReader reader(*stream);
+      EXPECT_EQ(reader.GetSectionCount(), c.tags.size());
+      for (const auto &[tag, bytes] : first) {
+        EXPECT_EQ(SectionBytes(reader, *stream, tag.c_str()), bytes);
+      }
+    }
+  }
 }
 
 TEST_F(ContainerTest, ManySectionsOutgrowTheInObjectIndex) {

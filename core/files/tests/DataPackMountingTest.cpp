@@ -13,9 +13,10 @@ protected:
     ASSERT_TRUE(
         temporary_.WriteFile(relative, MakePack({{"who.txt", label}, {label + ".only", label}})));
   }
-  TDataPackMountDescription Describe(const char *revision, bool optional = false) {
+  TDataPackMountDescription Describe(const char *revision, bool optional = false,
+                                     const std::string &directory = "Packs") {
     TDataPackMountDescription description;
-    description.Directory = TFileName("ProgDir:Packs");
+    description.Directory = TFileName(("ProgDir:" + directory).c_str());
     description.Extension = TFileExtension("edat");
     description.PackNames.push_back("ZZ_Win");
     description.Revision = revision;
@@ -83,12 +84,100 @@ TEST_F(DataPackMountingTest, MissingNamesRevisionsAndBasesAreReported) {
   EXPECT_EQ(MountDataPacks(nowhere, nullptr), nullptr) << "nothing found at all";
 }
 
-TEST_F(DataPackMountingTest, ACycleOfPatchesEndsAsAMissingBase) {
-  WritePack("Packs/30/31/ZZ_Win.edat", "30 to 31");
-  WritePack("Packs/31/30/ZZ_Win.edat", "31 to 30");
-  WritePack("Packs/31/31/ZZ_Win.edat", "31 to 31");
-  EXPECT_EQ(MountDataPacks(Describe("31"), nullptr), nullptr);
-  EXPECT_EQ(BoxTexts(boxes_), "Erreur | Unable to find base for 'ZZ_Win' datapack. Missing ?\n");
+// Revision graphs: each pack is "R" (a base of R) or "A/B" (a patch from A to B) and tells its own
+// folder. The search goes breadth-first from the wanted revision's patches back to a base; a path
+// that comes back to a revision already reached is dropped, the other paths go on.
+TEST_F(DataPackMountingTest, RevisionGraphsMountTheShortestChainToABase) {
+  const std::string noBase = "Erreur | Unable to find base for 'ZZ_Win' datapack. Missing ?\n";
+  struct Case {
+    const char *name;
+    std::vector<std::string> packs;
+    const char *revision;
+    bool optional;
+    std::vector<std::string> mounted; // search order: wanted revision first, base last
+    std::string boxes;
+  };
+  const std::vector<Case> cases = {
+      {"plain chain",
+       {"19", "19/20", "20/21", "21/22", "22/23"},
+       "23",
+       false,
+       {"22/23", "21/22", "20/21", "19/20", "19"},
+       ""},
+      {"skip patch shortens the chain",
+       {"19", "19/20", "20/21", "21/22", "22/23", "21/23"},
+       "23",
+       false,
+       {"21/23", "20/21", "19/20", "19"},
+       ""},
+      {"skip patch with the optional flag still reaches the base",
+       {"19", "19/20", "20/21", "21/22", "22/23", "21/23"},
+       "23",
+       true,
+       {"21/23", "20/21", "19/20", "19"},
+       ""},
+      {"diamond joining above the base",
+       {"9", "9/10", "10/11", "10/12", "11/13", "12/13"},
+       "13",
+       false,
+       {"11/13", "10/11", "9/10", "9"},
+       ""},
+      {"diamond joining at the base",
+       {"10", "10/11", "10/12", "11/13", "12/13"},
+       "13",
+       false,
+       {"11/13", "10/11", "10"},
+       ""},
+      {"a cycle beside the way to the base",
+       {"40", "40/41", "41/42", "42/41"},
+       "42",
+       false,
+       {"41/42", "40/41", "40"},
+       ""},
+      {"a cycle leading back to the wanted revision",
+       {"49", "49/50", "50/51", "51/52", "52/51"},
+       "52",
+       false,
+       {"51/52", "50/51", "49/50", "49"},
+       ""},
+      {"a dangling patch beside the way to the base",
+       {"60", "60/62", "5F/62"},
+       "62",
+       false,
+       {"60/62", "60"},
+       ""},
+      {"a cycle without base", {"30/31", "31/30", "31/31"}, "31", false, {}, noBase},
+      {"a cycle without base, optional: the patches found",
+       {"30/31", "31/30"},
+       "31",
+       true,
+       {"30/31", "31/30"},
+       ""},
+      {"a chain without base, optional: the patches found",
+       {"20/21", "21/22"},
+       "22",
+       true,
+       {"21/22", "20/21"},
+       ""},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case &c = cases[i];
+    SCOPED_TRACE(c.name);
+    const std::string folder = "Graph" + std::to_string(i);
+    for (const std::string &pack : c.packs) {
+      WritePack(folder + "/" + pack + "/ZZ_Win.edat", pack);
+    }
+    const std::size_t before = boxes_.Count();
+    std::unique_ptr<TFileSystemComponentUnion> packs(
+        MountDataPacks(Describe(c.revision, c.optional, folder), nullptr));
+    EXPECT_EQ(Order(packs.get()), c.mounted);
+    std::string texts;
+    const auto requests = boxes_.Requests();
+    for (std::size_t b = before; b < requests.size(); ++b) {
+      texts += Utf8(requests[b].caption) + " | " + Utf8(requests[b].text) + "\n";
+    }
+    EXPECT_EQ(texts, c.boxes);
+  }
 }
 
 TEST_F(DataPackMountingTest, RevisionsAndNamesIgnoreCase) {

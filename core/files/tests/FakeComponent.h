@@ -68,9 +68,19 @@ public:
     Deleted.push_back(name.GetPathString().ToStdString());
     return Files.erase(Key(name)) != 0;
   }
-  void ListDirectory(TFileListCollector &list, const TFileName &, TFileExtension, bool) override {
+  // Lists the files directly in the folder (or anywhere below it when recursive) that have the
+  // extension (any without one).
+  void ListDirectory(TFileListCollector &list, const TFileName &directory,
+                     TFileExtension extension, bool recursive) override {
+    const TFileName folder = directory.WithAlias(TMountAliasToken());
     for (const auto &file : Files) {
-      list.Add(TFileName::FromPath(file.second.c_str()));
+      const TFileName name = TFileName::FromPath(file.second.c_str());
+      const bool inside = folder.IsEmpty() || name.IsStrictlyUnder(folder);
+      const bool direct = name.GetParent().WithAlias(TMountAliasToken()) == folder;
+      if (inside && (recursive || direct) &&
+          (extension.IsNone() || name.GetExtension() == extension)) {
+        list.Add(name);
+      }
     }
   }
   bool IsWritable() override { return Writable; }

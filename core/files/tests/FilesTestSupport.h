@@ -32,7 +32,12 @@ inline std::string BoxTexts(const TestSupport::MessageBoxCapture &boxes) {
 // A test with the core started, a temporary folder and captured boxes.
 class FilesTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { QelCoreStartup(); }
+  // Starts the core and registers the aliases the tests spell, as the program's start-up
+  // registers its own before any name is read.
+  static void SetUpTestSuite() {
+    QelCoreStartup();
+    TMountAliasToken("Data");
+  }
 
   TestSupport::TemporaryFolder temporary_;
   TestSupport::MessageBoxCapture boxes_;

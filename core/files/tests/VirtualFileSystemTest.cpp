@@ -5,8 +5,10 @@
 #include "core/files/tests/FilesTestSupport.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace Qelvane::FilesTest {
 namespace {
@@ -35,6 +37,7 @@ TEST_F(VirtualFileSystemTest, NamesWithoutAliasNeedSomethingMounted) {
 
 TEST_F(VirtualFileSystemTest, AnUnmountedAliasAnswersFalseOrRaises) {
   Vfs().Mount(TVirtualFileSystem::GetProgDirAlias(), new FakeComponent("prog"));
+  ASSERT_EQ(TVirtualFileSystem::GetZZAlias(), TMountAliasToken("ZZ"));
   const TFileName name("ZZ:x");
   EXPECT_FALSE(Vfs().FileExists(name));
   EXPECT_EQ(Vfs().FindComponent(name.GetAlias()), nullptr);
@@ -46,7 +49,37 @@ TEST_F(VirtualFileSystemTest, AnUnmountedAliasAnswersFalseOrRaises) {
   EXPECT_THROW(Vfs().ListDirectory(name, TFileExtension(), true), EMountingPointNotFound);
   EXPECT_EQ(ExceptionText([&] { Vfs().GetComponent(name.GetAlias()); }),
             "Mouting point not found! : ZZ");
+  // The exception keeps the alias that was not found.
+  for (const std::function<void()> &call : std::vector<std::function<void()>>{
+           [&] { Vfs().GetComponent(name.GetAlias()); },
+           [&] { Vfs().GetFileInfo(name, nullptr, nullptr); }, [&] { Vfs().DeleteFile(name); },
+           [&] { Vfs().ListDirectory(name, TFileExtension(), true); }}) {
+    try {
+      call();
+      ADD_FAILURE() << "no exception";
+    } catch (const EMountingPointNotFound &error) {
+      EXPECT_EQ(error.GetAlias(), TMountAliasToken("ZZ"));
+    }
+  }
   EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+// An alias that the program never registered, read from data, is simply not mounted, even when
+// a component is mounted under the unknown alias's own name.
+TEST_F(VirtualFileSystemTest, AnUnknownAliasIsNotMounted) {
+  Vfs().Mount(TVirtualFileSystem::GetProgDirAlias(), &(new FakeComponent("prog"))->With("x"));
+  const std::uint32_t aliases = TMountAliasToken::GetTableCount();
+  const TFileName name("NotAnAlias:x");
+  EXPECT_FALSE(Vfs().FileExists(name));
+  EXPECT_EQ(Vfs().OpenStream(name, FileOpenRead), nullptr);
+  try {
+    Vfs().GetFileInfo(name, nullptr, nullptr);
+    ADD_FAILURE() << "no exception";
+  } catch (const EMountingPointNotFound &error) {
+    EXPECT_EQ(error.GetAlias(), name.GetAlias());
+    EXPECT_STREQ(error.what(), "Mouting point not found! : <unknown alias>");
+  }
+  EXPECT_LE(TMountAliasToken::GetTableCount(), aliases + 1);
 }
 
 TEST_F(VirtualFileSystemTest, AliasLookupsTakeTheFirstMountPoint) {
@@ -216,21 +249,33 @@ TEST_F(VirtualFileSystemTest, UnionsSearchTheirMembersInOrder) {
 TEST_F(VirtualFileSystemTest, ListingsMergeCaseVariantsInCaseInsensitiveOrder) {
   auto *first = new FakeComponent("first");
   auto *second = new FakeComponent("second");
-  first->With("Maps\\zeta.ndf").With("Maps\\Alpha.ndf");
+  first->With("Maps\\zeta.ndf").With("Maps\\Alpha.ndf").With("Maps\\Sub\\deep.ndf");
   second->With("maps\\ALPHA.ndf").With("maps\\beta.ndf").With("Maps_Other.ndf");
+  second->With("maps\\readme.txt").With("Other\\maps\\gamma.ndf");
   auto *members = new TFileSystemComponentUnion();
   members->Add(second);
   members->Add(first);
   Vfs().Mount(TMountAliasToken("Data"), members);
-  const evector<TFileName> names =
-      Vfs().ListDirectory(TFileName("Data:Maps"), TFileExtension(), false);
-  std::vector<std::string> texts;
-  for (const TFileName &name : names) {
-    // Components are spelled as first met anywhere, so the order is checked without case.
-    texts.push_back(name.ToString().ToLower().ToStdString());
-  }
-  EXPECT_EQ(texts, (std::vector<std::string>{"data:\\maps\\alpha.ndf", "data:\\maps\\beta.ndf",
-                                             "data:\\maps\\zeta.ndf", "data:\\maps_other.ndf"}));
+  const auto list = [&](const char *directory, const char *extension, bool recursive) {
+    const evector<TFileName> names =
+        Vfs().ListDirectory(TFileName(directory),
+                            extension != nullptr ? TFileExtension(extension) : TFileExtension(),
+                            recursive);
+    std::vector<std::string> texts;
+    for (const TFileName &name : names) {
+      // Components are spelled as first met anywhere, so the order is checked without case.
+      texts.push_back(name.ToString().ToLower().ToStdString());
+    }
+    return texts;
+  };
+  // Only the folder's own files: not a neighbour that shares its prefix, a sub-folder or a
+  // folder of the same name elsewhere.
+  EXPECT_EQ(list("Data:Maps", nullptr, false),
+            (std::vector<std::string>{"data:\\maps\\alpha.ndf", "data:\\maps\\beta.ndf",
+                                      "data:\\maps\\readme.txt", "data:\\maps\\zeta.ndf"}));
+  EXPECT_EQ(list("Data:Maps", "ndf", true),
+            (std::vector<std::string>{"data:\\maps\\alpha.ndf", "data:\\maps\\beta.ndf",
+                                      "data:\\maps\\sub\\deep.ndf", "data:\\maps\\zeta.ndf"}));
 
   TFileListCollector collector{TMountAliasToken("X")};
   EXPECT_TRUE(collector.Add(TFileName::FromPath("b_2")));

@@ -45,6 +45,18 @@ TEST_F(Files, CaseInsensitiveResolutionPrefersTheExactName) {
   EXPECT_EQ(resolved, Root() + "/DATA.bin") << "no exact name: the first in byte order";
 }
 
+TEST(NativePath, EngineSeparatorsBecomeTheSystemOnes) {
+  struct Case {
+    const char *engine;
+    const char *native;
+  };
+  for (const Case &c : {Case{"", ""}, Case{"\\", "/"}, Case{"C:\\Data\\Maps\\a.ndf", "C:/Data/Maps/a.ndf"},
+                        Case{"/tmp/root\\sub/x.bin", "/tmp/root/sub/x.bin"},
+                        Case{"plain.txt", "plain.txt"}}) {
+    EXPECT_EQ(ToNativePath(c.engine), c.native) << c.engine;
+  }
+}
+
 TEST_F(Files, InjectedAccessRefusalIsReportedAsSuch) {
   const std::string path = Root() + "/locked.dat";
   ASSERT_TRUE(temporary_.WriteFile("locked.dat", "x"));

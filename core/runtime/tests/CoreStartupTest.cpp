@@ -72,6 +72,8 @@ TEST(CoreStartup, BringsServicesUpAndDownInOrder) {
     EXPECT_EQ(Recorded.size(), startup.size()) << "a second start-up does nothing";
 
     // The services work between the two calls.
+    TMountAliasToken("Data");
+    TMountAliasToken("Replays");
     EXPECT_EQ(TFileName("Data:a/b").ToString().ToStdString(), "Data:\\a\\b");
     EXPECT_EQ(TCFFlags::GetInstance()->FixedFrameDuration, 1.0f / 30.0f);
     EXPECT_TRUE(TCFFlags::GetInstance()->SkipPackedMeshReloads);

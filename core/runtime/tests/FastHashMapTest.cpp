@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -52,7 +53,7 @@ template <class Map> void ExpectConsistentTable(const Map &map) {
     const auto &entry = *(map.begin() + index);
     const std::uint32_t hash = HashWrap::default_hash<int>()(entry.first);
     EXPECT_EQ(slot >> g.S, ReduceOpenHash(hash, g.S));
-    for (std::uint32_t at = OpenHashHome(slot, g); at != position; at = (at + 1) & g.Mask) {
+    for (std::uint32_t at = OpenHashProbeStart(hash, g); at != position; at = (at + 1) & g.Mask) {
       ASSERT_NE(slots[at], 0u) << "hole on the probe path of key " << entry.first;
     }
   }
@@ -68,6 +69,99 @@ TEST(FastHashMap, HashesAreTheEngineFormulas) {
   // Only the low 32 bits of a pointer count.
   EXPECT_EQ(HashWrap::HashPointer(reinterpret_cast<void *>(0x700000000010)), 0x2BA58337u);
   EXPECT_EQ(HashWrap::default_hash<float>()(1.0f), HashWrap::HashInteger32(0x3F800000u));
+}
+
+// Slot words of small tables, worked out by hand from the table's rules: a key's hash reduced to
+// its low 18 bits (14 index bits below 2^16 slots), the probe starting at the low k bits of that,
+// linear probing, growth re-placing the old slots in slot order, erase by backward shift with the
+// last entry moved into the freed index.
+TEST(FastHashMap, SmallTablesPlaceSlotsWhereTheRulesSay) {
+  using TSlots = std::vector<std::uint32_t>;
+  const auto slotsOf = [](const TIntMap &map) {
+    return TSlots(map.SlotWords(), map.SlotWords() + 2 * map.Capacity());
+  };
+  struct Case {
+    const char *name;
+    std::vector<int> keys;
+    TSlots slots;
+  };
+  const std::vector<Case> cases = {
+      // hash(0) = 0x2BA41874: reduced 0x1874, start 0; hash(1) = 0x2BA410C5: 0x10C5, start 1.
+      {"two keys in four slots", {0, 1}, {0x61D0000, 0x4314001, 0, 0}},
+      // Grown 1 -> 2 -> 4 -> 8 entries; every start is distinct in 16 slots.
+      {"five keys in sixteen slots",
+       {0, 1, 2, 3, 4},
+       {0, 0, 0, 0, 0x61D0000, 0x4314001, 0x7A194002, 0x783D0003, 0x7EC1C004, 0, 0, 0, 0, 0, 0, 0}},
+      // 19 starts at 14; 10, 18 and 35 at 15; 6 at 0: the run wraps round the end of the table.
+      {"a run that wraps",
+       {19, 10, 18, 35, 6},
+       {0x7FFBC003, 0x693BC001, 0x72880004, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x75EF8000,
+        0x73D3C002}},
+  };
+  for (const Case &c : cases) {
+    TIntMap map;
+    for (int key : c.keys) {
+      map.InsertNew(key, key);
+    }
+    EXPECT_EQ(slotsOf(map), c.slots) << c.name;
+  }
+  // Erasing 19 pulls 10, 18 and 35 one slot back, empties the run's end and moves 6, the last
+  // entry, to index 0.
+  TIntMap map;
+  for (int key : {19, 10, 18, 35, 6}) {
+    map.InsertNew(key, key);
+  }
+  ASSERT_TRUE(map.Erase(19));
+  EXPECT_EQ(slotsOf(map), (TSlots{0x7FFBC003, 0x693BC001, 0x72880000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  0, 0, 0x73D3C002}));
+  EXPECT_EQ(KeysInOrder(map), (std::vector<int>{6, 10, 18, 35}));
+}
+
+// A million keys must spread over the whole table: the runs of used slots stay short, so finds
+// and inserts probe a few slots whatever the table size.
+TEST(FastHashMap, LargeTablesKeepRunsShort) {
+  for (const bool sequential : {true, false}) {
+    // Scattered keys: the odd multiplier makes them distinct.
+    const auto keyOf = [sequential](int i) {
+      return sequential ? i : static_cast<int>(static_cast<std::uint32_t>(i) * 2654435761u);
+    };
+    TIntMap map;
+    for (int i = 0; i < 1000000; ++i) {
+      map.InsertNew(keyOf(i), i);
+    }
+    ASSERT_EQ(map.Capacity(), 1u << 20);
+    // Mean over used slots of the length of the run that holds the slot.
+    const std::uint32_t slotCount = 2 * map.Capacity();
+    const std::uint32_t *slots = map.SlotWords();
+    std::uint32_t first = 0;
+    while (slots[first] != 0) {
+      ++first;
+    }
+    std::uint64_t weighted = 0;
+    std::uint64_t used = 0;
+    std::uint32_t longest = 0;
+    std::uint32_t run = 0;
+    for (std::uint32_t i = 1; i <= slotCount; ++i) {
+      if (slots[(first + i) % slotCount] != 0) {
+        ++run;
+        continue;
+      }
+      weighted += std::uint64_t(run) * run;
+      used += run;
+      longest = std::max(longest, run);
+      run = 0;
+    }
+    EXPECT_EQ(used, map.size());
+    EXPECT_LT(double(weighted) / double(used), 16.0) << (sequential ? "sequential" : "scattered");
+    EXPECT_LT(longest, 400u) << (sequential ? "sequential" : "scattered");
+    // Every key is still found.
+    std::uint32_t found = 0;
+    for (int i = 0; i < 1000000; ++i) {
+      const auto *entry = map.Find(keyOf(i));
+      found += entry != nullptr && entry->second == i;
+    }
+    EXPECT_EQ(found, 1000000u);
+  }
 }
 
 TEST(FastHashMap, GrowsByDoublingAsEntriesArrive) {
@@ -194,7 +288,14 @@ TEST(FastHashMap, LargeTablesShrinkWithRecomputedHashes) {
     map.InsertNew(key, -key);
   }
   EXPECT_EQ(map.Capacity(), 65536u); // 2^17 slots: 16 index bits
-  for (int key = 0; key < 30000; ++key) {
+  ExpectConsistentTable(map);
+  // Erases in a large table shift slots back by the starts of their keys' full hashes.
+  for (int key = 0; key < 5000; ++key) {
+    ASSERT_TRUE(map.Erase(key));
+  }
+  EXPECT_EQ(map.Capacity(), 65536u);
+  ExpectConsistentTable(map);
+  for (int key = 5000; key < 30000; ++key) {
     ASSERT_TRUE(map.Erase(key));
   }
   EXPECT_EQ(map.Capacity(), 16384u); // shrank through 2^16 slots to 2^15

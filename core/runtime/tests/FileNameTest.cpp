@@ -28,6 +28,10 @@ protected:
     CreateFileNameTable();
     CreateFileExtensionTable();
     CreateFileSystemConstants();
+    // The aliases the tests spell, registered as the program registers its own.
+    for (const char *alias : {"Data", "Other", "D", "E", "X", "ZZ"}) {
+      TMountAliasToken{alias};
+    }
   }
 };
 
@@ -47,6 +51,27 @@ TEST_F(FileNameTest, ReadsAliasAndResolvesDots) {
   EXPECT_EQ(TFileName("Data:a"), TFileName("data:A")) << "aliases and components ignore case";
   EXPECT_NE(TFileName("Data:a"), TFileName("a"));
   EXPECT_THROW(TFileName::FromPath("Data:a"), EInvalidFileName) << "a path has no alias";
+}
+
+// Names read from data may carry any alias text: only aliases the program registered are looked
+// up; every other one reads as the one unknown alias, which nothing mounts, and the alias table
+// does not grow (it holds 65536 names, so interning each would end in a refusal).
+TEST_F(FileNameTest, UnknownAliasesAreLookedUpWithoutInterning) {
+  const TMountAliasToken known("RegisteredAlias");
+  EXPECT_EQ(TFileName("registeredalias:a").GetAlias(), known);
+  const std::uint32_t before = TMountAliasToken::GetTableCount();
+  const TFileName unknown("NeverRegistered:a/b");
+  EXPECT_NE(unknown.GetAlias().GetIndex(), 0) << "still a name under an alias";
+  EXPECT_EQ(Text(unknown), "<unknown alias>:\\a\\b");
+  for (int i = 0; i < 70000; ++i) {
+    const TFileName name(("Unknown" + std::to_string(i) + ":x").c_str());
+    ASSERT_EQ(name.GetAlias(), unknown.GetAlias()) << i;
+  }
+  EXPECT_LE(TMountAliasToken::GetTableCount(), before + 1) << "at most the unknown alias itself";
+  EXPECT_EQ(TFileName("AlsoUnregistered:a/b"), unknown) << "every unknown alias is the same one";
+  EXPECT_NE(TFileName("RegisteredAlias:a/b"), unknown);
+  // The rendering reads back to the same name.
+  EXPECT_EQ(TFileName(unknown.ToString()), unknown);
 }
 
 TEST_F(FileNameTest, RendersWithBackslashesAndKeepsTheFirstSpelling) {
