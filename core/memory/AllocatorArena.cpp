@@ -75,9 +75,10 @@ Chunk *AlignAsChunk(char *address) {
   return reinterpret_cast<Chunk *>(address + AlignOffset(address + 2 * WordSize));
 }
 // The words below are read without the arena's lock by the thread that owns an in-use block
-// (its size word, and its first word to tell a region of its own) while the lock's holder may
-// rewrite them as the block's neighbours change state: the previous-in-use bit and the previous
-// chunk's size. Those accesses are relaxed atomics: plain moves, but no data race.
+// (its size word, its first word to tell a region of its own, and its footer) while the lock's
+// holder may rewrite them as the block's neighbours change state: the previous-in-use bit, the
+// previous chunk's size or footer. Every access to a chunk's first two words that can meet such
+// a reader is a relaxed atomic: plain moves, but no data race.
 std::size_t LoadWord(const std::size_t &word) {
   return std::atomic_ref<std::size_t>(const_cast<std::size_t &>(word))
       .load(std::memory_order_relaxed);
@@ -223,14 +224,17 @@ void AllocatorArena::Destroy(AllocatorArena *arena) {
   // The record lives in the oldest segment, last in the list: read each link before releasing.
   ArenaSegment *segment = &arena->segment_;
   std::size_t released = 0;
-  while (segment != nullptr) {
+  while (segment->next != nullptr) {
     char *base = segment->base;
     std::size_t size = segment->size;
     segment = segment->next;
     released += Platform::VirtualRelease(base, size).bytes;
   }
-  // Large blocks with regions of their own that were never freed.
+  // Large blocks with regions of their own that were never freed. They are found by the record's
+  // address, so they go while the record's region is still mapped: once it is released, a new
+  // arena may be placed at the same address and its regions would carry the same tag.
   released += Platform::VirtualReleaseOwned(arena);
+  released += Platform::VirtualRelease(segment->base, segment->size).bytes;
   AllocatorParameters::AddSystemBytes(-std::ptrdiff_t(released));
 }
 
@@ -252,7 +256,7 @@ std::size_t AllocatorArena::SegmentCount() const {
 AllocatorArena *AllocatorArena::FooterArena(const void *block) {
   Chunk *chunk = ToChunk(block);
   std::size_t size = LoadWord(chunk->head) & ~FlagBits;
-  return reinterpret_cast<AllocatorArena *>(ChunkAt(chunk, size)->prevFoot ^
+  return reinterpret_cast<AllocatorArena *>(LoadWord(ChunkAt(chunk, size)->prevFoot) ^
                                             AllocatorParameters::Magic());
 }
 
@@ -284,7 +288,7 @@ bool AllocatorArena::IsValidAddress(const void *address) const {
 }
 
 void AllocatorArena::MarkInUseFooter(ArenaChunk *chunk, std::size_t size) const {
-  ChunkAt(chunk, size)->prevFoot = reinterpret_cast<std::size_t>(this) ^ magic_;
+  StoreWord(ChunkAt(chunk, size)->prevFoot, reinterpret_cast<std::size_t>(this) ^ magic_);
 }
 
 void AllocatorArena::SetInUse(ArenaChunk *chunk, std::size_t size) const {

@@ -60,8 +60,9 @@ public:
   static constexpr std::size_t MinChunkSize = 32;
   // Alignment of every block handed out.
   static constexpr std::size_t Alignment = 16;
-  // Largest request served from the exact small bins (chunks up to 240 bytes).
-  static constexpr std::size_t MaxSmallRequest = 256 - 8 - (Alignment - 1) - ChunkOverhead;
+  // Largest request served from the exact small bins: the largest small size (255, whose chunk
+  // rounds down to 240 bytes) less the alignment mask and the overhead.
+  static constexpr std::size_t MaxSmallRequest = 255 - (Alignment - 1) - ChunkOverhead;
 
   // A new arena owned by pool with room for capacity bytes (0: one granularity unit); null when
   // the capacity is too large or the system refuses.
