@@ -956,6 +956,15 @@ void AllocatorArena::Free(void *block) {
   }
 }
 
+void AllocatorArena::FreeReturned() {
+  void *block = TakeReturned();
+  while (block != nullptr) {
+    void *next = *static_cast<void **>(block);
+    Free(block);
+    block = next;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Resizing
 

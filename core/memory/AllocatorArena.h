@@ -18,6 +18,7 @@
 
 #include "core/memory/AllocatorLock.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -96,6 +97,47 @@ public:
   AllocatorPool *Pool() const { return pool_; }
   AllocatorLock &Lock() { return lock_; }
 
+  // The arena's lock taken for allocator work, counted (the count is a test hook's view of how
+  // often the locked paths run).
+  bool TryAcquire() {
+    if (!lock_.TryLock()) {
+      return false;
+    }
+    CountAcquisition();
+    return true;
+  }
+  void Acquire() {
+    lock_.Lock();
+    CountAcquisition();
+  }
+  void Release() { lock_.Unlock(); }
+  std::uint64_t Acquisitions() const { return acquisitions_.load(std::memory_order_relaxed); }
+
+  // Blocks of this arena freed by threads whose caches prefer another arena wait in a lock-free
+  // list until a thread preferring this arena takes them whole for its cache (or a holder of the
+  // lock frees them), so that a thread whose blocks are freed elsewhere gets them back without
+  // the lock. Pushes a block (no lock); true when the list now holds so much that the caller
+  // should free it to the arena itself (nobody may be taking it).
+  bool PushReturned(void *block, std::size_t usable) {
+    *static_cast<void **>(block) = returned_.load(std::memory_order_relaxed);
+    while (!returned_.compare_exchange_weak(*static_cast<void **>(block), block,
+                                            std::memory_order_release,
+                                            std::memory_order_relaxed)) {
+    }
+    return returnedBytes_.fetch_add(usable, std::memory_order_relaxed) + usable >=
+           ReturnedBytesLimit;
+  }
+  // The whole list of returned blocks (linked through their first word), or null.
+  void *TakeReturned() {
+    if (returned_.load(std::memory_order_relaxed) == nullptr) {
+      return nullptr;
+    }
+    returnedBytes_.store(0, std::memory_order_relaxed);
+    return returned_.exchange(nullptr, std::memory_order_acquire);
+  }
+  // Frees every returned block to the arena. Lock held.
+  void FreeReturned();
+
   // Bytes this arena holds from the system, and the number of its segments (lock held).
   std::size_t Footprint() const { return footprint_; }
   std::size_t SegmentCount() const;
@@ -135,12 +177,27 @@ private:
   static constexpr unsigned SmallBinCount = 32;
   static constexpr unsigned TreeBinCount = 32;
 
+  // Bytes of returned blocks at which the freeing thread gives them to the arena itself: the
+  // bound a thread cache keeps, so that blocks of an arena that no thread uses any more cannot
+  // pile up.
+  static constexpr std::size_t ReturnedBytesLimit = 512 * 1024;
+
+  void CountAcquisition() {
+    acquisitions_.store(acquisitions_.load(std::memory_order_relaxed) + 1,
+                        std::memory_order_relaxed);
+  }
+
   // Read by every thread that frees a block of this arena: kept apart from the lock and the
   // state that the lock's holder writes.
   std::size_t magic_ = 0;
   AllocatorPool *pool_ = nullptr;
 
+  // Written by the threads that give blocks back.
+  alignas(64) std::atomic<void *> returned_{nullptr};
+  std::atomic<std::size_t> returnedBytes_{0};
+
   alignas(64) AllocatorLock lock_;
+  std::atomic<std::uint64_t> acquisitions_{0};
   std::uint32_t smallMap_ = 0;
   std::uint32_t treeMap_ = 0;
   std::size_t victimSize_ = 0;

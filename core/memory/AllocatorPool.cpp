@@ -130,9 +130,9 @@ AllocatorPool::ThreadState AllocatorPool::CreateThreadState() {
         continue;
       }
       AllocatorArena *first = Arena(0);
-      first->Lock().Lock();
+      first->Acquire();
       void *storage = first->Allocate(sizeof(ThreadCache) + alignof(ThreadCache));
-      first->Lock().Unlock();
+      first->Release();
       if (storage != nullptr) {
         std::uintptr_t address = reinterpret_cast<std::uintptr_t>(storage) + alignof(ThreadCache);
         address &= ~std::uintptr_t(alignof(ThreadCache) - 1);
@@ -155,7 +155,7 @@ AllocatorPool::ThreadState AllocatorPool::CreateThreadState() {
     // threads would share gets an arena of its own.
     std::uint32_t index;
     if (AllocatorArena *own = AddArena(0, index)) {
-      own->Lock().Unlock();
+      own->Release();
       cache->arena.store(std::int32_t(index), std::memory_order_relaxed);
     }
   }
@@ -224,14 +224,14 @@ AllocatorArena *AllocatorPool::LockArena(ThreadState &state, std::size_t size) {
     preferred = 0;
     arena = Arena(0);
   }
-  if (arena->Lock().TryLock()) {
+  if (arena->TryAcquire()) {
     return arena;
   }
   // Busy: the first free arena after it, then before it.
   for (std::uint32_t step = 1; step < MaxArenaPositions; ++step) {
     std::uint32_t index = (preferred + step) % MaxArenaPositions;
     AllocatorArena *other = Arena(index);
-    if (other != nullptr && other->Lock().TryLock()) {
+    if (other != nullptr && other->TryAcquire()) {
       Prefer(state, index);
       return other;
     }
@@ -242,7 +242,7 @@ AllocatorArena *AllocatorPool::LockArena(ThreadState &state, std::size_t size) {
     Prefer(state, index);
     return fresh;
   }
-  arena->Lock().Lock();
+  arena->Acquire();
   return arena;
 }
 
@@ -261,7 +261,7 @@ AllocatorArena *AllocatorPool::AddArena(std::size_t capacity, std::uint32_t &ind
     for (index = 0; index < maximum; ++index) {
       if (arenas_[index].load(std::memory_order_relaxed) == nullptr) {
         // Locked before it is published, so that its creator gets the first use.
-        fresh->Lock().Lock();
+        fresh->Acquire();
         arenas_[index].store(fresh, std::memory_order_release);
         arenaCount_.fetch_add(1, std::memory_order_release);
         return fresh;
@@ -275,16 +275,47 @@ AllocatorArena *AllocatorPool::AddArena(std::size_t capacity, std::uint32_t &ind
 
 void *AllocatorPool::ArenaAllocate(ThreadState &state, std::size_t size) {
   AllocatorArena *arena = LockArena(state, size);
+  // Blocks given back to an arena that no cache reclaims are reused here instead.
+  arena->FreeReturned();
   void *block = arena->Allocate(size);
-  arena->Lock().Unlock();
+  arena->Release();
   return block;
+}
+
+void AllocatorPool::FreeCached(ThreadCache &cache, void *block, AllocatorArena *arena,
+                               std::size_t usable) {
+  // A thread caching blocks of another thread's arena keeps them from that thread, which then
+  // takes the locked path for every request (producers whose blocks are freed by consumers):
+  // such blocks go back to their arena's return list, which its threads reclaim without a lock.
+  std::int32_t preferred = cache.arena.load(std::memory_order_relaxed);
+  if (arena == Arena(std::uint32_t(preferred))) {
+    cache.Put(block, usable);
+  } else if (arena->PushReturned(block, usable)) {
+    arena->Acquire();
+    arena->FreeReturned();
+    arena->Release();
+  }
+}
+
+bool AllocatorPool::Reclaim(ThreadCache &cache) {
+  AllocatorArena *arena = Arena(std::uint32_t(cache.arena.load(std::memory_order_relaxed)));
+  void *block = arena != nullptr ? arena->TakeReturned() : nullptr;
+  if (block == nullptr) {
+    return false;
+  }
+  while (block != nullptr) {
+    void *next = *static_cast<void **>(block);
+    cache.Put(block, AllocatorArena::UsableSize(block));
+    block = next;
+  }
+  return true;
 }
 
 void AllocatorPool::FreeToArena(void *block) {
   AllocatorArena *arena = AllocatorArena::OwnerOf(block);
-  arena->Lock().Lock();
+  arena->Acquire();
   arena->Free(block);
-  arena->Lock().Unlock();
+  arena->Release();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -327,6 +358,11 @@ void *PoolMalloc(AllocatorPool *pool, std::size_t size) noexcept {
     if (void *block = state.cache->Take(bin)) {
       return block;
     }
+    if (owner.Reclaim(*state.cache)) {
+      if (void *block = state.cache->Retake(bin)) {
+        return block;
+      }
+    }
     // Round up so that the block fits its bin when it comes back.
     size = ThreadCache::BinSize(bin);
   }
@@ -362,9 +398,10 @@ void *PoolRealloc(AllocatorPool *pool, void *block, std::size_t size) noexcept {
     if (void *fresh = state.cache->Take(ThreadCache::BinForRequest(size))) {
       std::size_t usable = AllocatorArena::UsableSize(block);
       std::memcpy(fresh, block, usable < size ? usable : size);
-      if (usable != 0 && usable <= ThreadCache::LargestResizedBlock &&
-          AllocatorArena::OwnerOf(block)->Pool() == &owner) {
-        state.cache->Put(block, usable);
+      AllocatorArena *arena = usable != 0 ? AllocatorArena::OwnerOf(block) : nullptr;
+      if (arena != nullptr && usable <= ThreadCache::LargestResizedBlock &&
+          arena->Pool() == &owner) {
+        owner.FreeCached(*state.cache, block, arena, usable);
       } else {
         AllocatorPool::FreeToArena(block);
       }
@@ -372,9 +409,9 @@ void *PoolRealloc(AllocatorPool *pool, void *block, std::size_t size) noexcept {
     }
   }
   AllocatorArena *arena = AllocatorArena::OwnerOf(block);
-  arena->Lock().Lock();
+  arena->Acquire();
   void *resized = arena->Reallocate(block, size);
-  arena->Lock().Unlock();
+  arena->Release();
   return resized;
 }
 
@@ -387,10 +424,12 @@ void PoolFree(AllocatorPool *pool, void *block) noexcept {
   std::size_t usable = AllocatorArena::UsableSize(block);
   // Only blocks of this pool's own arenas may wait in its caches: another pool may be destroyed
   // (a thread heap ends with its thread) while its block sits here.
-  if (state.cache != nullptr && usable != 0 && usable <= ThreadCache::LargestFreedBlock &&
-      AllocatorArena::OwnerOf(block)->Pool() == &owner) {
-    state.cache->Put(block, usable);
-    return;
+  if (state.cache != nullptr && usable != 0 && usable <= ThreadCache::LargestFreedBlock) {
+    AllocatorArena *arena = AllocatorArena::OwnerOf(block);
+    if (arena->Pool() == &owner) {
+      owner.FreeCached(*state.cache, block, arena, usable);
+      return;
+    }
   }
   AllocatorPool::FreeToArena(block);
 }
@@ -445,6 +484,15 @@ std::size_t PoolCachedBlocks(AllocatorPool *pool, unsigned bin, void **blocks,
       }
       ++count;
     }
+  }
+  return count;
+}
+
+std::uint64_t PoolArenaLockCount(AllocatorPool *pool) {
+  AllocatorPool &owner = AllocatorPool::Resolve(pool);
+  std::uint64_t count = 0;
+  for (std::uint32_t index = 0; AllocatorArena *arena = owner.Arena(index); ++index) {
+    count += arena->Acquisitions();
   }
   return count;
 }

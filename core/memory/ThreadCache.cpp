@@ -34,16 +34,16 @@ void ThreadCache::GiveBack(CachedBlock *block) {
     AllocatorArena *arena = AllocatorArena::OwnerOf(block);
     if (arena != locked) {
       if (locked != nullptr) {
-        locked->Lock().Unlock();
+        locked->Release();
       }
-      arena->Lock().Lock();
+      arena->Acquire();
       locked = arena;
     }
     arena->Free(block);
     block = older;
   }
   if (locked != nullptr) {
-    locked->Lock().Unlock();
+    locked->Release();
   }
 }
 

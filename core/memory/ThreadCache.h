@@ -53,6 +53,11 @@ public:
   // look-up and the hit.
   void *Take(unsigned bin) {
     ++allocations;
+    return Retake(bin);
+  }
+
+  // Take for a look-up already counted (after a miss refilled the cache).
+  void *Retake(unsigned bin) {
     CachedBlock *block = bins[bin];
     if (block == nullptr && bin + 1 < BinCount) {
       block = bins[++bin];

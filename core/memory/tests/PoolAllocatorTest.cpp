@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -281,6 +282,37 @@ TEST_F(PoolAllocatorTest, EndingThreadsGiveTheirCacheAndSlotBack) {
   });
   second.join();
   EXPECT_EQ(seen[0], seen[1]);
+}
+
+TEST_F(PoolAllocatorTest, AProducerReusesBlocksItsConsumerFreedWithoutTakingAnArenaLock) {
+  // This thread produces; the consumer thread frees what it made. The second round of requests
+  // must be served by the very blocks the consumer gave back, and no arena lock may be taken.
+  constexpr std::size_t Count = 200;
+  std::vector<void *> made(Count);
+  for (void *&block : made) {
+    block = PoolMalloc(pool_, 64);
+  }
+  std::thread consumer([&] {
+    for (void *block : made) {
+      PoolFree(pool_, block);
+    }
+  });
+  consumer.join();
+  const std::uint64_t locks = PoolArenaLockCount(pool_);
+  const PoolThreadCacheStatistics before = Statistics();
+  std::vector<void *> again(Count);
+  for (void *&block : again) {
+    block = PoolMalloc(pool_, 64);
+  }
+  const PoolThreadCacheStatistics after = Statistics();
+  EXPECT_EQ(PoolArenaLockCount(pool_), locks);
+  EXPECT_EQ(after.hits - before.hits, Count);
+  std::sort(made.begin(), made.end());
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, made);
+  for (void *block : again) {
+    PoolFree(pool_, block);
+  }
 }
 
 TEST_F(PoolAllocatorTest, BusyArenasMakeNewOnesUpToSixteenThenTheThreadWaits) {
