@@ -894,6 +894,7 @@ void AllocatorArena::Free(void *block) {
     std::size_t previousSize = chunk->prevFoot;
     if ((previousSize & OwnRegionBit) != 0) {
       previousSize &= ~OwnRegionBit;
+      AllocatorParameters::AdaptToFreedRegion(size);
       ReleaseFromSystem(reinterpret_cast<char *>(chunk) - previousSize,
                         size + previousSize + OwnRegionFootPad);
       return;

@@ -1,4 +1,5 @@
 #include "core/memory/PoolAllocator.h"
+#include "core/memory/AllocatorArena.h"
 #include "core/memory/AllocatorParameters.h"
 #include "core/memory/AllocatorPoolTestHooks.h"
 #include "core/memory/ThreadCache.h"
@@ -374,6 +375,33 @@ TEST(PoolAllocatorOptions, OnlyKnownOptionsWithSaneValuesAreAccepted) {
   EXPECT_EQ(PoolSetOption(PoolOptionMmapThreshold, 1 << 20), 1);
   EXPECT_EQ(AllocatorParameters::MmapThreshold(), std::size_t(1) << 20);
   EXPECT_EQ(PoolSetOption(PoolOptionMmapThreshold, mmapThreshold), 1);
+}
+
+TEST(PoolAllocatorOptions, FreeingABlockWithItsOwnRegionRaisesTheThresholdsUntilAnOptionSetsThem) {
+  if (!AllocatorParameters::AdaptsThresholds()) {
+    GTEST_SKIP() << "an earlier test of this process set the thresholds";
+  }
+  AllocatorPool *pool = PoolCreate(0, 1);
+  ASSERT_NE(pool, nullptr);
+  const std::size_t start = AllocatorParameters::MmapThreshold();
+  // Too large for the first region's top: a region of its own.
+  void *large = PoolMalloc(pool, 2 << 20);
+  ASSERT_TRUE(AllocatorArena::HasOwnRegion(large));
+  const std::size_t chunk = PoolUsableSize(large) + AllocatorArena::ChunkOverhead;
+  PoolFree(pool, large);
+  EXPECT_EQ(AllocatorParameters::MmapThreshold(), chunk);
+  EXPECT_EQ(AllocatorParameters::TrimThreshold(), 2 * chunk);
+  // The same request now grows the arena instead.
+  void *again = PoolMalloc(pool, 2 << 20);
+  EXPECT_FALSE(AllocatorArena::HasOwnRegion(again));
+  PoolFree(pool, again);
+  // A threshold set by option stays.
+  EXPECT_EQ(PoolSetOption(PoolOptionMmapThreshold, start), 1);
+  void *huge = PoolMalloc(pool, 8 << 20);
+  ASSERT_TRUE(AllocatorArena::HasOwnRegion(huge));
+  PoolFree(pool, huge);
+  EXPECT_EQ(AllocatorParameters::MmapThreshold(), start);
+  PoolDestroy(pool);
 }
 
 TEST(PoolAllocatorPools, DestroyingAPoolGivesBackAllItsSystemMemory) {
