@@ -363,8 +363,11 @@ void *PoolMalloc(AllocatorPool *pool, std::size_t size) noexcept {
         return block;
       }
     }
-    // Round up so that the block fits its bin when it comes back.
-    size = ThreadCache::BinSize(bin);
+    // Round up so that the block fits its bin when it comes back (while the cache keeps what
+    // comes back).
+    if (state.cache->RoundsRequests()) {
+      size = ThreadCache::BinSize(bin);
+    }
   }
   return owner.ArenaAllocate(state, size);
 }
