@@ -24,6 +24,10 @@ constexpr std::size_t PreviousInUseBit = 1;
 constexpr std::size_t InUseBit = 2;
 constexpr std::size_t InUseBits = PreviousInUseBit | InUseBit;
 constexpr std::size_t FlagBits = 7;
+// The size in a size word; the bits above it hold the arena tag of an in-use chunk.
+constexpr std::size_t SizeBits = AllocatorArena::SizeBits;
+static_assert(InUseBit == AllocatorArena::InUseFlag && (SizeBits & FlagBits) == 0,
+              "the header's view of a size word");
 // In the first word of a chunk with a region of its own: the word holds the region offset.
 constexpr std::size_t OwnRegionBit = 1;
 // Size word of the fake chunks that close a segment: in use, previous in use, one word long.
@@ -95,7 +99,7 @@ void ClearPreviousInUseOf(Chunk *chunk) {
 }
 
 std::size_t SizeOf(const Chunk *chunk) {
-  return chunk->head & ~FlagBits;
+  return chunk->head & SizeBits;
 }
 bool IsInUse(const Chunk *chunk) {
   return (chunk->head & InUseBit) != 0;
@@ -171,6 +175,15 @@ std::size_t GranularityAlign(std::size_t size) {
   return (size + unit - 1) & ~(unit - 1);
 }
 
+// Tags of new arenas: 30 bits, never 0. They repeat after 2^30 creations, twelve days of a new
+// arena every millisecond.
+std::uint32_t NextArenaTag() {
+  constexpr std::uint32_t TagMask = (std::uint32_t(1) << 30) - 1;
+  static constinit std::atomic<std::uint32_t> next{1};
+  std::uint32_t tag = next.fetch_add(1, std::memory_order_relaxed) & TagMask;
+  return tag != 0 ? tag : next.fetch_add(1, std::memory_order_relaxed) & TagMask;
+}
+
 // Damage or misuse found in an arena: stop before it spreads.
 [[noreturn]] void ArenaCorrupted() {
   std::abort();
@@ -205,6 +218,8 @@ AllocatorArena *AllocatorArena::Create(std::size_t capacity, AllocatorPool *pool
   recordChunkHeader->head = recordChunk | InUseBits;
   arena->magic_ = AllocatorParameters::Magic();
   arena->pool_ = pool;
+  arena->tag_ = NextArenaTag();
+  arena->tagBits_ = std::size_t(arena->tag_) << TagShift;
   arena->leastAddress_ = base;
   arena->segment_.base = base;
   arena->segment_.size = size;
@@ -255,7 +270,7 @@ std::size_t AllocatorArena::SegmentCount() const {
 
 AllocatorArena *AllocatorArena::FooterArena(const void *block) {
   Chunk *chunk = ToChunk(block);
-  std::size_t size = LoadWord(chunk->head) & ~FlagBits;
+  std::size_t size = LoadWord(chunk->head) & SizeBits;
   return reinterpret_cast<AllocatorArena *>(LoadWord(ChunkAt(chunk, size)->prevFoot) ^
                                             AllocatorParameters::Magic());
 }
@@ -272,8 +287,7 @@ AllocatorArena *AllocatorArena::OwnerOf(const void *block) {
 }
 
 std::size_t AllocatorArena::UsableSize(const void *block) {
-  std::size_t head = LoadWord(ToChunk(block)->head);
-  return (head & InUseBit) != 0 ? (head & ~FlagBits) - Overhead : 0;
+  return UsableFromHead(LoadWord(ToChunk(block)->head));
 }
 
 bool AllocatorArena::HasOwnRegion(const void *block) {
@@ -292,19 +306,19 @@ void AllocatorArena::MarkInUseFooter(ArenaChunk *chunk, std::size_t size) const 
 }
 
 void AllocatorArena::SetInUse(ArenaChunk *chunk, std::size_t size) const {
-  StoreWord(chunk->head, (LoadWord(chunk->head) & PreviousInUseBit) | size | InUseBit);
+  StoreWord(chunk->head, (LoadWord(chunk->head) & PreviousInUseBit) | size | InUseBit | tagBits_);
   SetPreviousInUseOf(ChunkAt(chunk, size));
   MarkInUseFooter(chunk, size);
 }
 
 void AllocatorArena::SetInUseAndPreviousInUse(ArenaChunk *chunk, std::size_t size) const {
-  StoreWord(chunk->head, size | PreviousInUseBit | InUseBit);
+  StoreWord(chunk->head, size | PreviousInUseBit | InUseBit | tagBits_);
   SetPreviousInUseOf(ChunkAt(chunk, size));
   MarkInUseFooter(chunk, size);
 }
 
 void AllocatorArena::SetSizeOfInUseChunk(ArenaChunk *chunk, std::size_t size) const {
-  chunk->head = size | PreviousInUseBit | InUseBit;
+  chunk->head = size | PreviousInUseBit | InUseBit | tagBits_;
   MarkInUseFooter(chunk, size);
 }
 
@@ -692,7 +706,7 @@ void *AllocatorArena::AllocateOwnRegion(std::size_t nb) {
   std::size_t chunkSize = size - offset - OwnRegionFootPad;
   Chunk *chunk = reinterpret_cast<Chunk *>(region + offset);
   chunk->prevFoot = offset | OwnRegionBit;
-  chunk->head = chunkSize | InUseBit;
+  chunk->head = chunkSize | InUseBit | tagBits_;
   MarkInUseFooter(chunk, chunkSize);
   ChunkAt(chunk, chunkSize)->head = FencepostHead;
   ChunkAt(chunk, chunkSize + WordSize)->head = 0;

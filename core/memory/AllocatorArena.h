@@ -92,6 +92,31 @@ public:
   // True when the block has a system region of its own (its memory came zero-filled).
   static bool HasOwnRegion(const void *block);
 
+  // In a size word: the in-use flag, the bits of the size (requests are under 4 GiB, so chunks and
+  // segments stay under 16 GiB) and where the arena tag starts.
+  static constexpr std::size_t InUseFlag = 2;
+  static constexpr unsigned TagShift = 34;
+  static constexpr std::size_t SizeBits = ((std::size_t(1) << TagShift) - 1) & ~std::size_t(7);
+
+  // The size word of a block. Its low 34 bits hold the chunk size and flags; the high 30 bits of
+  // an in-use chunk hold the tag of the arena that handed it out, so that a free into the thread
+  // cache learns the block's size and arena from this one word and never reads the footer (the
+  // next chunk's first word, mostly another cache line) unless the block goes to an arena.
+  static std::size_t HeadWord(const void *block) {
+    auto *word = reinterpret_cast<std::size_t *>(
+        const_cast<char *>(static_cast<const char *>(block)) - sizeof(std::size_t));
+    return std::atomic_ref<std::size_t>(*word).load(std::memory_order_relaxed);
+  }
+  // Usable bytes of a block from its size word, 0 when its in-use bit is clear.
+  static std::size_t UsableFromHead(std::size_t head) {
+    return (head & InUseFlag) != 0 ? (head & SizeBits) - ChunkOverhead : 0;
+  }
+  // The arena tag of an in-use block from its size word.
+  static std::uint32_t TagFromHead(std::size_t head) { return std::uint32_t(head >> TagShift); }
+  // This arena's tag, 1 to 2^30 - 1: unique among the arenas of the process until 2^30 arenas
+  // have been created.
+  std::uint32_t Tag() const { return tag_; }
+
   // True when the record carries the process magic.
   bool HasValidMagic() const;
   AllocatorPool *Pool() const { return pool_; }
@@ -191,6 +216,9 @@ private:
   // state that the lock's holder writes.
   std::size_t magic_ = 0;
   AllocatorPool *pool_ = nullptr;
+  std::uint32_t tag_ = 0;
+  // The tag where a size word keeps it.
+  std::size_t tagBits_ = 0;
 
   // Written by the threads that give blocks back.
   alignas(64) std::atomic<void *> returned_{nullptr};

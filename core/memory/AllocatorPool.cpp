@@ -76,7 +76,7 @@ void AllocatorPool::Release() {
       if (cache != nullptr) {
         ++cache->frees;
         cache->Flush();
-        cache->arena.store(-1, std::memory_order_relaxed);
+        SetCacheArena(*cache, -1);
         cache->threadId = 0;
         FreeToArena(cache->storage);
         cache = nullptr;
@@ -142,7 +142,7 @@ AllocatorPool::ThreadState AllocatorPool::CreateThreadState() {
         cache->pool = this;
         cache->slot = slot;
         std::uint32_t sharers = 0;
-        cache->arena.store(std::int32_t(LeastSharedArena(sharers)), std::memory_order_relaxed);
+        SetCacheArena(*cache, std::int32_t(LeastSharedArena(sharers)));
         wantsOwnArena = sharers != 0 && ArenaCount() < MaximumArenas();
         caches_[slot] = cache;
       }
@@ -160,7 +160,7 @@ AllocatorPool::ThreadState AllocatorPool::CreateThreadState() {
     std::uint32_t index;
     if (AllocatorArena *own = AddArena(0, index)) {
       own->Release();
-      cache->arena.store(std::int32_t(index), std::memory_order_relaxed);
+      SetCacheArena(*cache, std::int32_t(index));
     }
   }
   // A thread that cannot keep its value would lose track of its cache: nothing sane is left.
@@ -205,9 +205,15 @@ void AllocatorPool::OnThreadExit(void *threadValue) {
   FreeToArena(cache->storage);
 }
 
+void AllocatorPool::SetCacheArena(ThreadCache &cache, std::int32_t index) const {
+  cache.arena.store(index, std::memory_order_relaxed);
+  AllocatorArena *arena = index >= 0 ? Arena(std::uint32_t(index)) : nullptr;
+  cache.arenaTag = arena != nullptr ? arena->Tag() : 0;
+}
+
 void AllocatorPool::Prefer(ThreadState &state, std::uint32_t arena) {
   if (state.cache != nullptr) {
-    state.cache->arena.store(std::int32_t(arena), std::memory_order_relaxed);
+    SetCacheArena(*state.cache, std::int32_t(arena));
   } else if (!tThreadCachesReleased) {
     if (!Slot().Set(NoCacheValue(arena))) {
       std::abort();
@@ -428,10 +434,17 @@ void PoolFree(AllocatorPool *pool, void *block) noexcept {
   }
   AllocatorPool &owner = AllocatorPool::Resolve(pool);
   AllocatorPool::ThreadState state = owner.CallerState();
-  std::size_t usable = AllocatorArena::UsableSize(block);
+  std::size_t head = AllocatorArena::HeadWord(block);
+  std::size_t usable = AllocatorArena::UsableFromHead(head);
   // Only blocks of this pool's own arenas may wait in its caches: another pool may be destroyed
   // (a thread heap ends with its thread) while its block sits here.
   if (state.cache != nullptr && usable != 0 && usable <= ThreadCache::LargestFreedBlock) {
+    // A block of the thread's own arena is known by its size word: no footer read. Its footer is
+    // still checked when the block goes back to the arena.
+    if (AllocatorArena::TagFromHead(head) == state.cache->arenaTag) {
+      state.cache->Put(block, usable);
+      return;
+    }
     AllocatorArena *arena = AllocatorArena::OwnerOf(block);
     if (arena->Pool() == &owner) {
       owner.FreeCached(*state.cache, block, arena, usable);

@@ -95,6 +95,8 @@ private:
   // held.
   std::uint32_t LeastSharedArena(std::uint32_t &sharers) const;
   void Prefer(ThreadState &state, std::uint32_t arena);
+  // Makes the arena at index (-1: none) the cache's preferred one.
+  void SetCacheArena(ThreadCache &cache, std::int32_t index) const;
   AllocatorArena *LockArena(ThreadState &state, std::size_t size);
   // A new arena, locked, at the first free position (index); null when the pool has its maximum
   // or the system refuses.

@@ -96,6 +96,8 @@ public:
   // Preferred arena of the thread (read by the pool when it spreads new caches over its arenas),
   // creating thread, and the statistics counters.
   std::atomic<std::int32_t> arena{0};
+  // Tag of the preferred arena (0: none), to recognise the thread's own blocks by their size word.
+  std::uint32_t arenaTag = 0;
   std::uint32_t threadId = 0;
   std::uint32_t allocations = 0;
   std::uint32_t frees = 0;
