@@ -26,6 +26,11 @@ constexpr std::size_t SmallestRequest = 16;
 // end-of-thread clean-ups) run without a cache, which nothing would release any more.
 thread_local bool tThreadCachesReleased = false;
 
+// The calling thread's cache in the default pool once it has one. Every global allocation asks
+// for it; this spares the system's thread-slot look-up (a call into the platform layer and the
+// system library) on each of them. The thread slot stays the record that ends the cache.
+thread_local ThreadCache *tDefaultCache = nullptr;
+
 // Thread values: 0 undecided, a cache pointer, or -(n + 1) for no cache and preferred arena n.
 void *NoCacheValue(std::uint32_t arena) {
   return reinterpret_cast<void *>(-std::intptr_t(arena) - 1);
@@ -107,8 +112,14 @@ std::uint32_t AllocatorPool::CacheCount() {
 // Thread state
 
 AllocatorPool::ThreadState AllocatorPool::CallerState() {
+  if (this == &defaultPool_ && tDefaultCache != nullptr) {
+    return ThreadState{tDefaultCache, 0};
+  }
   std::intptr_t value = reinterpret_cast<std::intptr_t>(Slot().Get());
   if (value > 0) {
+    if (this == &defaultPool_) {
+      tDefaultCache = reinterpret_cast<ThreadCache *>(value);
+    }
     return ThreadState{reinterpret_cast<ThreadCache *>(value), 0};
   }
   if (value < 0) {
@@ -197,6 +208,9 @@ void AllocatorPool::OnThreadExit(void *threadValue) {
   tThreadCachesReleased = true;
   ThreadCache *cache = static_cast<ThreadCache *>(threadValue);
   AllocatorPool *pool = cache->pool;
+  if (pool == &defaultPool_) {
+    tDefaultCache = nullptr;
+  }
   cache->Flush();
   {
     AllocatorLockGuard guard(pool->lock_);
