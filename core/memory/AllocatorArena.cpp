@@ -24,6 +24,10 @@ constexpr std::size_t PreviousInUseBit = 1;
 constexpr std::size_t InUseBit = 2;
 constexpr std::size_t InUseBits = PreviousInUseBit | InUseBit;
 constexpr std::size_t FlagBits = 7;
+// The size in a size word; the bits above it hold the arena tag of an in-use chunk.
+constexpr std::size_t SizeBits = AllocatorArena::SizeBits;
+static_assert(InUseBit == AllocatorArena::InUseFlag && (SizeBits & FlagBits) == 0,
+              "the header's view of a size word");
 // In the first word of a chunk with a region of its own: the word holds the region offset.
 constexpr std::size_t OwnRegionBit = 1;
 // Size word of the fake chunks that close a segment: in use, previous in use, one word long.
@@ -75,9 +79,10 @@ Chunk *AlignAsChunk(char *address) {
   return reinterpret_cast<Chunk *>(address + AlignOffset(address + 2 * WordSize));
 }
 // The words below are read without the arena's lock by the thread that owns an in-use block
-// (its size word, and its first word to tell a region of its own) while the lock's holder may
-// rewrite them as the block's neighbours change state: the previous-in-use bit and the previous
-// chunk's size. Those accesses are relaxed atomics: plain moves, but no data race.
+// (its size word, its first word to tell a region of its own, and its footer) while the lock's
+// holder may rewrite them as the block's neighbours change state: the previous-in-use bit, the
+// previous chunk's size or footer. Every access to a chunk's first two words that can meet such
+// a reader is a relaxed atomic: plain moves, but no data race.
 std::size_t LoadWord(const std::size_t &word) {
   return std::atomic_ref<std::size_t>(const_cast<std::size_t &>(word))
       .load(std::memory_order_relaxed);
@@ -94,7 +99,7 @@ void ClearPreviousInUseOf(Chunk *chunk) {
 }
 
 std::size_t SizeOf(const Chunk *chunk) {
-  return chunk->head & ~FlagBits;
+  return chunk->head & SizeBits;
 }
 bool IsInUse(const Chunk *chunk) {
   return (chunk->head & InUseBit) != 0;
@@ -170,6 +175,15 @@ std::size_t GranularityAlign(std::size_t size) {
   return (size + unit - 1) & ~(unit - 1);
 }
 
+// Tags of new arenas: 30 bits, never 0. They repeat after 2^30 creations, twelve days of a new
+// arena every millisecond.
+std::uint32_t NextArenaTag() {
+  constexpr std::uint32_t TagMask = (std::uint32_t(1) << 30) - 1;
+  static constinit std::atomic<std::uint32_t> next{1};
+  std::uint32_t tag = next.fetch_add(1, std::memory_order_relaxed) & TagMask;
+  return tag != 0 ? tag : next.fetch_add(1, std::memory_order_relaxed) & TagMask;
+}
+
 // Damage or misuse found in an arena: stop before it spreads.
 [[noreturn]] void ArenaCorrupted() {
   std::abort();
@@ -204,6 +218,8 @@ AllocatorArena *AllocatorArena::Create(std::size_t capacity, AllocatorPool *pool
   recordChunkHeader->head = recordChunk | InUseBits;
   arena->magic_ = AllocatorParameters::Magic();
   arena->pool_ = pool;
+  arena->tag_ = NextArenaTag();
+  arena->tagBits_ = std::size_t(arena->tag_) << TagShift;
   arena->leastAddress_ = base;
   arena->segment_.base = base;
   arena->segment_.size = size;
@@ -223,14 +239,17 @@ void AllocatorArena::Destroy(AllocatorArena *arena) {
   // The record lives in the oldest segment, last in the list: read each link before releasing.
   ArenaSegment *segment = &arena->segment_;
   std::size_t released = 0;
-  while (segment != nullptr) {
+  while (segment->next != nullptr) {
     char *base = segment->base;
     std::size_t size = segment->size;
     segment = segment->next;
     released += Platform::VirtualRelease(base, size).bytes;
   }
-  // Large blocks with regions of their own that were never freed.
+  // Large blocks with regions of their own that were never freed. They are found by the record's
+  // address, so they go while the record's region is still mapped: once it is released, a new
+  // arena may be placed at the same address and its regions would carry the same tag.
   released += Platform::VirtualReleaseOwned(arena);
+  released += Platform::VirtualRelease(segment->base, segment->size).bytes;
   AllocatorParameters::AddSystemBytes(-std::ptrdiff_t(released));
 }
 
@@ -251,8 +270,8 @@ std::size_t AllocatorArena::SegmentCount() const {
 
 AllocatorArena *AllocatorArena::FooterArena(const void *block) {
   Chunk *chunk = ToChunk(block);
-  std::size_t size = LoadWord(chunk->head) & ~FlagBits;
-  return reinterpret_cast<AllocatorArena *>(ChunkAt(chunk, size)->prevFoot ^
+  std::size_t size = LoadWord(chunk->head) & SizeBits;
+  return reinterpret_cast<AllocatorArena *>(LoadWord(ChunkAt(chunk, size)->prevFoot) ^
                                             AllocatorParameters::Magic());
 }
 
@@ -268,8 +287,7 @@ AllocatorArena *AllocatorArena::OwnerOf(const void *block) {
 }
 
 std::size_t AllocatorArena::UsableSize(const void *block) {
-  std::size_t head = LoadWord(ToChunk(block)->head);
-  return (head & InUseBit) != 0 ? (head & ~FlagBits) - Overhead : 0;
+  return UsableFromHead(LoadWord(ToChunk(block)->head));
 }
 
 bool AllocatorArena::HasOwnRegion(const void *block) {
@@ -284,23 +302,23 @@ bool AllocatorArena::IsValidAddress(const void *address) const {
 }
 
 void AllocatorArena::MarkInUseFooter(ArenaChunk *chunk, std::size_t size) const {
-  ChunkAt(chunk, size)->prevFoot = reinterpret_cast<std::size_t>(this) ^ magic_;
+  StoreWord(ChunkAt(chunk, size)->prevFoot, reinterpret_cast<std::size_t>(this) ^ magic_);
 }
 
 void AllocatorArena::SetInUse(ArenaChunk *chunk, std::size_t size) const {
-  StoreWord(chunk->head, (LoadWord(chunk->head) & PreviousInUseBit) | size | InUseBit);
+  StoreWord(chunk->head, (LoadWord(chunk->head) & PreviousInUseBit) | size | InUseBit | tagBits_);
   SetPreviousInUseOf(ChunkAt(chunk, size));
   MarkInUseFooter(chunk, size);
 }
 
 void AllocatorArena::SetInUseAndPreviousInUse(ArenaChunk *chunk, std::size_t size) const {
-  StoreWord(chunk->head, size | PreviousInUseBit | InUseBit);
+  StoreWord(chunk->head, size | PreviousInUseBit | InUseBit | tagBits_);
   SetPreviousInUseOf(ChunkAt(chunk, size));
   MarkInUseFooter(chunk, size);
 }
 
 void AllocatorArena::SetSizeOfInUseChunk(ArenaChunk *chunk, std::size_t size) const {
-  chunk->head = size | PreviousInUseBit | InUseBit;
+  chunk->head = size | PreviousInUseBit | InUseBit | tagBits_;
   MarkInUseFooter(chunk, size);
 }
 
@@ -688,7 +706,7 @@ void *AllocatorArena::AllocateOwnRegion(std::size_t nb) {
   std::size_t chunkSize = size - offset - OwnRegionFootPad;
   Chunk *chunk = reinterpret_cast<Chunk *>(region + offset);
   chunk->prevFoot = offset | OwnRegionBit;
-  chunk->head = chunkSize | InUseBit;
+  chunk->head = chunkSize | InUseBit | tagBits_;
   MarkInUseFooter(chunk, chunkSize);
   ChunkAt(chunk, chunkSize)->head = FencepostHead;
   ChunkAt(chunk, chunkSize + WordSize)->head = 0;
@@ -890,6 +908,7 @@ void AllocatorArena::Free(void *block) {
     std::size_t previousSize = chunk->prevFoot;
     if ((previousSize & OwnRegionBit) != 0) {
       previousSize &= ~OwnRegionBit;
+      AllocatorParameters::AdaptToFreedRegion(size);
       ReleaseFromSystem(reinterpret_cast<char *>(chunk) - previousSize,
                         size + previousSize + OwnRegionFootPad);
       return;
@@ -949,6 +968,15 @@ void AllocatorArena::Free(void *block) {
     if (--releaseChecks_ == 0) {
       ReleaseUnusedSegments();
     }
+  }
+}
+
+void AllocatorArena::FreeReturned() {
+  void *block = TakeReturned();
+  while (block != nullptr) {
+    void *next = *static_cast<void **>(block);
+    Free(block);
+    block = next;
   }
 }
 

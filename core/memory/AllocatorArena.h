@@ -18,6 +18,7 @@
 
 #include "core/memory/AllocatorLock.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -60,8 +61,9 @@ public:
   static constexpr std::size_t MinChunkSize = 32;
   // Alignment of every block handed out.
   static constexpr std::size_t Alignment = 16;
-  // Largest request served from the exact small bins (chunks up to 240 bytes).
-  static constexpr std::size_t MaxSmallRequest = 256 - 8 - (Alignment - 1) - ChunkOverhead;
+  // Largest request served from the exact small bins: the largest small size (255, whose chunk
+  // rounds down to 240 bytes) less the alignment mask and the overhead.
+  static constexpr std::size_t MaxSmallRequest = 255 - (Alignment - 1) - ChunkOverhead;
 
   // A new arena owned by pool with room for capacity bytes (0: one granularity unit); null when
   // the capacity is too large or the system refuses.
@@ -90,10 +92,76 @@ public:
   // True when the block has a system region of its own (its memory came zero-filled).
   static bool HasOwnRegion(const void *block);
 
+  // In a size word: the in-use flag, the bits of the size (requests are under 4 GiB, so chunks and
+  // segments stay under 16 GiB) and where the arena tag starts.
+  static constexpr std::size_t InUseFlag = 2;
+  static constexpr unsigned TagShift = 34;
+  static constexpr std::size_t SizeBits = ((std::size_t(1) << TagShift) - 1) & ~std::size_t(7);
+
+  // The size word of a block. Its low 34 bits hold the chunk size and flags; the high 30 bits of
+  // an in-use chunk hold the tag of the arena that handed it out, so that a free into the thread
+  // cache learns the block's size and arena from this one word and never reads the footer (the
+  // next chunk's first word, mostly another cache line) unless the block goes to an arena.
+  static std::size_t HeadWord(const void *block) {
+    auto *word = reinterpret_cast<std::size_t *>(
+        const_cast<char *>(static_cast<const char *>(block)) - sizeof(std::size_t));
+    return std::atomic_ref<std::size_t>(*word).load(std::memory_order_relaxed);
+  }
+  // Usable bytes of a block from its size word, 0 when its in-use bit is clear.
+  static std::size_t UsableFromHead(std::size_t head) {
+    return (head & InUseFlag) != 0 ? (head & SizeBits) - ChunkOverhead : 0;
+  }
+  // The arena tag of an in-use block from its size word.
+  static std::uint32_t TagFromHead(std::size_t head) { return std::uint32_t(head >> TagShift); }
+  // This arena's tag, 1 to 2^30 - 1: unique among the arenas of the process until 2^30 arenas
+  // have been created.
+  std::uint32_t Tag() const { return tag_; }
+
   // True when the record carries the process magic.
   bool HasValidMagic() const;
   AllocatorPool *Pool() const { return pool_; }
   AllocatorLock &Lock() { return lock_; }
+
+  // The arena's lock taken for allocator work, counted (the count is a test hook's view of how
+  // often the locked paths run).
+  bool TryAcquire() {
+    if (!lock_.TryLock()) {
+      return false;
+    }
+    CountAcquisition();
+    return true;
+  }
+  void Acquire() {
+    lock_.Lock();
+    CountAcquisition();
+  }
+  void Release() { lock_.Unlock(); }
+  std::uint64_t Acquisitions() const { return acquisitions_.load(std::memory_order_relaxed); }
+
+  // Blocks of this arena freed by threads whose caches prefer another arena wait in a lock-free
+  // list until a thread preferring this arena takes them whole for its cache (or a holder of the
+  // lock frees them), so that a thread whose blocks are freed elsewhere gets them back without
+  // the lock. Pushes a block (no lock); true when the list now holds so much that the caller
+  // should free it to the arena itself (nobody may be taking it).
+  bool PushReturned(void *block, std::size_t usable) {
+    *static_cast<void **>(block) = returned_.load(std::memory_order_relaxed);
+    while (!returned_.compare_exchange_weak(*static_cast<void **>(block), block,
+                                            std::memory_order_release,
+                                            std::memory_order_relaxed)) {
+    }
+    return returnedBytes_.fetch_add(usable, std::memory_order_relaxed) + usable >=
+           ReturnedBytesLimit;
+  }
+  // The whole list of returned blocks (linked through their first word), or null.
+  void *TakeReturned() {
+    if (returned_.load(std::memory_order_relaxed) == nullptr) {
+      return nullptr;
+    }
+    returnedBytes_.store(0, std::memory_order_relaxed);
+    return returned_.exchange(nullptr, std::memory_order_acquire);
+  }
+  // Frees every returned block to the arena. Lock held.
+  void FreeReturned();
 
   // Bytes this arena holds from the system, and the number of its segments (lock held).
   std::size_t Footprint() const { return footprint_; }
@@ -134,12 +202,30 @@ private:
   static constexpr unsigned SmallBinCount = 32;
   static constexpr unsigned TreeBinCount = 32;
 
+  // Bytes of returned blocks at which the freeing thread gives them to the arena itself: the
+  // bound a thread cache keeps, so that blocks of an arena that no thread uses any more cannot
+  // pile up.
+  static constexpr std::size_t ReturnedBytesLimit = 512 * 1024;
+
+  void CountAcquisition() {
+    acquisitions_.store(acquisitions_.load(std::memory_order_relaxed) + 1,
+                        std::memory_order_relaxed);
+  }
+
   // Read by every thread that frees a block of this arena: kept apart from the lock and the
   // state that the lock's holder writes.
   std::size_t magic_ = 0;
   AllocatorPool *pool_ = nullptr;
+  std::uint32_t tag_ = 0;
+  // The tag where a size word keeps it.
+  std::size_t tagBits_ = 0;
+
+  // Written by the threads that give blocks back.
+  alignas(64) std::atomic<void *> returned_{nullptr};
+  std::atomic<std::size_t> returnedBytes_{0};
 
   alignas(64) AllocatorLock lock_;
+  std::atomic<std::uint64_t> acquisitions_{0};
   std::uint32_t smallMap_ = 0;
   std::uint32_t treeMap_ = 0;
   std::size_t victimSize_ = 0;

@@ -46,10 +46,18 @@ void AllocatorParameters::SetUp() {
   magic_.store(magic & ~std::size_t(7), std::memory_order_relaxed);
 }
 
+void AllocatorParameters::AdaptToFreedRegion(std::size_t chunkSize) {
+  if (AdaptsThresholds() && chunkSize > MmapThreshold() && chunkSize <= MaxAdaptiveMmapThreshold) {
+    mmapThreshold_.store(chunkSize, std::memory_order_relaxed);
+    trimThreshold_.store(2 * chunkSize, std::memory_order_relaxed);
+  }
+}
+
 int AllocatorParameters::SetOption(int option, std::size_t value) {
   Ensure();
   switch (option) {
   case PoolOptionTrimThreshold:
+    adaptive_.store(false, std::memory_order_relaxed);
     trimThreshold_.store(value, std::memory_order_relaxed);
     return 1;
   case PoolOptionGranularity:
@@ -59,6 +67,7 @@ int AllocatorParameters::SetOption(int option, std::size_t value) {
     granularity_.store(value, std::memory_order_relaxed);
     return 1;
   case PoolOptionMmapThreshold:
+    adaptive_.store(false, std::memory_order_relaxed);
     mmapThreshold_.store(value, std::memory_order_relaxed);
     return 1;
   default:

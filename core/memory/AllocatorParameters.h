@@ -29,6 +29,18 @@ public:
   static std::size_t TrimThreshold() { return trimThreshold_.load(std::memory_order_relaxed); }
   static std::size_t Magic() { return magic_.load(std::memory_order_relaxed); }
 
+  // Highest value the mmap threshold adapts to; the trim threshold then goes to twice it.
+  static constexpr std::size_t MaxAdaptiveMmapThreshold = std::size_t(32) << 20;
+
+  // After a block with a region of its own (chunkSize bytes) went back: a program that frees such
+  // blocks would map and unmap (and fault in) a region for every one of them, so later blocks of
+  // that size come from the arenas instead (the mmap threshold rises to chunkSize, at most
+  // MaxAdaptiveMmapThreshold), and the trim threshold rises to twice it so that the arenas keep
+  // room for them. Thresholds set through PoolSetOption stay as set.
+  static void AdaptToFreedRegion(std::size_t chunkSize);
+  // True until either threshold is set through PoolSetOption.
+  static bool AdaptsThresholds() { return adaptive_.load(std::memory_order_relaxed); }
+
   // PoolSetOption: 1 when the option number and value are accepted, else 0.
   static int SetOption(int option, std::size_t value);
 
@@ -49,6 +61,7 @@ private:
   static constinit inline std::atomic<std::size_t> mmapThreshold_{0};
   static constinit inline std::atomic<std::size_t> trimThreshold_{0};
   static constinit inline std::atomic<std::size_t> magic_{0};
+  static constinit inline std::atomic<bool> adaptive_{true};
   static constinit inline std::atomic<std::size_t> systemBytes_{0};
   static constinit inline AllocatorLock globalLock_{};
 

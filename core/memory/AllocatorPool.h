@@ -62,6 +62,14 @@ public:
   // Frees a block to its own arena, whatever pool that arena belongs to.
   static void FreeToArena(void *block);
 
+  // Frees a block of this pool that may be cached (usable bytes at most the cache's limit): into
+  // the caller's cache when it belongs to the caller's arena, else onto its arena's return list.
+  void FreeCached(ThreadCache &cache, void *block, AllocatorArena *arena, std::size_t usable);
+
+  // Moves the blocks that other threads gave back to the caller's arena into its cache; false
+  // when there were none.
+  bool Reclaim(ThreadCache &cache);
+
   // Arena by position (null past the last one) and the number of arenas.
   AllocatorArena *Arena(std::uint32_t index) const {
     return index < MaxArenaPositions ? arenas_[index].load(std::memory_order_acquire) : nullptr;
@@ -87,6 +95,8 @@ private:
   // held.
   std::uint32_t LeastSharedArena(std::uint32_t &sharers) const;
   void Prefer(ThreadState &state, std::uint32_t arena);
+  // Makes the arena at index (-1: none) the cache's preferred one.
+  void SetCacheArena(ThreadCache &cache, std::int32_t index) const;
   AllocatorArena *LockArena(ThreadState &state, std::size_t size);
   // A new arena, locked, at the first free position (index); null when the pool has its maximum
   // or the system refuses.

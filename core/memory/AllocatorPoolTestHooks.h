@@ -39,6 +39,10 @@ bool PoolHoldArena(AllocatorPool *pool, std::uint32_t index);
 // Releases an arena held by PoolHoldArena.
 void PoolReleaseArena(AllocatorPool *pool, std::uint32_t index);
 
+// Times the locks of the pool's arenas were taken for allocator work (holds of PoolHoldArena
+// not included).
+std::uint64_t PoolArenaLockCount(AllocatorPool *pool);
+
 // Number of thread caches the pool has handed out and not taken back.
 std::uint32_t PoolCacheCount(AllocatorPool *pool);
 

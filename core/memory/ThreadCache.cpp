@@ -34,20 +34,21 @@ void ThreadCache::GiveBack(CachedBlock *block) {
     AllocatorArena *arena = AllocatorArena::OwnerOf(block);
     if (arena != locked) {
       if (locked != nullptr) {
-        locked->Lock().Unlock();
+        locked->Release();
       }
-      arena->Lock().Lock();
+      arena->Acquire();
       locked = arena;
     }
     arena->Free(block);
     block = older;
   }
   if (locked != nullptr) {
-    locked->Lock().Unlock();
+    locked->Release();
   }
 }
 
 void ThreadCache::Age() {
+  roundingResumes_ = frees + UnroundedFrees;
   for (std::uint32_t age = FirstAge; age >= 1 && bytesCached >= AgeingThreshold; age /= 2) {
     for (CachedBlock *&newest : bins) {
       // Stamps fall from the newest end: everything from the first block old enough on goes.

@@ -36,6 +36,10 @@ public:
   static constexpr std::size_t LargestResizedBlock = 8192;
   // Bytes cached at which the oldest blocks start going back.
   static constexpr std::uint32_t AgeingThreshold = 512 * 1024;
+  // Frees after an ageing during which requests are not rounded: as many as it takes to fill the
+  // cache with its smallest blocks. A cache that ages sooner than that again gives back most of
+  // what it is handed, so rounding would only waste memory.
+  static constexpr std::uint32_t UnroundedFrees = AgeingThreshold / 16;
   // First age (in frees) beyond which blocks go back; halved while the cache stays too full.
   static constexpr std::uint32_t FirstAge = 64;
 
@@ -53,6 +57,11 @@ public:
   // look-up and the hit.
   void *Take(unsigned bin) {
     ++allocations;
+    return Retake(bin);
+  }
+
+  // Take for a look-up already counted (after a miss refilled the cache).
+  void *Retake(unsigned bin) {
     CachedBlock *block = bins[bin];
     if (block == nullptr && bin + 1 < BinCount) {
       block = bins[++bin];
@@ -70,6 +79,13 @@ public:
   // the newest (freed twice in a row). Ages the cache when it holds too much.
   void Put(void *block, std::size_t usable);
 
+  // Whether a request that missed should be rounded up to its bin's size before it goes to an
+  // arena. Rounding lets the block serve any request of its bin once it is cached, but costs up
+  // to half the block; it only pays while the cache keeps what is freed. A cache that had to age
+  // lately gives most blocks back to their arenas, where the rounding would only waste memory,
+  // so requests then take their own size until the cache has kept up for a while.
+  bool RoundsRequests() const { return std::int32_t(frees - roundingResumes_) >= 0; }
+
   // Gives back the blocks cached longer than the current age, halving the age until the cache
   // holds less than the threshold.
   void Age();
@@ -80,6 +96,8 @@ public:
   // Preferred arena of the thread (read by the pool when it spreads new caches over its arenas),
   // creating thread, and the statistics counters.
   std::atomic<std::int32_t> arena{0};
+  // Tag of the preferred arena (0: none), to recognise the thread's own blocks by their size word.
+  std::uint32_t arenaTag = 0;
   std::uint32_t threadId = 0;
   std::uint32_t allocations = 0;
   std::uint32_t frees = 0;
@@ -95,6 +113,9 @@ public:
 private:
   // Gives back the blocks of a bin from block (included) to its oldest end.
   void GiveBack(CachedBlock *block);
+
+  // Frees count from which requests are rounded again.
+  std::uint32_t roundingResumes_ = 0;
 };
 
 } // namespace Qelvane

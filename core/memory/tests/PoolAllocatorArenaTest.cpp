@@ -178,6 +178,22 @@ TEST_F(ArenaTest, LargeBlocksWithTheirOwnRegionStayPutWhenTheyFit) {
   arena_->Free(small);
 }
 
+TEST_F(ArenaTest, RequestsUpToTheSmallLimitReuseTheirExactSmallBin) {
+  // The largest small chunk is 255 bytes rounded down to 240; less the alignment mask (15) and the
+  // overhead (16) that leaves requests of up to 224 bytes for the exact small bins. A freed chunk
+  // of that size waits in its small bin and must serve the next request of the same size.
+  for (std::size_t request : {std::size_t(200), std::size_t(217), std::size_t(218),
+                              std::size_t(221), std::size_t(224)}) {
+    void *first = arena_->Allocate(request);
+    void *guard = arena_->Allocate(16); // keeps the freed chunk out of the top
+    arena_->Free(first);
+    void *again = arena_->Allocate(request);
+    EXPECT_EQ(again, first) << request;
+    arena_->Free(again);
+    arena_->Free(guard);
+  }
+}
+
 TEST(ArenaCreation, CapacityIsBoundedBy32BitSizes) {
   std::size_t limit =
       (std::size_t(1) << 32) - (AllocatorParameters::PageSize() + AllocatorArena::RecordBytes());

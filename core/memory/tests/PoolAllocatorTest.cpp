@@ -1,10 +1,12 @@
 #include "core/memory/PoolAllocator.h"
+#include "core/memory/AllocatorArena.h"
 #include "core/memory/AllocatorParameters.h"
 #include "core/memory/AllocatorPoolTestHooks.h"
 #include "core/memory/ThreadCache.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -139,6 +141,46 @@ TEST_F(PoolAllocatorTest, RequestsAreRoundedUpToTheirBin) {
     void *cached[1];
     ASSERT_EQ(PoolCachedBlocks(pool_, c.bin, cached, 1) > 0, true) << c.request;
     EXPECT_EQ(cached[0], block) << c.request;
+  }
+}
+
+TEST_F(PoolAllocatorTest, RequestsTakeTheirOwnSizeForAWhileAfterTheCacheAged) {
+  // 3000 bytes: its bin (4096) and the next one stay empty here, so every such request reaches
+  // the arena and shows whether it was rounded.
+  std::vector<void *> blocks(600);
+  for (void *&block : blocks) {
+    block = PoolMalloc(pool_, 1024);
+  }
+  void *rounded = PoolMalloc(pool_, 3000);
+  EXPECT_EQ(PoolUsableSize(rounded), 4096u);
+  for (void *block : blocks) {
+    PoolFree(pool_, block); // more than the cache keeps: it ages
+  }
+  void *unrounded = PoolMalloc(pool_, 3000);
+  EXPECT_GE(PoolUsableSize(unrounded), 3000u);
+  EXPECT_LT(PoolUsableSize(unrounded), 3100u);
+  // Once the cache has kept its frees for a while, requests are rounded again.
+  std::vector<void *> kept(blocks.size());
+  kept.resize(PoolCachedBlocks(pool_, 6, kept.data(), kept.size()));
+  for (void *&block : kept) {
+    block = PoolMalloc(pool_, 1024);
+  }
+  std::vector<void *> small(1024);
+  for (std::uint32_t round = 0; round < ThreadCache::UnroundedFrees / 1024; ++round) {
+    for (void *&block : small) {
+      block = PoolMalloc(pool_, 16);
+    }
+    for (void *block : small) {
+      PoolFree(pool_, block);
+    }
+  }
+  void *again = PoolMalloc(pool_, 3000);
+  EXPECT_EQ(PoolUsableSize(again), 4096u);
+  for (void *block : kept) {
+    PoolFree(pool_, block);
+  }
+  for (void *block : {rounded, unrounded, again}) {
+    PoolFree(pool_, block);
   }
 }
 
@@ -283,6 +325,37 @@ TEST_F(PoolAllocatorTest, EndingThreadsGiveTheirCacheAndSlotBack) {
   EXPECT_EQ(seen[0], seen[1]);
 }
 
+TEST_F(PoolAllocatorTest, AProducerReusesBlocksItsConsumerFreedWithoutTakingAnArenaLock) {
+  // This thread produces; the consumer thread frees what it made. The second round of requests
+  // must be served by the very blocks the consumer gave back, and no arena lock may be taken.
+  constexpr std::size_t Count = 200;
+  std::vector<void *> made(Count);
+  for (void *&block : made) {
+    block = PoolMalloc(pool_, 64);
+  }
+  std::thread consumer([&] {
+    for (void *block : made) {
+      PoolFree(pool_, block);
+    }
+  });
+  consumer.join();
+  const std::uint64_t locks = PoolArenaLockCount(pool_);
+  const PoolThreadCacheStatistics before = Statistics();
+  std::vector<void *> again(Count);
+  for (void *&block : again) {
+    block = PoolMalloc(pool_, 64);
+  }
+  const PoolThreadCacheStatistics after = Statistics();
+  EXPECT_EQ(PoolArenaLockCount(pool_), locks);
+  EXPECT_EQ(after.hits - before.hits, Count);
+  std::sort(made.begin(), made.end());
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, made);
+  for (void *block : again) {
+    PoolFree(pool_, block);
+  }
+}
+
 TEST_F(PoolAllocatorTest, BusyArenasMakeNewOnesUpToSixteenThenTheThreadWaits) {
   std::atomic<int> requested{0};
   std::atomic<int> served{0};
@@ -342,6 +415,33 @@ TEST(PoolAllocatorOptions, OnlyKnownOptionsWithSaneValuesAreAccepted) {
   EXPECT_EQ(PoolSetOption(PoolOptionMmapThreshold, 1 << 20), 1);
   EXPECT_EQ(AllocatorParameters::MmapThreshold(), std::size_t(1) << 20);
   EXPECT_EQ(PoolSetOption(PoolOptionMmapThreshold, mmapThreshold), 1);
+}
+
+TEST(PoolAllocatorOptions, FreeingABlockWithItsOwnRegionRaisesTheThresholdsUntilAnOptionSetsThem) {
+  if (!AllocatorParameters::AdaptsThresholds()) {
+    GTEST_SKIP() << "an earlier test of this process set the thresholds";
+  }
+  AllocatorPool *pool = PoolCreate(0, 1);
+  ASSERT_NE(pool, nullptr);
+  const std::size_t start = AllocatorParameters::MmapThreshold();
+  // Too large for the first region's top: a region of its own.
+  void *large = PoolMalloc(pool, 2 << 20);
+  ASSERT_TRUE(AllocatorArena::HasOwnRegion(large));
+  const std::size_t chunk = PoolUsableSize(large) + AllocatorArena::ChunkOverhead;
+  PoolFree(pool, large);
+  EXPECT_EQ(AllocatorParameters::MmapThreshold(), chunk);
+  EXPECT_EQ(AllocatorParameters::TrimThreshold(), 2 * chunk);
+  // The same request now grows the arena instead.
+  void *again = PoolMalloc(pool, 2 << 20);
+  EXPECT_FALSE(AllocatorArena::HasOwnRegion(again));
+  PoolFree(pool, again);
+  // A threshold set by option stays.
+  EXPECT_EQ(PoolSetOption(PoolOptionMmapThreshold, start), 1);
+  void *huge = PoolMalloc(pool, 8 << 20);
+  ASSERT_TRUE(AllocatorArena::HasOwnRegion(huge));
+  PoolFree(pool, huge);
+  EXPECT_EQ(AllocatorParameters::MmapThreshold(), start);
+  PoolDestroy(pool);
 }
 
 TEST(PoolAllocatorPools, DestroyingAPoolGivesBackAllItsSystemMemory) {
