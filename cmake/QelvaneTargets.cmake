@@ -32,8 +32,14 @@ endfunction()
 # qel_add_area_tests(<name> FOLDER <dir> LINK <lib>...): one test binary from <dir>/tests/*.cpp.
 # Tests whose suite or name contains "Robustness" read outside bytes and carry the label
 # "robustness", which the slower sanitizer run may narrow to.
+# With QEL_TEST_AREAS set (a list such as "memory;files"), only those areas' test binaries exist:
+# the sanitizer runs of continuous integration build and run the areas they are meant for.
 function(qel_add_area_tests name)
   cmake_parse_arguments(ARG "" "FOLDER" "LINK" ${ARGN})
+  string(REGEX REPLACE "_tests$" "" area ${name})
+  if(QEL_TEST_AREAS AND NOT area IN_LIST QEL_TEST_AREAS)
+    return()
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/tests/*.cpp)
   if(NOT sources)
     return()
