@@ -46,6 +46,10 @@ function(qel_add_area_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} qel_testsupport)
+  # The test code itself is not optimised in the Dev builds (dev, asan, tsan): the code under test
+  # keeps -O1, while GoogleTest's expanded assertions compile in a third less time at -O0 and in
+  # less than half the time under the sanitizers. The release build still optimises them.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Dev>:-O0>)
   gtest_discover_tests(${name}
     TEST_FILTER "-*Robustness*"
     DISCOVERY_MODE PRE_TEST

@@ -9,8 +9,10 @@ list=$("$script" --list) || fail "install-deps --list exited with $?"
 for needed in python3 git cmake ninja-build g++ lld libgtest-dev; do
   grep -qx -- "$needed" <<<"$list" || fail "install-deps does not install $needed"
 done
+# shellcheck disable=SC2086
+installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' $list 2>/dev/null | awk '$2 == "installed" { print $1 }')
 for package in $list; do
-  dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -q '^installed$' ||
+  grep -qx -- "$package" <<<"$installed" ||
     fail "$package is listed but not an installed Debian package here"
 done
 echo "install-deps list: ok"
