@@ -16,10 +16,14 @@ set(QEL_TEST_AREAS "" CACHE STRING "Areas whose test binaries are built (empty: 
 # names (anonymous namespace, static) must not clash with those of the other files of its area; a
 # file that cannot join is marked in its area's CMakeLists.txt:
 #   set_source_files_properties(math/Foo.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-# -DQEL_UNITY_BUILD=OFF builds file by file (say, to find which files of a batch clash).
+# Batches shift as files come and go, so a check against every file of the area at once is
+# -DQEL_UNITY_BATCH_SIZE=0 -DQEL_UNITY_TEST_BATCH_SIZE=0 (one batch per target);
+# -DQEL_UNITY_BUILD=OFF builds file by file.
 option(QEL_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(CMAKE_UNITY_BUILD ${QEL_UNITY_BUILD})
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+set(QEL_UNITY_BATCH_SIZE 12 CACHE STRING "Library sources per unity batch (0: the whole target)")
+set(QEL_UNITY_TEST_BATCH_SIZE 8 CACHE STRING "Test sources per unity batch (0: the whole binary)")
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_BATCH_SIZE})
 if(QEL_UNITY_BUILD)
   # GCC treats every file but the batch file as a header and warns when a class there holds an
   # anonymous-namespace type; in a .cpp that is the intended file-local use.

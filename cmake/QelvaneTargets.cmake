@@ -50,6 +50,9 @@ function(qel_add_area_tests name)
   # keeps -O1, while GoogleTest's expanded assertions compile in a third less time at -O0 and in
   # less than half the time under the sanitizers. The release build still optimises them.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Dev>:-O0>)
+  # Smaller batches than the libraries': touching one test file recompiles its batch, and test
+  # files are the ones edited most.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_TEST_BATCH_SIZE})
   gtest_discover_tests(${name}
     TEST_FILTER "-*Robustness*"
     DISCOVERY_MODE PRE_TEST
