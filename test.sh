@@ -4,6 +4,7 @@
 #   ./test.sh --asan    the AddressSanitizer + UndefinedBehaviorSanitizer build
 #   ./test.sh --tsan    the ThreadSanitizer build
 # Extra arguments after the preset flag go to ctest (for example -L robustness).
+# QEL_TEST_AREAS="memory files" builds and runs only those areas' test binaries.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,7 +18,7 @@ scripts/install-deps
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qelvane-ccache}"
 # Let clones in other folders and the several build folders share cached objects.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-cmake --preset "$preset" >/dev/null
+cmake --preset "$preset" -DQEL_TEST_AREAS="$(echo ${QEL_TEST_AREAS:-} | tr ' ,' ';;')" >/dev/null
 cmake --build --preset "$preset"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"

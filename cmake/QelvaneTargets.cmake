@@ -32,14 +32,27 @@ endfunction()
 # qel_add_area_tests(<name> FOLDER <dir> LINK <lib>...): one test binary from <dir>/tests/*.cpp.
 # Tests whose suite or name contains "Robustness" read outside bytes and carry the label
 # "robustness", which the slower sanitizer run may narrow to.
+# With QEL_TEST_AREAS set (a list such as "memory;files"), only those areas' test binaries exist:
+# the sanitizer runs of continuous integration build and run the areas they are meant for.
 function(qel_add_area_tests name)
   cmake_parse_arguments(ARG "" "FOLDER" "LINK" ${ARGN})
+  string(REGEX REPLACE "_tests$" "" area ${name})
+  if(QEL_TEST_AREAS AND NOT area IN_LIST QEL_TEST_AREAS)
+    return()
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/tests/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} qel_testsupport)
+  # The test code itself is not optimised in the Dev builds (dev, asan, tsan): the code under test
+  # keeps -O1, while GoogleTest's expanded assertions compile in a third less time at -O0 and in
+  # less than half the time under the sanitizers. The release build still optimises them.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Dev>:-O0>)
+  # Smaller batches than the libraries': touching one test file recompiles its batch, and test
+  # files are the ones edited most.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_TEST_BATCH_SIZE})
   gtest_discover_tests(${name}
     TEST_FILTER "-*Robustness*"
     DISCOVERY_MODE PRE_TEST

@@ -9,7 +9,8 @@ and overwrites its content field in place; the field widths are read from the fi
 the program alone decides them. The revision is the number of commits in the git history.
 
 usage: stamp-build.py EXECUTABLE [--source-dir DIR] [--revision N] [--branch TEXT] [--info TEXT]
-Values not given come from git in the source folder; without git the records stay unstamped.
+Values not given come from git in the source folder; without git (not installed, or a source tree
+that is not a clone) the revision is 0, the branch "unknown" and the build text empty.
 """
 import argparse
 import os
@@ -69,9 +70,9 @@ def main():
     parser.add_argument("--info")
     args = parser.parse_args()
 
-    revision = args.revision or git(args.source_dir, "rev-list", "--count", "HEAD")
-    branch = args.branch or git(args.source_dir, "rev-parse", "--abbrev-ref", "HEAD")
-    info = args.info or git(args.source_dir, "describe", "--always", "--dirty")
+    revision = args.revision or git(args.source_dir, "rev-list", "--count", "HEAD") or "0"
+    branch = args.branch or git(args.source_dir, "rev-parse", "--abbrev-ref", "HEAD") or "unknown"
+    info = args.info or git(args.source_dir, "describe", "--always", "--dirty") or ""
 
     with open(args.executable, "rb") as f:
         data = bytearray(f.read())
@@ -92,7 +93,7 @@ def main():
     except BaseException:
         os.unlink(temp)
         raise
-    print(f"stamp-build: revision {revision or 0}, branch {branch or '?'}, {info or ''}")
+    print(f"stamp-build: revision {revision}, branch {branch}, {info or ''}")
     return 0
 
 

@@ -41,7 +41,7 @@ private:
   z_stream &Stream;
 };
 
-[[noreturn]] void ThrowCorrupted() {
+[[noreturn]] void ThrowCorruptedStream() {
   throw EException(kContainerCorruptedText);
 }
 
@@ -92,20 +92,20 @@ refptr<TMemoryStream> ZLibCompressStream(TAbstractMemoryStream &source) {
 void ZLibDecompressStream(TAbstractMemoryStream &record, TMemoryStream &target) {
   const std::uint32_t recordSize = record.GetSize();
   if (recordSize < kZLibRecordLengthBytes) {
-    ThrowCorrupted();
+    ThrowCorruptedStream();
   }
   const auto *bytes = static_cast<const Bytef *>(record.GetData());
   std::uint32_t length;
   std::memcpy(&length, bytes, kZLibRecordLengthBytes);
   const std::uint32_t compressed = recordSize - kZLibRecordLengthBytes;
   if (length > compressed * kDeflateLargestRatio + kDeflateRatioSlack) {
-    ThrowCorrupted();
+    ThrowCorruptedStream();
   }
   target.SetSize(length);
 
   z_stream &stream = TThreadLocalDecompressZLibObject::GetForCurrentThread().GetStream();
   if (inflateReset(&stream) != Z_OK) {
-    ThrowCorrupted();
+    ThrowCorruptedStream();
   }
   TZLibBufferReset reset(stream);
   // inflate refuses a null output pointer even for no room.
@@ -116,7 +116,7 @@ void ZLibDecompressStream(TAbstractMemoryStream &record, TMemoryStream &target) 
   stream.avail_out = length;
   const int status = inflate(&stream, Z_SYNC_FLUSH);
   if ((status != Z_OK && status != Z_STREAM_END) || stream.total_out != length) {
-    ThrowCorrupted();
+    ThrowCorruptedStream();
   }
 }
 

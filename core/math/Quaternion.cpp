@@ -47,7 +47,7 @@ Quaternion Scaled(const Quaternion &q, float s) {
   return Simd::Store(_mm_mul_ps(Simd::Load(q), _mm_set1_ps(s)));
 }
 
-float Dot4(const Quaternion &a, const Quaternion &b) {
+float QuaternionDot(const Quaternion &a, const Quaternion &b) {
   return Simd::Lane0(Simd::Dot4Splat(Simd::Load(a), Simd::Load(b)));
 }
 
@@ -153,7 +153,7 @@ Vector4 QuaternionForwardAxis(const Quaternion &q) {
 }
 
 Quaternion QuaternionExpPure(const Quaternion &q) {
-  const float theta2 = Dot4(q, q);
+  const float theta2 = QuaternionDot(q, q);
   if (theta2 < kExpThreshold) {
     return kIdentityQuaternion;
   }
@@ -171,7 +171,7 @@ Quaternion QuaternionExp(const Quaternion &q) {
 
 Quaternion QuaternionLog(const Quaternion &q) {
   const Parts p = Split(q);
-  const float d = std::sqrt(Dot4(q, q));
+  const float d = std::sqrt(QuaternionDot(q, q));
   const float logD = static_cast<float>(std::log(static_cast<double>(d)));
   if (p.x == 0.0f && p.y == 0.0f && p.z == 0.0f) {
     return Join(logD, 0.0f, 0.0f, 0.0f);
@@ -183,7 +183,7 @@ Quaternion QuaternionLog(const Quaternion &q) {
 }
 
 Quaternion QuaternionExpPureFast(const Quaternion &q) {
-  const float theta2 = Dot4(q, q);
+  const float theta2 = QuaternionDot(q, q);
   if (theta2 < kExpFastThreshold) {
     return kIdentityQuaternion;
   }
@@ -211,7 +211,7 @@ Quaternion QuaternionNlerp(const Quaternion &a, const Quaternion &b, float t) {
 }
 
 Quaternion QuaternionSlerp(const Quaternion &a, const Quaternion &b, float t) {
-  float d = Dot4(a, b);
+  float d = QuaternionDot(a, b);
   if (d >= kSlerpThreshold) {
     return QuaternionNlerp(a, b, t);
   }

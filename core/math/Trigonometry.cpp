@@ -9,7 +9,6 @@ namespace {
 
 constexpr float kInverseTwoPi = 0.15915494f;
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.14159274f;
 // Just under 2, so that exactly half a turn stays on the negative side.
 constexpr float kAlmostTwo = 1.9999999f;
 // The float 2π widened, the modulus of WrapAngle.
@@ -102,9 +101,9 @@ Vector4 Cos4(const Vector4 &x) {
 
 float WrapAngle(float x) {
   double r = std::fmod(static_cast<double>(x), kTwoPiWide);
-  if (r >= static_cast<double>(kPi)) {
+  if (r >= static_cast<double>(kPiFloat)) {
     r -= kTwoPiWide;
-  } else if (r < -static_cast<double>(kPi)) {
+  } else if (r < -static_cast<double>(kPiFloat)) {
     r += kTwoPiWide;
   }
   return static_cast<float>(r);
@@ -117,7 +116,7 @@ Vector4 WrapAngle4(const Vector4 &x) {
 Vector4 UnwrapAngleNear4(const Vector4 &a, const Vector4 &b) {
   const __m128 va = Simd::Load(a);
   const __m128 near = _mm_add_ps(va, Wrap4(_mm_sub_ps(Simd::Load(b), va)));
-  const __m128 margin = _mm_set1_ps(kPi - kUnwrapMargin);
+  const __m128 margin = _mm_set1_ps(kPiFloat - kUnwrapMargin);
   const __m128 lo = _mm_sub_ps(va, margin);
   const __m128 hi = _mm_add_ps(va, margin);
   return Simd::Store(_mm_max_ps(_mm_min_ps(near, hi), lo));

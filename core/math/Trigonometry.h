@@ -8,6 +8,9 @@
 
 namespace Qelvane {
 
+// π rounded to the nearest float; every angle function and the vector angles use this one value.
+inline constexpr float kPiFloat = 3.14159274f;
+
 // (cos x, sin x, 0, 0) for x in [−π, π], within about 1e-3, renormalised so that cos² + sin² ≈ 1.
 Vector4 SinCosApprox(float x);
 // SinCosApprox of any angle after reducing it to [−π, π).

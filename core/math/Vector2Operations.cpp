@@ -1,14 +1,13 @@
 #include "core/math/Vector2Operations.h"
 
 #include "core/math/ReciprocalEstimate.h"
+#include "core/math/Trigonometry.h"
 
 #include <cmath>
 #include <limits>
 
 namespace Qelvane {
 namespace {
-
-constexpr float kPi = 3.14159274f;
 
 float Smaller(float a, float b) {
   return b < a ? b : a;
@@ -51,7 +50,7 @@ Vector2 NormaliseFast2D(const Vector2 &v) {
 
 float SignedAngle2D(const Vector2 &a, const Vector2 &b) {
   const float d = a.x * b.x + a.y * b.y;
-  const float angle = d > 1.0f ? 0.0f : (d < -1.0f ? kPi : std::acos(d));
+  const float angle = d > 1.0f ? 0.0f : (d < -1.0f ? kPiFloat : std::acos(d));
   return a.x * b.y - b.x * a.y > 0.0f ? -angle : angle;
 }
 

@@ -1,13 +1,12 @@
 #include "core/math/Vector3Operations.h"
 
 #include "core/math/ReciprocalEstimate.h"
+#include "core/math/Trigonometry.h"
 
 #include <cmath>
 
 namespace Qelvane {
 namespace {
-
-constexpr float kPi = 3.14159274f;
 
 float Dot(const Vector3 &a, const Vector3 &b) {
   return (a.x * b.x + a.y * b.y) + a.z * b.z;
@@ -35,7 +34,7 @@ float AngleBetween(const Vector3 &a, const Vector3 &b) {
     return 0.0f;
   }
   if (d < -1.0f) {
-    return kPi;
+    return kPiFloat;
   }
   return std::acos(d);
 }

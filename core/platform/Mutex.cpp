@@ -12,7 +12,7 @@ namespace {
 static_assert(sizeof(pthread_mutex_t) <= 40, "Mutex::native_ is too small");
 static_assert(alignof(pthread_mutex_t) <= 8, "Mutex::native_ is not aligned enough");
 
-pthread_mutex_t *Native(unsigned char *storage) {
+pthread_mutex_t *MutexHandle(unsigned char *storage) {
   return reinterpret_cast<pthread_mutex_t *>(storage);
 }
 
@@ -21,11 +21,11 @@ pthread_mutex_t *Native(unsigned char *storage) {
 // A plain (non-recursive) system mutex underneath; re-entry is counted here, which also lets the
 // condition variable release and restore a re-entered mutex.
 Mutex::Mutex(std::uint32_t spinCount) : spinCount_(spinCount) {
-  pthread_mutex_init(Native(native_), nullptr);
+  pthread_mutex_init(MutexHandle(native_), nullptr);
 }
 
 Mutex::~Mutex() {
-  pthread_mutex_destroy(Native(native_));
+  pthread_mutex_destroy(MutexHandle(native_));
 }
 
 void Mutex::Lock() {
@@ -36,14 +36,14 @@ void Mutex::Lock() {
   }
   bool taken = false;
   for (std::uint32_t spin = 0; spin < spinCount_; ++spin) {
-    if (pthread_mutex_trylock(Native(native_)) == 0) {
+    if (pthread_mutex_trylock(MutexHandle(native_)) == 0) {
       taken = true;
       break;
     }
     SpinPause();
   }
   if (!taken) {
-    pthread_mutex_lock(Native(native_));
+    pthread_mutex_lock(MutexHandle(native_));
   }
   owner_.store(self, std::memory_order_relaxed);
   depth_ = 1;
@@ -55,7 +55,7 @@ bool Mutex::TryLock() {
     ++depth_;
     return true;
   }
-  if (pthread_mutex_trylock(Native(native_)) != 0) {
+  if (pthread_mutex_trylock(MutexHandle(native_)) != 0) {
     return false;
   }
   owner_.store(self, std::memory_order_relaxed);
@@ -70,7 +70,7 @@ void Mutex::Unlock() {
   }
   if (--depth_ == 0) {
     owner_.store(0, std::memory_order_relaxed);
-    pthread_mutex_unlock(Native(native_));
+    pthread_mutex_unlock(MutexHandle(native_));
   }
 }
 

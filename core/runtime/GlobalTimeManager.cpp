@@ -12,7 +12,7 @@ namespace {
 constexpr float kFastestFactor = 100.0f;
 constexpr float kSlowestFactor = 0.01f;
 
-alignas(TGlobalTimeManager) unsigned char ManagerStorage[sizeof(TGlobalTimeManager)];
+alignas(TGlobalTimeManager) unsigned char TimeManagerStorage[sizeof(TGlobalTimeManager)];
 
 } // namespace
 
@@ -113,7 +113,7 @@ void TGlobalTimeManager::RemoveGameSpeedListener(TGameSpeedChangedListener *list
 
 void CreateGlobalTimeManager() {
   if (TGlobalTimeManager::GetInstance() == nullptr) {
-    ::new (ManagerStorage) TGlobalTimeManager();
+    ::new (TimeManagerStorage) TGlobalTimeManager();
   }
 }
 

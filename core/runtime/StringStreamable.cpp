@@ -16,7 +16,7 @@ template <class C> std::size_t BoundedLength(const C *text, std::size_t capacity
   return n;
 }
 
-std::size_t WideLength(const char16_t *text) {
+std::size_t WideLengthOrZero(const char16_t *text) {
   return text ? std::char_traits<char16_t>::length(text) : 0;
 }
 
@@ -55,12 +55,12 @@ void TStringStreamableWriter<TQelString<char>>::ToNarrow(std::ostream &stream,
 
 void TStringStreamableWriter<const char16_t *>::ToWide(std::wostream &stream,
                                                        const char16_t *value) {
-  WriteUtf16ToWideStream(stream, value, WideLength(value));
+  WriteUtf16ToWideStream(stream, value, WideLengthOrZero(value));
 }
 
 void TStringStreamableWriter<const char16_t *>::ToNarrow(std::ostream &stream,
                                                          const char16_t *value) {
-  WriteUtf16ToNarrowStream(stream, value, WideLength(value));
+  WriteUtf16ToNarrowStream(stream, value, WideLengthOrZero(value));
 }
 
 void TStringStreamableWriter<std::u16string>::ToWide(std::wostream &stream,

@@ -28,18 +28,17 @@ constexpr std::size_t kSmallEntries = kSmallTable + 8;
 
 // A "QELF" file: the prefix record, CLAS (4 bytes) at 16 and the table at 20; 52 bytes.
 TBytes PrefixedContainer(std::uint32_t contentType, std::uint64_t tableOffset) {
-  TBytes bytes(16);
+  // Laid out in place (no appends): GCC 12 at -O2 wrongly sees vector growth from 16 bytes
+  // copy past the old end and warns with -Warray-bounds.
+  const std::size_t tableAt = 20;
+  const std::size_t entryAt = tableAt + sizeof(TContainerTableHead);
+  TBytes bytes(entryAt + sizeof(TContainerSectionEntry));
   SetField(bytes, 0, Tag("QELF"));
   SetField(bytes, 4, contentType);
   SetField(bytes, 8, tableOffset);
-  const std::string clas = "abcd";
-  bytes.insert(bytes.end(), clas.begin(), clas.end());
-  const TContainerTableHead head{Tag("TOC0"), 1};
-  const TContainerSectionEntry entry{Tag("CLAS"), 0, 16, 4};
-  bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t *>(&head),
-               reinterpret_cast<const std::uint8_t *>(&head + 1));
-  bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t *>(&entry),
-               reinterpret_cast<const std::uint8_t *>(&entry + 1));
+  std::memcpy(&bytes[16], "abcd", 4);
+  SetField(bytes, tableAt, TContainerTableHead{Tag("TOC0"), 1});
+  SetField(bytes, entryAt, TContainerSectionEntry{Tag("CLAS"), 0, 16, 4});
   return bytes;
 }
 

@@ -16,7 +16,7 @@ using Testing::ExpectNear;
 const Matrix4x4 kAffine =
     Multiply(Multiply(MakeScalingMatrix(2, 0.5f, 3), MakeRotationFromEuler(0.3f, 1.1f, -0.4f)),
              MakeTranslationMatrix({4, -5, 6}));
-const Matrix4x4 kGeneral{{{2, 1, 0, 0.5f}, {0, 3, 1, 0}, {1, 0, 4, 1}, {0.5f, 2, 0, 5}}};
+const Matrix4x4 kInvertible{{{2, 1, 0, 0.5f}, {0, 3, 1, 0}, {1, 0, 4, 1}, {0.5f, 2, 0, 5}}};
 
 TEST(MatrixInverseTest, AffineMatricesTakeTheAffinePath) {
   Matrix4x4 inverse;
@@ -42,7 +42,7 @@ TEST(MatrixInverseTest, ACornerOfOnePlusAnUlpTakesTheLuPath) {
 }
 
 TEST(MatrixInverseTest, LuInvertsGeneralMatricesAndNeedsPivoting) {
-  ExpectNear(Multiply(kGeneral, InvertMatrix(kGeneral)), kIdentityMatrix<float, 4>, 1e-6f);
+  ExpectNear(Multiply(kInvertible, InvertMatrix(kInvertible)), kIdentityMatrix<float, 4>, 1e-6f);
   // A zero leading element forces a row exchange.
   const Matrix4x4 permuted{{{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 2}, {0, 0, 4, 0.5f}}};
   const Matrix4x4 inverse = InvertMatrix(permuted);
@@ -66,9 +66,9 @@ TEST(MatrixInverseTest, PivotTiesPickTheLaterRowInLuAndTheEarlierInGaussJordan) 
 TEST(MatrixInverseTest, PlainInverseAgreesWithTheAlignedOne) {
   ExpectNear(InvertMatrixPlain(kAffine), InvertMatrix(kAffine), 1e-5f);
   EXPECT_TRUE(IsAffine(InvertMatrixPlain(kAffine)));
-  ExpectNear(InvertMatrixPlain(kGeneral), InvertMatrix(kGeneral), 1e-5f);
+  ExpectNear(InvertMatrixPlain(kInvertible), InvertMatrix(kInvertible), 1e-5f);
   // Gauss–Jordan skips a zero column instead of failing.
-  Matrix4x4 singular = kGeneral;
+  Matrix4x4 singular = kInvertible;
   for (auto &row : singular.m) {
     row[1] = 0.0f;
   }
@@ -88,9 +88,9 @@ TEST(MatrixInverseTest, CofactorInverseReturnsTheAdjugateOfASingularMatrix) {
       EXPECT_EQ(v, 0.0f);
     }
   }
-  ExpectNear(InvertMatrixCofactor(kGeneral), InvertMatrix(kGeneral), 1e-6f);
+  ExpectNear(InvertMatrixCofactor(kInvertible), InvertMatrix(kInvertible), 1e-6f);
   // Rank 3: det = 0, the adjugate comes back unscaled (A·adj(A) = det·I = 0).
-  Matrix4x4 rank3 = kGeneral;
+  Matrix4x4 rank3 = kInvertible;
   for (int j = 0; j < 4; ++j) {
     rank3.m[3][j] = rank3.m[0][j] + rank3.m[1][j];
   }

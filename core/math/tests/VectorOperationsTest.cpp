@@ -14,7 +14,7 @@ namespace {
 using Testing::Bits;
 using Testing::ExpectNear;
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kQuietNaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(VectorOperationsTest, NormaliseUsesXyzAndScalesAllLanes) {
   const Vector4 n = Normalise({3.0f, 0.0f, 4.0f, 10.0f});
@@ -73,8 +73,8 @@ TEST(Vector3OperationsTest, ProjectionsAndAngles) {
 TEST(Vector3OperationsTest, ComponentMinimumAndMaximumKeepTheFirstOnTiesAndNaN) {
   EXPECT_EQ(ComponentMax3({1, 5, 3}, {2, 4, 3}), (Vector3{2, 5, 3}));
   EXPECT_EQ(ComponentMin3({1, 5, 3}, {2, 4, 3}), (Vector3{1, 4, 3}));
-  EXPECT_EQ(ComponentMax3({1, 1, 1}, {kNaN, 0, 2}).x, 1.0f);
-  EXPECT_TRUE(std::isnan(ComponentMin3({kNaN, 1, 1}, {0, 0, 0}).x));
+  EXPECT_EQ(ComponentMax3({1, 1, 1}, {kQuietNaN, 0, 2}).x, 1.0f);
+  EXPECT_TRUE(std::isnan(ComponentMin3({kQuietNaN, 1, 1}, {0, 0, 0}).x));
   EXPECT_EQ(Bits(ComponentMin3({0.0f, 0, 0}, {-0.0f, 0, 0}).x), 0u);
 }
 
@@ -110,7 +110,7 @@ TEST(Vector2OperationsTest, ComponentHelpersAndRounding) {
   EXPECT_EQ(RoundToInt2({2.5f, -2.5f}), (Int2{3, -3}));
   EXPECT_EQ(RoundToInt2({0.4999f, -0.4999f}), (Int2{0, 0}));
   EXPECT_EQ(RoundToInt2({1.49f, -1.51f}), (Int2{1, -2}));
-  EXPECT_EQ(RoundToInt2({kNaN, 3e9f}).x, INT32_MIN);
+  EXPECT_EQ(RoundToInt2({kQuietNaN, 3e9f}).x, INT32_MIN);
   EXPECT_EQ(FloatsFromUnsigned2({4000000000u, 7u}), (Vector2{4e9f, 7.0f}));
   EXPECT_TRUE(UnsignedPairGreaterOrEqual({1, 2}, {1, 3}));
   EXPECT_FALSE(UnsignedPairGreaterOrEqual({1, 2}, {0, 3}));
@@ -119,7 +119,7 @@ TEST(Vector2OperationsTest, ComponentHelpersAndRounding) {
 
 TEST(Vector2OperationsTest, EqualityIsExactFloatComparison) {
   EXPECT_TRUE((Vector2{0.0f, 1.0f}) == (Vector2{-0.0f, 1.0f}));
-  EXPECT_TRUE((Vector2{kNaN, 1.0f}) != (Vector2{kNaN, 1.0f}));
+  EXPECT_TRUE((Vector2{kQuietNaN, 1.0f}) != (Vector2{kQuietNaN, 1.0f}));
   EXPECT_TRUE((Int4{1, 2, 3, 4}) == (Int4{1, 2, 3, 4}));
   EXPECT_TRUE((Int4{1, 2, 3, 4}) != (Int4{1, 2, 3, 5}));
 }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <thread>
 
@@ -28,6 +28,24 @@ std::vector<std::string> Lines(const std::string &text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// The shape of one dumped frame: a quoted source file, " line ", a line number, a space and the
+// symbol. Checked by hand: std::regex makes GCC 12 warn inside its own std::function members.
+bool HasFrameShape(const std::string &line) {
+  if (line.empty() || line[0] != '"') {
+    return false;
+  }
+  const std::size_t close = line.find('"', 1);
+  if (close == std::string::npos || line.compare(close + 1, 6, " line ") != 0) {
+    return false;
+  }
+  std::size_t at = close + 7;
+  const std::size_t digits = at;
+  while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) {
+    ++at;
+  }
+  return at > digits && at < line.size() && line[at] == ' ';
 }
 
 TEST(CallStack, ExpectedMaximumKeepsTheCaptureWindow) {
@@ -93,9 +111,8 @@ TEST(CallStack, DumpsOneLinePerFrameAndLooksSymbolsUpOnce) {
 
   const std::vector<std::string> lines = Lines(first.str());
   ASSERT_EQ(lines.size(), stack.GetFrameCount());
-  const std::regex shape("\"[^\"]*\" line [0-9]+ .*");
   for (const std::string &line : lines) {
-    EXPECT_TRUE(std::regex_match(line, shape)) << line;
+    EXPECT_TRUE(HasFrameShape(line)) << line;
   }
   // The innermost frames are this file's own functions, with their source lines.
   EXPECT_NE(lines[0].find("CallStackTest.cpp\" line "), std::string::npos) << lines[0];
