@@ -1,6 +1,6 @@
 // Fuzzes Base64 decoding in both alphabets: a text is refused or decoded, a decoded text encodes
-// back to itself (white space aside, as decoding is strict), and any bytes encode and decode back
-// equal.
+// back to itself (white space and the unused bits before the padding aside), and any bytes encode
+// and decode back equal.
 #include "core/runtime/Base64.h"
 #include "core/runtime/QelString.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
@@ -43,8 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (bool urlSafe : {false, true}) {
     std::string decoded;
     if (Detail::Base64DecodeBytes(begin, end, urlSafe, decoded)) {
-      QEL_FUZZ_CHECK(Detail::Base64EncodeBytes(decoded.data(), decoded.data() + decoded.size(),
-                                               urlSafe) == compact);
+      // Fewer than four characters decode to nothing, whatever they are.
+      if (size < 4) {
+        QEL_FUZZ_CHECK(decoded.empty());
+      } else {
+        // The same text back, but for the bits of the last character that padding leaves
+        // unused, which decoding does not look at.
+        const std::string again = Detail::Base64EncodeBytes(
+            decoded.data(), decoded.data() + decoded.size(), urlSafe);
+        QEL_FUZZ_CHECK(again.size() == compact.size());
+        const std::size_t padded = compact.find('=');
+        for (std::size_t i = 0; i < again.size(); ++i) {
+          QEL_FUZZ_CHECK(again[i] == compact[i] || i + 1 == padded);
+        }
+      }
     }
     const std::string encoded = Detail::Base64EncodeBytes(begin, end, urlSafe);
     std::string back;

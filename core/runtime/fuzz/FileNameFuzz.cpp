@@ -5,6 +5,7 @@
 #include "core/runtime/QelString.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -14,7 +15,15 @@ namespace {
 // Pending fix: reading a name with an unknown alias interns the alias, so after some 65,000
 // distinct ones the alias table is full and reading throws. Drop this when that fix merges.
 bool IsAliasTableFullFixPending(const EException &error) {
-  return std::strstr(error.what(), "is full") != nullptr;
+  if (std::strstr(error.what(), "is full") == nullptr) {
+    return false;
+  }
+  static bool told = false;
+  if (!told) {
+    told = true;
+    std::fprintf(stderr, "pending fix: %s\n", error.what());
+  }
+  return true;
 }
 
 } // namespace
