@@ -115,13 +115,14 @@ inline void ExerciseDataPack(TAbstractDataPackComponent &pack) {
       QEL_FUZZ_CHECK(handle->Read(&past, 1, size) == 0);
     }
 
-    // The file's folder lists it, and lists nothing the whole listing lacks.
+    // The file's folder lists it, and lists nothing the whole listing lacks but a leaf whose
+    // stored name is empty: its parent is the root, yet it lies nowhere below the root.
     TFileListCollector folder{TMountAliasToken()};
     pack.ListDirectory(folder, name.GetParent(), TFileExtension(), false);
     const evector<TFileName> inFolder = folder.GetNames();
     QEL_FUZZ_CHECK(std::find(inFolder.begin(), inFolder.end(), name) != inFolder.end());
     for (const TFileName &other : inFolder) {
-      QEL_FUZZ_CHECK(std::find(names.begin(), names.end(), other) != names.end());
+      QEL_FUZZ_CHECK(other.IsEmpty() || std::find(names.begin(), names.end(), other) != names.end());
     }
   }
   // Listing by extension gives the files of the whole listing with that extension.

@@ -84,8 +84,10 @@ void CheckWrittenBack(const TIniDocument &document) {
     written.emplace_back(section.first, std::vector<std::pair<TText, TText>>());
     for (const auto &key : section.second) {
       try {
-        writer.SetString(key.first.c_str(), key.second.c_str());
-        written.back().second.emplace_back(key.first, key.second);
+        // The writer takes terminated texts: a value holding U+0000 is given up to it.
+        const TText given(key.second.c_str());
+        writer.SetString(key.first.c_str(), given.c_str());
+        written.back().second.emplace_back(key.first, given);
       } catch (const EException &) {
       }
     }
