@@ -8,6 +8,7 @@
 #include "core/files/HeaderFileQelvaneWriter.h"
 #include "core/files/MemoryStream.h"
 #include "core/runtime/Exception.h"
+#include "core/testsupport/fuzz/FuzzStreams.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
 
 #include <cstring>
@@ -22,14 +23,6 @@ struct TSection {
   std::string Bytes;
 };
 
-refptr<TMemoryStream> StreamOf(const void *data, std::size_t size) {
-  refptr<TMemoryStream> stream(new TMemoryStream(std::uint32_t(size)));
-  if (size != 0) {
-    std::memcpy(stream->GetData(), data, size);
-  }
-  return stream;
-}
-
 std::string Written(const std::vector<TSection> &sections, bool compressed,
                     std::uint32_t contentType = MakeContainerTag("CNDF")) {
   refptr<TMemoryStream> stream(new TMemoryStream());
@@ -42,7 +35,7 @@ std::string Written(const std::vector<TSection> &sections, bool compressed,
   } else {
     writer->Finish();
   }
-  return std::string(static_cast<const char *>(stream->GetData()), stream->GetSize());
+  return BytesOf(stream);
 }
 
 bool IsReaderText(const char *text) {
@@ -54,7 +47,7 @@ bool IsReaderText(const char *text) {
 // Opens the bytes; null when refused (with one of the reader's texts). Checks every entry of an
 // accepted container and gives its sections in table order.
 bool ReadContainer(const void *data, std::size_t size, std::vector<TSection> *sections) {
-  refptr<TMemoryStream> source = StreamOf(data, size);
+  refptr<TMemoryStream> source = MemoryStreamOf(data, size);
   try {
     HeaderFileQelvaneReader reader(*source);
     refptr<TMemoryViewProvider> image = reader.GetDataProvider(*source);
@@ -108,9 +101,12 @@ bool ReadContainer(const void *data, std::size_t size, std::vector<TSection> *se
 // Sections cut from the bytes: a tag byte picks one of a few tags (so that tags repeat), a length
 // byte the section's length.
 std::vector<TSection> SectionsFrom(const std::uint8_t *data, std::size_t size) {
-  static const std::uint32_t kTags[] = {MakeContainerTag("D087"), MakeContainerTag("CNDF"),
-                                        MakeContainerTag("TOC0"), MakeContainerTag("A000"),
-                                        0u, 0xFFFFFFFFu};
+  static const std::uint32_t kTags[] = {MakeContainerTag("D087"),
+                                        MakeContainerTag("CNDF"),
+                                        MakeContainerTag("TOC0"),
+                                        MakeContainerTag("A000"),
+                                        0u,
+                                        0xFFFFFFFFu};
   std::vector<TSection> sections;
   std::size_t at = 0;
   while (at + 2 <= size) {
@@ -162,8 +158,8 @@ void WriteSeeds(TSeedWriter &seeds) {
                                 tableOffset - kShift};
   std::memcpy(prefixed.data(), &prefix, sizeof prefix);
   for (std::size_t i = 0; i < typical.size(); ++i) {
-    const std::size_t at = prefix.TableOffset + sizeof(TContainerTableHead) +
-                           i * sizeof(TContainerSectionEntry) + 8;
+    const std::size_t at =
+        prefix.TableOffset + sizeof(TContainerTableHead) + i * sizeof(TContainerSectionEntry) + 8;
     std::uint64_t offset;
     std::memcpy(&offset, prefixed.data() + at, sizeof offset);
     offset -= kShift;

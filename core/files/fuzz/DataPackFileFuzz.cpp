@@ -33,8 +33,8 @@ public:
 void WriteSeeds(TSeedWriter &seeds) {
   for (const auto &[name, bytes] : DataPackSeeds()) {
     seeds.Add(name + ".at0", std::string(2, '\0') + bytes);
-    seeds.Add(name + ".at37", std::string{char(37), char(5)} + std::string(37, 'p') + bytes +
-                                  std::string(5, 't'));
+    seeds.Add(name + ".at37",
+              std::string{char(37), char(5)} + std::string(37, 'p') + bytes + std::string(5, 't'));
   }
 }
 
@@ -59,9 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const TFileName name("Fuzz:outer.bin");
   refptr<TNativeFileStream> stream(
       new TNativeFileStream(std::move(opened), name, FileOpenRead, file.Path.string()));
-  if (std::unique_ptr<TDataPackComponent> pack =
-          CreateDataPackComponent(stream, std::uint32_t(packStart),
-                                  std::uint32_t(fileSize - packStart - after), name)) {
+  if (std::unique_ptr<TDataPackComponent> pack = CreateDataPackComponent(
+          stream, std::uint32_t(packStart), std::uint32_t(fileSize - packStart - after), name)) {
     Fuzz::ExerciseDataPack(*pack);
   }
   return 0;

@@ -3,9 +3,9 @@
 // The input is the pack's bytes; it is also walked as a bare index block.
 #include "core/files/DataPackComponentInMemory.h"
 #include "core/files/DataPackIndex.h"
-#include "core/files/MemoryStream.h"
 #include "core/files/fuzz/DataPackFuzzSupport.h"
 #include "core/runtime/FileName.h"
+#include "core/testsupport/fuzz/FuzzStreams.h"
 
 #include <cstring>
 
@@ -32,8 +32,7 @@ bool Visit(const TFileName &name, const unsigned char *payload, void *context) {
 // is the stored text read as a file name, which a stored text with a trailing or doubled '\' does
 // not match, so it need not be found again.)
 void ExerciseIndexBlock(const std::uint8_t *data, std::size_t size) {
-  if (size > UINT32_MAX ||
-      !DataPackIndexValidate(data, std::uint32_t(size), kDataPackEntrySize)) {
+  if (size > UINT32_MAX || !DataPackIndexValidate(data, std::uint32_t(size), kDataPackEntrySize)) {
     return;
   }
   TVisited visited{data, size, {}};
@@ -50,14 +49,6 @@ void ExerciseIndexBlock(const std::uint8_t *data, std::size_t size) {
     const std::string folder = path.substr(0, path.find('\\'));
     DataPackIndexFindPrefix(data, folder.c_str(), collected, kDataPackEntrySize);
   }
-}
-
-refptr<TAbstractMemoryStream> StreamOf(const std::uint8_t *data, std::size_t size) {
-  refptr<TMemoryStream> stream(new TMemoryStream(std::uint32_t(size)));
-  if (size != 0) {
-    std::memcpy(stream->GetData(), data, size);
-  }
-  return refptr<TAbstractMemoryStream>(stream.Get());
 }
 
 } // namespace
@@ -82,14 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   Fuzz::ExerciseIndexBlock(data, size);
   for (bool sharing : {true, false}) {
-    refptr<TAbstractMemoryStream> stream = Fuzz::StreamOf(data, size);
+    refptr<TAbstractMemoryStream> stream(Fuzz::MemoryStreamOf(data, size).Get());
     if (std::unique_ptr<TDataPackComponentInMemory> pack =
             CreateDataPackComponentInMemory(stream, TFileName("Mem:fuzz.edat"), sharing)) {
       Fuzz::ExerciseDataPack(*pack);
     } else if (sharing) {
       // A refused pack is refused whichever way it would serve its files.
-      QEL_FUZZ_CHECK(!CreateDataPackComponentInMemory(Fuzz::StreamOf(data, size),
-                                                      TFileName("Mem:fuzz.edat"), false));
+      QEL_FUZZ_CHECK(!CreateDataPackComponentInMemory(
+          refptr<TAbstractMemoryStream>(Fuzz::MemoryStreamOf(data, size).Get()),
+          TFileName("Mem:fuzz.edat"), false));
       break;
     }
   }

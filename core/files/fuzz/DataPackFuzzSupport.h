@@ -1,7 +1,7 @@
 // Shared by the two data-pack fuzz targets: the seed packs (made by the test pack writer) and the
 // use of an opened pack the way the game uses one, checking what the component promises: every
-// listed file that exists has one size everywhere, served ranges follow the range rule, a stream and a
-// read handle give the same bytes, and a file's folder lists it.
+// listed file that exists has one size everywhere, served ranges follow the range rule, a stream
+// and a read handle give the same bytes, and a file's folder lists it.
 #pragma once
 
 #include "core/files/AbstractDataPackComponent.h"
@@ -122,7 +122,8 @@ inline void ExerciseDataPack(TAbstractDataPackComponent &pack) {
     const evector<TFileName> inFolder = folder.GetNames();
     QEL_FUZZ_CHECK(std::find(inFolder.begin(), inFolder.end(), name) != inFolder.end());
     for (const TFileName &other : inFolder) {
-      QEL_FUZZ_CHECK(other.IsEmpty() || std::find(names.begin(), names.end(), other) != names.end());
+      QEL_FUZZ_CHECK(other.IsEmpty() ||
+                     std::find(names.begin(), names.end(), other) != names.end());
     }
   }
   // Listing by extension gives the files of the whole listing with that extension.

@@ -5,6 +5,7 @@
 #include "core/files/MemoryStream.h"
 #include "core/files/ZLibStreams.h"
 #include "core/runtime/Exception.h"
+#include "core/testsupport/fuzz/FuzzStreams.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
 
 #include <cstring>
@@ -13,17 +14,9 @@
 namespace Qelvane::Fuzz {
 namespace {
 
-refptr<TMemoryStream> StreamOf(const void *data, std::size_t size) {
-  refptr<TMemoryStream> stream(new TMemoryStream(std::uint32_t(size)));
-  if (size != 0) {
-    std::memcpy(stream->GetData(), data, size);
-  }
-  return stream;
-}
-
 std::string Compressed(const std::string &bytes) {
-  refptr<TMemoryStream> record = ZLibCompressStream(*StreamOf(bytes.data(), bytes.size()));
-  return std::string(static_cast<const char *>(record->GetData()), record->GetSize());
+  refptr<TMemoryStream> record = ZLibCompressStream(*MemoryStreamOf(bytes.data(), bytes.size()));
+  return BytesOf(record);
 }
 
 } // namespace
@@ -46,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size > (1u << 20)) {
     return 0;
   }
-  refptr<TMemoryStream> record = Fuzz::StreamOf(data, size);
+  refptr<TMemoryStream> record = Fuzz::MemoryStreamOf(data, size);
   refptr<TMemoryStream> target(new TMemoryStream());
   try {
     ZLibDecompressStream(*record, *target);
@@ -59,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
 
   const std::string input(reinterpret_cast<const char *>(data), size);
-  refptr<TMemoryStream> compressed = ZLibCompressStream(*Fuzz::StreamOf(data, size));
+  refptr<TMemoryStream> compressed = ZLibCompressStream(*Fuzz::MemoryStreamOf(data, size));
   refptr<TMemoryStream> inflated(new TMemoryStream());
   ZLibDecompressStream(*compressed, *inflated);
   QEL_FUZZ_CHECK(inflated->GetSize() == size &&

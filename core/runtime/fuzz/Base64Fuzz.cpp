@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       } else {
         // The same text back, but for the bits of the last character that padding leaves
         // unused, which decoding does not look at.
-        const std::string again = Detail::Base64EncodeBytes(
-            decoded.data(), decoded.data() + decoded.size(), urlSafe);
+        const std::string again =
+            Detail::Base64EncodeBytes(decoded.data(), decoded.data() + decoded.size(), urlSafe);
         QEL_FUZZ_CHECK(again.size() == compact.size());
         const std::size_t padded = compact.find('=');
         for (std::size_t i = 0; i < again.size(); ++i) {
@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const std::string encoded = Detail::Base64EncodeBytes(begin, end, urlSafe);
     std::string back;
-    QEL_FUZZ_CHECK(Detail::Base64DecodeBytes(encoded.data(), encoded.data() + encoded.size(),
-                                             urlSafe, back) &&
-                   back == std::string(begin, end));
+    QEL_FUZZ_CHECK(
+        Detail::Base64DecodeBytes(encoded.data(), encoded.data() + encoded.size(), urlSafe, back) &&
+        back == std::string(begin, end));
   }
   TQelString<char> decoded;
   Base64Decode(begin, end, decoded);

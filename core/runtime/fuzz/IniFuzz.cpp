@@ -1,10 +1,10 @@
 // Fuzzes the .INI reader: any text is parsed or refused with a parsing error; the typed getters
 // answer or refuse with a wrong-type error; what was parsed, written back by the .INI writer,
 // reads back equal; and typed values the writer writes read back as the same values.
-#include "core/files/MemoryStream.h"
 #include "core/runtime/CoreExceptions.h"
 #include "core/runtime/IniDocument.h"
 #include "core/runtime/IniWriter.h"
+#include "core/testsupport/fuzz/FuzzStreams.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
 
 #include <cmath>
@@ -18,21 +18,9 @@ namespace {
 
 using TText = TQelString<char16_t>;
 
-refptr<TMemoryStream> StreamOf(const void *data, std::size_t size) {
-  refptr<TMemoryStream> stream(new TMemoryStream(std::uint32_t(size)));
-  if (size != 0) {
-    std::memcpy(stream->GetData(), data, size);
-  }
-  return stream;
-}
-
-std::string Bytes(const refptr<TMemoryStream> &stream) {
-  return std::string(static_cast<const char *>(stream->GetData()), stream->GetSize());
-}
-
 bool Parse(const void *data, std::size_t size, TIniDocument &document) {
   try {
-    document.Parse(*StreamOf(data, size));
+    document.Parse(*MemoryStreamOf(data, size));
     return true;
   } catch (const EIniParsingException &) {
     return false;
@@ -95,7 +83,7 @@ void CheckWrittenBack(const TIniDocument &document) {
       written.pop_back();
     }
   }
-  const std::string text = Bytes(writer.WriteToStream());
+  const std::string text = BytesOf(writer.WriteToStream());
   TIniDocument reread;
   if (written.empty()) {
     return;
@@ -131,7 +119,7 @@ void CheckTypedValues(const std::uint8_t *data, std::size_t size, const TIniDocu
   writer.SetFloat(u"number", number);
   writer.SetBool(u"flag", flag);
   writer.SetString(u"text", text.c_str());
-  const std::string written = Bytes(writer.WriteToStream());
+  const std::string written = BytesOf(writer.WriteToStream());
   TIniDocument reread;
   QEL_FUZZ_CHECK(Parse(written.data(), written.size(), reread));
   const float readNumber = reread.GetFloat(u"Typed", u"number", 0.0f);
@@ -160,7 +148,7 @@ void WriteSeeds(TSeedWriter &seeds) {
   options.SetSection(u"Sound");
   options.SetFloat(u"Volume", 0.8f);
   options.SetBool(u"Muted", false);
-  seeds.Add("options", Bytes(options.WriteToStream()));
+  seeds.Add("options", BytesOf(options.WriteToStream()));
 
   TIniWriter texts;
   texts.SetSection(u"Texts");
@@ -171,7 +159,7 @@ void WriteSeeds(TSeedWriter &seeds) {
   texts.SetString(u"unicode", u"\u00e9t\u00e9 \u4e2d\u6587 \U0001F600");
   texts.SetFloat(u"tiny", 1e-30f);
   texts.SetFloat(u"huge", -3.4e38f);
-  seeds.Add("texts", Bytes(texts.WriteToStream()));
+  seeds.Add("texts", BytesOf(texts.WriteToStream()));
 
   // Longer than the reader's stack buffer, so that the fuzzer tries texts of that size too.
   TIniWriter large;
@@ -181,7 +169,7 @@ void WriteSeeds(TSeedWriter &seeds) {
                                std::u16string(std::size_t(i / 26 + 1), u'x');
     large.SetString(key.c_str(), u"a value of some thirty characters");
   }
-  seeds.Add("large", Bytes(large.WriteToStream()));
+  seeds.Add("large", BytesOf(large.WriteToStream()));
 }
 
 } // namespace Qelvane::Fuzz
