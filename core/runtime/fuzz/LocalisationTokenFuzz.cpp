@@ -29,8 +29,7 @@ void WriteSeeds(TSeedWriter &seeds) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   using namespace Qelvane;
   const char *text = reinterpret_cast<const char *>(data);
-  const std::size_t length =
-      std::min(size, std::size_t(std::strlen(std::string(text, size).c_str())));
+  const std::size_t length = strnlen(text, size);
   bool valid = length >= 1 && length <= std::size_t(TLocalisationToken::kMaxLength);
   for (std::size_t i = 0; valid && i < length; ++i) {
     valid = Fuzz::IsKeyCharacter(text[i]);
