@@ -112,7 +112,8 @@ void CheckTypedValues(const std::uint8_t *data, std::size_t size, const TIniDocu
   const bool flag = size > 4 && (data[4] & 1) != 0;
   TText text(u"");
   if (!document.GetSections().empty() && document.GetSections().begin()->second.size() != 0) {
-    text = document.GetSections().begin()->second.begin()->second;
+    // Up to a U+0000, as the writer takes terminated texts.
+    text = TText(document.GetSections().begin()->second.begin()->second.c_str());
   }
   TIniWriter writer;
   writer.SetSection(u"Typed");
