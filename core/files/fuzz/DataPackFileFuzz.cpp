@@ -15,11 +15,19 @@
 namespace Qelvane::Fuzz {
 namespace {
 
-// One file per process, rewritten for every input and removed at exit.
+// One file per process, rewritten for every input and removed at exit. It lies in memory where
+// the system offers a folder for that: a stalled disk must not pass for a slow reader.
+std::filesystem::path PackFolder() {
+  std::error_code ignored;
+  return std::filesystem::is_directory("/dev/shm", ignored)
+             ? std::filesystem::path("/dev/shm")
+             : std::filesystem::temp_directory_path();
+}
+
 class TPackFile {
 public:
   TPackFile()
-      : Path(std::filesystem::temp_directory_path() /
+      : Path(PackFolder() /
              ("qelvane-fuzz-pack-" + std::to_string(Platform::CurrentProcessId()) + ".bin")) {}
   ~TPackFile() {
     std::error_code ignored;
