@@ -423,13 +423,19 @@ template <class C> void TQelString<C>::MakeUpper() requires std::is_same_v<C, ch
 
 template <class C> TQelString<C> TQelString<C>::ToLower() const requires std::is_same_v<C, char> {
   TQelString copy(*this);
-  copy.MakeLower();
+  // clang 14 instantiates this body for every character type despite the constraint.
+  if constexpr (std::is_same_v<C, char>) {
+    copy.MakeLower();
+  }
   return copy;
 }
 
 template <class C> TQelString<C> TQelString<C>::ToUpper() const requires std::is_same_v<C, char> {
   TQelString copy(*this);
-  copy.MakeUpper();
+  // clang 14 instantiates this body for every character type despite the constraint.
+  if constexpr (std::is_same_v<C, char>) {
+    copy.MakeUpper();
+  }
   return copy;
 }
 
