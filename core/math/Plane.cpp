@@ -137,14 +137,4 @@ void PlanesFromClipTransform(const Matrix4x4 &m, const Box &clipBox, Plane plane
   }
 }
 
-float PlaneDistance(const Plane &plane, const Vector4 &p) {
-  return ((plane.x * p.x + plane.y * p.y) + plane.z * p.z) + plane.w * p.w;
-}
-
-BoxPlaneSpan BoxAgainstPlane(const PlanePair &plane, const Vector4 &centre, const Vector4 &extent) {
-  const float s = PlaneDistance(plane.plane, centre);
-  const float r = (plane.abs.x * extent.x + plane.abs.y * extent.y) + plane.abs.z * extent.z;
-  return {s, r};
-}
-
 } // namespace Qelvane

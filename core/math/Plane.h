@@ -39,13 +39,20 @@ Plane TransformPlaneOriented(const Plane &plane, const Matrix4x4 &m);
 // M's columns: left = c0 − lo.x·c3, right = hi.x·c3 − c0, and likewise for y and z. Unnormalised.
 void PlanesFromClipTransform(const Matrix4x4 &m, const Box &clipBox, Plane planes[6]);
 // Signed distance of a point (w = 1) to a plane: the four-lane dot product.
-float PlaneDistance(const Plane &plane, const Vector4 &p);
+inline float PlaneDistance(const Plane &plane, const Vector4 &p) {
+  return ((plane.x * p.x + plane.y * p.y) + plane.z * p.z) + plane.w * p.w;
+}
 
 // The core of every box-against-plane test: s = n·c + d, r = |n|·e for a box of centre c and half
 // extent e.
 struct BoxPlaneSpan {
   float s, r;
 };
-BoxPlaneSpan BoxAgainstPlane(const PlanePair &plane, const Vector4 &centre, const Vector4 &extent);
+inline BoxPlaneSpan BoxAgainstPlane(const PlanePair &plane, const Vector4 &centre,
+                                    const Vector4 &extent) {
+  const float s = PlaneDistance(plane.plane, centre);
+  const float r = (plane.abs.x * extent.x + plane.abs.y * extent.y) + plane.abs.z * extent.z;
+  return {s, r};
+}
 
 } // namespace Qelvane

@@ -7,6 +7,7 @@
 #include "core/math/ReciprocalEstimate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -296,10 +297,8 @@ PlaneSetBoxResult PlaneSetTestBox(const PlaneSetGeometry &s, const Box &box, std
   const Vector4 e{(box.max.x - box.min.x) * 0.5f, (box.max.y - box.min.y) * 0.5f,
                   (box.max.z - box.min.z) * 0.5f, 0.0f};
   std::uint32_t crossing = 0;
-  for (int i = 0; (selected >> i) != 0; ++i) {
-    if (((selected >> i) & 1u) == 0) {
-      continue;
-    }
+  for (std::uint32_t rest = selected; rest != 0; rest &= rest - 1) {
+    const int i = std::countr_zero(rest);
     const BoxPlaneSpan span = BoxAgainstPlane(s.planes[i], c, e);
     if (span.s + span.r < 0.0f) {
       return {false, 0};
