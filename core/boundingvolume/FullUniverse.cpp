@@ -3,7 +3,6 @@
 #include "core/boundingvolume/VolumeVisitor.h"
 
 #include <cfloat>
-#include <new>
 
 namespace Qelvane::BoundingVolume {
 
@@ -32,8 +31,10 @@ TTestResult &TFullUniverse::TestPoint(TTestResult &result, const Vector4 &,
   return result;
 }
 
+// Full universes are few and shared; a failed allocation raises the engine's out-of-memory error
+// rather than handing back a null volume.
 TVolume *TFullUniverse::Clone() const {
-  return new (std::nothrow) TFullUniverse(*this);
+  return new TFullUniverse(*this);
 }
 
 Box &TFullUniverse::ComputeBounds(Box &bounds) const {

@@ -190,6 +190,25 @@ TEST(BoxOperations, EmptyBoxGrowsToThePointAndRectsCompareInXY) {
   EXPECT_EQ(DistanceSquaredPointBox({0.5f, 0, 0}, {-1, -1, -1}, {1, 1, 1}), 0.0);
 }
 
+TEST(BoxOperations, SplitsAxisTestsAndAxisAlignedObbs) {
+  const Box b = MakeBox(0, 0, 0, 4, 2, 9);
+  const Rect lower = SplitBoxLower(b, 0, 1), upper = SplitBoxUpper(b, 1, 1.5f);
+  ExpectNear(lower.min, {0, 0, 0, 1}, 0);
+  ExpectNear(lower.max, {1, 2, 0, 1}, 0);
+  ExpectNear(upper.min, {0, 1.5f, 0, 1}, 0);
+  ExpectNear(upper.max, {4, 2, 0, 1}, 0);
+  EXPECT_TRUE(StrictlyInsideOnAxis(b, 2, 8.9f));
+  EXPECT_FALSE(StrictlyInsideOnAxis(b, 2, 9));
+  const Obb turned = TransformObbToAxisAligned(MakeObb(MakeRotationZ(1.5707964f), b),
+                                               MakeTranslationMatrix({10, 0, 0}));
+  EXPECT_EQ(turned.transform, (kIdentityMatrix<float, 4>));
+  ExpectNear(turned.box.min, {8, 0, 0, 1}, 1e-5f);
+  ExpectNear(turned.box.max, {10, 4, 0, 1}, 1e-5f);
+  const Box cut = IntersectBox(b, MakeBox(2, -1, 3, 7, 1, 4));
+  EXPECT_TRUE(BoxEqual(cut, MakeBox(2, 0, 3, 4, 1, 4)));
+  EXPECT_TRUE(BoxEqual(UnionBox(b, MakeBox(-1, 0, 0, 1, 3, 1)), MakeBox(-1, 0, 0, 4, 3, 9)));
+}
+
 TEST(BoxOperations, ObbOverlapUsesTheWorldExtentAndTheLocalFrame) {
   // A unit square turned 45°: its world extent reaches (0.9, 0.9) but its corner does not.
   const Obb obb = MakeObb(MakeRotationZ(0.785398163f), MakeBox(-1, -1, 0, 1, 1, 0));
