@@ -11,18 +11,7 @@ public:
   explicit TBoundingPoint(const Vector3 &point);
   TBoundingPoint(const TBoundingPoint &) = default;
 
-  TTestResult &TestVolume(TTestResult &result, const TVolume &other,
-                          const TTestRequest &request) const override;
-  TTestResult &TestPlaneSet(TTestResult &result, const PlaneSetGeometry &planes, std::uint32_t mask,
-                            const TTestRequest &request) const override;
-  TTestResult &TestBox(TTestResult &result, const Box &box, const TTestRequest &request,
-                       TTestCache *cache) const override;
-  TTestResult &TestPoint(TTestResult &result, const Vector4 &point,
-                         const TTestRequest &request) const override;
-  TVolume *Clone() const override;
-  Box &ComputeBounds(Box &bounds) const override;
-  std::int32_t GetTypeCode() const override;
-  void AcceptVisitor(IVolumeVisitor &visitor) override;
+  QEL_VOLUME_KIND_OPERATIONS
   void OnChanged() override;
 
   const Vector3 &GetWorldPoint() const { return WorldPoint; }

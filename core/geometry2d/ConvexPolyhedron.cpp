@@ -26,6 +26,33 @@ float PolyhedronDistance(const Vector4 &plane, const Vector4 &p) {
   return ((plane.x * p.x + plane.y * p.y) + plane.z * p.z) + plane.w;
 }
 
+// Removes the gone items by moving the last kept ones into their places; returns where each old
+// index went.
+template <class Items>
+std::vector<std::int32_t> PolyhedronCompactFromTheEnd(Items &items, std::vector<bool> &gone) {
+  std::vector<std::int32_t> map(items.size());
+  std::int32_t end = std::int32_t(items.size());
+  for (std::int32_t i = 0; i < end; ++i) {
+    map[i] = i;
+    if (!gone[i]) {
+      continue;
+    }
+    while (end - 1 > i && gone[end - 1]) {
+      --end;
+    }
+    if (end - 1 <= i) {
+      end = i;
+      break;
+    }
+    --end;
+    items[i] = items[end];
+    map[end] = i;
+    gone[i] = false;
+  }
+  items.Resize(std::uint32_t(end));
+  return map;
+}
+
 } // namespace
 
 void TConvexPolyhedron::MakeBox(const Box &box) {
@@ -174,48 +201,8 @@ void TConvexPolyhedron::ClipByPlane(const Vector4 &plane) {
 }
 
 void TConvexPolyhedron::Compact(std::vector<bool> vertexGone, std::vector<bool> edgeGone) {
-  // Removed vertices are replaced by the last kept ones, and the edges renumbered.
-  std::vector<std::int32_t> vertexMap(Vertices.size());
-  std::int32_t end = std::int32_t(Vertices.size());
-  for (std::int32_t i = 0; i < end; ++i) {
-    vertexMap[i] = i;
-    if (!vertexGone[i]) {
-      continue;
-    }
-    while (end - 1 > i && vertexGone[end - 1]) {
-      --end;
-    }
-    if (end - 1 <= i) {
-      end = i;
-      break;
-    }
-    --end;
-    Vertices[i] = Vertices[end];
-    vertexMap[end] = i;
-    vertexGone[i] = false;
-  }
-  Vertices.Resize(std::uint32_t(end));
-
-  std::vector<std::int32_t> edgeMap(Edges.size());
-  end = std::int32_t(Edges.size());
-  for (std::int32_t i = 0; i < end; ++i) {
-    edgeMap[i] = i;
-    if (!edgeGone[i]) {
-      continue;
-    }
-    while (end - 1 > i && edgeGone[end - 1]) {
-      --end;
-    }
-    if (end - 1 <= i) {
-      end = i;
-      break;
-    }
-    --end;
-    Edges[i] = Edges[end];
-    edgeMap[end] = i;
-    edgeGone[i] = false;
-  }
-  Edges.Resize(std::uint32_t(end));
+  const std::vector<std::int32_t> vertexMap = PolyhedronCompactFromTheEnd(Vertices, vertexGone);
+  const std::vector<std::int32_t> edgeMap = PolyhedronCompactFromTheEnd(Edges, edgeGone);
   for (TPolyhedronEdge &e : Edges) {
     e.From = vertexMap[e.From];
     e.To = vertexMap[e.To];

@@ -46,8 +46,13 @@ Vector2 PlanarAlong(const Vector2 &p0, const Vector2 &p1, float t) {
   return {p0.x + t * (p1.x - p0.x), p0.y + t * (p1.y - p0.y)};
 }
 
-// 0 when the segment misses the circle, −3 when it lies inside, 1 when a root is on the segment.
-int PlanarSegmentAgainstCircle(float t1, float t2) {
+// 0 when the segment misses the circle, −3 when it lies inside, 1 when a root (t1 ≤ t2) lies
+// strictly on the segment.
+int PlanarSegmentAgainstCircle(const Vector2 &p0, const Vector2 &p1, const Vector2 &c, float r,
+                               float &t1, float &t2) {
+  if (!PlanarSegmentCircleRoots(p0, p1, c, r, t1, t2)) {
+    return 0;
+  }
   if (PlanarStrictlyInside(t1) || PlanarStrictlyInside(t2)) {
     return 1;
   }
@@ -174,10 +179,7 @@ int IntersectSegmentCircle2D(const Vector2 &c, float r, const Vector2 &a, const 
 int ClipSegmentToCircle(const Vector2 &p0, const Vector2 &p1, const Vector2 &c, float r,
                         Vector2 &entry, Vector2 &exit) {
   float t1, t2;
-  if (!PlanarSegmentCircleRoots(p0, p1, c, r, t1, t2)) {
-    return 0;
-  }
-  const int where = PlanarSegmentAgainstCircle(t1, t2);
+  const int where = PlanarSegmentAgainstCircle(p0, p1, c, r, t1, t2);
   if (where != 1) {
     return where;
   }
@@ -198,10 +200,7 @@ int ClipSegmentToCircleSwapped(const Vector2 &p0, const Vector2 &p1, const Vecto
 int SegmentOutsideCircle(const Vector2 &p0, const Vector2 &p1, const Vector2 &c, float r,
                          Vector2 first[2], Vector2 second[2]) {
   float t1, t2;
-  if (!PlanarSegmentCircleRoots(p0, p1, c, r, t1, t2)) {
-    return 0;
-  }
-  const int where = PlanarSegmentAgainstCircle(t1, t2);
+  const int where = PlanarSegmentAgainstCircle(p0, p1, c, r, t1, t2);
   if (where != 1) {
     return where;
   }

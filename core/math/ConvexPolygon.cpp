@@ -137,6 +137,11 @@ void ConvexPolygon::ClipByStoredDistances(ConvexPolygon &out, int exactAxis, flo
 }
 
 void ConvexPolygon::ClipByPlane(const Plane &plane, ConvexPolygon &out) {
+  ClipAlong(plane, out, -1, 0.0f);
+}
+
+void ConvexPolygon::ClipAlong(const Plane &plane, ConvexPolygon &out, int exactAxis,
+                              float exactValue) {
   bool allInside, allOutside;
   ComputeDistances(plane, allInside, allOutside);
   if (allOutside) {
@@ -147,7 +152,7 @@ void ConvexPolygon::ClipByPlane(const Plane &plane, ConvexPolygon &out) {
     out = *this;
     return;
   }
-  ClipByStoredDistances(out, -1, 0.0f);
+  ClipByStoredDistances(out, exactAxis, exactValue);
 }
 
 void ConvexPolygon::ClipByPlaneSet(const PlaneSetGeometry &planes, ConvexPolygon &out) const {
@@ -164,26 +169,11 @@ void ConvexPolygon::ClipByPlaneSet(const PlaneSetGeometry &planes, ConvexPolygon
 }
 
 void ConvexPolygon::ClipByAxis(int axis, float value, bool keepAbove, ConvexPolygon &out) {
-  bool allInside = true, allOutside = true;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    Vector4 &v = vertices[i];
-    const float c = (&v.x)[axis];
-    v.w = keepAbove ? c - value : value - c;
-    if (v.w > 0.0f) {
-      allOutside = false;
-    } else if (v.w < 0.0f) {
-      allInside = false;
-    }
-  }
-  if (allOutside) {
-    out.Clear();
-    return;
-  }
-  if (allInside) {
-    out = *this;
-    return;
-  }
-  ClipByStoredDistances(out, axis, value);
+  // The axis plane gives exactly v[axis] − value (or value − v[axis]): the other products are
+  // zeros.
+  Plane plane{0.0f, 0.0f, 0.0f, keepAbove ? -value : value};
+  (&plane.x)[axis] = keepAbove ? 1.0f : -1.0f;
+  ClipAlong(plane, out, axis, value);
 }
 
 void ConvexPolygon::ClipToBox(const PlainBox &box, ConvexPolygon &out) const {

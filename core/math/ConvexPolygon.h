@@ -65,6 +65,9 @@ struct ConvexPolygon {
   PlainBox bounds{};
 
 private:
+  // Distances to the plane, then the clip; crossing vertices get coordinate exactAxis (when ≥ 0)
+  // set exactly to exactValue.
+  void ClipAlong(const Plane &plane, ConvexPolygon &out, int exactAxis, float exactValue);
   // The Sutherland–Hodgman pass over distances already stored in the vertices.
   void ClipByStoredDistances(ConvexPolygon &out, int exactAxis, float exactValue) const;
 };

@@ -72,14 +72,17 @@ void Segment::TransformChecked(const Segment &source, const Matrix4x4 &m) {
   InitChecked(a, b);
 }
 
-void Segment::ClipMin(int axis, float h) {
+void Segment::ClipSide(int axis, float h, bool keepAbove) {
   if (culled) {
     return;
   }
-  float &a0 = SegmentCoordinate(p0, axis);
-  float &a1 = SegmentCoordinate(p1, axis);
-  if (a0 < h) {
-    if (a1 <= h) {
+  // Beyond h on the removed side: below it for a Min clip, above it for a Max clip.
+  const auto outside = [keepAbove, h](float a) { return keepAbove ? a < h : a > h; };
+  const auto insideOrOn = [keepAbove, h](float a) { return keepAbove ? a > h : a < h; };
+  const float a0 = SegmentCoordinate(p0, axis);
+  const float a1 = SegmentCoordinate(p1, axis);
+  if (outside(a0)) {
+    if (!insideOrOn(a1)) {
       culled = 1;
       return;
     }
@@ -87,30 +90,7 @@ void Segment::ClipMin(int axis, float h) {
     p0 = SegmentLerpFrom(p1, p0, t);
     SegmentCoordinate(p0, axis) = h;
     degenerate = std::fabs(SegmentCoordinate(p1, axis) - h) <= kSegmentDegenerateExtent;
-  } else if (!(a1 > h)) {
-    const float t = SegmentPlaneFraction(a0 - h, a0 - a1);
-    p1 = SegmentLerpFrom(p0, p1, t);
-    SegmentCoordinate(p1, axis) = h;
-    degenerate = std::fabs(h - SegmentCoordinate(p0, axis)) <= kSegmentDegenerateExtent;
-  }
-}
-
-void Segment::ClipMax(int axis, float h) {
-  if (culled) {
-    return;
-  }
-  float &a0 = SegmentCoordinate(p0, axis);
-  float &a1 = SegmentCoordinate(p1, axis);
-  if (a0 > h) {
-    if (a1 >= h) {
-      culled = 1;
-      return;
-    }
-    const float t = SegmentPlaneFraction(h - a1, a0 - a1);
-    p0 = SegmentLerpFrom(p1, p0, t);
-    SegmentCoordinate(p0, axis) = h;
-    degenerate = std::fabs(SegmentCoordinate(p1, axis) - h) <= kSegmentDegenerateExtent;
-  } else if (!(a1 < h)) {
+  } else if (!insideOrOn(a1)) {
     const float t = SegmentPlaneFraction(a0 - h, a0 - a1);
     p1 = SegmentLerpFrom(p0, p1, t);
     SegmentCoordinate(p1, axis) = h;
@@ -119,22 +99,22 @@ void Segment::ClipMax(int axis, float h) {
 }
 
 void Segment::ClipMinX(float h) {
-  ClipMin(0, h);
+  ClipSide(0, h, true);
 }
 void Segment::ClipMaxX(float h) {
-  ClipMax(0, h);
+  ClipSide(0, h, false);
 }
 void Segment::ClipMinY(float h) {
-  ClipMin(1, h);
+  ClipSide(1, h, true);
 }
 void Segment::ClipMaxY(float h) {
-  ClipMax(1, h);
+  ClipSide(1, h, false);
 }
 void Segment::ClipMinZ(float h) {
-  ClipMin(2, h);
+  ClipSide(2, h, true);
 }
 void Segment::ClipMaxZ(float h) {
-  ClipMax(2, h);
+  ClipSide(2, h, false);
 }
 
 void Segment::ClipToBoxFaces(const Vector3 &min, const Vector3 &max, std::uint32_t minFaces,
@@ -148,12 +128,12 @@ void Segment::ClipToBoxFaces(const Vector3 &min, const Vector3 &max, std::uint32
   maxFaces &= 7;
   for (int axis = 0; axis < 3; ++axis) {
     if (minFaces & (1u << axis)) {
-      ClipMin(axis, (&min.x)[axis]);
+      ClipSide(axis, (&min.x)[axis], true);
     }
   }
   for (int axis = 0; axis < 3; ++axis) {
     if (maxFaces & (1u << axis)) {
-      ClipMax(axis, (&max.x)[axis]);
+      ClipSide(axis, (&max.x)[axis], false);
     }
   }
   if (facesUsed != nullptr) {

@@ -42,8 +42,8 @@ struct Segment {
   float Length() const;
 
 private:
-  void ClipMin(int axis, float h);
-  void ClipMax(int axis, float h);
+  // Keeps the part with coordinate ≥ h (keepAbove) or ≤ h.
+  void ClipSide(int axis, float h, bool keepAbove);
 };
 
 } // namespace Qelvane

@@ -99,61 +99,42 @@ inline CullResult EigenTestBox(const std::vector<EigenPlane> &planes, const Eige
   return {true, crossing};
 }
 
-void BM_FrustumTestBox(benchmark::State &state) {
-  const FrustumGeometry f = MakeFrustum();
-  const std::vector<Box> &boxes = Boxes();
+// Runs the test over every box per iteration and counts the visible ones.
+template <class Boxes, class Test> void CountVisible(benchmark::State &state, const Boxes &boxes, Test test) {
   for (auto _ : state) {
     std::uint32_t visible = 0;
-    for (const Box &b : boxes) {
-      visible += FrustumTestBox(f, b).visible ? 1 : 0;
+    for (const auto &b : boxes) {
+      visible += test(b) ? 1 : 0;
     }
     benchmark::DoNotOptimize(visible);
   }
   state.SetItemsProcessed(state.iterations() * kBoxCount);
 }
+
+void BM_FrustumTestBox(benchmark::State &state) {
+  const FrustumGeometry f = MakeFrustum();
+  CountVisible(state, Boxes(), [&f](const Box &b) { return FrustumTestBox(f, b).visible; });
+}
 BENCHMARK(BM_FrustumTestBox)->Unit(benchmark::kMillisecond);
 
 void BM_FrustumTestBoxEigen(benchmark::State &state) {
-  const FrustumGeometry f = MakeFrustum();
-  const std::vector<EigenPlane> planes = ToEigen(f.planes, 6);
-  const std::vector<Eigen::AlignedBox3f> boxes = EigenBoxes();
-  for (auto _ : state) {
-    std::uint32_t visible = 0;
-    for (const Eigen::AlignedBox3f &b : boxes) {
-      visible += EigenTestBox(planes, b).visible ? 1 : 0;
-    }
-    benchmark::DoNotOptimize(visible);
-  }
-  state.SetItemsProcessed(state.iterations() * kBoxCount);
+  const std::vector<EigenPlane> planes = ToEigen(MakeFrustum().planes, 6);
+  CountVisible(state, EigenBoxes(),
+               [&planes](const Eigen::AlignedBox3f &b) { return EigenTestBox(planes, b).visible; });
 }
 BENCHMARK(BM_FrustumTestBoxEigen)->Unit(benchmark::kMillisecond);
 
 void BM_PlaneSetTestBox(benchmark::State &state) {
   const PlaneSetGeometry s = MakePlaneSet();
-  const std::vector<Box> &boxes = Boxes();
-  for (auto _ : state) {
-    std::uint32_t visible = 0;
-    for (const Box &b : boxes) {
-      visible += PlaneSetTestBox(s, b, kCascadePlanes).visible ? 1 : 0;
-    }
-    benchmark::DoNotOptimize(visible);
-  }
-  state.SetItemsProcessed(state.iterations() * kBoxCount);
+  CountVisible(state, Boxes(),
+               [&s](const Box &b) { return PlaneSetTestBox(s, b, kCascadePlanes).visible; });
 }
 BENCHMARK(BM_PlaneSetTestBox)->Unit(benchmark::kMillisecond);
 
 void BM_PlaneSetTestBoxEigen(benchmark::State &state) {
-  const PlaneSetGeometry s = MakePlaneSet();
-  const std::vector<EigenPlane> planes = ToEigen(s.planes, 6);
-  const std::vector<Eigen::AlignedBox3f> boxes = EigenBoxes();
-  for (auto _ : state) {
-    std::uint32_t visible = 0;
-    for (const Eigen::AlignedBox3f &b : boxes) {
-      visible += EigenTestBox(planes, b).visible ? 1 : 0;
-    }
-    benchmark::DoNotOptimize(visible);
-  }
-  state.SetItemsProcessed(state.iterations() * kBoxCount);
+  const std::vector<EigenPlane> planes = ToEigen(MakePlaneSet().planes, 6);
+  CountVisible(state, EigenBoxes(),
+               [&planes](const Eigen::AlignedBox3f &b) { return EigenTestBox(planes, b).visible; });
 }
 BENCHMARK(BM_PlaneSetTestBoxEigen)->Unit(benchmark::kMillisecond);
 

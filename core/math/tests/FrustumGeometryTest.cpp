@@ -14,10 +14,7 @@ namespace Qelvane {
 namespace {
 
 using Testing::ExpectNear;
-
-Box MakeBox(float x0, float y0, float z0, float x1, float y1, float z1) {
-  return {{x0, y0, z0, 1.0f}, {x1, y1, z1, 1.0f}};
-}
+using Testing::MakeTestBox;
 
 // A perspective projection (row vectors) with a 90° field of view, near 1 and far 10, mapping
 // the visible volume onto the standard clip box.
@@ -55,14 +52,14 @@ TEST_F(CubeFrustum, BoxTestsAnswerVisibleAndCrossing) {
     CullResult all, four, pretested;
   };
   const Case cases[] = {
-      {"inside", MakeBox(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), {true, false}, {true, false}, {true, false}},
-      {"touching the left plane from inside", MakeBox(-1, -0.5f, -0.5f, 0, 0.5f, 0.5f), {true, true}, {true, true}, {true, true}},
-      {"crossing the right plane", MakeBox(0.5f, 0, 0, 1.5f, 0.5f, 0.5f), {true, true}, {true, true}, {true, true}},
-      {"outside on x", MakeBox(2, 0, 0, 3, 0.5f, 0.5f), {false, true}, {false, true}, {false, true}},
-      {"touching the world box from outside", MakeBox(1, 0, 0, 2, 0.5f, 0.5f), {true, true}, {true, true}, {false, true}},
-      {"crossing only the far plane", MakeBox(0, 0, 0.5f, 0.5f, 0.5f, 1.5f), {true, true}, {true, false}, {true, true}},
-      {"beyond the far plane", MakeBox(0, 0, 2, 0.5f, 0.5f, 3), {false, true}, {true, false}, {false, true}},
-      {"containing the frustum", MakeBox(-2, -2, -2, 2, 2, 2), {true, true}, {true, true}, {true, true}},
+      {"inside", MakeTestBox(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), {true, false}, {true, false}, {true, false}},
+      {"touching the left plane from inside", MakeTestBox(-1, -0.5f, -0.5f, 0, 0.5f, 0.5f), {true, true}, {true, true}, {true, true}},
+      {"crossing the right plane", MakeTestBox(0.5f, 0, 0, 1.5f, 0.5f, 0.5f), {true, true}, {true, true}, {true, true}},
+      {"outside on x", MakeTestBox(2, 0, 0, 3, 0.5f, 0.5f), {false, true}, {false, true}, {false, true}},
+      {"touching the world box from outside", MakeTestBox(1, 0, 0, 2, 0.5f, 0.5f), {true, true}, {true, true}, {false, true}},
+      {"crossing only the far plane", MakeTestBox(0, 0, 0.5f, 0.5f, 0.5f, 1.5f), {true, true}, {true, false}, {true, true}},
+      {"beyond the far plane", MakeTestBox(0, 0, 2, 0.5f, 0.5f, 3), {false, true}, {true, false}, {false, true}},
+      {"containing the frustum", MakeTestBox(-2, -2, -2, 2, 2, 2), {true, true}, {true, true}, {true, true}},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(FrustumTestBox(F, c.box), c.all) << c.name;
@@ -71,19 +68,19 @@ TEST_F(CubeFrustum, BoxTestsAnswerVisibleAndCrossing) {
     EXPECT_EQ(FrustumTestBoxPretested(F, c.box), c.pretested) << c.name;
   }
   // The four-plane pretest looks at x and y only: a box beyond the far plane passes it.
-  EXPECT_EQ(FrustumTestBox4Pretested(F, MakeBox(0, 0, 2, 0.5f, 0.5f, 3)), (CullResult{true, false}));
+  EXPECT_EQ(FrustumTestBox4Pretested(F, MakeTestBox(0, 0, 2, 0.5f, 0.5f, 3)), (CullResult{true, false}));
 }
 
 TEST_F(CubeFrustum, MaskTestReportsPlanePairsCrossed) {
   std::uint32_t mask = 99;
-  EXPECT_TRUE(FrustumTestBoxMask(F, MakeBox(-1.5f, -0.5f, -0.5f, 0, 0.5f, 0.5f), mask));
+  EXPECT_TRUE(FrustumTestBoxMask(F, MakeTestBox(-1.5f, -0.5f, -0.5f, 0, 0.5f, 0.5f), mask));
   EXPECT_EQ(mask, 1u);
   // Near (plane 4) shares bit 0 with left, far (plane 5) bit 1 with right.
-  EXPECT_TRUE(FrustumTestBoxMask(F, MakeBox(0, 0, 0.5f, 0.5f, 0.5f, 1.5f), mask));
+  EXPECT_TRUE(FrustumTestBoxMask(F, MakeTestBox(0, 0, 0.5f, 0.5f, 0.5f, 1.5f), mask));
   EXPECT_EQ(mask, 2u);
-  EXPECT_TRUE(FrustumTestBoxMask(F, MakeBox(-1.5f, -1.5f, -0.5f, 0, 0, 0), mask));
+  EXPECT_TRUE(FrustumTestBoxMask(F, MakeTestBox(-1.5f, -1.5f, -0.5f, 0, 0, 0), mask));
   EXPECT_EQ(mask, 5u);
-  EXPECT_FALSE(FrustumTestBoxMask(F, MakeBox(1, 0, 0, 2, 0.5f, 0.5f), mask));
+  EXPECT_FALSE(FrustumTestBoxMask(F, MakeTestBox(1, 0, 0, 2, 0.5f, 0.5f), mask));
   EXPECT_EQ(mask, 0u);
 }
 
@@ -110,14 +107,14 @@ TEST_F(CubeFrustum, SweepMovesThePlanesFacingAwayAndGrowsTheWorldBox) {
   ExpectNear(F.planes[kLeftPlane].plane, {1, 0, 0, 1}, 1e-6f);
   EXPECT_EQ(F.worldBox.min.z, -6.0f);
   EXPECT_EQ(F.worldBox.max.z, 1.0f);
-  EXPECT_EQ(FrustumTestBox(F, MakeBox(0, 0, -5, 0.5f, 0.5f, -4)), (CullResult{true, false}));
+  EXPECT_EQ(FrustumTestBox(F, MakeTestBox(0, 0, -5, 0.5f, 0.5f, -4)), (CullResult{true, false}));
 }
 
 TEST(FrustumGeometry, PerspectiveWorldBoxMatchesAcrossStandardAndNearlyStandardClipBoxes) {
   FrustumGeometry f{};
   ResetFrustumBoxes(f);
   BuildFrustum(f, PerspectiveNear1Far10(), MakeStandardClipBox());
-  const Box expected = MakeBox(-10, -10, 1, 10, 10, 10);
+  const Box expected = MakeTestBox(-10, -10, 1, 10, 10, 10);
   ExpectNear(f.worldBox.min, expected.min, 1e-3f);
   ExpectNear(f.worldBox.max, expected.max, 1e-3f);
 
@@ -141,7 +138,7 @@ TEST(FrustumGeometry, PerspectiveWorldBoxMatchesAcrossStandardAndNearlyStandardC
 }
 
 TEST(BoxOperations, CornersAndTheirAppendedOrder) {
-  const Box b = MakeBox(1, 2, 3, 4, 5, 6);
+  const Box b = MakeTestBox(1, 2, 3, 4, 5, 6);
   Vector4 c[8];
   BoxCorners(b, c);
   ExpectNear(c[0], {1, 2, 3, 1}, 0);
@@ -158,7 +155,7 @@ TEST(BoxOperations, CornersAndTheirAppendedOrder) {
 
 TEST(BoxOperations, TransformBoxIsTheBoxOfTheTransformedCorners) {
   const Matrix4x4 m = MakeScaledRotationZTranslation(0.7f, {2, 1, 3, 0}, {5, -1, 2, 1});
-  const Box b = MakeBox(-1, 0, 1, 2, 3, 4);
+  const Box b = MakeTestBox(-1, 0, 1, 2, 3, 4);
   Vector4 c[8];
   BoxCorners(b, c);
   Box expected = MakeEmptyBox();
@@ -182,16 +179,16 @@ TEST(BoxOperations, EmptyBoxGrowsToThePointAndRectsCompareInXY) {
   EXPECT_EQ(b.min.x, FLT_MAX);
   EXPECT_EQ(b.max.y, -FLT_MAX);
   ExtendBox(b, {1, 2, 3, 7});
-  EXPECT_TRUE(BoxEqual(b, MakeBox(1, 2, 3, 1, 2, 3)));
+  EXPECT_TRUE(BoxEqual(b, MakeTestBox(1, 2, 3, 1, 2, 3)));
   EXPECT_TRUE(BoxContainsPoint(b, {1, 2, 3, 0}));
-  EXPECT_TRUE(RectContainsRect(RectOfBox(MakeBox(0, 0, 5, 4, 4, 6)), RectOfBox(MakeBox(1, 1, 0, 4, 2, 0))));
-  EXPECT_FALSE(RectContainsRect(RectOfBox(MakeBox(0, 0, 5, 4, 4, 6)), RectOfBox(MakeBox(1, 1, 0, 5, 2, 0))));
+  EXPECT_TRUE(RectContainsRect(RectOfBox(MakeTestBox(0, 0, 5, 4, 4, 6)), RectOfBox(MakeTestBox(1, 1, 0, 4, 2, 0))));
+  EXPECT_FALSE(RectContainsRect(RectOfBox(MakeTestBox(0, 0, 5, 4, 4, 6)), RectOfBox(MakeTestBox(1, 1, 0, 5, 2, 0))));
   EXPECT_EQ(DistanceSquaredPointBox({3, 0, 0}, {-1, -1, -1}, {1, 1, 1}), 4.0);
   EXPECT_EQ(DistanceSquaredPointBox({0.5f, 0, 0}, {-1, -1, -1}, {1, 1, 1}), 0.0);
 }
 
 TEST(BoxOperations, SplitsAxisTestsAndAxisAlignedObbs) {
-  const Box b = MakeBox(0, 0, 0, 4, 2, 9);
+  const Box b = MakeTestBox(0, 0, 0, 4, 2, 9);
   const Rect lower = SplitBoxLower(b, 0, 1), upper = SplitBoxUpper(b, 1, 1.5f);
   ExpectNear(lower.min, {0, 0, 0, 1}, 0);
   ExpectNear(lower.max, {1, 2, 0, 1}, 0);
@@ -204,17 +201,17 @@ TEST(BoxOperations, SplitsAxisTestsAndAxisAlignedObbs) {
   EXPECT_EQ(turned.transform, (kIdentityMatrix<float, 4>));
   ExpectNear(turned.box.min, {8, 0, 0, 1}, 1e-5f);
   ExpectNear(turned.box.max, {10, 4, 0, 1}, 1e-5f);
-  const Box cut = IntersectBox(b, MakeBox(2, -1, 3, 7, 1, 4));
-  EXPECT_TRUE(BoxEqual(cut, MakeBox(2, 0, 3, 4, 1, 4)));
-  EXPECT_TRUE(BoxEqual(UnionBox(b, MakeBox(-1, 0, 0, 1, 3, 1)), MakeBox(-1, 0, 0, 4, 3, 9)));
+  const Box cut = IntersectBox(b, MakeTestBox(2, -1, 3, 7, 1, 4));
+  EXPECT_TRUE(BoxEqual(cut, MakeTestBox(2, 0, 3, 4, 1, 4)));
+  EXPECT_TRUE(BoxEqual(UnionBox(b, MakeTestBox(-1, 0, 0, 1, 3, 1)), MakeTestBox(-1, 0, 0, 4, 3, 9)));
 }
 
 TEST(BoxOperations, ObbOverlapUsesTheWorldExtentAndTheLocalFrame) {
   // A unit square turned 45°: its world extent reaches (0.9, 0.9) but its corner does not.
-  const Obb obb = MakeObb(MakeRotationZ(0.785398163f), MakeBox(-1, -1, 0, 1, 1, 0));
-  EXPECT_TRUE(ObbOverlapsRectXY(obb, MakeBox(0.5f, 0.5f, 0, 1, 1, 0)));
-  EXPECT_FALSE(ObbOverlapsRectXY(obb, MakeBox(1.2f, 1.2f, 0, 1.3f, 1.3f, 0)));
-  EXPECT_FALSE(ObbOverlapsRectXY(obb, MakeBox(3, 3, 0, 4, 4, 0)));
+  const Obb obb = MakeObb(MakeRotationZ(0.785398163f), MakeTestBox(-1, -1, 0, 1, 1, 0));
+  EXPECT_TRUE(ObbOverlapsRectXY(obb, MakeTestBox(0.5f, 0.5f, 0, 1, 1, 0)));
+  EXPECT_FALSE(ObbOverlapsRectXY(obb, MakeTestBox(1.2f, 1.2f, 0, 1.3f, 1.3f, 0)));
+  EXPECT_FALSE(ObbOverlapsRectXY(obb, MakeTestBox(3, 3, 0, 4, 4, 0)));
 }
 
 } // namespace

@@ -13,10 +13,7 @@ namespace Qelvane {
 namespace {
 
 using Testing::ExpectNear;
-
-Box MakeBox(float x0, float y0, float z0, float x1, float y1, float z1) {
-  return {{x0, y0, z0, 1.0f}, {x1, y1, z1, 1.0f}};
-}
+using Testing::MakeTestBox;
 
 PlaneSetGeometry ZeroedSet() {
   PlaneSetGeometry s;
@@ -39,14 +36,14 @@ TEST(PlaneSetCascade, SetsPlanesMaskCornersAndBoxes) {
   ExpectNear(s.planes[kRightPlane].plane, {-1, 0, 0, 4}, 1e-6f);
   ExpectNear(s.corners[0][0], {2, -1, -1, 1}, 1e-6f);
   ExpectNear(s.corners[0][7], {4, 1, 1, 1}, 1e-6f);
-  EXPECT_TRUE(BoxEqual(s.cascadeBoxes[0], MakeBox(2, -1, -1, 4, 1, 1)));
+  EXPECT_TRUE(BoxEqual(s.cascadeBoxes[0], MakeTestBox(2, -1, -1, 4, 1, 1)));
   EXPECT_TRUE(BoxEqual(s.unionBox, s.cascadeBoxes[0]));
 
   PlaneSetGeometry two = s;
-  SetCascade(two, 1, kIdentity3x4, MakeBox(-1, -1, -1, 1, 1, 0));
+  SetCascade(two, 1, kIdentity3x4, MakeTestBox(-1, -1, -1, 1, 1, 0));
   EXPECT_EQ(two.mask, 0xFFFu);
-  EXPECT_TRUE(BoxEqual(two.cascadeBoxes[1], MakeBox(-1, -1, -1, 1, 1, 0)));
-  EXPECT_TRUE(BoxEqual(two.unionBox, MakeBox(-1, -1, -1, 4, 1, 1)));
+  EXPECT_TRUE(BoxEqual(two.cascadeBoxes[1], MakeTestBox(-1, -1, -1, 1, 1, 0)));
+  EXPECT_TRUE(BoxEqual(two.unionBox, MakeTestBox(-1, -1, -1, 4, 1, 1)));
 }
 
 TEST(PlaneSetBoxTests, AnswerVisibleAndCrossingMasks) {
@@ -60,13 +57,13 @@ TEST(PlaneSetBoxTests, AnswerVisibleAndCrossingMasks) {
     CullResult pretested;
   };
   const Case cases[] = {
-      {"inside", MakeBox(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), 63, true, 0, {true, false}},
-      {"touching the left plane from inside", MakeBox(-1, 0, 0, 0, 0.5f, 0.5f), 63, true, 1, {true, true}},
-      {"crossing right and top", MakeBox(0.5f, 0.5f, 0, 1.5f, 1.5f, 0.5f), 63, true, 0xA, {true, true}},
-      {"outside", MakeBox(2, 0, 0, 3, 1, 1), 63, false, 0, {false, true}},
-      {"outside but the plane is not selected", MakeBox(2, 0, 0, 3, 1, 1), 0x3D, true, 0x28, {false, true}},
-      {"no plane selected", MakeBox(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), 0, false, 0, {false, true}},
-      {"planes beyond the set's own", MakeBox(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), 0xFC0, false, 0, {false, true}},
+      {"inside", MakeTestBox(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), 63, true, 0, {true, false}},
+      {"touching the left plane from inside", MakeTestBox(-1, 0, 0, 0, 0.5f, 0.5f), 63, true, 1, {true, true}},
+      {"crossing right and top", MakeTestBox(0.5f, 0.5f, 0, 1.5f, 1.5f, 0.5f), 63, true, 0xA, {true, true}},
+      {"outside", MakeTestBox(2, 0, 0, 3, 1, 1), 63, false, 0, {false, true}},
+      {"outside but the plane is not selected", MakeTestBox(2, 0, 0, 3, 1, 1), 0x3D, true, 0x28, {false, true}},
+      {"no plane selected", MakeTestBox(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), 0, false, 0, {false, true}},
+      {"planes beyond the set's own", MakeTestBox(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), 0xFC0, false, 0, {false, true}},
   };
   for (const Case &c : cases) {
     const PlaneSetBoxResult r = PlaneSetTestBox(s, c.box, c.mask);
@@ -75,7 +72,7 @@ TEST(PlaneSetBoxTests, AnswerVisibleAndCrossingMasks) {
     EXPECT_EQ(PlaneSetTestBoxPretested(s, c.box, c.mask), c.pretested) << c.name;
   }
   // Touching the cascade box only: the plane test lets it through, the strict pretest does not.
-  EXPECT_TRUE(PlaneSetTestBox(s, MakeBox(1, 0, 0, 2, 0.5f, 0.5f), 63).visible);
+  EXPECT_TRUE(PlaneSetTestBox(s, MakeTestBox(1, 0, 0, 2, 0.5f, 0.5f), 63).visible);
 }
 
 TEST(PlaneSetBoxTests, UnitCubeAgainstTheSet) {
@@ -87,24 +84,24 @@ TEST(PlaneSetBoxTests, UnitCubeAgainstTheSet) {
 TEST(PlaneSetFromPolygon, RepeatedPointIsSkippedAndTheClipBoxAddsPlanesWhereReached) {
   const std::vector<Vector3> square = {{0, 0, 0}, {0, 1, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
   PlaneSetGeometry s = ZeroedSet();
-  PlaneSetFromPolygon(s, square.data(), int(square.size()), MakeBox(-5, -5, -2, 5, 5, 3));
+  PlaneSetFromPolygon(s, square.data(), int(square.size()), MakeTestBox(-5, -5, -2, 5, 5, 3));
   EXPECT_EQ(s.mask, 0xFu);
   ExpectNear(s.planes[0].plane, {1, 0, 0, 0}, 1e-3f);
   ExpectNear(s.planes[1].plane, {0, -1, 0, 1}, 1e-3f);
   ExpectNear(s.planes[2].plane, {-1, 0, 0, 1}, 1e-3f);
   ExpectNear(s.planes[3].plane, {0, 1, 0, 0}, 1e-3f);
-  EXPECT_TRUE(BoxEqual(s.unionBox, MakeBox(0, 0, -2, 1, 1, 3)));
-  EXPECT_TRUE(PlaneSetTestBox(s, MakeBox(0.2f, 0.2f, 0, 0.8f, 0.8f, 1), 0xF).visible);
-  EXPECT_FALSE(PlaneSetTestBox(s, MakeBox(1.2f, 0.2f, 0, 1.8f, 0.8f, 1), 0xF).visible);
+  EXPECT_TRUE(BoxEqual(s.unionBox, MakeTestBox(0, 0, -2, 1, 1, 3)));
+  EXPECT_TRUE(PlaneSetTestBox(s, MakeTestBox(0.2f, 0.2f, 0, 0.8f, 0.8f, 1), 0xF).visible);
+  EXPECT_FALSE(PlaneSetTestBox(s, MakeTestBox(1.2f, 0.2f, 0, 1.8f, 0.8f, 1), 0xF).visible);
 
-  PlaneSetFromPolygon(s, square.data(), int(square.size()), MakeBox(0.5f, -5, -2, 5, 5, 3));
+  PlaneSetFromPolygon(s, square.data(), int(square.size()), MakeTestBox(0.5f, -5, -2, 5, 5, 3));
   EXPECT_EQ(s.mask, 0x1Fu);
   ExpectNear(s.planes[4].plane, {1, 0, 0, -0.5f}, 0);
-  EXPECT_TRUE(BoxEqual(s.cascadeBoxes[2], MakeBox(0.5f, 0, -2, 1, 1, 3)));
+  EXPECT_TRUE(BoxEqual(s.cascadeBoxes[2], MakeTestBox(0.5f, 0, -2, 1, 1, 3)));
 
-  PlaneSetFromPolygon(s, square.data(), int(square.size()), MakeBox(3, 3, 0, 4, 4, 1));
+  PlaneSetFromPolygon(s, square.data(), int(square.size()), MakeTestBox(3, 3, 0, 4, 4, 1));
   EXPECT_EQ(s.mask, 0u);
-  EXPECT_TRUE(BoxEqual(s.unionBox, MakeBox(3, 3, 0, 4, 4, 1)));
+  EXPECT_TRUE(BoxEqual(s.unionBox, MakeTestBox(3, 3, 0, 4, 4, 1)));
 }
 
 TEST(PlaneSetFromPolygon, ManyEdgesKeepEighteenPlanes) {
@@ -114,9 +111,9 @@ TEST(PlaneSetFromPolygon, ManyEdgesKeepEighteenPlanes) {
     circle.push_back({std::cos(a), std::sin(a), 0});
   }
   PlaneSetGeometry s = ZeroedSet();
-  PlaneSetFromPolygon(s, circle.data(), int(circle.size()), MakeBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1));
+  PlaneSetFromPolygon(s, circle.data(), int(circle.size()), MakeTestBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1));
   EXPECT_EQ(s.mask, kPlaneSetAllPlanes);
-  EXPECT_TRUE(BoxEqual(s.unionBox, MakeBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1)));
+  EXPECT_TRUE(BoxEqual(s.unionBox, MakeTestBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1)));
 }
 
 TEST(PlaneSetFromCone, FourSidesAroundTheIdentityFrameMakeASquare) {
@@ -136,9 +133,9 @@ TEST(PlaneSetFromCone, MoreSidesThanTheTableHoldsKeepEighteen) {
   PlaneSetGeometry s = ZeroedSet();
   PlaneSetFromCone(s, kIdentityMatrix<float, 4>, {{-2, -2, 0}, {2, 2, 0}}, 32);
   EXPECT_EQ(s.mask, kPlaneSetAllPlanes);
-  EXPECT_TRUE(PlaneSetTestBox(s, MakeBox(-1.5f, -1.5f, 0, 1.5f, 1.5f, 1), s.mask).visible);
-  EXPECT_EQ(PlaneSetTestBox(s, MakeBox(-1, -1, 0, 1, 1, 1), s.mask).crossingMask, 0u);
-  EXPECT_FALSE(PlaneSetTestBox(s, MakeBox(2.5f, -0.1f, 0, 3, 0.1f, 1), s.mask).visible);
+  EXPECT_TRUE(PlaneSetTestBox(s, MakeTestBox(-1.5f, -1.5f, 0, 1.5f, 1.5f, 1), s.mask).visible);
+  EXPECT_EQ(PlaneSetTestBox(s, MakeTestBox(-1, -1, 0, 1, 1, 1), s.mask).crossingMask, 0u);
+  EXPECT_FALSE(PlaneSetTestBox(s, MakeTestBox(2.5f, -0.1f, 0, 3, 0.1f, 1), s.mask).visible);
   // The eighteen-gon around a circle of radius 2 has its corners at 2/cos(10°) = 2.0309.
   ExpectNear(s.unionBox.max, {2.0f, 2.0309f, 50000, 1}, 1e-3f);
 }
@@ -147,10 +144,10 @@ TEST(PlaneSetFromRects, SixPlanesFaceTheVolume) {
   PlaneSetGeometry s = ZeroedSet();
   PlaneSetFromRects(s, {-1, -1, 1, 1}, 1, {-2, -2, 2, 2}, 5);
   EXPECT_EQ(s.mask, 0x3Fu);
-  EXPECT_EQ(PlaneSetTestBox(s, MakeBox(-0.5f, -0.5f, 2, 0.5f, 0.5f, 3), 63).crossingMask, 0u);
-  EXPECT_FALSE(PlaneSetTestBox(s, MakeBox(-0.5f, -0.5f, 6, 0.5f, 0.5f, 7), 63).visible);
-  EXPECT_FALSE(PlaneSetTestBox(s, MakeBox(1.5f, -0.5f, 1, 1.8f, 0.5f, 1.5f), 63).visible);
-  EXPECT_TRUE(BoxEqual(s.unionBox, MakeBox(-2, -2, 1, 2, 2, 5)));
+  EXPECT_EQ(PlaneSetTestBox(s, MakeTestBox(-0.5f, -0.5f, 2, 0.5f, 0.5f, 3), 63).crossingMask, 0u);
+  EXPECT_FALSE(PlaneSetTestBox(s, MakeTestBox(-0.5f, -0.5f, 6, 0.5f, 0.5f, 7), 63).visible);
+  EXPECT_FALSE(PlaneSetTestBox(s, MakeTestBox(1.5f, -0.5f, 1, 1.8f, 0.5f, 1.5f), 63).visible);
+  EXPECT_TRUE(BoxEqual(s.unionBox, MakeTestBox(-2, -2, 1, 2, 2, 5)));
 }
 
 TEST(PlaneSetTransform, PlanesFollowTheFrameAndBoxesEmpty) {
