@@ -17,11 +17,6 @@ namespace {
 // extent, and the pretest's strict comparisons would reject a box of none.
 constexpr float kFrustumPointInflation = 0.1f;
 
-bool FrustumVolumeBoxInside(const Box &outer, const Box &inner) {
-  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
-         outer.min.w <= inner.min.w && inner.max.x <= outer.max.x && inner.max.y <= outer.max.y &&
-         inner.max.z <= outer.max.z && inner.max.w <= outer.max.w;
-}
 
 } // namespace
 
@@ -107,7 +102,7 @@ TTestResult &TBoundingFrustum::TestVolume(TTestResult &result, const TVolume &ot
     }
     r = FrustumTestBoxPretested(f, o);
     if (request.WantIsContained) {
-      isContained = Answer(FrustumVolumeBoxInside(o, f.worldBox));
+      isContained = Answer(BoxInsideBox(o, f.worldBox));
     }
     break;
   }
@@ -130,7 +125,7 @@ TTestResult &TBoundingFrustum::TestBox(TTestResult &result, const Box &box,
   const FrustumGeometry &f = Refreshed();
   const CullResult r = FrustumTestBoxPretested(f, box);
   const ETestAnswer isContained =
-      request.WantIsContained ? Answer(FrustumVolumeBoxInside(box, f.worldBox)) : AnswerUndecided;
+      request.WantIsContained ? Answer(BoxInsideBox(box, f.worldBox)) : AnswerUndecided;
   result.Set(Answer(r.visible), Answer(!r.crossing), isContained);
   return result;
 }

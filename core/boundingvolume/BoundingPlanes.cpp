@@ -9,16 +9,6 @@
 
 namespace Qelvane::BoundingVolume {
 
-namespace {
-
-bool PlanesVolumeBoxInside(const Box &outer, const Box &inner) {
-  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
-         outer.min.w <= inner.min.w && inner.max.x <= outer.max.x && inner.max.y <= outer.max.y &&
-         inner.max.z <= outer.max.z && inner.max.w <= outer.max.w;
-}
-
-} // namespace
-
 TBoundingPlanes::TBoundingPlanes(const PlaneSetGeometry &planes) : Source(planes), Working(planes) {
   ResetPlaneSet(Working);
 }
@@ -92,7 +82,7 @@ TTestResult &TBoundingPlanes::TestBox(TTestResult &result, const Box &box,
   const PlaneSetGeometry &s = GetWorkingSet();
   const CullResult r = PlaneSetTestBoxPretested(s, box, kFirstCascadeMask);
   const ETestAnswer isContained =
-      request.WantIsContained ? Answer(PlanesVolumeBoxInside(box, s.unionBox)) : AnswerUndecided;
+      request.WantIsContained ? Answer(BoxInsideBox(box, s.unionBox)) : AnswerUndecided;
   result.Set(Answer(r.visible), Answer(!r.crossing), isContained);
   return result;
 }

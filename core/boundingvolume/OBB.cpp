@@ -261,11 +261,7 @@ TTestResult &TOBB::TestBox(TTestResult &result, const Box &o, const TTestRequest
         cache->BoundsValid = true;
       }
     }
-    const bool inside = o.min.x <= bounds.min.x && o.min.y <= bounds.min.y &&
-                        o.min.z <= bounds.min.z && o.min.w <= bounds.min.w &&
-                        bounds.max.x <= o.max.x && bounds.max.y <= o.max.y &&
-                        bounds.max.z <= o.max.z && bounds.max.w <= o.max.w;
-    if (inside) {
+    if (BoxInsideBox(o, bounds)) {
       result.Set(AnswerTrue, Answer(BoxEqual(o, bounds)), AnswerTrue);
       return result;
     }

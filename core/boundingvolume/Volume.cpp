@@ -1,5 +1,6 @@
 #include "core/boundingvolume/Volume.h"
 
+#include "core/math/BoxOperations.h"
 #include "core/math/PlaneSetGeometry.h"
 
 namespace Qelvane::BoundingVolume {
@@ -49,9 +50,7 @@ bool TVolume::BoundsInsideBox(const Box &box, TTestCache *cache) const {
     bounds.min.w = 1.0f;
     bounds.max.w = 1.0f;
   }
-  return box.min.x <= bounds.min.x && box.min.y <= bounds.min.y && box.min.z <= bounds.min.z &&
-         box.min.w <= bounds.min.w && bounds.max.x <= box.max.x && bounds.max.y <= box.max.y &&
-         bounds.max.z <= box.max.z && bounds.max.w <= box.max.w;
+  return BoxInsideBox(box, bounds);
 }
 
 TTestResult TVolume::Test(const Vector4 &point, const TTestRequest &request) const {

@@ -210,6 +210,12 @@ Rect RectOfBox(const Box &box) {
   return {{box.min.x, box.min.y, 0.0f, 1.0f}, {box.max.x, box.max.y, 0.0f, 1.0f}};
 }
 
+bool BoxInsideBox(const Box &outer, const Box &inner) {
+  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
+         outer.min.w <= inner.min.w && inner.max.x <= outer.max.x && inner.max.y <= outer.max.y &&
+         inner.max.z <= outer.max.z && inner.max.w <= outer.max.w;
+}
+
 bool IsValidBox(const Box &box) {
   return box.min.x <= box.max.x && box.min.y <= box.max.y && box.min.z <= box.max.z &&
          box.min.w <= box.max.w;

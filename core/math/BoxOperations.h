@@ -62,6 +62,8 @@ bool StrictlyInsideOnAxis(const Box &box, int axis, float x);
 double DistanceSquaredPointBox(const Vector3 &p, const Vector3 &a, const Vector3 &b);
 // (min.x, min.y, 0, 1), (max.x, max.y, 0, 1).
 Rect RectOfBox(const Box &box);
+// outer.min ≤ inner.min and inner.max ≤ outer.max in all four lanes.
+bool BoxInsideBox(const Box &outer, const Box &inner);
 // min ≤ max in every lane.
 bool IsValidBox(const Box &box);
 
