@@ -115,6 +115,45 @@ TEST(VolumeFamily, ClonesKeepKindAndFields) {
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(obb.get()) % 16, 0u);
 }
 
+TEST(VolumeFamily, NilClonesComeFromTheNilPool) {
+  const TNil embedded;
+  std::unique_ptr<TVolume> copy(embedded.Clone());
+  EXPECT_EQ(copy->GetTypeCode(), NilTypeCode);
+  auto *pool = TPoolAllocation<TNil>::GetExisting();
+  ASSERT_NE(pool, nullptr);
+  const std::int32_t live = pool->GetLiveCount();
+  EXPECT_GE(live, 1);
+  copy.reset();
+  EXPECT_EQ(pool->GetLiveCount(), live - 1);
+}
+
+TEST(VolumeFamily, SettersMarkDerivedDataStale) {
+  TBoundingPlanes planes(UnitCubePlaneSet());
+  PlaneSetGeometry moved = UnitCubePlaneSet();
+  SetCascade(moved, 0, MakeTranslation3x4({-10, 0, 0}), MakeUnitCube());
+  planes.SetPlanes(moved);
+  Box b;
+  EXPECT_TRUE(BoxEqual(planes.ComputeBounds(b), MakeBox(9, -1, -1, 11, 1, 1)));
+
+  TBoundingFrustum frustum(kIdentityMatrix<float, 4>, MakeUnitCube());
+  frustum.SetProjection(MakeScalingMatrix(0.5f, 0.5f, 0.5f));
+  EXPECT_TRUE(BoxEqual(frustum.ComputeBounds(b), MakeBox(-2, -2, -2, 2, 2, 2)));
+  frustum.SetClipBox(MakeBox(0, 0, 0, 1, 1, 1));
+  EXPECT_TRUE(BoxEqual(frustum.ComputeBounds(b), MakeBox(0, 0, 0, 2, 2, 2)));
+  float clip[6];
+  Matrix4x4 inverse;
+  frustum.GetProjection(clip, inverse);
+  EXPECT_EQ(clip[3], 1.0f);
+  EXPECT_EQ(inverse.m[0][0], 2.0f);
+
+  const float local[6] = {0, 0, 0, 2, 2, 2};
+  TOBB box(kUnitLocalBox);
+  box.SetLocalBox(local);
+  EXPECT_TRUE(BoxEqual(box.ComputeBounds(b), MakeBox(0, 0, 0, 2, 2, 2)));
+  box.SetPlacement(MakeTranslation3x4({1, 0, 0}));
+  EXPECT_TRUE(BoxEqual(box.ComputeBounds(b), MakeBox(1, 0, 0, 3, 2, 2)));
+}
+
 TEST(VolumeFamily, ConvenienceQueriesReadOneAnswer) {
   const TAABB box(MakeBox(0, 0, 0, 2, 2, 2));
   EXPECT_TRUE(box.Intersects(MakeBox(1, 1, 1, 3, 3, 3)));
