@@ -47,22 +47,26 @@ std::uint32_t Checksum16(std::uint32_t seed, const void *data, std::uint32_t byt
   }
   n -= leading;
 
-  __m128i c = _mm_set1_epi32(0xFFFF);
-  __m128i d = _mm_set1_epi32(0xFFFF);
-  const __m128i ones = _mm_set1_epi16(1);
-  while (n > 8) {
-    const std::uint32_t m = std::min(n >> 3, kChecksumStepsPerFold);
-    n -= 8 * m;
-    for (std::uint32_t step = 0; step < m; ++step, p += 16) {
-      const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-      c = _mm_add_epi32(c, _mm_madd_epi16(words, ones));
-      d = _mm_add_epi32(d, c);
+  // The lane path only runs for more than eight words; shorter tails follow the one-by-one rule
+  // alone (the lanes' starting values would otherwise leak into the sums).
+  if (n > 8) {
+    __m128i c = _mm_set1_epi32(0xFFFF);
+    __m128i d = _mm_set1_epi32(0xFFFF);
+    const __m128i ones = _mm_set1_epi16(1);
+    while (n > 8) {
+      const std::uint32_t m = std::min(n >> 3, kChecksumStepsPerFold);
+      n -= 8 * m;
+      for (std::uint32_t step = 0; step < m; ++step, p += 16) {
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        c = _mm_add_epi32(c, _mm_madd_epi16(words, ones));
+        d = _mm_add_epi32(d, c);
+      }
+      c = ChecksumFold(c);
+      d = ChecksumFold(d);
     }
-    c = ChecksumFold(c);
-    d = ChecksumFold(d);
+    sum1 += ChecksumLaneSum(c);
+    sum2 += ChecksumLaneSum(d);
   }
-  sum1 += ChecksumLaneSum(c);
-  sum2 += ChecksumLaneSum(d);
 
   for (std::uint32_t i = 0; i < n; ++i, p += 2) {
     sum1 += ChecksumWordAt(p);

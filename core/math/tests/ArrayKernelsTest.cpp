@@ -82,6 +82,9 @@ TEST(Checksum16, EightAlignedWordsFollowTheOneByOneRule) {
   EXPECT_EQ(Checksum16(kChecksum16Seed, words, 16), 0x00780024u);
   // An odd trailing byte is ignored.
   EXPECT_EQ(Checksum16(kChecksum16Seed, words, 17), 0x00780024u);
+  // A low half that ends below 4 shows whether anything but the words reached the sums.
+  alignas(16) const std::uint16_t zeros[8] = {};
+  EXPECT_EQ(Checksum16(0xFFFF0000u, zeros, 16), 0xFFFF0000u);
 }
 
 TEST(Checksum16, HighWordsAreNegativeOnlyInTheLanePath) {
