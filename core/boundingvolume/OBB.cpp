@@ -170,6 +170,15 @@ TOBB::TOBB(const TOBB &other)
   ObbForgetCachedInverse(this);
 }
 
+TOBB &TOBB::operator=(const TOBB &other) {
+  TVolume::operator=(other);
+  BoxMatrix = other.BoxMatrix;
+  LocalMin = other.LocalMin;
+  LocalMax = other.LocalMax;
+  ObbForgetCachedInverse(this);
+  return *this;
+}
+
 TOBB::~TOBB() {
   ObbForgetCachedInverse(this);
 }

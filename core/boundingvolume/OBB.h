@@ -17,6 +17,8 @@ public:
   explicit TOBB(const float localBox[6]);
   TOBB(const Matrix3x4 &placement, const float localBox[6]);
   TOBB(const TOBB &other);
+  // Takes the other box's shape; the inverse cached for this box is forgotten.
+  TOBB &operator=(const TOBB &other);
   ~TOBB() override;
 
   QEL_VOLUME_KIND_OPERATIONS

@@ -15,8 +15,12 @@ std::int16_t EncodingSaturate16(float x) {
   return std::int16_t(std::clamp(x, -32768.0f, 32767.0f));
 }
 
-// 1/32767: the unpacking scale of the signed 16-bit forms.
+// The packing scale of the signed 16-bit forms (1.0 lands just past the largest value and
+// saturates) and the unpacking scale, a shade under 1/32767 as the shaders use it.
+constexpr float kSnorm16Scale = 32768.0f;
 constexpr float kSnorm16Unscale = 3.05180438e-05f;
+// QuantizeInBox maps the box onto [−0.5, 1.5] and that onto the signed 16-bit range.
+constexpr float kQuantizeScale = 32767.0f;
 
 float EncodingSign(float x) {
   return x < 0.0f ? -1.0f : 1.0f;
@@ -29,8 +33,10 @@ std::int32_t EncodingRoundHalfAway(float x) {
 } // namespace
 
 Snorm16x4 PackSnorm16x4(const Vector4 &v) {
-  return {EncodingSaturate16(std::trunc(v.x * 32768.0f)), EncodingSaturate16(std::trunc(v.y * 32768.0f)),
-          EncodingSaturate16(std::trunc(v.z * 32768.0f)), EncodingSaturate16(std::trunc(v.w * 32768.0f))};
+  return {EncodingSaturate16(std::trunc(v.x * kSnorm16Scale)),
+          EncodingSaturate16(std::trunc(v.y * kSnorm16Scale)),
+          EncodingSaturate16(std::trunc(v.z * kSnorm16Scale)),
+          EncodingSaturate16(std::trunc(v.w * kSnorm16Scale))};
 }
 
 Vector4 UnpackSnorm16x4(const Snorm16x4 &v) {
@@ -43,7 +49,7 @@ Snorm16x4 QuantizeInBox(const Vector4 &p, const Vector4 &min, const Vector4 &max
   for (int i = 0; i < 4; ++i) {
     const float lo = (&min.x)[i], hi = (&max.x)[i];
     const float t = ((&p.x)[i] - lo) / (hi - lo);
-    out[i] = EncodingSaturate16(std::nearbyint((t * 2.0f - 0.5f) * 32767.0f));
+    out[i] = EncodingSaturate16(std::nearbyint((t * 2.0f - 0.5f) * kQuantizeScale));
   }
   return {out[0], out[1], out[2], out[3]};
 }

@@ -226,7 +226,9 @@ void PlaneSetFromCone(PlaneSetGeometry &s, const Matrix4x4 &frame, const PlainBo
   s.unionBox = MakeEmptyBox();
   s.mask = PlaneSetLowBits(n);
   if (n > 0) {
-    const Matrix4x4 rotation = MakeRotationZ(6.2831855f / float(n));
+    // One turn (2π as a float) shared evenly between the sides.
+    constexpr float kConeFullTurn = 6.2831855f;
+    const Matrix4x4 rotation = MakeRotationZ(kConeFullTurn / float(n));
     const float k = (box.max.x - box.min.x) / (box.max.y - box.min.y);
     Vector4 d{1.0f, 0.0f, 0.0f, 0.0f};
     for (int i = 0; i < n; ++i) {

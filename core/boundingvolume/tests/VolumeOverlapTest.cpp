@@ -232,6 +232,14 @@ TEST(ObbInverseCache, ABoxMadeAtADeadOnesAddressGetsItsOwnInverse) {
   second->~TOBB();
 }
 
+TEST(ObbInverseCache, AssigningAnotherBoxForgetsTheOldInverse) {
+  TOBB box(kUnitLocalBox);
+  box.GetInverse();
+  const float other[6] = {4, 4, 4, 6, 6, 6};
+  box = TOBB(other);
+  EXPECT_EQ(box.GetInverse(), InvertAffineMatrix(box.GetBoxMatrix()));
+}
+
 TEST(ObbInverseCache, RecomputingOnAnotherThreadInvalidatesTheMainThreadsCopy) {
   TOBB box(kUnitLocalBox);
   const Matrix3x4 before = box.GetInverse();
