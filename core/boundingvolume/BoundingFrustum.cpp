@@ -73,7 +73,6 @@ TTestResult &TBoundingFrustum::TestVolume(TTestResult &result, const TVolume &ot
     FrustumGeometry inUnitFrame;
     BuildFrustumPlanes(inUnitFrame,
                        Multiply(TransposeAffine3x4To4x4(box.GetBoxMatrix()), f.clipTransform));
-    inUnitFrame.worldBox = MakeUnitCube();
     r = FrustumTestUnitCube(inUnitFrame, false);
     if (request.WantIsContained) {
       const Matrix3x4 inverse = box.GetInverse();
