@@ -2,6 +2,7 @@
 // bit patterns.
 #pragma once
 
+#include "core/math/Box.h"
 #include "core/math/QelMatrix.h"
 #include "core/math/QelVector.h"
 
@@ -16,6 +17,11 @@ inline std::uint32_t Bits(float f) {
 }
 inline float FromBits(std::uint32_t u) {
   return std::bit_cast<float>(u);
+}
+
+// The box (x0, y0, z0)–(x1, y1, z1) with w = 1.
+inline Box MakeTestBox(float x0, float y0, float z0, float x1, float y1, float z1) {
+  return {{x0, y0, z0, 1.0f}, {x1, y1, z1, 1.0f}};
 }
 
 inline void ExpectNear(const Vector4 &a, const Vector4 &b, float tolerance) {
