@@ -99,7 +99,7 @@ private:
     Graph.RemoveEdge(e);
   }
 
-  TPolygon2DGraph_Edge *SplitEdge(TPolygon2DGraph_Edge *e, TPolygon2DGraph_Vertex *v);
+  TArrangementEdgeRef SplitEdge(TPolygon2DGraph_Edge *e, TPolygon2DGraph_Vertex *v);
   TArrangementEdgeRef SplitInSweep(TPolygon2DGraph_Edge *e, TPolygon2DGraph_Vertex *v);
   void MergeCoincidentEdges(TPolygon2DGraph_Edge *kept, const TPolygon2DGraph_Edge *other);
   void MergeVertices(TPolygon2DGraph_Vertex *r, TPolygon2DGraph_Vertex *s);
@@ -157,8 +157,8 @@ void TArrangementSweep::Around(const TDoubleSegment2D &probe, evector<TPolygon2D
   }
 }
 
-TPolygon2DGraph_Edge *TArrangementSweep::SplitEdge(TPolygon2DGraph_Edge *e,
-                                                    TPolygon2DGraph_Vertex *v) {
+TArrangementEdgeRef TArrangementSweep::SplitEdge(TPolygon2DGraph_Edge *e,
+                                                  TPolygon2DGraph_Vertex *v) {
   TArrangementEdgeRef holdE(e);
   const bool forward = Double2Math::LessXY(e->Start->Position(), e->End->Position());
   TArrangementVertexRef w = e->End;
@@ -195,7 +195,7 @@ TPolygon2DGraph_Edge *TArrangementSweep::SplitEdge(TPolygon2DGraph_Edge *e,
       }
     }
   }
-  return n;
+  return holdN;
 }
 
 TArrangementEdgeRef TArrangementSweep::SplitInSweep(TPolygon2DGraph_Edge *e,

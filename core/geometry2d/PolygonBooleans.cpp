@@ -175,9 +175,10 @@ TGraphRef DifferenceTreeFlat(const TGraphRef &a, const TGraphRef &b) {
 }
 
 TGraphRef DifferenceFlatTree(const TGraphRef &a, const TGraphRef &b) {
+  // a - (b - c) = (a - b) + (a & c): only the part of a hole that a covers comes back.
   TGraphRef r = Difference(a, b);
   for (const TGraphRef &child : b->Children) {
-    r = UnionTrees(r, child);
+    r = UnionTrees(r, IntersectionFlatTree(a, child));
   }
   return r;
 }
@@ -197,9 +198,10 @@ TGraphRef DifferenceTrees(const TGraphRef &a, const TGraphRef &b) {
 }
 
 TGraphRef UnionFlatTree(const TGraphRef &a, const TGraphRef &b) {
+  // a + (b - c) = (a + b) - (c - a): a hole stays open only where a does not cover it.
   TGraphRef r = Union(a, b);
   for (const TGraphRef &child : b->Children) {
-    r = DifferenceTrees(r, child);
+    r = DifferenceTrees(r, DifferenceTreeFlat(child, a));
   }
   return r;
 }
@@ -207,7 +209,7 @@ TGraphRef UnionFlatTree(const TGraphRef &a, const TGraphRef &b) {
 TGraphRef UnionTreeFlat(const TGraphRef &a, const TGraphRef &b) {
   TGraphRef r = Union(a, b);
   for (const TGraphRef &child : a->Children) {
-    r = DifferenceTrees(r, child);
+    r = DifferenceTrees(r, DifferenceTreeFlat(child, b));
   }
   return r;
 }
@@ -221,7 +223,7 @@ TGraphRef UnionTrees(const TGraphRef &a, const TGraphRef &b) {
   }
   TGraphRef r = UnionFlatTree(a, b);
   for (const TGraphRef &child : a->Children) {
-    r = DifferenceTrees(r, child);
+    r = DifferenceTrees(r, DifferenceTrees(child, b));
   }
   return r;
 }
