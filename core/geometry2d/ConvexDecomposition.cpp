@@ -369,21 +369,7 @@ TPolygon2DGraph::TPolygonList TConvexDecomposition::RegionRings(const evector<TR
 }
 
 TPolygon2DGraph::TPolygonList TConvexDecomposition::Decompose(TPolygon2DGraph &graph) {
-  evector<TGeometryRef<TVertex>> vertices;
-  {
-    std::set<const TVertex *> seen;
-    for (const auto &edge : graph.Edges) {
-      for (TVertex *v : {edge->Start.Get(), edge->End.Get()}) {
-        if (seen.insert(v).second) {
-          vertices.push_back(v);
-        }
-      }
-    }
-  }
-  std::stable_sort(vertices.begin(), vertices.end(),
-                   [](const TGeometryRef<TVertex> &a, const TGeometryRef<TVertex> &b) {
-                     return Double2Math::LessXY(a->Position(), b->Position());
-                   });
+  const evector<TGeometryRef<TVertex>> vertices = graph.VerticesInSweepOrder();
   const TPolygon2DGraph::TPolygonList rings = graph.ExtractRings();
   double area = 0;
   for (const TPolygon2D &ring : rings) {

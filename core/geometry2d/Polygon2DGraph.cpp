@@ -2,6 +2,7 @@
 
 #include "core/geometry2d/ConvexRegion2D.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace Qelvane {
@@ -98,6 +99,24 @@ void TPolygon2DGraph::RemoveEdge(TPolygon2DGraph_Edge *edge) {
   }
   edge->End.Reset();
   edge->Start.Reset();
+}
+
+evector<TGeometryRef<TPolygon2DGraph_Vertex>> TPolygon2DGraph::VerticesInSweepOrder() const {
+  evector<TGeometryRef<TPolygon2DGraph_Vertex>> vertices;
+  std::set<const TPolygon2DGraph_Vertex *> seen;
+  for (const TEdgeRef &edge : Edges) {
+    for (TPolygon2DGraph_Vertex *v : {edge->Start.Get(), edge->End.Get()}) {
+      if (seen.insert(v).second) {
+        vertices.push_back(v);
+      }
+    }
+  }
+  std::stable_sort(vertices.begin(), vertices.end(),
+                   [](const TGeometryRef<TPolygon2DGraph_Vertex> &a,
+                      const TGeometryRef<TPolygon2DGraph_Vertex> &b) {
+                     return Double2Math::LessXY(a->Position(), b->Position());
+                   });
+  return vertices;
 }
 
 TDoubleBox2D TPolygon2DGraph::GetBoundingBox() const {

@@ -209,6 +209,8 @@ public:
   // A new edge from start to end, listed at both and inserted.
   TPolygon2DGraph_Edge *AddEdge(TPolygon2DGraph_Vertex *start, TPolygon2DGraph_Vertex *end);
 
+  // Every vertex of the edges once, in (x, then y) order (ties in the order the edges reach them).
+  evector<TGeometryRef<TPolygon2DGraph_Vertex>> VerticesInSweepOrder() const;
   // The box of the start points; the empty box (+bound, -bound) without edges.
   TDoubleBox2D GetBoundingBox() const;
   // The closed walks of the graph with an angle sum of 0 or less.

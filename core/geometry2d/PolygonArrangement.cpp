@@ -621,21 +621,7 @@ void TArrangementSweep::ProcessEvent(TPolygon2DGraph_Vertex *v) {
 void TArrangementSweep::Run() {
   RoundToGrid(Graph);
   // Every vertex once, in (x, y) order; coincident vertices merge into the first of them.
-  evector<TArrangementVertexRef> vertices;
-  {
-    std::set<const TPolygon2DGraph_Vertex *> seen;
-    for (const TArrangementEdgeRef &edge : Graph.Edges) {
-      for (TPolygon2DGraph_Vertex *v : {edge->Start.Get(), edge->End.Get()}) {
-        if (seen.insert(v).second) {
-          vertices.push_back(v);
-        }
-      }
-    }
-  }
-  std::stable_sort(vertices.begin(), vertices.end(),
-                   [](const TArrangementVertexRef &a, const TArrangementVertexRef &b) {
-                     return Double2Math::LessXY(a->Position(), b->Position());
-                   });
+  const evector<TArrangementVertexRef> vertices = Graph.VerticesInSweepOrder();
   TArrangementVertexRef kept;
   bool absorbed = false;
   for (const TArrangementVertexRef &v : vertices) {
