@@ -10,7 +10,7 @@
 #include "core/geometry2d/Double2.h"
 #include "core/geometry2d/GeometryRef.h"
 #include "core/geometry2d/Polygon2D.h"
-#include "core/memory/SmallBlockPool.h"
+#include "core/memory/SmallBlockAllocator.h"
 #include "core/runtime/Vector.h"
 
 #include <cstddef>
@@ -39,8 +39,8 @@ public:
 
   TPolygon2DGraph_Vertex(double x, double y) : x(x), y(y) {}
 
-  static void *operator new(std::size_t size) { return GetSmallBlockPool(size).Allocate(); }
-  static void operator delete(void *block, std::size_t size) { GetSmallBlockPool(size).Free(block); }
+  static void *operator new(std::size_t size) { return AllocateSmallBlock(size); }
+  static void operator delete(void *block, std::size_t size) { FreeSmallBlock(block, size); }
 
   Double2 Position() const { return {x, y}; }
   std::uint32_t Degree() const { return IncidentEdges.size(); }
@@ -85,8 +85,8 @@ public:
   // Lets the end vertex go, then the start vertex.
   virtual ~TPolygon2DGraph_Edge();
 
-  static void *operator new(std::size_t size) { return GetSmallBlockPool(size).Allocate(); }
-  static void operator delete(void *block, std::size_t size) { GetSmallBlockPool(size).Free(block); }
+  static void *operator new(std::size_t size) { return AllocateSmallBlock(size); }
+  static void operator delete(void *block, std::size_t size) { FreeSmallBlock(block, size); }
 
   // The next edge of a walk: NextEdgeAt at the end vertex.
   TPolygon2DGraph_Edge *NextEdge() const { return End->NextEdgeAt(this); }
@@ -169,8 +169,8 @@ public:
 
   TPolygon2DGraph() = default;
 
-  static void *operator new(std::size_t size) { return GetSmallBlockPool(size).Allocate(); }
-  static void operator delete(void *block, std::size_t size) { GetSmallBlockPool(size).Free(block); }
+  static void *operator new(std::size_t size) { return AllocateSmallBlock(size); }
+  static void operator delete(void *block, std::size_t size) { FreeSmallBlock(block, size); }
 
   // One closed ring through the points, identifiers from firstIdentifier, boundary of one operand
   // (0 = A, 1 = B); one point gives a self-edge, two points a pair there and back.

@@ -14,7 +14,7 @@ namespace {
 
 // Block sizes are multiples of 8 from 8 to 256: 32 pools at most.
 constexpr std::uint32_t SmallBlockGranule = 8;
-constexpr std::uint32_t SmallBlockPoolCount = 256 / SmallBlockGranule;
+constexpr std::uint32_t SmallBlockPoolCount = SmallBlockLargest / SmallBlockGranule;
 
 std::array<std::atomic<TSmallBlockPool *>, SmallBlockPoolCount> SmallBlockPools{};
 std::mutex SmallBlockPoolCreation;
@@ -78,6 +78,14 @@ TSmallBlockPool &GetSmallBlockPool(std::uint32_t blockSize) {
     SmallBlockPools[index].store(pool, std::memory_order_release);
   }
   return *pool;
+}
+
+void *AllocateSmallBlock(std::size_t size) {
+  return GetSmallBlockPool(static_cast<std::uint32_t>(size)).Allocate();
+}
+
+void FreeSmallBlock(void *block, std::size_t size) noexcept {
+  GetSmallBlockPool(static_cast<std::uint32_t>(size)).Free(block);
 }
 
 TCriticalSection &GetSmallBlockPoolLock4() { return GetSmallBlockPool(sizeof(void *)).GetLock(); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/memory/BlockPool.h"
+#include "core/memory/SmallBlockAllocator.h"
 #include "core/runtime/CriticalSection.h"
 
 #include <cstddef>
@@ -40,8 +41,8 @@ private:
   std::uint32_t BlockSize;
 };
 
-// The pool serving blocks of at least blockSize bytes (1 to 256), created on first use; the same
-// pool for every size that rounds up to the same multiple of 8.
+// The pool serving blocks of at least blockSize bytes (1 to SmallBlockLargest), created on first
+// use; the same pool for every size that rounds up to the same multiple of 8.
 TSmallBlockPool &GetSmallBlockPool(std::uint32_t blockSize);
 
 // The lock of the pool of pointer-sized blocks (the values of the ordered sets of pointers),
@@ -52,39 +53,5 @@ TCriticalSection &GetSmallBlockPoolLock20();
 // The lock of the pool of the sweep's status values (a segment of four doubles and an edge
 // pointer), created on first use.
 TCriticalSection &GetSmallBlockPoolLock40();
-
-// The standard-compatible allocator over the small-block pools: single objects come from the pool
-// of their size, arrays (which tree containers never request) from the engine heap.
-template <class T> class small_block_allocator {
-public:
-  using value_type = T;
-  using size_type = std::size_t;
-  using difference_type = std::ptrdiff_t;
-
-  template <class U> struct rebind { using other = small_block_allocator<U>; };
-
-  small_block_allocator() noexcept = default;
-  template <class U> small_block_allocator(const small_block_allocator<U> &) noexcept {}
-
-  // Room for n objects; throws std::bad_alloc on failure.
-  T *allocate(std::size_t n) {
-    if (n == 1 && sizeof(T) <= 256 && alignof(T) <= 8) {
-      return static_cast<T *>(GetSmallBlockPool(sizeof(T)).Allocate());
-    }
-    return static_cast<T *>(::operator new(n * sizeof(T)));
-  }
-  // Gives the room back to where allocate took it from.
-  void deallocate(T *block, std::size_t n) noexcept {
-    if (n == 1 && sizeof(T) <= 256 && alignof(T) <= 8) {
-      GetSmallBlockPool(sizeof(T)).Free(block);
-    } else {
-      ::operator delete(block);
-    }
-  }
-
-  template <class U> friend bool operator==(const small_block_allocator &, const small_block_allocator<U> &) {
-    return true;
-  }
-};
 
 } // namespace Qelvane
