@@ -1,6 +1,7 @@
 #include "core/geometry2d/ConvexDecomposition.h"
 
 #include "core/geometry2d/PolygonBooleans.h"
+#include "core/geometry2d/SegmentIntersection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,10 @@ bool DecompositionInside(const THalfPlane2D &h, const Double2 &p) {
   return h.hx * p.x + h.hy * p.y + h.hc <= TConvexDecomposition::ConvexityTolerance;
 }
 
+// Passes over one vertex: each diagonal adds a pair of edges there, and a vertex rarely needs
+// more than two.
+constexpr int DecompositionPassLimit = 16;
+
 // Relative difference between the swept pieces' area and the graph's below which they cover it.
 constexpr double DecompositionAreaTolerance = 1e-9;
 
@@ -58,6 +63,21 @@ template <class T> void DecompositionErase(evector<TGeometryRef<T>> &list, const
 }
 
 } // namespace
+
+bool TConvexDecomposition::ChordIsClear(const TPolygon2DGraph &graph, const TVertex *a,
+                                        const TVertex *b) {
+  const TDoubleSegment2D chord{a->x, a->y, b->x, b->y};
+  for (const TPolygon2DGraph::TEdgeRef &e : graph.Edges) {
+    if (e->Touches(a) || e->Touches(b)) {
+      continue;
+    }
+    Double2 point;
+    if (IntersectSegments(chord, {e->Start->x, e->Start->y, e->End->x, e->End->y}, point)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 bool TConvexDecomposition::SlabContains(const TVertex *vertex, const TEdge *upper,
                                         const TEdge *lower) {
@@ -109,15 +129,31 @@ TRegionSlab *TConvexDecomposition::FindSlabEndingAt(const TVertex *vertex) const
 }
 
 bool TConvexDecomposition::KeepsConvex(const TConvexRegion &region, const TEdge *edge) const {
-  // A piece is convex when every edge has every other edge's ends on its inner side.
+  // The swept part of a piece (the corners at or before the sweep vertex) stays convex when the
+  // new edge keeps those corners on its inner side and its own swept ends are inside every edge.
+  // Corners still ahead are judged when the sweep reaches them: a diagonal may yet cut them off.
+  const auto swept = [this](const TVertex *v) {
+    return !Double2Math::LessXY(SweepPosition, v->Position());
+  };
   const THalfPlane2D h = DecompositionHalfPlane(edge);
   for (const TPolygon2DGraph::TEdgeRef &other : region.Edges) {
-    const THalfPlane2D g = DecompositionHalfPlane(other.Get());
-    if (!DecompositionInside(h, other->Start->Position()) ||
-        !DecompositionInside(h, other->End->Position()) ||
-        !DecompositionInside(g, edge->Start->Position()) ||
-        !DecompositionInside(g, edge->End->Position())) {
+    // Consecutive borders must turn right (clockwise) or run straight on, wherever they are.
+    if ((other->End.Get() == edge->Start.Get() &&
+         Double2Math::Cross(other->Direction(), edge->Direction()) > 0.0) ||
+        (edge->End.Get() == other->Start.Get() &&
+         Double2Math::Cross(edge->Direction(), other->Direction()) > 0.0)) {
       return false;
+    }
+    const THalfPlane2D g = DecompositionHalfPlane(other.Get());
+    for (const TVertex *v : {other->Start.Get(), other->End.Get()}) {
+      if (swept(v) && !DecompositionInside(h, v->Position())) {
+        return false;
+      }
+    }
+    for (const TVertex *v : {edge->Start.Get(), edge->End.Get()}) {
+      if (swept(v) && !DecompositionInside(g, v->Position())) {
+        return false;
+      }
     }
   }
   return true;
@@ -210,8 +246,16 @@ bool TConvexDecomposition::InsertDiagonal(TRegionSlab *slab, TVertex *vertex,
   TPolygon2DGraph::TEdgeRef far = nearIsUpper ? lower : upper;
   TVertex *target = far->LowerEndpoint();
   if (target == vertex || upper->Joins(vertex, target) || lower->Joins(vertex, target)) {
-    // The diagonal would double a border of the slab: no vertex behind can split it.
-    return false;
+    // The diagonal would double a border of the slab (a wedge whose two borders start at one
+    // vertex): no vertex behind can split it. The chord to the far border's upper end closes
+    // the wedge as a triangle instead; the next pass over the vertex's edge pairs takes it in.
+    target = far->UpperEndpoint();
+    if (target == vertex || vertex->EdgeBetween(target) != nullptr ||
+        !ChordIsClear(output, vertex, target)) {
+      return false;
+    }
+    AddDiagonal(output, vertex, target);
+    return true;
   }
   EraseSlab(slab);
   const auto [toTarget, fromTarget] = AddDiagonal(output, vertex, target);
@@ -238,6 +282,7 @@ bool TConvexDecomposition::InsertDiagonal(TRegionSlab *slab, TVertex *vertex,
 
 bool TConvexDecomposition::ProcessVertex(TVertex *vertex, TEdge *first, TEdge *second,
                                          TPolygon2DGraph &output) {
+  SweepPosition = vertex->Position();
   const Double2 d1 = first->Direction(), d2 = second->Direction();
   const double c = d1.x * d2.y - d2.x * d1.y;
   const bool firstStarts = first->LowerEndpoint() == vertex;
@@ -368,36 +413,50 @@ TPolygon2DGraph::TPolygonList TConvexDecomposition::RegionRings(const evector<TR
   return rings;
 }
 
-TPolygon2DGraph::TPolygonList TConvexDecomposition::Decompose(TPolygon2DGraph &graph) {
+bool TConvexDecomposition::DecomposeBySweep(TPolygon2DGraph &graph,
+                                            TPolygon2DGraph::TPolygonList &pieces) {
   const evector<TGeometryRef<TVertex>> vertices = graph.VerticesInSweepOrder();
-  const TPolygon2DGraph::TPolygonList rings = graph.ExtractRings();
+  // The covered area from every edge, holes (counter-clockwise rings) counting negative.
   double area = 0;
-  for (const TPolygon2D &ring : rings) {
-    area += DecompositionArea(ring);
+  for (const TPolygon2DGraph::TEdgeRef &e : graph.Edges) {
+    area += (e->End->x * e->Start->y - e->Start->x * e->End->y) / 2;
   }
   TConvexDecomposition decomposition;
   for (const TGeometryRef<TVertex> &v : vertices) {
-    bool diagonal = false;
-    for (const auto &[first, second] : v->EdgePairsAround()) {
-      if (decomposition.ProcessVertex(v.Get(), first, second, graph)) {
-        diagonal = true;
+    // After a step that inserted a diagonal the vertex is processed again with its new edge
+    // pairs; pairs already handled are not handled twice.
+    evector<std::pair<TEdge *, TEdge *>> handled;
+    for (int pass = 0; pass < DecompositionPassLimit; ++pass) {
+      bool diagonal = false;
+      for (const std::pair<TEdge *, TEdge *> &pair : v->EdgePairsAround()) {
+        if (handled.Contains(pair)) {
+          continue;
+        }
+        if (decomposition.ProcessVertex(v.Get(), pair.first, pair.second, graph)) {
+          diagonal = true;
+          break;
+        }
+        handled.push_back(pair);
+      }
+      if (!diagonal) {
         break;
       }
     }
-    if (diagonal) {
-      for (const auto &[first, second] : v->EdgePairsAround()) {
-        decomposition.ProcessVertex(v.Get(), first, second, graph);
-      }
-    }
   }
-  TPolygon2DGraph::TPolygonList pieces = RegionRings(decomposition.FinishedRegions);
+  pieces = RegionRings(decomposition.FinishedRegions);
   double covered = 0;
   bool convex = decomposition.OpenRegions.empty();
   for (const TPolygon2D &piece : pieces) {
     covered += DecompositionArea(piece);
     convex = convex && piece.IsConvex();
   }
-  if (convex && std::fabs(covered - area) <= DecompositionAreaTolerance * std::fabs(area)) {
+  return convex && std::fabs(covered - area) <= DecompositionAreaTolerance * std::fabs(area);
+}
+
+TPolygon2DGraph::TPolygonList TConvexDecomposition::Decompose(TPolygon2DGraph &graph) {
+  const TPolygon2DGraph::TPolygonList rings = graph.ExtractRings();
+  TPolygon2DGraph::TPolygonList pieces;
+  if (DecomposeBySweep(graph, pieces)) {
     return pieces;
   }
   pieces.Clear();

@@ -56,7 +56,7 @@ public:
   TRegionSlab *FindSlabEndingAt(const TVertex *vertex) const;
 
   // Narrows the region to the right side of the edge; false (region unchanged) when nothing is
-  // left or when the piece would stop being convex.
+  // left or when the swept part of the piece would stop being convex.
   bool AddEdgeToRegion(TConvexRegion &region, TEdge *edge);
   // A new slab of the region, the region narrowed by both edges.
   TRegionSlab *CreateSlab(TConvexRegion &region, TEdge *upper, TEdge *lower);
@@ -72,11 +72,13 @@ public:
 
   // The start points of each region's edges, walked from its first edge with NextEdgeAt.
   static TPolygon2DGraph::TPolygonList RegionRings(const evector<TRegionRef> &regions);
-  // Decomposes the clockwise rings of the graph (which receives the diagonals): every vertex in
-  // (x, y) order, once more after a step that inserted a diagonal. Diagonals only reach back to
-  // vertices already swept, which cannot split every ring (a notch opening to the right needs a
-  // vertex still ahead); when the swept pieces do not cover the graph, each ring of the graph is
-  // cut into ears and the ears are merged back while they stay convex.
+  // The sweep over the clockwise rings of the graph (which receives the diagonals): every vertex
+  // in (x, y) order, again with its new edge pairs after a step that inserted a diagonal. True
+  // when the finished pieces are convex and cover the rings' area.
+  static bool DecomposeBySweep(TPolygon2DGraph &graph, TPolygon2DGraph::TPolygonList &pieces);
+  // The sweep's pieces; should they not cover the graph (diagonals reach back to swept vertices
+  // or forward along a slab border only), each clockwise ring is cut into ears instead and the
+  // ears are merged back while they stay convex (that fallback knows no holes).
   static TPolygon2DGraph::TPolygonList Decompose(TPolygon2DGraph &graph);
   // The convex pieces of one simple clockwise ring: ear triangles merged across their shared
   // diagonals while the union stays convex.
@@ -92,7 +94,11 @@ private:
   void EraseSlab(TRegionSlab *slab);
   bool KeepsConvex(const TConvexRegion &region, const TEdge *edge) const;
   bool InsertDiagonal(TRegionSlab *slab, TVertex *vertex, TPolygon2DGraph &output);
+  // No edge away from a and b meets the segment between them.
+  static bool ChordIsClear(const TPolygon2DGraph &graph, const TVertex *a, const TVertex *b);
 
+  // The vertex of the step under way: corners beyond it are not judged yet.
+  Double2 SweepPosition{TPolygon2DGraph::EmptyBoxBound, TPolygon2DGraph::EmptyBoxBound};
   // Lowest to highest by the shared-vertex order of their lower edges.
   evector<TSlabRef> Slabs;
   // In creation order.

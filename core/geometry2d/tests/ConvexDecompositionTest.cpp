@@ -85,15 +85,19 @@ TEST(ConvexDecompositionTest, NotchedShapesSplitIntoConvexPieces) {
   for (const Case &c : cases) {
     const TGraphRef graph = Ring(c.ring);
     const double area = CoveredArea(*graph);
-    const auto pieces = TConvexDecomposition::Decompose(*graph);
-    double sum = 0;
-    for (const TPolygon2D &piece : pieces) {
-      EXPECT_TRUE(piece.IsConvex()) << c.name;
-      EXPECT_LE(SignedArea(piece), 0.0) << c.name;
-      sum -= SignedArea(piece);
+    const TPolygon2D ring = graph->RingToPointList();
+    TPolygon2DGraph::TPolygonList swept;
+    EXPECT_TRUE(TConvexDecomposition::DecomposeBySweep(*graph, swept)) << c.name;
+    for (const auto &pieces : {swept, TConvexDecomposition::DecomposeByEars(ring)}) {
+      double sum = 0;
+      for (const TPolygon2D &piece : pieces) {
+        EXPECT_TRUE(piece.IsConvex()) << c.name;
+        EXPECT_LE(SignedArea(piece), 0.0) << c.name;
+        sum -= SignedArea(piece);
+      }
+      EXPECT_NEAR(sum, area, 1e-9) << c.name;
+      EXPECT_EQ(pieces.size(), std::string(c.name) == "convex" ? 1u : 2u) << c.name;
     }
-    EXPECT_NEAR(sum, area, 1e-9) << c.name;
-    EXPECT_GE(pieces.size(), std::string(c.name) == "convex" ? 1u : 2u) << c.name;
   }
 }
 
@@ -116,7 +120,9 @@ TEST(ConvexDecompositionTest, RandomPolygonsGiveConvexPiecesCoveringThem) {
     const TGraphRef graph = RandomStarRing(random);
     const double area = CoveredArea(*graph);
     const TGraphRef again = TPolygon2DGraph::Clone(*graph);
-    const auto pieces = TConvexDecomposition::Decompose(*graph);
+    TPolygon2DGraph::TPolygonList pieces;
+    // The sweep alone covers every ring of the sample.
+    EXPECT_TRUE(TConvexDecomposition::DecomposeBySweep(*graph, pieces)) << round;
     double sum = 0;
     for (const TPolygon2D &piece : pieces) {
       EXPECT_TRUE(piece.IsConvex()) << round;
@@ -132,6 +138,29 @@ TEST(ConvexDecompositionTest, RandomPolygonsGiveConvexPiecesCoveringThem) {
           << round;
     }
   }
+}
+
+} // namespace
+} // namespace Qelvane
+
+namespace Qelvane {
+namespace {
+
+TEST(ConvexDecompositionTest, RingWithAHoleSplitsAroundIt) {
+  using namespace Geometry2DTest;
+  evector<TPolygon2D::TPointList> lists;
+  lists.push_back(PointList({{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
+  lists.push_back(PointList({{3, 3}, {7, 4}, {6, 7}, {4, 6}})); // counter-clockwise: a hole
+  const TGraphRef frame = TPolygon2DGraph::BuildFromPointLists(lists);
+  const double area = CoveredArea(*frame);
+  TPolygon2DGraph::TPolygonList pieces;
+  EXPECT_TRUE(TConvexDecomposition::DecomposeBySweep(*frame, pieces));
+  double sum = 0;
+  for (const TPolygon2D &piece : pieces) {
+    EXPECT_TRUE(piece.IsConvex());
+    sum -= SignedArea(piece);
+  }
+  EXPECT_NEAR(sum, area, 1e-9);
 }
 
 } // namespace
