@@ -195,6 +195,38 @@ TEST(Polygon2DGraphTest, WalksAndTurns) {
   EXPECT_EQ(corner->UpperEndpoint(), corner->End.Get());
 }
 
+TEST(Polygon2DGraphTest, EdgeOperationsKeepTheIncidentLists) {
+  const TGraphRef square = Box(0, 0, 1, 1);
+  auto it = square->Edges.begin();
+  TPolygon2DGraph_Edge *first = it->Get();  // (0,0) -> (0,1)
+  TPolygon2DGraph_Edge *second = (++it)->Get(); // (0,1) -> (1,1)
+  TPolygon2DGraph_Edge *third = (++it)->Get();  // (1,1) -> (1,0)
+  EXPECT_EQ(first->CommonVertex(second), first->End.Get());
+  EXPECT_EQ(first->CommonVertex(third), nullptr);
+  EXPECT_EQ(first->OppositeVertex(first->End.Get()), first->Start.Get());
+  EXPECT_EQ(first->Start->EdgeBetween(first->End.Get()), first);
+  EXPECT_EQ(first->Start->EdgeBetween(third->Start.Get()), nullptr);
+  EXPECT_EQ(first->End->OtherEdgeAt(first), second);
+  EXPECT_EQ(first->NextEdge(), second);
+
+  first->Reverse();
+  EXPECT_EQ(first->MultiplicityA, -1);
+  EXPECT_EQ(first->Start->Position(), (Double2{0, 1}));
+  EXPECT_EQ(first->Start->Balance(), (std::pair<std::int32_t, std::int32_t>{0, 0}));
+  first->Reverse();
+
+  TGeometryRef<TPolygon2DGraph_Vertex> moved(new TPolygon2DGraph_Vertex(-1, 2));
+  TPolygon2DGraph_Vertex *top = first->End.Get();
+  first->ReattachEndpoint(top, moved.Get());
+  EXPECT_EQ(first->End.Get(), moved.Get());
+  EXPECT_FALSE(top->ListsEdge(first));
+  EXPECT_TRUE(first->ListedAtBothEnds());
+  EXPECT_TRUE(first->EndpointOtherThan(top, moved.Get()));
+  EXPECT_FALSE(square->EdgesChained());
+  EXPECT_EQ(top->Degree(), 1u);
+  EXPECT_TRUE(square->HasVertex(moved.Get()));
+}
+
 TEST(Polygon2DGraphTest, LoaderDropsTruncatedRecordsAndShortRings) {
   TestSupport::TemporaryFolder folder;
   ASSERT_TRUE(folder.WriteFile("rings.txt", "1 7 7\n2 0 0 1 1\n4 0 0 1 0 1 1 0 1\n3 5 5"));

@@ -136,6 +136,31 @@ TEST(PolygonBooleansTest, AVertexNearAnotherRingsEdgeSplitsItExactlyThere) {
   }
 }
 
+TEST(PolygonBooleansTest, CombiningRenumbersAndMarksOperands) {
+  const TGraphRef a = Box(0, 0, 1, 1), b = Box(0, 0, 2, 2);
+  const TGraphRef both = PB::Combine(a, b, true);
+  ASSERT_EQ(both->GetEdgeCount(), 8u);
+  int identifier = 0;
+  for (const auto &e : both->Edges) {
+    EXPECT_EQ(e->Identifier, identifier);
+    EXPECT_EQ(e->MultiplicityA, identifier < 4 ? 1 : 0);
+    EXPECT_EQ(e->MultiplicityB, identifier < 4 ? 0 : 1);
+    ++identifier;
+  }
+  EXPECT_EQ(a->GetEdgeCount(), 4u); // copied, not moved
+
+  evector<TGraphRef> graphs;
+  graphs.push_back(Box(0, 0, 1, 1));
+  graphs.push_back(Box(5, 5, 6, 6));
+  graphs.push_back(Box(8, 8, 9, 9));
+  const TGraphRef all = PB::CombineAll(graphs, false);
+  EXPECT_EQ(all->GetEdgeCount(), 12u);
+  for (const auto &e : all->Edges) {
+    EXPECT_EQ(e->MultiplicityA, 1);
+  }
+  EXPECT_EQ(graphs[0]->GetEdgeCount(), 0u); // moved out
+}
+
 TEST(PolygonBooleansTest, NormalizeMergesOverlappingRingsOfOneGraph) {
   evector<TPolygon2D::TPointList> lists;
   lists.push_back(PointList({{0, 0}, {0, 2}, {2, 2}, {2, 0}}));
