@@ -82,6 +82,11 @@ bool IntersectSegments(const TDoubleSegment2D &s1, const TDoubleSegment2D &s2, D
   if (d1 != d2) {
     return false;
   }
+  // Opposite normals with equal offsets describe two lines mirrored through the origin, which
+  // are one line only when both pass through it.
+  if (n1.x * n2.x + n1.y * n2.y < 0.0 && d1 != 0.0) {
+    return false;
+  }
   const int axis = std::fabs(n1.x) > std::fabs(n1.y) ? 1 : 0;
   const Double2 a0 = s1.Start(), a1p = s1.End(), b0 = s2.Start(), b1p = s2.End();
   const double low2 = SegmentAxisValue(b0, axis), high2 = SegmentAxisValue(b1p, axis);

@@ -101,41 +101,60 @@ TEST(ConvexDecompositionTest, NotchedShapesSplitIntoConvexPieces) {
   }
 }
 
-// A star-shaped clockwise ring with gaps between angles below π.
-TGraphRef RandomStarRing(std::mt19937 &random) {
+// A star-shaped clockwise ring with gaps between angles below π, on the given grid.
+TGraphRef RandomStarRing(std::mt19937 &random, double grid) {
   const int n = 4 + static_cast<int>(random() % 14);
   TPolygon2D::TPointList points;
   for (int i = n - 1; i >= 0; --i) {
     const double angle = (i + 0.5 * (random() / 4294967296.0)) * 2 * std::numbers::pi / n;
     const double r = 10 * (0.3 + 0.7 * (random() / 4294967296.0));
-    points.push_back({std::round(r * std::cos(angle) * 1000) / 1000,
-                      std::round(r * std::sin(angle) * 1000) / 1000});
+    const Double2 p{std::round(r * std::cos(angle) / grid) * grid,
+                    std::round(r * std::sin(angle) / grid) * grid};
+    if (points.empty() || !(points.back() == p)) {
+      points.push_back(p);
+    }
   }
-  return TPolygon2DGraph::BuildFromPointList(points, 0, 0);
+  if (points.size() > 1 && points.front() == points.back()) {
+    points.pop_back();
+  }
+  const TGraphRef graph = TPolygon2DGraph::BuildFromPointList(points, 0, 0);
+  TPolygon2DGraph::Simplify(*graph);
+  return graph;
 }
 
 TEST(ConvexDecompositionTest, RandomPolygonsGiveConvexPiecesCoveringThem) {
-  std::mt19937 random(99);
-  for (int round = 0; round < 300; ++round) {
-    const TGraphRef graph = RandomStarRing(random);
-    const double area = CoveredArea(*graph);
-    const TGraphRef again = TPolygon2DGraph::Clone(*graph);
-    TPolygon2DGraph::TPolygonList pieces;
-    // The sweep alone covers every ring of the sample.
-    EXPECT_TRUE(TConvexDecomposition::DecomposeBySweep(*graph, pieces)) << round;
-    double sum = 0;
-    for (const TPolygon2D &piece : pieces) {
-      EXPECT_TRUE(piece.IsConvex()) << round;
-      sum -= SignedArea(piece);
-    }
-    EXPECT_NEAR(sum, area, 1e-6 * area) << round;
-    // The same input decomposes the same way again.
-    const auto repeat = TConvexDecomposition::Decompose(*again);
-    ASSERT_EQ(repeat.size(), pieces.size()) << round;
-    for (std::uint32_t i = 0; i < pieces.size(); ++i) {
-      EXPECT_TRUE(std::equal(pieces[i].Points.begin(), pieces[i].Points.end(),
-                             repeat[i].Points.begin(), repeat[i].Points.end()))
-          << round;
+  // On the fine grid the sweep alone covers every ring; coarse grids bring straight corners and
+  // repeated directions, where the ear merging may have to step in.
+  for (const double grid : {0.001, 1.0}) {
+    std::mt19937 random(99);
+    for (int round = 0; round < 300; ++round) {
+      const TGraphRef graph = RandomStarRing(random, grid);
+      if (graph->GetEdgeCount() < 3) {
+        continue;
+      }
+      const double area = CoveredArea(*graph);
+      const TGraphRef again = TPolygon2DGraph::Clone(*graph);
+      const TGraphRef swept = TPolygon2DGraph::Clone(*graph);
+      TPolygon2DGraph::TPolygonList sweepPieces;
+      const bool covered = TConvexDecomposition::DecomposeBySweep(*swept, sweepPieces);
+      if (grid < 0.01) {
+        EXPECT_TRUE(covered) << round;
+      }
+      const auto pieces = TConvexDecomposition::Decompose(*graph);
+      double sum = 0;
+      for (const TPolygon2D &piece : pieces) {
+        EXPECT_TRUE(piece.IsConvex()) << grid << " " << round;
+        sum -= SignedArea(piece);
+      }
+      EXPECT_NEAR(sum, area, 1e-6 * area) << grid << " " << round;
+      // The same input decomposes the same way again.
+      const auto repeat = TConvexDecomposition::Decompose(*again);
+      ASSERT_EQ(repeat.size(), pieces.size()) << round;
+      for (std::uint32_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_TRUE(std::equal(pieces[i].Points.begin(), pieces[i].Points.end(),
+                               repeat[i].Points.begin(), repeat[i].Points.end()))
+            << round;
+      }
     }
   }
 }

@@ -81,15 +81,15 @@ std::vector<std::pair<Double2, Double2>> EdgeList(const TPolygon2DGraph &graph) 
 
 class PolygonBooleansOracleTest : public ::testing::TestWithParam<double> {};
 
-// Fine grids give general positions; a grid of 1 gives shared vertices, edges through vertices
-// and collinear overlaps.
-INSTANTIATE_TEST_SUITE_P(Grids, PolygonBooleansOracleTest, ::testing::Values(0.001, 1.0));
+// Fine grids give general positions; coarse grids give shared vertices, edges through vertices,
+// collinear overlaps and parallel edges on lines mirrored through the origin.
+INSTANTIATE_TEST_SUITE_P(Grids, PolygonBooleansOracleTest, ::testing::Values(0.001, 1.0, 2.0));
 
 TEST_P(PolygonBooleansOracleTest, AreasAgreeWithBoostGeometry) {
   std::mt19937 random(20260417);
   int compared = 0;
   const double grid = GetParam();
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 1000; ++round) {
     const auto a = RandomStar(random, {0, 0}, 10, grid);
     const auto b = RandomStar(random, {std::round(Unit(random) * 10 - 5), std::round(Unit(random) * 10 - 5)}, 10, grid);
     if (a.size() < 3 || b.size() < 3 || !bg::is_valid(BoostOf(a)) || !bg::is_valid(BoostOf(b))) {
@@ -108,7 +108,7 @@ TEST_P(PolygonBooleansOracleTest, AreasAgreeWithBoostGeometry) {
     EXPECT_NEAR(CoveredArea(*PB::Difference(ga, gb)), bg::area(difference), tolerance) << round;
     ++compared;
   }
-  EXPECT_GT(compared, 100);
+  EXPECT_GT(compared, 500);
 }
 
 TEST(PolygonBooleansDeterminismTest, TwoRunsGiveIdenticalGraphs) {

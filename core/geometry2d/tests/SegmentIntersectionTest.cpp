@@ -34,6 +34,10 @@ TEST(SegmentIntersectionTest, IntersectionCases) {
       {{0, 1, 2, 1}, {1, 1, 3, 1}, true, {2, 1}, true},
       // The same pair with the second reversed: the offsets -1 and +1 differ.
       {{0, 1, 2, 1}, {3, 1, 1, 1}, false, {0, 0}, false},
+      // Opposite directions on lines mirrored through the origin: parallel, not collinear.
+      {{0, 1, 2, 1}, {3, -1, 1, -1}, false, {0, 0}, false},
+      // Opposite directions on one line through the origin: the overlap answers.
+      {{-1, 0, 2, 0}, {3, 0, 1, 0}, true, {2, 0}, true},
       // Lines crossing beyond the end of one segment.
       {{0, 0, 1, 1}, {3, 0, 2, 1}, false, {0, 0}, false},
       // A vertical segment gives its exact x.
