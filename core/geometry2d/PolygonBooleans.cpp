@@ -43,6 +43,15 @@ void BooleanMoveEdgesInto(TPolygon2DGraph &from, TPolygon2DGraph &to, std::int32
   }
 }
 
+// r, then r = step(r, child) for every child of the parent in list order.
+template <class TStep>
+TGraphRef BooleanFold(TGraphRef r, const TGraphRef &parent, const TStep &step) {
+  for (const TGraphRef &child : parent->Children) {
+    r = step(r, child);
+  }
+  return r;
+}
+
 } // namespace
 
 int ClassifyIntersection(OperandMask left, OperandMask right) {
@@ -167,20 +176,16 @@ TGraphRef SymmetricDifference(const TGraphRef &a, const TGraphRef &b) {
 }
 
 TGraphRef DifferenceTreeFlat(const TGraphRef &a, const TGraphRef &b) {
-  TGraphRef r = Difference(a, b);
-  for (const TGraphRef &child : a->Children) {
-    r = DifferenceTrees(r, child);
-  }
-  return r;
+  return BooleanFold(Difference(a, b), a, [](const TGraphRef &r, const TGraphRef &child) {
+    return DifferenceTrees(r, child);
+  });
 }
 
 TGraphRef DifferenceFlatTree(const TGraphRef &a, const TGraphRef &b) {
   // a - (b - c) = (a - b) + (a & c): only the part of a hole that a covers comes back.
-  TGraphRef r = Difference(a, b);
-  for (const TGraphRef &child : b->Children) {
-    r = UnionTrees(r, IntersectionFlatTree(a, child));
-  }
-  return r;
+  return BooleanFold(Difference(a, b), b, [&a](const TGraphRef &r, const TGraphRef &child) {
+    return UnionTrees(r, IntersectionFlatTree(a, child));
+  });
 }
 
 TGraphRef DifferenceTrees(const TGraphRef &a, const TGraphRef &b) {
@@ -190,28 +195,22 @@ TGraphRef DifferenceTrees(const TGraphRef &a, const TGraphRef &b) {
   if (b->Children.empty()) {
     return DifferenceTreeFlat(a, b);
   }
-  TGraphRef r = DifferenceFlatTree(a, b);
-  for (const TGraphRef &child : a->Children) {
-    r = DifferenceTrees(r, child);
-  }
-  return r;
+  return BooleanFold(DifferenceFlatTree(a, b), a, [](const TGraphRef &r, const TGraphRef &child) {
+    return DifferenceTrees(r, child);
+  });
 }
 
 TGraphRef UnionFlatTree(const TGraphRef &a, const TGraphRef &b) {
   // a + (b - c) = (a + b) - (c - a): a hole stays open only where a does not cover it.
-  TGraphRef r = Union(a, b);
-  for (const TGraphRef &child : b->Children) {
-    r = DifferenceTrees(r, DifferenceTreeFlat(child, a));
-  }
-  return r;
+  return BooleanFold(Union(a, b), b, [&a](const TGraphRef &r, const TGraphRef &child) {
+    return DifferenceTrees(r, DifferenceTreeFlat(child, a));
+  });
 }
 
 TGraphRef UnionTreeFlat(const TGraphRef &a, const TGraphRef &b) {
-  TGraphRef r = Union(a, b);
-  for (const TGraphRef &child : a->Children) {
-    r = DifferenceTrees(r, DifferenceTreeFlat(child, b));
-  }
-  return r;
+  return BooleanFold(Union(a, b), a, [&b](const TGraphRef &r, const TGraphRef &child) {
+    return DifferenceTrees(r, DifferenceTreeFlat(child, b));
+  });
 }
 
 TGraphRef UnionTrees(const TGraphRef &a, const TGraphRef &b) {
@@ -221,19 +220,15 @@ TGraphRef UnionTrees(const TGraphRef &a, const TGraphRef &b) {
   if (b->Children.empty()) {
     return UnionTreeFlat(a, b);
   }
-  TGraphRef r = UnionFlatTree(a, b);
-  for (const TGraphRef &child : a->Children) {
-    r = DifferenceTrees(r, DifferenceTrees(child, b));
-  }
-  return r;
+  return BooleanFold(UnionFlatTree(a, b), a, [&b](const TGraphRef &r, const TGraphRef &child) {
+    return DifferenceTrees(r, DifferenceTrees(child, b));
+  });
 }
 
 TGraphRef IntersectionFlatTree(const TGraphRef &a, const TGraphRef &b) {
-  TGraphRef r = Intersection(a, b);
-  for (const TGraphRef &child : b->Children) {
-    r = DifferenceTrees(r, IntersectionFlatTree(a, child));
-  }
-  return r;
+  return BooleanFold(Intersection(a, b), b, [&a](const TGraphRef &r, const TGraphRef &child) {
+    return DifferenceTrees(r, IntersectionFlatTree(a, child));
+  });
 }
 
 TGraphRef IntersectionTreeFlat(const TGraphRef &a, const TGraphRef &b) {
@@ -247,11 +242,9 @@ TGraphRef IntersectionTrees(const TGraphRef &a, const TGraphRef &b) {
   if (b->Children.empty()) {
     return IntersectionTreeFlat(a, b);
   }
-  TGraphRef r = IntersectionFlatTree(a, b);
-  for (const TGraphRef &child : a->Children) {
-    r = DifferenceTrees(r, IntersectionTrees(child, b));
-  }
-  return r;
+  return BooleanFold(IntersectionFlatTree(a, b), a, [&b](const TGraphRef &r, const TGraphRef &child) {
+    return DifferenceTrees(r, IntersectionTrees(child, b));
+  });
 }
 
 } // namespace Qelvane::PolygonBooleans
