@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace Qelvane::PolygonBooleans {
 
@@ -65,24 +66,24 @@ private:
     }
   }
 
-  // Status bookkeeping; entries are found by edge, since a key may be stale after a move.
+  // Status bookkeeping; entries are found through their edge, since the order of the keys
+  // depends on the sweep point.
   TStatus::iterator StatusFind(const TPolygon2DGraph_Edge *e) {
-    for (auto it = Status.begin(); it != Status.end(); ++it) {
-      if (it->second.Get() == e) {
-        return it;
-      }
-    }
-    return Status.end();
+    const auto found = StatusEntries.find(e);
+    return found == StatusEntries.end() ? Status.end() : found->second;
   }
   bool StatusRemove(const TPolygon2DGraph_Edge *e) {
-    const auto it = StatusFind(e);
-    if (it == Status.end()) {
+    const auto found = StatusEntries.find(e);
+    if (found == StatusEntries.end()) {
       return false;
     }
-    Status.erase(it);
+    Status.erase(found->second);
+    StatusEntries.erase(found);
     return true;
   }
-  void StatusInsert(TPolygon2DGraph_Edge *e) { Status.emplace(ArrangementSegmentOf(e), e); }
+  void StatusInsert(TPolygon2DGraph_Edge *e) {
+    StatusEntries[e] = Status.emplace(ArrangementSegmentOf(e), e);
+  }
   void RebuildStatusIfUnordered();
   void MoveSweepPoint(const Double2 &p) {
     RebuildStatusIfUnordered();
@@ -117,6 +118,8 @@ private:
   TPolygon2DGraph_Vertex *Current = nullptr;
   TArrangementVertexRef Previous;
   TStatus Status;
+  // The status entry of every edge in the status (looked up only, never walked).
+  std::unordered_map<const TPolygon2DGraph_Edge *, TStatus::iterator> StatusEntries;
   TQueue Queue;
 };
 
@@ -141,6 +144,7 @@ void TArrangementSweep::RebuildStatusIfUnordered() {
     entries.push_back(entry.second);
   }
   Status.clear();
+  StatusEntries.clear();
   for (const TArrangementEdgeRef &e : entries) {
     StatusInsert(e.Get());
   }
@@ -641,7 +645,6 @@ void TArrangementSweep::Run() {
     MergeCoincidentEdgesAt(kept.Get());
   }
   while (!Queue.empty()) {
-    RebuildStatusIfUnordered();
     TArrangementVertexRef v = *Queue.begin();
     Queue.erase(Queue.begin());
     // A vertex merged into another on the way has no edges left to process.
@@ -650,6 +653,7 @@ void TArrangementSweep::Run() {
     }
   }
   Status.clear();
+  StatusEntries.clear();
   for (const TArrangementEdgeRef &edge : Graph.Edges) {
     edge->LeftMask = LeftMaskFromWindings(*edge);
     edge->RightMask = RightMaskFromWindings(*edge);
