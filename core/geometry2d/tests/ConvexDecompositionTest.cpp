@@ -38,7 +38,7 @@ TEST(ConvexDecompositionTest, TriangleOpensOneSlabAndClosesIt) {
 }
 
 TEST(ConvexDecompositionTest, DiagonalEdgesCarryTheEdgeCountBeforeThem) {
-  const TGraphRef square = Box(0, 0, 1, 1);
+  const TGraphRef square = BoxRing(0, 0, 1, 1);
   TPolygon2DGraph_Vertex *a = (*square->Edges.begin())->Start.Get();
   TPolygon2DGraph_Vertex *b = (*std::next(square->Edges.begin(), 2))->Start.Get();
   const auto [there, back] = TConvexDecomposition::AddDiagonal(*square, a, b);
@@ -168,8 +168,8 @@ namespace {
 TEST(ConvexDecompositionTest, RingWithAHoleSplitsAroundIt) {
   using namespace Geometry2DTest;
   evector<TPolygon2D::TPointList> lists;
-  lists.push_back(PointList({{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
-  lists.push_back(PointList({{3, 3}, {7, 4}, {6, 7}, {4, 6}})); // counter-clockwise: a hole
+  lists.push_back(MakePointList({{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
+  lists.push_back(MakePointList({{3, 3}, {7, 4}, {6, 7}, {4, 6}})); // counter-clockwise: a hole
   const TGraphRef frame = TPolygon2DGraph::BuildFromPointLists(lists);
   const double area = CoveredArea(*frame);
   TPolygon2DGraph::TPolygonList pieces;

@@ -28,8 +28,8 @@ TEST(GraphPoolReleaseTest, OperationsGiveEveryBlockBack) {
   const std::vector<std::uint32_t> before = LiveGraphBlocks();
   {
     const TGraphRef a = Ring({{0, 0}, {0, 4}, {4, 4}, {2, 2}, {4, 0}});
-    const TGraphRef b = Box(1, 1, 3, 5);
-    b->Children.push_back(Box(1.5, 3, 2.5, 4));
+    const TGraphRef b = BoxRing(1, 1, 3, 5);
+    b->Children.push_back(BoxRing(1.5, 3, 2.5, 4));
     TPolygon2D collector;
     PB::Union(a, b, true, &collector, nullptr);
     PB::Intersection(a, b);

@@ -13,7 +13,7 @@ namespace Qelvane::Geometry2DTest {
 
 using TGraphRef = TPolygon2DGraph::TGraphRef;
 
-inline TPolygon2D::TPointList PointList(std::initializer_list<Double2> points) {
+inline TPolygon2D::TPointList MakePointList(std::initializer_list<Double2> points) {
   TPolygon2D::TPointList list;
   for (const Double2 &p : points) {
     list.push_back(p);
@@ -22,11 +22,11 @@ inline TPolygon2D::TPointList PointList(std::initializer_list<Double2> points) {
 }
 
 inline TGraphRef Ring(std::initializer_list<Double2> points, int operand = 0) {
-  return TPolygon2DGraph::BuildFromPointList(PointList(points), 0, operand);
+  return TPolygon2DGraph::BuildFromPointList(MakePointList(points), 0, operand);
 }
 
 // Clockwise axis-aligned rectangle.
-inline TGraphRef Box(double x0, double y0, double x1, double y1) {
+inline TGraphRef BoxRing(double x0, double y0, double x1, double y1) {
   return Ring({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
 }
 

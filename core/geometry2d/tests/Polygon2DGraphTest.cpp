@@ -52,15 +52,15 @@ TEST(Polygon2DGraphTest, RingBuildingListsEveryEdgeAtBothEnds) {
 
 TEST(Polygon2DGraphTest, ListsRenumberAndCloneCopiesDeeply) {
   evector<TPolygon2D::TPointList> lists;
-  lists.push_back(PointList({{0, 0}, {0, 1}, {1, 1}}));
-  lists.push_back(PointList({{5, 5}, {5, 6}, {6, 6}, {6, 5}}));
+  lists.push_back(MakePointList({{0, 0}, {0, 1}, {1, 1}}));
+  lists.push_back(MakePointList({{5, 5}, {5, 6}, {6, 6}, {6, 5}}));
   const TGraphRef both = TPolygon2DGraph::BuildFromPointLists(lists);
   ASSERT_EQ(both->GetEdgeCount(), 7u);
   int identifier = 0;
   for (const auto &e : both->Edges) {
     EXPECT_EQ(e->Identifier, identifier++);
   }
-  both->Children.push_back(Box(0, 0, 1, 1));
+  both->Children.push_back(BoxRing(0, 0, 1, 1));
   (*both->Edges.begin())->LeftWindingA = 3;
   const TGraphRef copy = TPolygon2DGraph::Clone(*both);
   EXPECT_EQ(StartPoints(*copy), StartPoints(*both));
@@ -132,9 +132,9 @@ TEST(Polygon2DGraphTest, ExtractRingsKeepsOnlyClockwiseRings) {
 
 TEST(Polygon2DGraphTest, NestedRingsBecomeChildGraphs) {
   evector<TPolygon2D::TPointList> lists;
-  lists.push_back(PointList({{2, 2}, {2, 8}, {8, 8}, {8, 2}}));   // hole
-  lists.push_back(PointList({{4, 4}, {4, 6}, {6, 6}, {6, 4}}));   // island
-  lists.push_back(PointList({{0, 0}, {0, 10}, {10, 10}, {10, 0}})); // outer, found last
+  lists.push_back(MakePointList({{2, 2}, {2, 8}, {8, 8}, {8, 2}}));   // hole
+  lists.push_back(MakePointList({{4, 4}, {4, 6}, {6, 6}, {6, 4}}));   // island
+  lists.push_back(MakePointList({{0, 0}, {0, 10}, {10, 10}, {10, 0}})); // outer, found last
   const auto nested = TPolygon2DGraph::SplitIntoNestedGraphs(TPolygon2DGraph::BuildFromPointLists(lists));
   ASSERT_EQ(nested.size(), 1u);
   EXPECT_EQ(nested[0]->GetBoundingBox(), (TDoubleBox2D{0, 0, 10, 10}));
@@ -146,8 +146,8 @@ TEST(Polygon2DGraphTest, NestedRingsBecomeChildGraphs) {
   EXPECT_TRUE(hole->Children[0]->Children.empty());
 
   evector<TPolygon2D::TPointList> apart;
-  apart.push_back(PointList({{0, 0}, {0, 1}, {1, 1}, {1, 0}}));
-  apart.push_back(PointList({{3, 0}, {3, 1}, {4, 1}, {4, 0}}));
+  apart.push_back(MakePointList({{0, 0}, {0, 1}, {1, 1}, {1, 0}}));
+  apart.push_back(MakePointList({{3, 0}, {3, 1}, {4, 1}, {4, 0}}));
   const auto two = TPolygon2DGraph::SplitIntoNestedGraphs(TPolygon2DGraph::BuildFromPointLists(apart));
   ASSERT_EQ(two.size(), 2u);
   EXPECT_TRUE(two[0]->Children.empty());
@@ -156,7 +156,7 @@ TEST(Polygon2DGraphTest, NestedRingsBecomeChildGraphs) {
 }
 
 TEST(Polygon2DGraphTest, BoundingBoxes) {
-  EXPECT_EQ(Box(-5, -4, -2, -1)->GetBoundingBox(), (TDoubleBox2D{-5, -4, -2, -1}));
+  EXPECT_EQ(BoxRing(-5, -4, -2, -1)->GetBoundingBox(), (TDoubleBox2D{-5, -4, -2, -1}));
   const double bound = 3.4028234663852886e38;
   EXPECT_EQ(TPolygon2DGraph().GetBoundingBox(), (TDoubleBox2D{bound, bound, -bound, -bound}));
 }
@@ -171,7 +171,7 @@ TEST(Polygon2DGraphTest, WalksAndTurns) {
   EXPECT_EQ(rings[1].Points.size(), 4u);
   EXPECT_FALSE(touching->IsSingleRing());
 
-  const TGraphRef square = Box(0, 0, 1, 1);
+  const TGraphRef square = BoxRing(0, 0, 1, 1);
   EXPECT_TRUE(square->IsConvexRing(0.0));
   EXPECT_FALSE(Ring({{0, 0}, {0, 2}, {1, 1}, {2, 2}, {2, 0}})->IsConvexRing(0.0));
   std::optional<TConvexRegion2D> region;
@@ -196,7 +196,7 @@ TEST(Polygon2DGraphTest, WalksAndTurns) {
 }
 
 TEST(Polygon2DGraphTest, EdgeOperationsKeepTheIncidentLists) {
-  const TGraphRef square = Box(0, 0, 1, 1);
+  const TGraphRef square = BoxRing(0, 0, 1, 1);
   auto it = square->Edges.begin();
   TPolygon2DGraph_Edge *first = it->Get();  // (0,0) -> (0,1)
   TPolygon2DGraph_Edge *second = (++it)->Get(); // (0,1) -> (1,1)

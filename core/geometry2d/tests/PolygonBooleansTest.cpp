@@ -42,7 +42,7 @@ TEST(PolygonBooleansTest, IntersectionTableAsSpecifiedAndTheOthersFromTheirSets)
 }
 
 TEST(PolygonBooleansTest, SquaresSharingASide) {
-  const TGraphRef a = Box(0, 0, 1, 1), b = Box(1, 0, 2, 1);
+  const TGraphRef a = BoxRing(0, 0, 1, 1), b = BoxRing(1, 0, 2, 1);
   const TGraphRef unite = PB::Union(a, b);
   const auto rings = unite->ExtractRings();
   ASSERT_EQ(rings.size(), 1u);
@@ -55,7 +55,7 @@ TEST(PolygonBooleansTest, SquaresSharingASide) {
 }
 
 TEST(PolygonBooleansTest, IdenticalSquares) {
-  const TGraphRef a = Box(0, 0, 1, 1), b = Box(0, 0, 1, 1);
+  const TGraphRef a = BoxRing(0, 0, 1, 1), b = BoxRing(0, 0, 1, 1);
   for (const TGraphRef &result : {PB::Union(a, b), PB::Intersection(a, b)}) {
     const auto rings = result->ExtractRings();
     ASSERT_EQ(rings.size(), 1u);
@@ -71,7 +71,7 @@ TEST(PolygonBooleansTest, IdenticalSquares) {
 }
 
 TEST(PolygonBooleansTest, DisjointBoxes) {
-  const TGraphRef a = Box(0, 0, 1, 1), b = Box(5, 5, 6, 7);
+  const TGraphRef a = BoxRing(0, 0, 1, 1), b = BoxRing(5, 5, 6, 7);
   EXPECT_EQ(PB::Intersection(a, b)->GetEdgeCount(), 0u);
   const TGraphRef unite = PB::Union(a, b);
   EXPECT_EQ(unite->GetEdgeCount(), 8u);
@@ -89,7 +89,7 @@ TEST(PolygonBooleansTest, DisjointBoxes) {
 }
 
 TEST(PolygonBooleansTest, CrossingSquaresGiveExactAreas) {
-  const TGraphRef a = Box(0, 0, 2, 2), b = Box(1, 1, 3, 3);
+  const TGraphRef a = BoxRing(0, 0, 2, 2), b = BoxRing(1, 1, 3, 3);
   EXPECT_DOUBLE_EQ(CoveredArea(*PB::Union(a, b)), 7.0);
   EXPECT_DOUBLE_EQ(CoveredArea(*PB::Intersection(a, b)), 1.0);
   EXPECT_DOUBLE_EQ(CoveredArea(*PB::Difference(a, b)), 3.0);
@@ -137,7 +137,7 @@ TEST(PolygonBooleansTest, AVertexNearAnotherRingsEdgeSplitsItExactlyThere) {
 }
 
 TEST(PolygonBooleansTest, CombiningRenumbersAndMarksOperands) {
-  const TGraphRef a = Box(0, 0, 1, 1), b = Box(0, 0, 2, 2);
+  const TGraphRef a = BoxRing(0, 0, 1, 1), b = BoxRing(0, 0, 2, 2);
   const TGraphRef both = PB::Combine(a, b, true);
   ASSERT_EQ(both->GetEdgeCount(), 8u);
   int identifier = 0;
@@ -150,9 +150,9 @@ TEST(PolygonBooleansTest, CombiningRenumbersAndMarksOperands) {
   EXPECT_EQ(a->GetEdgeCount(), 4u); // copied, not moved
 
   evector<TGraphRef> graphs;
-  graphs.push_back(Box(0, 0, 1, 1));
-  graphs.push_back(Box(5, 5, 6, 6));
-  graphs.push_back(Box(8, 8, 9, 9));
+  graphs.push_back(BoxRing(0, 0, 1, 1));
+  graphs.push_back(BoxRing(5, 5, 6, 6));
+  graphs.push_back(BoxRing(8, 8, 9, 9));
   const TGraphRef all = PB::CombineAll(graphs, false);
   EXPECT_EQ(all->GetEdgeCount(), 12u);
   for (const auto &e : all->Edges) {
@@ -163,8 +163,8 @@ TEST(PolygonBooleansTest, CombiningRenumbersAndMarksOperands) {
 
 TEST(PolygonBooleansTest, NormalizeMergesOverlappingRingsOfOneGraph) {
   evector<TPolygon2D::TPointList> lists;
-  lists.push_back(PointList({{0, 0}, {0, 2}, {2, 2}, {2, 0}}));
-  lists.push_back(PointList({{1, 1}, {1, 3}, {3, 3}, {3, 1}}));
+  lists.push_back(MakePointList({{0, 0}, {0, 2}, {2, 2}, {2, 0}}));
+  lists.push_back(MakePointList({{1, 1}, {1, 3}, {3, 3}, {3, 1}}));
   const TGraphRef graph = TPolygon2DGraph::BuildFromPointLists(lists);
   PB::Normalize(*graph);
   const auto rings = graph->ExtractRings();
@@ -175,9 +175,9 @@ TEST(PolygonBooleansTest, NormalizeMergesOverlappingRingsOfOneGraph) {
 
 TEST(PolygonBooleansTest, TreeFormsReadChildrenAsHoles) {
   // A 10-square with a 4-square hole, against a bar through the middle.
-  const TGraphRef frame = Box(0, 0, 10, 10);
-  frame->Children.push_back(Box(3, 3, 7, 7));
-  const TGraphRef bar = Box(-1, 4, 11, 6);
+  const TGraphRef frame = BoxRing(0, 0, 10, 10);
+  frame->Children.push_back(BoxRing(3, 3, 7, 7));
+  const TGraphRef bar = BoxRing(-1, 4, 11, 6);
   EXPECT_DOUBLE_EQ(CoveredArea(*PB::IntersectionTrees(frame, bar)), 20.0 - 8.0);
   EXPECT_DOUBLE_EQ(CoveredArea(*PB::IntersectionTreeFlat(frame, bar)), 20.0 - 8.0);
   EXPECT_DOUBLE_EQ(CoveredArea(*PB::IntersectionFlatTree(bar, frame)), 20.0 - 8.0);
@@ -187,8 +187,8 @@ TEST(PolygonBooleansTest, TreeFormsReadChildrenAsHoles) {
   EXPECT_DOUBLE_EQ(CoveredArea(*PB::UnionTrees(frame, bar)), 100.0 - 16.0 + 4.0 + 8.0);
   EXPECT_DOUBLE_EQ(CoveredArea(*PB::UnionFlatTree(bar, frame)), 100.0 - 16.0 + 4.0 + 8.0);
   // Both with holes: the bar with a hole of its own over the frame's hole.
-  const TGraphRef holedBar = Box(-1, 4, 11, 6);
-  holedBar->Children.push_back(Box(4, 4.5, 6, 5.5));
+  const TGraphRef holedBar = BoxRing(-1, 4, 11, 6);
+  holedBar->Children.push_back(BoxRing(4, 4.5, 6, 5.5));
   EXPECT_DOUBLE_EQ(CoveredArea(*PB::UnionTrees(frame, holedBar)), 96.0 - 2.0);
   EXPECT_DOUBLE_EQ(CoveredArea(*PB::IntersectionTrees(frame, holedBar)), 12.0);
   EXPECT_DOUBLE_EQ(CoveredArea(*PB::DifferenceTrees(holedBar, frame)), 12.0 - 2.0);

@@ -73,6 +73,9 @@ TEST_F(OrderingPredicatesWithNames, TokenPairsOrderByTokenTextThenSignedInteger)
 }
 
 TEST_F(OrderingPredicatesWithNames, FileNamePairsOrderByAliasThenPathThenTheSecondName) {
+  // Names keep only aliases the engine knows (mounting makes them known).
+  const TMountAliasToken knownB("OrdB");
+  const TMountAliasToken knownA("OrdA");
   const TFileName bDataA("OrdB:a.txt");
   const TFileName aDataZ("OrdA:z.txt");
   const TFileName aDataA("OrdA:a.txt");
