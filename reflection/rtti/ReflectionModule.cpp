@@ -2,6 +2,7 @@
 
 #include "reflection/rtti/BaseClass.h"
 #include "reflection/rtti/MetaClassRegistry.h"
+#include "reflection/rtti/QelBValues.h"
 
 namespace Qelvane::RTTI {
 
@@ -46,6 +47,7 @@ void RegisterReflectionModule() {
   }
   new TMetaClassRegistry();
   TBaseClass::EnsureMetaClassRegistered(0, nullptr);
+  RegisterQelBValueClasses();
   ModuleRegistered = true;
 }
 
