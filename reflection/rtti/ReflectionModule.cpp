@@ -1,7 +1,9 @@
 #include "reflection/rtti/ReflectionModule.h"
 
 #include "reflection/rtti/BaseClass.h"
+#include "reflection/rtti/DynamicInstance.h"
 #include "reflection/rtti/MetaClassRegistry.h"
+#include "reflection/rtti/PropertyBlock.h"
 #include "reflection/rtti/QelBValues.h"
 
 namespace Qelvane::RTTI {
@@ -47,6 +49,8 @@ void RegisterReflectionModule() {
   }
   new TMetaClassRegistry();
   TBaseClass::EnsureMetaClassRegistered(0, nullptr);
+  TDynamicInstance::EnsureMetaClassRegistered(TMetaClass::FlagPooled, nullptr);
+  TPropertyBlock::EnsureMetaClassRegistered(0, nullptr);
   RegisterQelBValueClasses();
   ModuleRegistered = true;
 }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <locale>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -163,16 +163,21 @@ TEST(QelBValueText, ReferencesPrintAsAddresses) {
   EXPECT_EQ(Text(TQelBDicoPBaseClass(map)), aText.str() + "=" + bText.str() + ";");
 }
 
+// A locale that writes numbers the French way: decimal comma, thousands grouped by dots.
+struct TCommaNumbers final : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
 TEST(QelBValueText, GlobalLocaleDoesNotChangeTexts) {
-  const char *previous = std::setlocale(LC_ALL, nullptr);
-  const std::string saved = previous != nullptr ? previous : "C";
-  if (std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr &&
-      std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-    GTEST_SKIP() << "no locale with a decimal comma installed";
-  }
-  EXPECT_EQ(Text(TQelBFloat2(Vector2{1.5f, 0.25f})), "<1.5,0.25>");
-  EXPECT_EQ(Text(TQelBInteger(1000000)), "1000000");
-  std::setlocale(LC_ALL, saved.c_str());
+  const std::locale previous =
+      std::locale::global(std::locale(std::locale::classic(), new TCommaNumbers()));
+  const std::string vector = Text(TQelBFloat2(Vector2{1.5f, 0.25f}));
+  const std::string integer = Text(TQelBInteger(1000000));
+  std::locale::global(previous);
+  EXPECT_EQ(vector, "<1.5,0.25>");
+  EXPECT_EQ(integer, "1000000");
 }
 
 TEST(QelBValueDigest, BytesFed) {
