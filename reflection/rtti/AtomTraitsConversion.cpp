@@ -23,8 +23,7 @@ static TAtomRef ConvertListElementsToTraits(const TVectorAtom &list,
   return TAtomRef(new TVectorAtom(std::move(elements)));
 }
 
-static TAtomRef ConvertAtomToListTraits(const TAtomRef &source,
-                                        const TPropertyTraitsList &traits) {
+static TAtomRef ConvertAtomToListTraits(const TAtomRef &source, const TPropertyTraitsList &traits) {
   if (source->GetTypeCode() == TypeCode::List) {
     return ConvertListElementsToTraits(static_cast<const TVectorAtom &>(*source), traits);
   }
@@ -33,7 +32,8 @@ static TAtomRef ConvertAtomToListTraits(const TAtomRef &source,
   }
   // A list cell gives its list.
   const refptr<TBaseClass> &object = GetAtomValue<refptr<TBaseClass>>(*source);
-  if (!object || GetStaticClassOf(object->GetMetaClass()) != TQelBListPBaseClass::StaticMetaClass()) {
+  if (!object ||
+      GetStaticClassOf(object->GetMetaClass()) != TQelBListPBaseClass::StaticMetaClass()) {
     return TAtomRef();
   }
   static const TPropertyNameToken valueName("Value");
@@ -45,8 +45,7 @@ static TAtomRef ConvertAtomToListTraits(const TAtomRef &source,
   return ConvertListElementsToTraits(static_cast<const TVectorAtom &>(*list), traits);
 }
 
-static TAtomRef ConvertAtomToDicoTraits(const TAtomRef &source,
-                                        const TPropertyTraitsDico &traits) {
+static TAtomRef ConvertAtomToDicoTraits(const TAtomRef &source, const TPropertyTraitsDico &traits) {
   if (source->GetTypeCode() != TypeCode::Dico) {
     return TAtomRef();
   }
@@ -61,8 +60,7 @@ static TAtomRef ConvertAtomToDicoTraits(const TAtomRef &source,
   return TAtomRef(new TDicoAtom(std::move(elements)));
 }
 
-static TAtomRef ConvertAtomToPairTraits(const TAtomRef &source,
-                                        const TPropertyTraitsPair &traits) {
+static TAtomRef ConvertAtomToPairTraits(const TAtomRef &source, const TPropertyTraitsPair &traits) {
   if (source->GetTypeCode() != TypeCode::Pair) {
     return TAtomRef();
   }
@@ -128,8 +126,7 @@ TAtomRef CastAtomToTraits(const TAtomRef &source, const TAbstractPropertyTraits 
   }
   TAtomRef result = ConvertAtomToTraits(source, traits);
   if (!result) {
-    throw EInvalidCast(traits->GetTypeCode(),
-                       source ? source->GetTypeCode() : TypeCode::Unknown);
+    throw EInvalidCast(traits->GetTypeCode(), source ? source->GetTypeCode() : TypeCode::Unknown);
   }
   return result;
 }

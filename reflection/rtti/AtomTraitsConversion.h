@@ -22,7 +22,6 @@ TAtomRef CastAtomToTraits(const TAtomRef &source, const TAbstractPropertyTraits 
 // The same on a loader holder: a new holder, or none when the result is empty.
 refptr<TNDFAtom> ConvertNDFAtomToTraits(const TNDFAtom &holder,
                                         const TAbstractPropertyTraits *traits);
-refptr<TNDFAtom> CastNDFAtomToTraits(const TNDFAtom &holder,
-                                     const TAbstractPropertyTraits *traits);
+refptr<TNDFAtom> CastNDFAtomToTraits(const TNDFAtom &holder, const TAbstractPropertyTraits *traits);
 
 } // namespace Qelvane::RTTI

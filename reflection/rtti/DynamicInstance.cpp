@@ -12,6 +12,7 @@
 #include "reflection/rtti/VectorAtom.h"
 
 #include <atomic>
+#include <utility>
 
 namespace Qelvane::RTTI {
 
@@ -110,8 +111,7 @@ static TMetaClass *DynamicParentOr(TMetaClass *parent) {
 TDynamicMeta::TInScopeMetaClass(TMetaClass *parent, TCreator creator, const char *name,
                                 std::uint32_t instanceSize, bool)
     // Dynamic instances are made by their class, never default-constructed, yet not abstract.
-    : TBaseClass::TInScopeMetaClass(parent, creator, name, instanceSize, false),
-      Built(true) {}
+    : TBaseClass::TInScopeMetaClass(parent, creator, name, instanceSize, false), Built(true) {}
 
 TDynamicMeta::TInScopeMetaClass(const char *name, TMetaClass *parent)
     : TBaseClass::TInScopeMetaClass(DynamicParentOr(parent),
@@ -136,8 +136,8 @@ TDynamicMeta::TInScopeMetaClass(const TMetaClass *source)
 
 void TDynamicMeta::PublishMetaClassProperty() {
   using TMetaClassProperty = TProperty<const TMetaClass *, TDynamicInstance>;
-  RegisterProperty(TMetaClassProperty::Create("MetaClass")->SetGetterMethod(
-      &TDynamicInstance::GetMetaClassForProperty));
+  RegisterProperty(TMetaClassProperty::Create("MetaClass")
+                       ->SetGetterMethod(&TDynamicInstance::GetMetaClassForProperty));
 }
 
 TBaseClass *TDynamicMeta::CreateInstance() const {
@@ -174,15 +174,28 @@ const TMetaClass *GetStaticClassOf(const TMetaClass *metaClass) {
 
 // ---- Mirrors -------------------------------------------------------------------------------
 
-// The mirrors made so far, by source class; they live as long as the process.
+// The mirrors made so far, by source class, kept until the reflection module shuts down. The
+// record itself is never destroyed: mirrors hold descriptors from pools that static destruction
+// may already have taken down.
 struct TDynamicMirrorRegistry {
   TCriticalSection Lock;
   TFastHashMap<const TMetaClass *, refptr<TDynamicMeta>> Mirrors;
 };
 
 static TDynamicMirrorRegistry &GetDynamicMirrorRegistry() {
-  static TDynamicMirrorRegistry registry;
-  return registry;
+  static TDynamicMirrorRegistry *const registry = new TDynamicMirrorRegistry();
+  return *registry;
+}
+
+void ReleaseMirrorMetaClasses() {
+  TDynamicMirrorRegistry &registry = GetDynamicMirrorRegistry();
+  // Released outside the lock: a mirror's destruction may release further mirrors' instances.
+  TFastHashMap<const TMetaClass *, refptr<TDynamicMeta>> released;
+  {
+    TScopedLock guard(registry.Lock);
+    released = std::move(registry.Mirrors);
+    registry.Mirrors.Clear();
+  }
 }
 
 TDynamicMeta *GetMirrorMetaClass(const TMetaClass *source) {

@@ -87,7 +87,6 @@ private:
   TValues Values;
   TQelString<char> NameText;
   TAbstractDynamicPropertyResolver *Resolver = nullptr;
-  std::uint8_t Visited = 0;
 };
 
 class TDynamicInstance::TInScopeMetaClass final : public TBaseClass::TInScopeMetaClass {
@@ -128,6 +127,10 @@ const TMetaClass *GetStaticClassOf(const TMetaClass *metaClass);
 // The mirror of an ordinary class, made and recorded on first request; a dynamic class is its own
 // mirror. Any thread.
 TDynamicInstance::TInScopeMetaClass *GetMirrorMetaClass(const TMetaClass *source);
+
+// Drops the record of the mirrors (each lives on while something refers to it); the reflection
+// module's shut-down does it, before the pools go.
+void ReleaseMirrorMetaClasses();
 
 // Copies already made, by source object.
 using TDynamicCloneMap = TFastHashMap<const TBaseClass *, refptr<TBaseClass>>;

@@ -84,8 +84,8 @@ std::int32_t AddDynamicProperty(TMetaClass &metaClass, TPropertyNameToken name,
                                 const TAbstractPropertyTraits *traits, bool ownsTraits,
                                 bool accessFlag) {
   const auto slot = static_cast<std::int32_t>(metaClass.GetProperties().size());
-  return metaClass.RegisterProperty(refptr<IAbstractProperty>(
-      new TDynamicProperty(name, slot, traits, ownsTraits, accessFlag)));
+  return metaClass.RegisterProperty(
+      refptr<IAbstractProperty>(new TDynamicProperty(name, slot, traits, ownsTraits, accessFlag)));
 }
 
 } // namespace Qelvane::RTTI

@@ -15,8 +15,8 @@ TPropertyBlock::TPropertyBlock() = default;
 TPropertyBlock::~TPropertyBlock() = default;
 
 void TPropertyBlock::RegisterProperties(RTTI::TMetaClass *metaClass) {
-  metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
-      RTTI::TPropertyFastAndDumbReadWriteField<TParameters>::Create(
+  metaClass->RegisterProperty(
+      refptr<RTTI::IAbstractProperty>(RTTI::TPropertyFastAndDumbReadWriteField<TParameters>::Create(
           "ParameterDico", &TPropertyBlock::Parameters)));
   metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
       RTTI::TPropertyFastAndDumbReadWriteField<TTags>::Create("Tags", &TPropertyBlock::Tags)));
@@ -41,8 +41,7 @@ void TPropertyBlock::Finish() {
                      });
   }
   if (Tags.size() >= 2) {
-    std::sort(Tags.begin(), Tags.end(),
-              [](TTag a, TTag b) { return a.GetIndex() < b.GetIndex(); });
+    std::sort(Tags.begin(), Tags.end(), [](TTag a, TTag b) { return a.GetIndex() < b.GetIndex(); });
   }
 }
 

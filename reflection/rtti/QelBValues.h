@@ -35,11 +35,12 @@ using TQelBInt2Value = QelVector<std::int32_t, 2>;
 using TQelBInt3Value = QelVector<std::int32_t, 3>;
 using TQelBInt4Value = QelVector<std::int32_t, 4>;
 
-using TQelBReferenceMap = TFastHashMap<refptr<RTTI::TBaseClass>, refptr<RTTI::TBaseClass>,
-                                       TQelBReferenceHash>;
+using TQelBReferenceMap =
+    TFastHashMap<refptr<RTTI::TBaseClass>, refptr<RTTI::TBaseClass>, TQelBReferenceHash>;
 
 // Expands Macro(Class, Twin, ValueType, ValueTypeCode, TwinSetter) for the 24 value classes;
 // TwinSetter is WithSetter for the twins that add SetValue, WithoutSetter for the others.
+// clang-format off
 #define QEL_FOR_EACH_QELB_VALUE_CLASS(Macro)                                                       \
   Macro(TQelBBoolean, TQelBMutableBoolean, bool, 0, WithSetter)                                    \
   Macro(TQelBInteger, TQelBMutableInteger, std::int32_t, 2, WithSetter)                            \
@@ -50,9 +51,9 @@ using TQelBReferenceMap = TFastHashMap<refptr<RTTI::TBaseClass>, refptr<RTTI::TB
   Macro(TQelBFloat2, TQelBMutableFloat2, Vector2, 33, WithSetter)                                  \
   Macro(TQelBFloat3, TQelBMutableFloat3, Vector3, 11, WithSetter)                                  \
   Macro(TQelBFloat4, TQelBMutableFloat4, Vector4, 12, WithSetter)                                  \
-  Macro(TQelBInt2, TQelBMutableInt2, TQelBInt2Value, 31, WithSetter)                                   \
-  Macro(TQelBInt3, TQelBMutableInt3, TQelBInt3Value, 14, WithSetter)                                   \
-  Macro(TQelBInt4, TQelBMutableInt4, TQelBInt4Value, 32, WithSetter)                                   \
+  Macro(TQelBInt2, TQelBMutableInt2, TQelBInt2Value, 31, WithSetter)                               \
+  Macro(TQelBInt3, TQelBMutableInt3, TQelBInt3Value, 14, WithSetter)                               \
+  Macro(TQelBInt4, TQelBMutableInt4, TQelBInt4Value, 32, WithSetter)                               \
   Macro(TQelBRGB, TQelBMutableRGB, Vector4, 12, WithSetter)                                        \
   Macro(TQelBRGBA, TQelBMutableRGBA, Vector4, 12, WithSetter)                                      \
   Macro(TQelBD3DRGBA, TQelBMutableD3DRGBA, ColorBGRA, 13, WithSetter)                              \
@@ -66,10 +67,13 @@ using TQelBReferenceMap = TFastHashMap<refptr<RTTI::TBaseClass>, refptr<RTTI::TB
   Macro(TQelBListInt, TQelBMutableListInt, evector<std::int32_t>, 17, WithoutSetter)               \
   Macro(TQelBListFloat, TQelBMutableListFloat, evector<float>, 17, WithoutSetter)                  \
   Macro(TQelBListString, TQelBMutableListString, evector<TQelString<char>>, 17, WithoutSetter)
+// clang-format on
 
 #define QEL_QELB_TWIN_WithSetter(TValueType)                                                       \
-  /* Replaces the value; holders see it at their next read. */                                    \
-  void SetValue(const TValueType &value) { this->Value = value; }
+  /* Replaces the value; holders see it at their next read. */                                     \
+  void SetValue(const TValueType &value) {                                                         \
+    this->Value = value;                                                                           \
+  }
 #define QEL_QELB_TWIN_WithoutSetter(TValueType)
 
 #define QEL_DECLARE_QELB_VALUE_CLASS(Class, Twin, ValueType, ValueTypeCode, TwinSetter)            \
@@ -84,7 +88,7 @@ using TQelBReferenceMap = TFastHashMap<refptr<RTTI::TBaseClass>, refptr<RTTI::TB
     QEL_DECLARE_CLASS(Class, TQelBBase)                                                            \
     /* The type's default value. */                                                                \
     Class();                                                                                       \
-    /* A copy of the value (references, strings and file names shared). */                        \
+    /* A copy of the value (references, strings and file names shared). */                         \
     explicit Class(const TValue &value);                                                           \
     ~Class() override;                                                                             \
     TQelString<char> ToString() const override;                                                    \

@@ -59,6 +59,7 @@ void UnregisterReflectionModule() {
   if (!ModuleRegistered) {
     return;
   }
+  ReleaseMirrorMetaClasses();
   delete TMetaClassRegistry::GetInstance();
   ModuleRegistered = false;
 }

@@ -1,8 +1,8 @@
 // Dynamic classes and instances, mirrors of ordinary classes and copying object graphs into them.
+#include "reflection/rtti/DynamicInstance.h"
 #include "core/memory/tests/ThreadLocalTestSupport.h"
 #include "core/testsupport/MessageBoxCapture.h"
 #include "reflection/rtti/ClassImplementation.h"
-#include "reflection/rtti/DynamicInstance.h"
 #include "reflection/rtti/DynamicProperty.h"
 #include "reflection/rtti/NdfDatabaseLink.h"
 #include "reflection/rtti/Property.h"
@@ -29,13 +29,13 @@ class TMirrorTestNode : public TBaseClass {
 QEL_IMPLEMENT_CLASS(TMirrorTestNode, 0, &TMirrorTestNode::RegisterProperties)
 
 void TMirrorTestNode::RegisterProperties(TMetaClass *metaClass) {
-  metaClass->RegisterProperty(refptr<IAbstractProperty>(
-      TPropertyFastAndDumbReadWriteField<refptr<TBaseClass>>::Create("Next",
-                                                                     &TMirrorTestNode::Next)));
+  metaClass->RegisterProperty(
+      refptr<IAbstractProperty>(TPropertyFastAndDumbReadWriteField<refptr<TBaseClass>>::Create(
+          "Next", &TMirrorTestNode::Next)));
   metaClass->RegisterProperty(refptr<IAbstractProperty>(
       TPropertyFastAndDumbReadWriteField<std::int32_t>::Create("Count", &TMirrorTestNode::Count)));
-  metaClass->RegisterProperty(refptr<IAbstractProperty>(
-      TPropertyFastAndDumbReadWriteField<evector<std::int32_t>>::Create(
+  metaClass->RegisterProperty(
+      refptr<IAbstractProperty>(TPropertyFastAndDumbReadWriteField<evector<std::int32_t>>::Create(
           "Values", &TMirrorTestNode::Values)));
   metaClass->RegisterProperty(TProperty<std::int32_t, TMirrorTestNode>::Create("Constant")
                                   ->SetGetterMethod(&TMirrorTestNode::GetConstant));
@@ -53,8 +53,7 @@ refptr<TDynamicMeta> MakeDynamicClass(const char *name, int propertyCount) {
   refptr<TDynamicMeta> metaClass(new TDynamicMeta(name, nullptr));
   for (int i = 0; i < propertyCount; ++i) {
     const std::string propertyName = std::string(name) + "_" + std::to_string(i);
-    AddDynamicProperty(*metaClass, TPropertyNameToken(propertyName.c_str()), nullptr, false,
-                       false);
+    AddDynamicProperty(*metaClass, TPropertyNameToken(propertyName.c_str()), nullptr, false, false);
   }
   return metaClass;
 }
@@ -207,8 +206,7 @@ TEST(DynamicMirror, CloningACycleGivesInstancesThatReferenceEachOther) {
   first->Skipped = 7;
 
   static const TNdfDatabaseLink link{
-      [](TBaseClass &) {}, [](const TBaseClass &, TNdfName &) {},
-      [](const char *, TNdfName &) {},
+      [](TBaseClass &) {}, [](const TBaseClass &, TNdfName &) {}, [](const char *, TNdfName &) {},
       [](const TBaseClass &) { return TQelString<char>("ExportedFirst"); }};
   const TNdfDatabaseLink *previous = GetNdfDatabaseLink();
   SetNdfDatabaseLink(&link);

@@ -35,7 +35,8 @@ TAtomRef MakeList(std::initializer_list<TAtomRef> elements) {
   return TAtomRef(new TVectorAtom(std::move(atoms)));
 }
 
-template <class F> void ExpectInvalidCast(F &&conversion, std::int32_t target, std::int32_t source) {
+template <class F>
+void ExpectInvalidCast(F &&conversion, std::int32_t target, std::int32_t source) {
   try {
     conversion();
     ADD_FAILURE() << "no EInvalidCast";
@@ -140,11 +141,10 @@ TEST(ObjectAtomConversion, CellsUnboxOnlyToTheirAcceptedTargets) {
   EXPECT_EQ(GetAtomValue<TFileName>(
                 *CastAtom(ObjectAtom(new TQelBString("GameData:a/b.ndf")), TypeCode::FileName)),
             TFileName("GameData:a/b.ndf"));
-  EXPECT_FALSE(ConvertAtom(ObjectAtom(new TQelBFileName(TFileName("GameData:a"))),
-                           TypeCode::FileName));
-  EXPECT_TRUE(
-      CastAtom(ObjectAtom(new TQelBRGB(Vector4{1, 2, 3, 4})), TypeCode::Float4)
-          ->Equals(*MakeAtom(Vector4{1, 2, 3, 4})));
+  EXPECT_FALSE(
+      ConvertAtom(ObjectAtom(new TQelBFileName(TFileName("GameData:a"))), TypeCode::FileName));
+  EXPECT_TRUE(CastAtom(ObjectAtom(new TQelBRGB(Vector4{1, 2, 3, 4})), TypeCode::Float4)
+                  ->Equals(*MakeAtom(Vector4{1, 2, 3, 4})));
   // Empty references and objects that are not cells give nothing.
   EXPECT_FALSE(ConvertAtom(MakeAtom(refptr<TBaseClass>()), TypeCode::Int));
   EXPECT_FALSE(ConvertAtom(ObjectAtom(new ReflectionTest::TTestShape()), TypeCode::Int));
@@ -163,7 +163,8 @@ TEST(ObjectAtomConversion, AMirrorOfACellUnboxesAsTheCell) {
 
 TEST(AtomTraitsConversion, ElementsFollowTheirTraits) {
   const TAtomRef list = MakeList({MakeAtom(1), MakeAtom(2)});
-  const TAtomRef converted = CastAtomToTraits(list, &TPropertyTraits<evector<std::int32_t>>::Instance());
+  const TAtomRef converted =
+      CastAtomToTraits(list, &TPropertyTraits<evector<std::int32_t>>::Instance());
   EXPECT_NE(converted.Get(), list.Get()) << "a new list even when no element changes";
   EXPECT_TRUE(converted->Equals(*list));
 
@@ -174,8 +175,7 @@ TEST(AtomTraitsConversion, ElementsFollowTheirTraits) {
   const TAtomRef pair(new TPairAtom(MakeAtom(1), MakeAtom(2.5f)));
   ExpectInvalidCast([&] { CastAtomToTraits(pair, &pairTraits); }, TypeCode::Int, TypeCode::Float);
   const TAtomRef goodPair(new TPairAtom(MakeAtom(1), MakeAtom(2.0f)));
-  EXPECT_TRUE(CastAtomToTraits(goodPair, &pairTraits)
-                  ->Equals(TPairAtom(MakeAtom(1), MakeAtom(2))));
+  EXPECT_TRUE(CastAtomToTraits(goodPair, &pairTraits)->Equals(TPairAtom(MakeAtom(1), MakeAtom(2))));
 
   // A list cell gives its list.
   const TAtomRef cell = CastAtom(list, TypeCode::Object);
@@ -185,12 +185,14 @@ TEST(AtomTraitsConversion, ElementsFollowTheirTraits) {
   EXPECT_EQ(static_cast<const TVectorAtom &>(*fromCell).Elements.size(), 2u);
   // A dictionary needs a dictionary.
   ExpectInvalidCast(
-      [&] { CastAtomToTraits(list, &TPropertyTraits<TFastHashMap<std::int32_t, float>>::Instance()); },
+      [&] {
+        CastAtomToTraits(list, &TPropertyTraits<TFastHashMap<std::int32_t, float>>::Instance());
+      },
       TypeCode::Dico, TypeCode::List);
   // Without traits the source itself comes back; other codes go through ConvertAtom.
   EXPECT_EQ(ConvertAtomToTraits(list, nullptr).Get(), list.Get());
-  EXPECT_TRUE(CastAtomToTraits(MakeAtom(3), &TPropertyTraits<double>::Instance())
-                  ->Equals(*MakeAtom(3.0)));
+  EXPECT_TRUE(
+      CastAtomToTraits(MakeAtom(3), &TPropertyTraits<double>::Instance())->Equals(*MakeAtom(3.0)));
 }
 
 TEST(AtomTraitsConversion, ObjectReferencesAreCheckedAgainstTheRequiredClass) {
@@ -219,8 +221,7 @@ TEST(AtomTraitsConversion, HolderForms) {
       CastNDFAtomToTraits(holder, &TPropertyTraits<float>::Instance());
   EXPECT_TRUE(converted->GetAtom()->Equals(*MakeAtom(2.0f)));
   EXPECT_FALSE(ConvertNDFAtomToTraits(holder, &TPropertyTraits<TFileName>::Instance()));
-  EXPECT_THROW(CastNDFAtomToTraits(holder, &TPropertyTraits<TFileName>::Instance()),
-               EInvalidCast);
+  EXPECT_THROW(CastNDFAtomToTraits(holder, &TPropertyTraits<TFileName>::Instance()), EInvalidCast);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Property blocks: sorted tags and parameters, tag edits and merging.
-#include "reflection/rtti/MetaClassRegistry.h"
 #include "reflection/rtti/PropertyBlock.h"
+#include "reflection/rtti/MetaClassRegistry.h"
 #include "reflection/rtti/QelBValues.h"
 #include "reflection/rtti/VectorAtom.h"
 
@@ -66,7 +66,8 @@ TEST(PropertyBlock, MergeKeepsOwnValuesAndSorts) {
 }
 
 TEST(PropertyBlock, PublishesItsTwoProperties) {
-  RTTI::TMetaClass *metaClass = RTTI::TMetaClassRegistry::GetInstance()->FindMetaClass("TPropertyBlock");
+  RTTI::TMetaClass *metaClass =
+      RTTI::TMetaClassRegistry::GetInstance()->FindMetaClass("TPropertyBlock");
   ASSERT_EQ(metaClass, TPropertyBlock::StaticMetaClass());
   ASSERT_EQ(metaClass->GetProperties().size(), 2u);
   EXPECT_STREQ(metaClass->GetProperties()[0].Name.c_str(), "ParameterDico");
@@ -78,8 +79,8 @@ TEST(PropertyBlock, PublishesItsTwoProperties) {
   refptr<TPropertyBlock> block(new TPropertyBlock());
   RTTI::TVectorAtom::TElements names;
   names.push_back(RTTI::MakeAtom(TQelString<char>("BlockTestTag")));
-  metaClass->FindProperty("Tags")->SetFromAtom(*block,
-                                               RTTI::TAtomRef(new RTTI::TVectorAtom(std::move(names))));
+  metaClass->FindProperty("Tags")->SetFromAtom(
+      *block, RTTI::TAtomRef(new RTTI::TVectorAtom(std::move(names))));
   EXPECT_TRUE(block->HasTag(TTag("BlockTestTag")));
 }
 

@@ -1,13 +1,13 @@
 // The value cells: registration and aliases, text forms, digest bytes and typed reading.
+#include "reflection/rtti/QelBValues.h"
 #include "core/runtime/MD5Digest.h"
 #include "reflection/rtti/MetaClassRegistry.h"
 #include "reflection/rtti/QelBValueReading.h"
-#include "reflection/rtti/QelBValues.h"
 
 #include <gtest/gtest.h>
 
-#include <locale>
 #include <cstring>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,21 +185,19 @@ TEST(QelBValueDigest, BytesFed) {
   EXPECT_EQ(DigestOf(TQelBBoolean(true)), DigestOfBytes({1}));
   EXPECT_EQ(DigestOf(TQelBBoolean(false)), DigestOfBytes({0}));
   EXPECT_EQ(DigestOf(TQelBInteger(0x01020304)), DigestOfBytes({4, 3, 2, 1}));
-  EXPECT_EQ(DigestOf(TQelBInteger64(0x0102030405060708)),
-            DigestOfBytes({8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(DigestOf(TQelBInteger64(0x0102030405060708)), DigestOfBytes({8, 7, 6, 5, 4, 3, 2, 1}));
   EXPECT_EQ(DigestOf(TQelBFloat(1.0f)), DigestOfBytes({0x00, 0x00, 0x80, 0x3F}));
   EXPECT_EQ(DigestOf(TQelBInt2(TQelBInt2Value{1, -1})),
             DigestOfBytes({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(DigestOf(TQelBString("abc")), DigestOfBytes({'S', 'T', 'R', 'C', 'a', 'b', 'c'}));
   EXPECT_EQ(DigestOf(TQelBString()), DigestOfBytes({'S', 'T', 'R', 'C'}));
-  EXPECT_EQ(DigestOf(TQelBWideString(u"ab")),
-            DigestOfBytes({'S', 'T', 'R', 'W', 'a', 0, 'b', 0}));
+  EXPECT_EQ(DigestOf(TQelBWideString(u"ab")), DigestOfBytes({'S', 'T', 'R', 'W', 'a', 0, 'b', 0}));
   EXPECT_EQ(DigestOf(TQelBListInt()), DigestOfBytes({'V', 'E', 'C', 'T'}));
   EXPECT_EQ(DigestOf(TQelBListInt(evector<std::int32_t>{1, 2})),
             DigestOfBytes({'V', 'E', 'C', 'T', 1, 0, 0, 0, 2, 0, 0, 0}));
-  EXPECT_EQ(DigestOf(TQelBRGB(Vector4{1, 1, 1, 1})),
-            DigestOfBytes({0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80,
-                           0x3F}));
+  EXPECT_EQ(
+      DigestOf(TQelBRGB(Vector4{1, 1, 1, 1})),
+      DigestOfBytes({0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F}));
   EXPECT_EQ(DigestOf(TQelBD3DRGBA(ColorBGRA{1, 2, 3, 4})), DigestOfBytes({1, 2, 3, 4}));
 }
 
@@ -219,8 +217,8 @@ TEST(QelBValueDigest, ReferencesFeedAddresses) {
 TEST(QelBValueDigest, EqualStringsInSeparateBlocksFeedTheSameBytes) {
   const std::string ab = "ab";
   TQelBListString first(evector<TQelString<char>>{TQelString<char>(ab), TQelString<char>("c")});
-  TQelBListString second(evector<TQelString<char>>{TQelString<char>(ab.data(), 2),
-                                                   TQelString<char>("c")});
+  TQelBListString second(
+      evector<TQelString<char>>{TQelString<char>(ab.data(), 2), TQelString<char>("c")});
   ASSERT_NE(first.GetValue()[0].c_str(), second.GetValue()[0].c_str());
   EXPECT_EQ(DigestOf(first), DigestOf(second));
   EXPECT_EQ(DigestOf(first), DigestOfBytes({'V', 'E', 'C', 'T', 'a', 'b', 'c'}));
