@@ -27,8 +27,6 @@ void TPropertyBlock::QelLoaded(RTTI::TQelLoadedContext *context) {
   Finish();
 }
 
-void TPropertyBlock::OnPropertyBlockChanged() {}
-
 bool TPropertyBlock::HasTag(TTag tag) const {
   return std::find(Tags.begin(), Tags.end(), tag) != Tags.end();
 }

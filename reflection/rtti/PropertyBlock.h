@@ -35,8 +35,6 @@ public:
 
   // Marks the block loaded, then sorts it.
   void QelLoaded(RTTI::TQelLoadedContext *context) override;
-  // Reserved for classes that derive from the block; does nothing.
-  virtual void OnPropertyBlockChanged();
 
   // True when the tag is present.
   bool HasTag(TTag tag) const;

@@ -3,8 +3,10 @@
 #include "core/memory/tests/ThreadLocalTestSupport.h"
 #include "core/testsupport/MessageBoxCapture.h"
 #include "reflection/rtti/ClassImplementation.h"
+#include "reflection/rtti/DicoAtom.h"
 #include "reflection/rtti/DynamicProperty.h"
 #include "reflection/rtti/NdfDatabaseLink.h"
+#include "reflection/rtti/PairAtom.h"
 #include "reflection/rtti/Property.h"
 #include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
 #include "reflection/rtti/VectorAtom.h"
@@ -254,6 +256,22 @@ TEST(DynamicMirror, DeepCopiesCopyContainersAndShareValues) {
   const TAtomRef copied = DeepCopyAtom(list, copies);
   EXPECT_NE(copied.Get(), list.Get());
   EXPECT_TRUE(copied->Equals(*list));
+
+  // Objects inside containers become dynamic copies, met once.
+  refptr<TMirrorTestNode> node(new TMirrorTestNode());
+  const TAtomRef reference = MakeAtom(refptr<TBaseClass>(node.Get()));
+  TDicoAtom::TElements entries;
+  entries.push_back(TAtomKeyValue{reference, TAtomRef(new TPairAtom(number, reference))});
+  const TAtomRef dico(new TDicoAtom(std::move(entries)));
+  const TAtomRef copiedDico = DeepCopyAtom(dico, copies);
+  const TAtomKeyValue &entry = static_cast<const TDicoAtom &>(*copiedDico).Elements[0];
+  const refptr<TBaseClass> &keyCopy = GetAtomValue<refptr<TBaseClass>>(*entry.first);
+  ASSERT_TRUE(keyCopy);
+  EXPECT_TRUE(keyCopy->GetMetaClass()->IsDynamic());
+  const auto &pairCopy = static_cast<const TPairAtom &>(*entry.second);
+  EXPECT_EQ(pairCopy.First.Get(), number.Get());
+  EXPECT_EQ(GetAtomValue<refptr<TBaseClass>>(*pairCopy.Second).Get(), keyCopy.Get());
+  EXPECT_EQ(copies.size(), 1u);
 }
 
 } // namespace

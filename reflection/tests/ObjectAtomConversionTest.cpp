@@ -206,6 +206,9 @@ TEST(AtomTraitsConversion, ObjectReferencesAreCheckedAgainstTheRequiredClass) {
   EXPECT_EQ(CastAtomToTraits(empty, &shapeTraits).Get(), empty.Get());
   // A plain value is boxed first, then checked.
   const auto &cellTraits = TPropertyTraits<refptr<TQelBBase>>::Instance();
+  EXPECT_EQ(cellTraits.GetMetaClass(), TQelBBase::StaticMetaClass());
+  EXPECT_EQ(TPropertyTraits<const TQelBBase *>::Instance().GetMetaClass(),
+            TQelBBase::StaticMetaClass());
   const TAtomRef boxed = CastAtomToTraits(MakeAtom(4), &cellTraits);
   EXPECT_EQ(ObjectOf(boxed)->GetMetaClass(), TQelBInteger::StaticMetaClass());
   // A dynamic instance counts as the class it mirrors.

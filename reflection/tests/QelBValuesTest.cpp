@@ -208,6 +208,15 @@ TEST(QelBValueDigest, ReferencesFeedAddresses) {
   std::memcpy(bytes.data(), &address, sizeof(address));
   EXPECT_EQ(DigestOf(TQelBPBaseClass(target)), DigestOfBytes(bytes));
   EXPECT_EQ(DigestOf(TQelBPBaseClass()), DigestOfBytes(std::vector<unsigned char>(8, 0)));
+  // A file name feeds its path node's identity, then its alias as 32 bits.
+  const TFileName name("GameData:a/b.ndf");
+  const void *node = name.GetNode();
+  const std::uint32_t alias = name.GetAlias().GetIndex();
+  std::vector<unsigned char> nameBytes(sizeof(node) + sizeof(alias));
+  std::memcpy(nameBytes.data(), &node, sizeof(node));
+  std::memcpy(nameBytes.data() + sizeof(node), &alias, sizeof(alias));
+  EXPECT_EQ(DigestOf(TQelBMutableFileName(name)), DigestOfBytes(nameBytes));
+
   std::vector<unsigned char> listBytes{'V', 'E', 'C', 'T'};
   listBytes.insert(listBytes.end(), bytes.begin(), bytes.end());
   EXPECT_EQ(DigestOf(TQelBListPBaseClass(evector<refptr<RTTI::TBaseClass>>{target})),
