@@ -9,6 +9,7 @@
 #include "core/runtime/StringStreamable.h"
 #include "reflection/rtti/AtomConversionException.h"
 #include "reflection/rtti/AtomTemplate.h"
+#include "reflection/rtti/ObjectAtomConversion.h"
 #include "reflection/rtti/VectorAtom.h"
 
 #include <bit>
@@ -209,6 +210,16 @@ static constexpr TAtomConversionTable BuildAtomConversionTable() {
   table[C::List][C::Int3] = &ConvertAtomListToVector<std::int32_t, 3>;
   table[C::List][C::Int4] = &ConvertAtomListToVector<std::int32_t, 4>;
   table[C::List][C::ColorBGRA] = &ConvertAtomListToColor;
+
+  // Values boxed into value cells, and cells read back.
+#define QEL_ATOM_CELL_ENTRIES(Code)                                                                \
+  table[C::Code][C::Object] = &ConvertAtomToObject<C::Code>;                                       \
+  table[C::Object][C::Code] = &ConvertObjectToAtom<C::Code>;
+  QEL_FOR_EACH_ATOM_CELL_CODE(QEL_ATOM_CELL_ENTRIES)
+#undef QEL_ATOM_CELL_ENTRIES
+  table[C::List][C::Object] = &ConvertAtomToObject<C::List>;
+  table[C::Dico][C::Object] = &ConvertAtomToObject<C::Dico>;
+  table[C::Object][C::FileName] = &ConvertObjectToAtom<C::FileName>;
   return table;
 }
 

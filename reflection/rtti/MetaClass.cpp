@@ -193,6 +193,12 @@ void TMetaClass::EnsureRegistered(TRegisterProperties registerProperties, std::u
   Registered.store(true, std::memory_order_release);
 }
 
+void TMetaClass::CopyOptionsFrom(const TMetaClass &other) {
+  TScopedLock guard(Lock);
+  OptionA = other.OptionA;
+  OptionB = other.OptionB;
+}
+
 void TMetaClass::AttachClassPool(bool ownPool) {
   // Instances already taken from the heap must go back to the heap: a class that has live
   // instances keeps allocating there.

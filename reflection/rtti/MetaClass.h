@@ -81,8 +81,9 @@ public:
   // Gives an instance's memory back where it came from and counts one live instance less; null
   // is ignored. Any thread.
   void FreeInstance(void *block);
-  // A new instance from the creator (the caller takes the first reference), or null.
-  TBaseClass *CreateInstance() const;
+  // A new instance from the creator (the caller takes the first reference), or null. Dynamic
+  // classes make their instances themselves.
+  virtual TBaseClass *CreateInstance() const;
   // True when this class is the given one or derives from it.
   bool InheritsFrom(const TMetaClass *other) const;
   // True when the object is of this class or of a class derived from it (false for null).
@@ -132,6 +133,12 @@ public:
   // The property table (inherited entries first once registered) and the alias table.
   const TPropertyTable &GetProperties() const { return Properties; }
   const TAliasTable &GetPropertyAliases() const { return Aliases; }
+
+protected:
+  // For classes built at run time, which are complete without a registry entry.
+  void MarkRegistered() { Registered.store(true, std::memory_order_release); }
+  // Under the lock: takes option A and option B of the other class.
+  void CopyOptionsFrom(const TMetaClass &other);
 
 private:
   // Under the lock: attaches the class's own pool or the shared pool of its size.

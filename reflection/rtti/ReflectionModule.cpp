@@ -1,7 +1,10 @@
 #include "reflection/rtti/ReflectionModule.h"
 
 #include "reflection/rtti/BaseClass.h"
+#include "reflection/rtti/DynamicInstance.h"
 #include "reflection/rtti/MetaClassRegistry.h"
+#include "reflection/rtti/PropertyBlock.h"
+#include "reflection/rtti/QelBValues.h"
 
 namespace Qelvane::RTTI {
 
@@ -46,6 +49,9 @@ void RegisterReflectionModule() {
   }
   new TMetaClassRegistry();
   TBaseClass::EnsureMetaClassRegistered(0, nullptr);
+  TDynamicInstance::EnsureMetaClassRegistered(TMetaClass::FlagPooled, nullptr);
+  TPropertyBlock::EnsureMetaClassRegistered(0, nullptr);
+  RegisterQelBValueClasses();
   ModuleRegistered = true;
 }
 
@@ -53,6 +59,7 @@ void UnregisterReflectionModule() {
   if (!ModuleRegistered) {
     return;
   }
+  ReleaseMirrorMetaClasses();
   delete TMetaClassRegistry::GetInstance();
   ModuleRegistered = false;
 }

@@ -222,7 +222,8 @@ TEST(AtomReadOut, CollectRefPtrsChecksTheClassAndKeepsTheTargetOnFailure) {
   EXPECT_EQ(unrelated->GetStrongCount(), unrelatedCount);
 
   // An atom of another code is never read as a reference.
-  EXPECT_THROW(CollectRefPtrs(MakeList({MakeAtom(5)}), nullptr, objects), EInvalidCast);
+  EXPECT_THROW(CollectRefPtrs(MakeList({MakeAtom(std::uint8_t{5})}), nullptr, objects),
+               EInvalidCast);
   EXPECT_EQ(objects.size(), 3u);
 }
 
