@@ -2,6 +2,7 @@
 // empty: an empty element is default, equals only another empty element, and clones to empty.
 #pragma once
 
+#include "core/math/QelVector.h"
 #include "reflection/rtti/Atom.h"
 
 namespace Qelvane::RTTI {
@@ -22,6 +23,17 @@ inline bool AtomElementIsDefault(const TAtomRef &element) {
 // An independent copy: empty stays empty.
 inline TAtomRef CloneAtomElement(const TAtomRef &element) {
   return element ? TAtomRef(element->Clone()) : TAtomRef();
+}
+
+// A dictionary entry: both its key and its value compare, and both are cloned.
+inline bool AtomElementEquals(const QelPair<TAtomRef, TAtomRef> &a,
+                              const QelPair<TAtomRef, TAtomRef> &b) {
+  return AtomElementEquals(a.first, b.first) && AtomElementEquals(a.second, b.second);
+}
+
+inline QelPair<TAtomRef, TAtomRef> CloneAtomElement(const QelPair<TAtomRef, TAtomRef> &element) {
+  return QelPair<TAtomRef, TAtomRef>{CloneAtomElement(element.first),
+                                     CloneAtomElement(element.second)};
 }
 
 } // namespace Qelvane::RTTI

@@ -20,7 +20,7 @@ bool TContainerAtom<D, E, Code>::Equals(const TAbstractAtom &other) const {
     return false;
   }
   for (std::uint32_t i = 0; i < Elements.size(); ++i) {
-    if (!ContainerAtomElementEquals(Elements[i], theirs[i])) {
+    if (!AtomElementEquals(Elements[i], theirs[i])) {
       return false;
     }
   }
@@ -55,7 +55,7 @@ TAbstractAtom *TContainerAtom<D, E, Code>::Clone() const {
   TElements copies;
   copies.Reserve(Elements.size());
   for (const E &element : Elements) {
-    copies.push_back(CloneContainerAtomElement(element));
+    copies.push_back(CloneAtomElement(element));
   }
   return new D(std::move(copies));
 }

@@ -2,18 +2,6 @@
 
 #include "reflection/rtti/CompositeAtomElement.h"
 
-namespace Qelvane::RTTI {
-
-static bool ContainerAtomElementEquals(const TAtomRef &a, const TAtomRef &b) {
-  return AtomElementEquals(a, b);
-}
-
-static TAtomRef CloneContainerAtomElement(const TAtomRef &element) {
-  return CloneAtomElement(element);
-}
-
-} // namespace Qelvane::RTTI
-
 #include "reflection/rtti/ContainerAtomTemplate.h"
 
 namespace Qelvane::RTTI {

@@ -9,6 +9,7 @@
 #include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/NDFAtom.h"
 #include "reflection/rtti/VectorAtom.h"
+#include "reflection/tests/AtomTestSupport.h"
 #include "reflection/tests/ReflectionTestClasses.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,6 @@
 
 namespace Qelvane::RTTI {
 namespace {
-
-TAtomRef MakeList(std::initializer_list<TAtomRef> elements) {
-  TVectorAtom::TElements vector;
-  for (const TAtomRef &element : elements) {
-    vector.push_back(element);
-  }
-  return TAtomRef(new TVectorAtom(std::move(vector)));
-}
 
 // Casts and expects EInvalidCast (target, source), the source's count unchanged.
 void ExpectInvalidCast(const TAtomRef &source, std::int32_t target, std::int32_t expectedTarget,
@@ -81,20 +74,20 @@ TEST(AtomConversion, TheTableConvertsAndRefusesAsSpecified) {
   EXPECT_EQ(GetAtomValue<float>(*CastAtom(MakeAtom(0.1), 5)), 0.1f);
 
   // Lists to vectors and colours.
-  const TAtomRef pair = MakeList({MakeAtom(1), MakeAtom(2.5f)});
+  const TAtomRef pair = Testing::MakeListAtom({MakeAtom(1), MakeAtom(2.5f)});
   EXPECT_EQ(GetAtomValue<Vector2>(*CastAtom(pair, 33)), (Vector2{1.0f, 2.5f}));
   EXPECT_THROW(CastAtom(pair, 11), EInvalidSizeForCast);
   EXPECT_EQ(pair->GetRefCount(), 1);
-  ExpectInvalidCast(MakeList({MakeAtom(1), MakeAtom(TQelString<char>("x"))}), 33, 5, 7);
-  EXPECT_EQ(GetAtomValue<Int3>(*CastAtom(MakeList({MakeAtom(1), MakeAtom(2), MakeAtom(3.0f)}), 14)),
+  ExpectInvalidCast(Testing::MakeListAtom({MakeAtom(1), MakeAtom(TQelString<char>("x"))}), 33, 5, 7);
+  EXPECT_EQ(GetAtomValue<Int3>(*CastAtom(Testing::MakeListAtom({MakeAtom(1), MakeAtom(2), MakeAtom(3.0f)}), 14)),
             (Int3{1, 2, 3}));
-  const TAtomRef tooBright = MakeList({MakeAtom(255), MakeAtom(128), MakeAtom(0), MakeAtom(256)});
+  const TAtomRef tooBright = Testing::MakeListAtom({MakeAtom(255), MakeAtom(128), MakeAtom(0), MakeAtom(256)});
   EXPECT_THROW(CastAtom(tooBright, 13), EOutOfRange);
   EXPECT_EQ(tooBright->GetRefCount(), 1);
-  EXPECT_THROW(CastAtom(MakeList({MakeAtom(-1), MakeAtom(0), MakeAtom(0), MakeAtom(0)}), 13),
+  EXPECT_THROW(CastAtom(Testing::MakeListAtom({MakeAtom(-1), MakeAtom(0), MakeAtom(0), MakeAtom(0)}), 13),
                EOutOfRange);
   const ColorBGRA color = GetAtomValue<ColorBGRA>(
-      *CastAtom(MakeList({MakeAtom(255), MakeAtom(128), MakeAtom(0), MakeAtom(255)}), 13));
+      *CastAtom(Testing::MakeListAtom({MakeAtom(255), MakeAtom(128), MakeAtom(0), MakeAtom(255)}), 13));
   EXPECT_EQ(color.r, 255);
   EXPECT_EQ(color.g, 128);
   EXPECT_EQ(color.b, 0);
@@ -202,7 +195,7 @@ TEST(AtomReadOut, CollectRefPtrsChecksTheClassAndKeepsTheTargetOnFailure) {
   refptr<TBaseClass> shape(TTestShape::StaticMetaClass()->CreateInstance());
   refptr<TBaseClass> unrelated(TTestSharedPoolA::StaticMetaClass()->CreateInstance());
   TContiguousVectorWithInSituStorage<refptr<TBaseClass>, 16> objects;
-  CollectRefPtrs(MakeList({MakeAtom(circle), MakeAtom(refptr<TBaseClass>()), MakeAtom(shape)}),
+  CollectRefPtrs(Testing::MakeListAtom({MakeAtom(circle), MakeAtom(refptr<TBaseClass>()), MakeAtom(shape)}),
                  TTestShape::StaticMetaClass(), objects);
   ASSERT_EQ(objects.size(), 3u);
   EXPECT_EQ(objects[0], circle);
@@ -210,7 +203,7 @@ TEST(AtomReadOut, CollectRefPtrsChecksTheClassAndKeepsTheTargetOnFailure) {
 
   const std::int32_t unrelatedCount = unrelated->GetStrongCount();
   try {
-    CollectRefPtrs(MakeList({MakeAtom(shape), MakeAtom(unrelated)}), TTestShape::StaticMetaClass(),
+    CollectRefPtrs(Testing::MakeListAtom({MakeAtom(shape), MakeAtom(unrelated)}), TTestShape::StaticMetaClass(),
                    objects);
     FAIL() << "an unrelated object was collected";
   } catch (const EInvalidCast &error) {
@@ -222,7 +215,7 @@ TEST(AtomReadOut, CollectRefPtrsChecksTheClassAndKeepsTheTargetOnFailure) {
   EXPECT_EQ(unrelated->GetStrongCount(), unrelatedCount);
 
   // An atom of another code is never read as a reference.
-  EXPECT_THROW(CollectRefPtrs(MakeList({MakeAtom(std::uint8_t{5})}), nullptr, objects),
+  EXPECT_THROW(CollectRefPtrs(Testing::MakeListAtom({MakeAtom(std::uint8_t{5})}), nullptr, objects),
                EInvalidCast);
   EXPECT_EQ(objects.size(), 3u);
 }
@@ -230,7 +223,7 @@ TEST(AtomReadOut, CollectRefPtrsChecksTheClassAndKeepsTheTargetOnFailure) {
 TEST(AtomReadOut, BuildersMakeOneAtomPerElementInOrder) {
   const std::vector<int> values{1, 2, 3};
   const TAtomRef list = MakeVectorAtom(values, [](int v) { return NewAtom(v); });
-  EXPECT_TRUE(list->Equals(*MakeList({MakeAtom(1), MakeAtom(2), MakeAtom(3)})));
+  EXPECT_TRUE(list->Equals(*Testing::MakeListAtom({MakeAtom(1), MakeAtom(2), MakeAtom(3)})));
   const std::vector<std::pair<int, float>> map{{1, 0.5f}, {2, 1.5f}};
   const TAtomRef dico = MakeDicoAtom(
       map, [](const auto &e) { return e.first; }, [](const auto &e) { return e.second; },

@@ -8,6 +8,7 @@
 #include "reflection/rtti/PropertyExchange.h"
 #include "reflection/rtti/QelBValues.h"
 #include "reflection/rtti/VectorAtom.h"
+#include "reflection/tests/AtomTestSupport.h"
 #include "reflection/tests/ReflectionTestClasses.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,6 @@ const refptr<TBaseClass> &ObjectOf(const TAtomRef &atom) {
 
 TAtomRef ValueOf(const TBaseClass &object) {
   return object.GetMetaClass()->FindProperty("Value")->CreateAtom(object);
-}
-
-TAtomRef MakeList(std::initializer_list<TAtomRef> elements) {
-  TVectorAtom::TElements atoms;
-  for (const TAtomRef &element : elements) {
-    atoms.push_back(element);
-  }
-  return TAtomRef(new TVectorAtom(std::move(atoms)));
 }
 
 template <class F>
@@ -102,7 +95,7 @@ TEST(ObjectAtomConversion, ValuesBoxIntoTheirCellClass) {
 }
 
 TEST(ObjectAtomConversion, ListsAndDictionariesBoxTheirElements) {
-  const TAtomRef boxed = CastAtom(MakeList({MakeAtom(1), MakeAtom(2)}), TypeCode::Object);
+  const TAtomRef boxed = CastAtom(Testing::MakeListAtom({MakeAtom(1), MakeAtom(2)}), TypeCode::Object);
   ASSERT_EQ(ObjectOf(boxed)->GetMetaClass(), TQelBListPBaseClass::StaticMetaClass());
   const auto &elements = static_cast<const TQelBListPBaseClass &>(*ObjectOf(boxed)).GetValue();
   ASSERT_EQ(elements.size(), 2u);
@@ -122,7 +115,7 @@ TEST(ObjectAtomConversion, ListsAndDictionariesBoxTheirElements) {
     EXPECT_EQ(entry.second->GetMetaClass(), TQelBFloat::StaticMetaClass());
   }
   // An element that cannot be boxed fails the whole conversion.
-  ExpectInvalidCast([] { CastAtom(MakeList({MakeAtom(std::uint8_t{1})}), TypeCode::Object); },
+  ExpectInvalidCast([] { CastAtom(Testing::MakeListAtom({MakeAtom(std::uint8_t{1})}), TypeCode::Object); },
                     TypeCode::Object, TypeCode::U8);
 }
 
@@ -162,14 +155,14 @@ TEST(ObjectAtomConversion, AMirrorOfACellUnboxesAsTheCell) {
 }
 
 TEST(AtomTraitsConversion, ElementsFollowTheirTraits) {
-  const TAtomRef list = MakeList({MakeAtom(1), MakeAtom(2)});
+  const TAtomRef list = Testing::MakeListAtom({MakeAtom(1), MakeAtom(2)});
   const TAtomRef converted =
       CastAtomToTraits(list, &TPropertyTraits<evector<std::int32_t>>::Instance());
   EXPECT_NE(converted.Get(), list.Get()) << "a new list even when no element changes";
   EXPECT_TRUE(converted->Equals(*list));
 
   const TAtomRef floats = CastAtomToTraits(list, &TPropertyTraits<evector<float>>::Instance());
-  EXPECT_TRUE(floats->Equals(*MakeList({MakeAtom(1.0f), MakeAtom(2.0f)})));
+  EXPECT_TRUE(floats->Equals(*Testing::MakeListAtom({MakeAtom(1.0f), MakeAtom(2.0f)})));
 
   const auto &pairTraits = TPropertyTraits<QelPair<std::int32_t, std::int32_t>>::Instance();
   const TAtomRef pair(new TPairAtom(MakeAtom(1), MakeAtom(2.5f)));
