@@ -10,6 +10,8 @@ namespace {
 constexpr std::uint32_t kCoresLeftToOtherThreads = 3;
 // The evaluator's room for workers.
 constexpr std::uint32_t kMostWorkers = 16;
+// A machine whose processors cannot be counted is taken for a common four-core one.
+constexpr std::uint32_t kCoresWhenUnknown = 4;
 
 } // namespace
 
@@ -27,10 +29,12 @@ std::uint32_t GetEvaluatorThreadCount(std::uint32_t coreCount) {
   return 1;
 }
 
+std::uint32_t ProcessorCoresOrFallback(std::uint32_t queriedCores) {
+  return queriedCores != 0 ? queriedCores : kCoresWhenUnknown;
+}
+
 std::uint32_t GetAvailableProcessorCoreCount() {
-  const std::uint32_t physical = Platform::PhysicalProcessorCount();
-  const std::uint32_t logical = Platform::LogicalProcessorCount();
-  return physical < logical ? physical : logical;
+  return ProcessorCoresOrFallback(Platform::AvailableProcessorCoreCount());
 }
 
 std::uint32_t GetEvaluatorThreadCount() {

@@ -11,9 +11,14 @@ namespace Qelvane {
 // 2 or 3, 1 for one core or less.
 std::uint32_t GetEvaluatorThreadCount(std::uint32_t coreCount);
 
-// Processor cores available to the process: the physical cores, bounded by the logical processors
-// the process may run on.
+// Processor cores available to the process: the cores with at least one logical processor in the
+// process's affinity (the logical processors of one core count once); 4 when the platform cannot
+// tell.
 std::uint32_t GetAvailableProcessorCoreCount();
+
+// The cores to size the workers by when the platform's query answered queriedCores (0 when it
+// failed, which gives 4).
+std::uint32_t ProcessorCoresOrFallback(std::uint32_t queriedCores);
 
 // Workers for this machine.
 std::uint32_t GetEvaluatorThreadCount();

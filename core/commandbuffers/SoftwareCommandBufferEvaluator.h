@@ -79,6 +79,9 @@ public:
   }
   // Calls queued and not yet claimed.
   std::int32_t GetQueuedCallCount() const { return Queue.GetAvailableCount(); }
+  // The tag of a queue level's head, which every change of the level advances (checks of the
+  // recovery, which must not set it back).
+  std::uint64_t GetLevelTag(int level) const { return Queue.GetLevelTag(level); }
 
 protected:
   // Ends every worker (idempotent): each is woken with one no-op call and leaves its loop.

@@ -1,5 +1,6 @@
 #include "core/memory/StackBasedAllocator.h"
 
+#include "core/memory/Allocation.h"
 #include "core/memory/Heap.h"
 #include "core/memory/ThreadLocalHeap.h"
 #include "core/runtime/Exception.h"
@@ -28,18 +29,35 @@ std::uint32_t RoundUpTo16(std::uint32_t size) {
 
 // --- Chunks ----------------------------------------------------------------------------------
 
+namespace {
+
+void *AllocateChunkMemory(THeap *heap, std::uint32_t capacity) {
+  return heap != nullptr ? LockedHeapAllocate(heap, capacity)
+                         : Qelvane_malloc(AllocationKindStandard, capacity);
+}
+
+void FreeChunkMemory(THeap *heap, void *memory) {
+  if (heap != nullptr) {
+    LockedHeapFree(heap, memory);
+  } else {
+    Qelvane_free(AllocationKindStandard, memory);
+  }
+}
+
+} // namespace
+
 TStackBasedAllocator::TChunk *TStackBasedAllocator::MakeChunk(TStackBasedAllocator *owner,
-                                                              std::uint32_t size) {
+                                                              std::uint32_t size, THeap *heap) {
   const std::uint32_t capacity = RoundUpTo16(size);
-  auto *memory = static_cast<unsigned char *>(LockedHeapAllocate(GetThreadLocalHeap(), capacity));
+  auto *memory = static_cast<unsigned char *>(AllocateChunkMemory(heap, capacity));
   if (memory == nullptr) {
     ThrowBadAlloc(capacity);
   }
   TChunk *chunk;
   try {
-    chunk = new TChunk{capacity, 0, nullptr, nullptr, memory};
+    chunk = new TChunk{capacity, 0, nullptr, nullptr, memory, heap};
   } catch (...) {
-    LockedHeapFree(GetThreadLocalHeap(), memory);
+    FreeChunkMemory(heap, memory);
     throw;
   }
   if (owner != nullptr) {
@@ -49,7 +67,7 @@ TStackBasedAllocator::TChunk *TStackBasedAllocator::MakeChunk(TStackBasedAllocat
 }
 
 void TStackBasedAllocator::FreeChunk(TChunk *chunk) {
-  LockedHeapFree(GetThreadLocalHeap(), chunk->Memory);
+  FreeChunkMemory(chunk->Heap, chunk->Memory);
   delete chunk;
 }
 
@@ -78,7 +96,7 @@ void TStackBasedAllocator::Unlink(TChunk *chunk) {
 
 TStackBasedAllocator::TStackBasedAllocator(std::uint32_t defaultChunkSize)
     : DefaultChunkSize(defaultChunkSize) {
-  MakeChunk(this, defaultChunkSize);
+  MakeChunk(this, defaultChunkSize, GetThreadLocalHeap());
 }
 
 TStackBasedAllocator::~TStackBasedAllocator() {
@@ -103,7 +121,8 @@ void TStackBasedAllocator::Allocate(TStackBasedAllocation &handle, std::uint32_t
   const std::uint32_t cost = ComputeCost(n);
   if (Head == nullptr || std::uint64_t(Head->Used) + cost > Head->Capacity) {
     if (!TStackBasedChunkManager::GetInstance().BorrowSpareChunk(this, cost)) {
-      MakeChunk(this, std::max(TStackBasedChunkManager::NewChunkSize, n + 35));
+      MakeChunk(this, std::max(TStackBasedChunkManager::NewChunkSize, n + 35),
+                GetThreadLocalHeap());
     }
   }
   handle.Chunk = Head;
@@ -168,7 +187,7 @@ TStackBasedChunkManager &TStackBasedChunkManager::GetInstance() {
 void TStackBasedChunkManager::CreateSpareChunk() {
   TScopedLock lock(Lock);
   if (Spare == nullptr) {
-    Spare = TStackBasedAllocator::MakeChunk(nullptr, SpareChunkSize);
+    Spare = TStackBasedAllocator::MakeChunk(nullptr, SpareChunkSize, nullptr);
     SpareAvailable = true;
   }
 }

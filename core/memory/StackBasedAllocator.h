@@ -13,6 +13,7 @@
 
 namespace Qelvane {
 
+class THeap;
 class TStackBasedAllocation;
 
 class TStackBasedAllocator {
@@ -32,8 +33,11 @@ public:
     TStackBasedAllocator *Owner;
     // The chunk below this one in the owner's list, null for the owner's first chunk.
     TChunk *Next;
-    // The chunk's memory, from the heap of the thread that made it.
+    // The chunk's memory.
     unsigned char *Memory;
+    // The heap that gave the memory and takes it back: the heap of the thread that made the
+    // chunk, or null for the process-wide allocator (the spare, which crosses threads).
+    THeap *Heap;
 
     QEL_DECLARE_POOL_ALLOCATION(TPoolAllocation, TChunk)
   };
@@ -66,10 +70,10 @@ public:
 
 private:
   friend class TStackBasedChunkManager;
-  // Makes a chunk of size bytes (rounded up to 16) from the calling thread's heap, linked at the
-  // owner's head when there is one.
-  static TChunk *MakeChunk(TStackBasedAllocator *owner, std::uint32_t size);
-  // Frees a chunk's memory (to the calling thread's heap) and its record.
+  // Makes a chunk of size bytes (rounded up to 16) from the heap (null: the process-wide
+  // allocator), linked at the owner's head when there is one.
+  static TChunk *MakeChunk(TStackBasedAllocator *owner, std::uint32_t size, THeap *heap);
+  // Frees a chunk's memory through the heap that gave it, and its record.
   static void FreeChunk(TChunk *chunk);
   // Links a chunk at the head.
   void Link(TChunk *chunk);
@@ -129,7 +133,9 @@ public:
   // The one manager of the process.
   static TStackBasedChunkManager &GetInstance();
 
-  // Makes the spare chunk (no owner, available) from the calling thread's heap, once.
+  // Makes the spare chunk (no owner, available), once. Its memory comes from the process-wide
+  // allocator, not from a thread's heap: whichever thread holds the spare last may free it, and a
+  // thread's heap takes blocks back only on its own thread and ends with it.
   void CreateSpareChunk();
   // Frees the spare when it is available; in every case the manager forgets it.
   void ReleaseSpareChunk();

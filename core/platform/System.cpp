@@ -9,8 +9,11 @@
 #include <fstream>
 #include <sched.h>
 #include <set>
+#include <string>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace Qelvane::Platform {
 
@@ -82,6 +85,43 @@ std::uint32_t PhysicalProcessorCount() {
     return logical;
   }
   return cores.size() > logical ? logical : std::uint32_t(cores.size());
+}
+
+std::uint32_t CountCoresOfLogicalProcessors(const std::string &topologyFolder,
+                                            const std::vector<std::uint32_t> &logicalProcessors) {
+  // A core is told by its package, its die within the package and its number within the die.
+  std::set<std::tuple<long, long, long>> cores;
+  for (const std::uint32_t processor : logicalProcessors) {
+    const std::string topology = topologyFolder + "/cpu" + std::to_string(processor) + "/topology/";
+    long package = 0;
+    long die = 0;
+    long core = 0;
+    if (!ReadInteger(topology + "physical_package_id", &package) ||
+        !ReadInteger(topology + "core_id", &core)) {
+      return 0;
+    }
+    // Older kernels have no die level: one die per package.
+    if (!ReadInteger(topology + "die_id", &die)) {
+      die = 0;
+    }
+    cores.insert({package, die, core});
+  }
+  return std::uint32_t(cores.size());
+}
+
+std::uint32_t AvailableProcessorCoreCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) {
+    return 0;
+  }
+  std::vector<std::uint32_t> processors;
+  for (std::uint32_t processor = 0; processor < CPU_SETSIZE; ++processor) {
+    if (CPU_ISSET(processor, &set)) {
+      processors.push_back(processor);
+    }
+  }
+  return CountCoresOfLogicalProcessors("/sys/devices/system/cpu", processors);
 }
 
 std::string ExecutablePath() {

@@ -16,6 +16,17 @@ std::uint32_t LogicalProcessorCount();
 // count of the machine).
 std::uint32_t PhysicalProcessorCount();
 
+// Processor cores with at least one logical processor the process may run on (the logical
+// processors of one core count once); 0 when the processor topology or the process's affinity
+// cannot be read.
+std::uint32_t AvailableProcessorCoreCount();
+
+// The same count over a topology folder laid out as the system's ("cpu<N>/topology/core_id" and
+// "physical_package_id", "die_id" when present) for the given logical processors; 0 when one of
+// them has no readable topology.
+std::uint32_t CountCoresOfLogicalProcessors(const std::string &topologyFolder,
+                                            const std::vector<std::uint32_t> &logicalProcessors);
+
 // Absolute path of the running executable (UTF-8); empty when unknown.
 std::string ExecutablePath();
 

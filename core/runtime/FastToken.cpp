@@ -103,6 +103,19 @@ public:
     return index;
   }
 
+  bool Find(const char *text, std::size_t length, std::uint32_t hash, std::uint32_t &index) {
+    if (length > 0xFFFFFFFFu) {
+      return false;
+    }
+    const TNameKey key{text, static_cast<std::uint32_t>(length), hash, IgnoreCase};
+    TScopedLock lock(Lock, "TFastTokenTable");
+    if (const auto *entry = IndexMap.Find(key)) {
+      index = entry->second;
+      return true;
+    }
+    return false;
+  }
+
   const TQelString<char> &Entry(std::uint32_t index) const {
     return Pages[index >> kPageShift].load(std::memory_order_acquire)[index & (kPageSize - 1)];
   }
@@ -148,6 +161,11 @@ std::uint32_t InternFastTokenName(int tableId, const TQelString<char> &name) {
   TFastTokenTable &table = GetFastTokenTable(tableId);
   const std::uint32_t hash = table.IgnoresCase() ? name.GetHashIgnoringCase() : name.GetHash();
   return table.Intern(name.c_str(), name.length(), hash, name.empty() ? nullptr : &name);
+}
+
+bool FindFastTokenName(int tableId, const char *text, std::size_t length, std::uint32_t &index) {
+  TFastTokenTable &table = GetFastTokenTable(tableId);
+  return table.Find(text, length, HashOf(table.IgnoresCase(), text, length), index);
 }
 
 const TQelString<char> &GetFastTokenEntry(int tableId, std::uint32_t index) {

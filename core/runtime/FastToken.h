@@ -35,6 +35,9 @@ TFastTokenTable &GetFastTokenTable(int tableId);
 // and its block, which the table then shares. Throws EException when the table is full.
 std::uint32_t InternFastTokenName(int tableId, const char *text, std::size_t length);
 std::uint32_t InternFastTokenName(int tableId, const TQelString<char> &name);
+// Looks [text, text + length) up without interning it: true and its index when the table holds
+// the name (under the table's case rule), false otherwise.
+bool FindFastTokenName(int tableId, const char *text, std::size_t length, std::uint32_t &index);
 // The stored name of an index (no lock).
 const TQelString<char> &GetFastTokenEntry(int tableId, std::uint32_t index);
 // Names in the table, entry 0 included.
@@ -93,6 +96,17 @@ public:
   TFastToken(const char *first, const char *last)
       : Index(static_cast<TIndex>(
             Detail::InternFastTokenName(TableId, first, static_cast<std::size_t>(last - first)))) {}
+
+  // The token of a NUL-terminated name the table already holds, without interning it (names read
+  // from data must not fill a process-wide table); false, token untouched, when it holds none.
+  static bool TryFind(const char *name, TFastToken &token) {
+    std::uint32_t index = 0;
+    if (!Detail::FindFastTokenName(TableId, name, std::char_traits<char>::length(name), index)) {
+      return false;
+    }
+    token.Index = static_cast<TIndex>(index);
+    return true;
+  }
 
   // A token of a known index (indices read back from the table, or stored during this run).
   static TFastToken FromIndex(TIndex index) {

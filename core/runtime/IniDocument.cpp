@@ -14,10 +14,12 @@ namespace Qelvane {
 
 namespace {
 
-// Files up to this size (with 16 bytes of margin) are read into a buffer on the stack; larger
+// Texts up to this size (with 16 bytes of margin) are read into a buffer on the stack; larger
 // ones take a block of the thread's stack-based allocator.
 constexpr std::uint32_t kStackReadLimit = 16416;
 constexpr std::uint32_t kStackReadMargin = 16;
+// The longest text read on the stack; its buffer also holds the terminating NUL.
+constexpr std::uint32_t kLongestStackText = kStackReadLimit - kStackReadMargin;
 
 const char16_t *const kParsingError = u".INI parsing error";
 
@@ -197,8 +199,8 @@ void TIniDocument::Parse(TStream &stream) {
   if (length == UINT32_MAX) {
     throw EIniParsingException(TQelString<char16_t>(kParsingError), -1);
   }
-  unsigned char local[kStackReadLimit - kStackReadMargin];
-  const bool onStack = std::uint64_t(length) + kStackReadMargin <= kStackReadLimit;
+  unsigned char local[kLongestStackText + 1];
+  const bool onStack = length <= kLongestStackText;
   TStackBasedBuffer buffer(onStack ? local : nullptr, length + 1);
   auto *bytes = static_cast<char *>(buffer.GetData());
   int status = 0;

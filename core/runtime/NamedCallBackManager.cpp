@@ -25,6 +25,7 @@ bool TNamedCallBackManager::IsRegistered(const TQelString<char> &name) const {
 
 void TNamedCallBackManager::Register(TVirtualNamedCallback *callback) {
   Callbacks.Register(callback);
+  ++Registrations;
 }
 
 void TNamedCallBackManager::Unregister(TVirtualNamedCallback *callback) {

@@ -27,6 +27,9 @@ public:
   bool IsRegistered(const TQelString<char> &name) const;
   // Names registered.
   std::uint32_t GetCount() const { return Callbacks.size(); }
+  // Registrations since construction; a name registered again counts again (a callback made twice
+  // by mistake shows here, while the name count stays the same).
+  std::uint32_t GetRegistrationCount() const { return Registrations; }
 
   // Used by the callbacks' constructor and destructor only.
   void Register(TVirtualNamedCallback *callback);
@@ -34,6 +37,7 @@ public:
 
 private:
   Detail::TNamedCallbackMap<TVirtualNamedCallback> Callbacks;
+  std::uint32_t Registrations = 0;
 };
 
 } // namespace Qelvane

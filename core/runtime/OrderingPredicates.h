@@ -1,9 +1,14 @@
-// Predicates that order and compare objects held by pointer, as keys of ordered containers and
-// searches, and the search of a 32-bit value from a given index. Keys of particular types (token
-// pairs, file-name pairs) keep their predicates beside their types.
+// Predicates that order and compare keys of the engine's ordered containers and searches: objects
+// held by pointer, pairs of a fast token and an integer, pairs of file names, objects sorted by a
+// flag of their three key pairs and their name, counted byte strings, values ranked by their
+// place in a configured list, and the search of a 32-bit value from a given index. Each is a
+// small function object so that containers and algorithms take it as their comparison.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace Qelvane {
 
@@ -27,6 +32,111 @@ struct PointeeLess {
     }
     return a == nullptr || *a < *b;
   }
+};
+
+// Pairs of a fast token and a signed 32-bit integer: by the tokens' texts (a token's own order,
+// never its index), then, for equal texts, by the integer.
+struct TokenIntegerPairLess {
+  template <class Token>
+  bool operator()(const std::pair<Token, std::int32_t> &a,
+                  const std::pair<Token, std::int32_t> &b) const {
+    if (a.first < b.first) {
+      return true;
+    }
+    if (b.first < a.first) {
+      return false;
+    }
+    return a.second < b.second;
+  }
+};
+
+// Pairs of file names: by the first name, then, when neither first name is less, by the second. A
+// name is ordered by its alias's text first and, for equal aliases, by its path.
+struct FileNamePairLess {
+  template <class Name> static bool NameLess(const Name &a, const Name &b) {
+    if (a.GetAlias() < b.GetAlias()) {
+      return true;
+    }
+    if (b.GetAlias() < a.GetAlias()) {
+      return false;
+    }
+    return a < b;
+  }
+
+  template <class Name>
+  bool operator()(const std::pair<Name, Name> &a, const std::pair<Name, Name> &b) const {
+    if (NameLess(a.first, b.first)) {
+      return true;
+    }
+    if (NameLess(b.first, a.first)) {
+      return false;
+    }
+    return NameLess(a.second, b.second);
+  }
+};
+
+// The sort flag of an object keyed by three pairs of words: bit 30 of the second word of its first
+// pair whose second word is negative; clear when no second word is negative.
+inline bool ThreePairSortFlag(const std::int32_t (&pairs)[3][2]) {
+  for (const auto &pair : pairs) {
+    if (pair[1] < 0) {
+      return (std::uint32_t(pair[1]) >> 30 & 1u) != 0;
+    }
+  }
+  return false;
+}
+
+// Sorts objects keyed by three pairs of words (GetKeyPairs) and named by a token (GetName): a clear
+// sort flag comes before a set one; between equal flags, the names' texts decide.
+struct ThreePairObjectLess {
+  template <class T> bool operator()(const T *a, const T *b) const {
+    const bool flagA = ThreePairSortFlag(a->GetKeyPairs());
+    const bool flagB = ThreePairSortFlag(b->GetKeyPairs());
+    if (flagA != flagB) {
+      return !flagA;
+    }
+    return a->GetName() < b->GetName();
+  }
+};
+
+// Byte strings that carry their length (data and size): the same string is equal, strings of
+// different lengths are not, otherwise every byte must match (NUL bytes included).
+struct CountedBytesEqual {
+  template <class Bytes> bool operator()(const Bytes &a, const Bytes &b) const {
+    if (&a == &b) {
+      return true;
+    }
+    if (a.size() != b.size()) {
+      return false;
+    }
+    return a.size() == 0 || std::memcmp(a.data(), b.data(), a.size() * sizeof(*a.data())) == 0;
+  }
+};
+
+// Ranks values by their last position in an ordered list (the generation parameters' lead-order
+// lists): a precedes b when a's last position is before b's; a value missing from the list comes
+// after every listed value, so with an empty list no value precedes another. The list is
+// referenced, not copied: it must outlive the predicate.
+template <class List> class LastListPositionLess {
+public:
+  using TValue = typename List::value_type;
+
+  explicit LastListPositionLess(const List &list) : Ordered(&list) {}
+
+  bool operator()(const TValue &a, const TValue &b) const { return Position(a) < Position(b); }
+
+private:
+  // The last index of the value, or the list's size when it is missing.
+  std::size_t Position(const TValue &value) const {
+    for (std::size_t i = Ordered->size(); i-- > 0;) {
+      if ((*Ordered)[i] == value) {
+        return i;
+      }
+    }
+    return Ordered->size();
+  }
+
+  const List *Ordered;
 };
 
 // The first index in [start, end) whose element equals the key, else the sequence's size.

@@ -54,7 +54,8 @@ bool IsLegalUtf8(const unsigned char *s, int length) {
     }
     [[fallthrough]];
   case 2:
-    if ((a = s[1]) > 0xBF) {
+    // Every continuation byte is 80..BF; four lead bytes narrow the second byte further.
+    if ((a = s[1]) < 0x80 || a > 0xBF) {
       return false;
     }
     switch (s[0]) {
@@ -79,9 +80,7 @@ bool IsLegalUtf8(const unsigned char *s, int length) {
       }
       break;
     default:
-      if (a < 0x80) {
-        return false;
-      }
+      break;
     }
     [[fallthrough]];
   case 1:

@@ -7,4 +7,8 @@ EMetaClassNotRegistered::EMetaClassNotRegistered(TClassNameToken className)
                  StringToWideString(className.GetEntry())),
       ClassName(className) {}
 
+EMetaClassNotRegistered::EMetaClassNotRegistered(const char *className)
+    : EException(TQelString<char16_t>(u"MetaClass not registered : ") +
+                 StringToWideString(TQelString<char>(className))) {}
+
 } // namespace Qelvane::RTTI

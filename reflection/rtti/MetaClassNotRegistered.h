@@ -11,8 +11,11 @@ class EMetaClassNotRegistered : public EException {
 public:
   // "MetaClass not registered : " and the class name.
   explicit EMetaClassNotRegistered(TClassNameToken className);
+  // The same for a class name given as text; the text is not interned, so the kept token is the
+  // empty name.
+  explicit EMetaClassNotRegistered(const char *className);
 
-  // The name that was looked up.
+  // The name that was looked up as a token (the empty name when it was given as text).
   TClassNameToken GetClassName() const { return ClassName; }
 
 private:

@@ -53,7 +53,13 @@ TMetaClass *TMetaClassRegistry::FindMetaClass(TClassNameToken name) const {
 }
 
 TMetaClass *TMetaClassRegistry::FindMetaClass(const char *name) const {
-  return name != nullptr ? FindMetaClass(TClassNameToken(name)) : nullptr;
+  // Names come from data files: a name the token table does not hold names no class, and
+  // interning it would keep it in the table for good.
+  TClassNameToken token;
+  if (name == nullptr || !TClassNameToken::TryFind(name, token)) {
+    return nullptr;
+  }
+  return FindMetaClass(token);
 }
 
 TMetaClass *TMetaClassRegistry::GetMetaClass(TClassNameToken name) const {
@@ -65,7 +71,11 @@ TMetaClass *TMetaClassRegistry::GetMetaClass(TClassNameToken name) const {
 }
 
 TMetaClass *TMetaClassRegistry::GetMetaClass(const char *name) const {
-  return GetMetaClass(TClassNameToken(name != nullptr ? name : ""));
+  TMetaClass *metaClass = FindMetaClass(name);
+  if (metaClass == nullptr) {
+    throw EMetaClassNotRegistered(name != nullptr ? name : "");
+  }
+  return metaClass;
 }
 
 void TMetaClassRegistry::AddSkippedClassName(TClassNameToken name) {

@@ -28,7 +28,8 @@ public:
   // Maps the class's name to it; a name already mapped to another meta-class is reported and
   // keeps its first meta-class. Called when a class completes its registration.
   void Register(TMetaClass *metaClass);
-  // The meta-class of a class name or alias (exact case), or null. Any thread.
+  // The meta-class of a class name or alias (exact case), or null. Any thread. A text is looked
+  // up without being interned, so unknown names read from data leave the name table as it was.
   TMetaClass *FindMetaClass(TClassNameToken name) const;
   TMetaClass *FindMetaClass(const char *name) const;
   // The same, but throws EMetaClassNotRegistered for a name that is not registered.

@@ -40,8 +40,28 @@ TEST(MetaClassRegistry, AnUnregisteredNameThrowsOnGetAndIsNullOnFind) {
   } catch (const EMetaClassNotRegistered &failure) {
     EXPECT_EQ(failure.GetMessage(), TQelString<char16_t>(u"MetaClass not registered : TNope"));
     EXPECT_STREQ(failure.what(), "MetaClass not registered : TNope");
-    EXPECT_EQ(failure.GetClassName(), TClassNameToken("TNope"));
+    EXPECT_EQ(failure.GetClassName(), TClassNameToken())
+        << "a text that names no class is not kept";
   }
+  try {
+    Registry().GetMetaClass(TClassNameToken("TNopeToken"));
+    FAIL() << "no exception";
+  } catch (const EMetaClassNotRegistered &failure) {
+    EXPECT_STREQ(failure.what(), "MetaClass not registered : TNopeToken");
+    EXPECT_EQ(failure.GetClassName(), TClassNameToken("TNopeToken"));
+  }
+}
+
+TEST(MetaClassRegistry, LookingUpATextDoesNotGrowTheNameTable) {
+  // Class names read from data files: an unknown one must not stay in the name table for good.
+  const std::uint32_t names = TClassNameToken::GetTableCount();
+  for (const char *text : {"TUnknownFromData_1", "TUnknownFromData_2", "TUnknownFromData_1"}) {
+    EXPECT_EQ(Registry().FindMetaClass(text), nullptr);
+    EXPECT_THROW(Registry().GetMetaClass(text), EMetaClassNotRegistered);
+  }
+  EXPECT_EQ(Registry().FindMetaClass("TTestShape"), TTestShape::StaticMetaClass());
+  EXPECT_EQ(Registry().GetMetaClass("TTestShape"), TTestShape::StaticMetaClass());
+  EXPECT_EQ(TClassNameToken::GetTableCount(), names);
 }
 
 TEST(MetaClassRegistry, AliasesResolveAndConflictsAreReported) {

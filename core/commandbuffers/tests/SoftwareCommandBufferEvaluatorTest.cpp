@@ -47,6 +47,8 @@ TEST(EvaluatorThreadCount, FollowsTheCoreCountTable) {
   }
   EXPECT_GE(GetAvailableProcessorCoreCount(), 1u);
   EXPECT_EQ(GetEvaluatorThreadCount(), GetEvaluatorThreadCount(GetAvailableProcessorCoreCount()));
+  EXPECT_EQ(ProcessorCoresOrFallback(0), 4u) << "the platform could not tell";
+  EXPECT_EQ(ProcessorCoresOrFallback(2), 2u);
 }
 
 struct TRendezvous {
@@ -356,7 +358,12 @@ TEST(SoftwareCommandBufferEvaluator, RecoveryReportsAndRunsLeftoverCallsKeepingT
   writePort->PushCall(MakeRecordingCall(log, "A"));
   writePort->PushCall(MakeRecordingCall(log, "B"));
   EXPECT_EQ(evaluator.GetQueuedCallCount(), 2);
+  const std::uint64_t tagBefore = evaluator.GetLevelTag(2);
+  EXPECT_GT(tagBefore, 0u) << "the two calls wait at the port's level, 2";
   evaluator.CheckEmpty_WaitForFullCompletionAsRecovery();
+  // Taking the calls advances the level's tag: a tag set back could let a consumer that read the
+  // head before the recovery take a call again.
+  EXPECT_GT(evaluator.GetLevelTag(2), tagBefore);
   EXPECT_EQ(log.Get(), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(evaluator.GetQueuedCallCount(), 0);
   ASSERT_EQ(boxes.Count(), 1u);

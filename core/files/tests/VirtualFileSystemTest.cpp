@@ -5,6 +5,7 @@
 #include "core/files/tests/FilesTestSupport.h"
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace Qelvane::FilesTest {
@@ -60,7 +61,9 @@ TEST_F(VirtualFileSystemTest, AliasLookupsTakeTheFirstMountPoint) {
   EXPECT_FALSE(Vfs().FileExists(TFileName("Data:b.txt"))) << "the second is not searched";
   EXPECT_EQ(Content(*Vfs().OpenStream(TFileName("Data:a.txt"), FileOpenRead)), "first");
 
-  EXPECT_EQ(Vfs().ReplaceMount(TMountAliasToken("Nowhere"), new FakeComponent("unused")), nullptr);
+  // Refused, the component stays the caller's.
+  std::unique_ptr<FakeComponent> unused(new FakeComponent("unused"));
+  EXPECT_EQ(Vfs().ReplaceMount(TMountAliasToken("Nowhere"), unused.get()), nullptr);
   auto *third = new FakeComponent("third");
   std::unique_ptr<TAbstractFileSystemComponent> old(Vfs().ReplaceMount(alias, third));
   EXPECT_EQ(old.get(), first) << "the old component is handed back, not deleted";

@@ -75,7 +75,8 @@ TEST(PoolAllocationSizes, ObjectSizesRoundUpToSixteenExceptSmallOnes) {
   }
   // The engine's own pooled records on this platform.
   EXPECT_EQ(PoolBlockSizeFor(sizeof(TAdditionalRefAndWeakCount)), 16u);
-  EXPECT_EQ(PoolBlockSizeFor(sizeof(TStackBasedAllocator::TChunk)), 32u);
+  // Two 32-bit counts and four pointers (owner, next, memory and the heap that gave it).
+  EXPECT_EQ(PoolBlockSizeFor(sizeof(TStackBasedAllocator::TChunk)), 48u);
 }
 
 using PoolAllocation = ThreadLocalServicesTest;
@@ -176,10 +177,18 @@ TEST(PoolLeakReport, APoolDestroyedWithLiveBlocksWritesOneLine) {
   for (const TCase &c : cases) {
     TestSupport::DebugOutputCapture capture;
     c.run(3);
-    EXPECT_EQ(capture.Text(),
-              std::string("le pool Qelvane::") + c.kind +
-                  "<Qelvane::Domain::TMemoryDomainTag> contient encore 3 blocs lors "
-                  "de sa destruction!\n");
+    // The pool is named by its untyped kind's run-time type name, as the platform spells it:
+    // the kind and its domain tag are in it.
+    const std::string text = capture.Text();
+    const std::string prefix = "le pool ";
+    const std::string suffix = " contient encore 3 blocs lors de sa destruction!\n";
+    ASSERT_GT(text.size(), prefix.size() + suffix.size()) << text;
+    EXPECT_EQ(text.substr(0, prefix.size()), prefix) << text;
+    EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix) << text;
+    const std::string type =
+        text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+    EXPECT_NE(type.find(std::string(c.kind) + "<"), std::string::npos) << type;
+    EXPECT_NE(type.find("TMemoryDomainTag"), std::string::npos) << type;
     capture.Clear();
     c.run(0);
     EXPECT_EQ(capture.Text(), "");

@@ -1,4 +1,5 @@
 #include "core/memory/StackBasedAllocator.h"
+#include "core/memory/Heap.h"
 #include "core/memory/tests/ThreadLocalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,37 @@ TEST_F(StackBasedAllocator, AThreadEndingWithTheSpareHandsItBack) {
   EXPECT_TRUE(manager.IsSpareAvailable());
   EXPECT_EQ(spare->Used, 0u);
   EXPECT_EQ(spare->Owner, nullptr);
+}
+
+TEST_F(StackBasedAllocator, ASpareForgottenWhileLentIsFreedThroughTheHeapThatGaveIt) {
+  TStackBasedChunkManager &manager = TStackBasedChunkManager::GetInstance();
+  TStackBasedAllocator::TChunk *spare = manager.GetSpareChunk();
+  ASSERT_NE(spare, nullptr);
+  const std::int32_t mainHeapBlocks = GetThreadLocalHeap()->LiveCount();
+  TestSupport::RunOnRegisteredThread([&] {
+    TStackBasedAllocator &allocator = GetThreadAllocator();
+    THeap *heap = GetThreadLocalHeap();
+    TStackBasedAllocation filler;
+    TStackBasedAllocation big;
+    allocator.Allocate(filler, 200000);
+    allocator.Allocate(big, 300000);
+    ASSERT_EQ(big.Chunk, spare);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(big.Address) % 16, 0u);
+    const std::int32_t blocks = heap->LiveCount();
+    // The core clean-up runs while the spare is lent: the manager forgets it, the borrower keeps
+    // it and later hands it back as an ordinary chunk, which must not go to the borrower's heap.
+    manager.ReleaseSpareChunk();
+    EXPECT_EQ(manager.GetSpareChunk(), nullptr);
+    std::memset(big.Address, 0x44, 300000);
+    TStackBasedAllocator::Release(big);
+    EXPECT_EQ(heap->LiveCount(), blocks);
+    EXPECT_EQ(allocator.GetChunkCount(), 1u);
+    TStackBasedAllocator::Release(filler);
+  });
+  EXPECT_EQ(GetThreadLocalHeap()->LiveCount(), mainHeapBlocks);
+  // The next start-up makes a new spare.
+  manager.CreateSpareChunk();
+  EXPECT_TRUE(manager.IsSpareAvailable());
 }
 
 TEST_F(StackBasedAllocator, ABlockReleasedOutOfOrderDoesNotCutTheList) {

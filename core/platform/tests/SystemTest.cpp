@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <string>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace Qelvane::Platform {
 namespace {
@@ -29,6 +32,84 @@ TEST(System, ProcessorCounts) {
   EXPECT_GE(physical, 1u);
   EXPECT_LE(physical, std::uint32_t(sysconf(_SC_NPROCESSORS_ONLN)));
   EXPECT_LE(logical, std::uint32_t(sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+// A topology folder as the system lays it out: (package, core, die or -1 for none) of each
+// logical processor.
+struct TLogicalProcessor {
+  int package;
+  int core;
+  int die;
+};
+
+void WriteTopology(const TestSupport::TemporaryFolder &folder,
+                   const std::vector<TLogicalProcessor> &processors) {
+  for (std::size_t i = 0; i < processors.size(); ++i) {
+    const std::string topology = "cpu" + std::to_string(i) + "/topology/";
+    ASSERT_TRUE(folder.WriteFile(topology + "physical_package_id",
+                                 std::to_string(processors[i].package) + "\n"));
+    ASSERT_TRUE(folder.WriteFile(topology + "core_id", std::to_string(processors[i].core) + "\n"));
+    if (processors[i].die >= 0) {
+      ASSERT_TRUE(folder.WriteFile(topology + "die_id", std::to_string(processors[i].die) + "\n"));
+    }
+  }
+}
+
+TEST(System, CoresAreCountedOnceWhateverTheirLogicalProcessorsInTheAffinity) {
+  TestSupport::TemporaryFolder folder;
+  // Two packages; package 0 has two dies whose cores are both numbered 0 and 1; each core has two
+  // logical processors, siblings numbered four apart as many machines do.
+  WriteTopology(folder, {{0, 0, 0},
+                         {0, 1, 0},
+                         {0, 0, 1},
+                         {0, 1, 1},
+                         {0, 0, 0},
+                         {0, 1, 0},
+                         {0, 0, 1},
+                         {0, 1, 1},
+                         {1, 0, -1},
+                         {1, 0, -1}});
+  const struct {
+    std::vector<std::uint32_t> affinity;
+    std::uint32_t cores;
+  } cases[] = {
+      {{0, 1, 2, 3, 4, 5, 6, 7}, 4}, // every sibling pair once
+      {{0, 4}, 1},                   // two siblings are one core
+      {{0, 1}, 2},
+      {{0, 2}, 2}, // same core number on two dies
+      {{0, 8}, 2}, // same core number in two packages
+      {{8, 9}, 1}, // no die level
+      {{0, 4, 1, 5, 2}, 3},
+      {{}, 0},
+      {{3, 10}, 0}, // processor 10 has no topology: the query fails
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(CountCoresOfLogicalProcessors(folder.Path(), c.affinity), c.cores)
+        << ::testing::PrintToString(c.affinity);
+  }
+  EXPECT_EQ(CountCoresOfLogicalProcessors(folder.PathOf("missing"), {0}), 0u);
+  const std::uint32_t available = AvailableProcessorCoreCount();
+  EXPECT_GE(available, 1u);
+  EXPECT_LE(available, LogicalProcessorCount());
+  // A process bound to one logical processor has one core.
+  const ProcessExit bound = RunInForkedChild([] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) {
+      return 10;
+    }
+    int first = 0;
+    while (!CPU_ISSET(first, &set)) {
+      ++first;
+    }
+    CPU_ZERO(&set);
+    CPU_SET(first, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0) {
+      return 11;
+    }
+    return int(AvailableProcessorCoreCount());
+  });
+  EXPECT_EQ(bound.exitCode, 1);
 }
 
 TEST(System, ExecutableAndCommandLine) {

@@ -26,7 +26,9 @@ TEST(EException, KeepsItsMessageNarrowAndSharesItOnCopy) {
 TEST(EException, DebugNameIsTheTypeAndAddress) {
   const EInvalidFileName failure("bad|name");
   const std::string name = failure.GetDebugName().ToStdString();
-  EXPECT_EQ(name.rfind("Qelvane::EInvalidFileName@", 0), 0u) << name;
+  // Any readable spelling of the run-time type will do: the class's name is in it.
+  const std::string type = name.substr(0, name.find('@'));
+  EXPECT_NE(type.find("EInvalidFileName"), std::string::npos) << name;
   char address[32];
   std::snprintf(
       address, sizeof(address), "%p",

@@ -66,6 +66,26 @@ TEST_F(FastTokenTest, CaseRuleOfTheTable) {
   EXPECT_NE(exactLower, exactUpper) << "table 2 compares exactly";
 }
 
+TEST_F(FastTokenTest, FindingANameNeverInternsIt) {
+  const TFastToken7 known("FastTokenTest_Known");
+  const std::uint32_t count = TFastToken7::GetTableCount();
+  TFastToken7 found;
+  EXPECT_TRUE(TFastToken7::TryFind("FASTTOKENTEST_known", found)) << "table 7 ignores case";
+  EXPECT_EQ(found, known);
+  TFastToken2 exact;
+  EXPECT_TRUE(TFastToken2::TryFind("", exact));
+  EXPECT_EQ(exact.GetIndex(), 0u) << "the empty name is always there";
+
+  TFastToken7 untouched = known;
+  EXPECT_FALSE(TFastToken7::TryFind("FastTokenTest_NeverInterned", untouched));
+  EXPECT_EQ(untouched, known);
+  EXPECT_FALSE(TFastToken2::TryFind("FastTokenTest_Known", exact)) << "another table";
+  TFastToken1 exactCase;
+  const TFastToken1 alpha("FastTokenTest_CaseKept");
+  EXPECT_FALSE(TFastToken1::TryFind("fasttokentest_casekept", exactCase)) << "table 1 is exact";
+  EXPECT_EQ(TFastToken7::GetTableCount(), count);
+}
+
 TEST_F(FastTokenTest, OrderingFollowsTheNames) {
   const TFastToken14 z("FastTokenTest_order_z");
   const TFastToken14 a("FastTokenTest_order_a");

@@ -194,5 +194,25 @@ TEST_F(IniTest, LargeFilesReadThroughTheScratchAllocator) {
   EXPECT_TRUE(document.GetString(u"S", u"key1999", u"") == u"value number 1999");
 }
 
+TEST_F(IniTest, TextsAroundEveryBufferLimitParseWhole) {
+  // Text lengths (after any byte-order mark) around the limits of where the text and its
+  // terminating NUL are read: the 16400 bytes read on the stack, then blocks of the scratch
+  // allocator (a 32-byte block header and 16-byte rounding) filling its 262000-byte first chunk
+  // and its 513008-byte spare chunk.
+  const std::uint32_t lengths[] = {16399, 16400, 16401, 261979, 261980, 512987, 512988};
+  for (const bool mark : {false, true}) {
+    for (const std::uint32_t length : lengths) {
+      const std::string lines = "[S]\nk=";
+      const std::size_t valueLength = length - lines.size() - 2;
+      std::string text =
+          (mark ? "\xEF\xBB\xBF" : "") + lines + std::string(valueLength, 'v') + "w\n";
+      ASSERT_EQ(text.size(), length + (mark ? 3u : 0u));
+      const std::u16string value = ValueOf(text);
+      EXPECT_EQ(value.size(), valueLength + 1) << length << (mark ? " with mark" : "");
+      EXPECT_EQ(value.back(), u'w') << length << (mark ? " with mark" : "");
+    }
+  }
+}
+
 } // namespace
 } // namespace Qelvane

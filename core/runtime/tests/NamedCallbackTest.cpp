@@ -133,8 +133,9 @@ void OnToggle(bool value) {
 TEST(VirtualNamedToggle, ReadingFirstOnTwoThreadsRegistersOnceAndInvokingFlips) {
   TNamedCallBackManager manager;
   const TQelString<char> name("Debug::ToggleWireframe");
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 100; ++round) {
     ToggleChanges = 0;
+    const std::uint32_t registrations = manager.GetRegistrationCount();
     TVirtualNamedToggle toggle("Debug::ToggleWireframe", false, true, &OnToggle);
     EXPECT_FALSE(toggle.IsRegistered());
     std::atomic<bool> go{false};
@@ -151,6 +152,8 @@ TEST(VirtualNamedToggle, ReadingFirstOnTwoThreadsRegistersOnceAndInvokingFlips) 
       reader.join();
     }
     EXPECT_TRUE(toggle.IsRegistered());
+    // A second registration would replace the first under the same name: count them.
+    EXPECT_EQ(manager.GetRegistrationCount(), registrations + 1);
     EXPECT_EQ(manager.GetCount(), 1u);
     EXPECT_TRUE(manager.Invoke(name));
     EXPECT_TRUE(toggle.GetValue());

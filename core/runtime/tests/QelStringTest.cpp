@@ -335,6 +335,8 @@ TEST(QelStringSlice, ViewsPartOfAString) {
 }
 
 TEST(QelString, ConcurrentCopiesKeepTheCount) {
+  // djb2 of "shared between threads!" (h = 5381, h = h * 33 + byte), masked to 31 bits.
+  static constexpr std::uint32_t kHashOfTheCopy = 1829757874u;
   const NString shared("shared between threads");
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
@@ -343,7 +345,8 @@ TEST(QelString, ConcurrentCopiesKeepTheCount) {
         NString copy(shared);
         NString other = copy;
         other += "!";
-        EXPECT_EQ(other.GetHash(), other.GetHash());
+        EXPECT_EQ(other.GetHash(), kHashOfTheCopy);
+        EXPECT_EQ(copy.GetBlock(), shared.GetBlock()) << "a copy shares the block";
       }
     });
   }

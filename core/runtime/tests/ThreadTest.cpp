@@ -82,22 +82,43 @@ TEST(BasicThread, WakesCollapseAndStopAnswersEveryWait) {
   EXPECT_EQ(answers, (std::vector<bool>{false, true, true, true, true}));
 }
 
+// Holds the end of the thread it was made on (its thread-local destructors run after the body
+// returned) until the test lets it go, or gives up after a while.
+struct TThreadExitGate {
+  static inline std::atomic<bool> Open{false};
+  static inline std::atomic<bool> GaveUp{false};
+  static inline std::atomic<bool> Passed{false};
+  ~TThreadExitGate() {
+    for (int waited = 0; !Open.load() && waited < 3000; ++waited) {
+      Platform::Sleep(1);
+    }
+    GaveUp = !Open.load();
+    Passed = true;
+  }
+};
+
 class TQuickThread final : public TBasicThread {
 public:
-  explicit TQuickThread(int level) : TBasicThread(2, level, kStack) {}
+  explicit TQuickThread(int level, bool holdExit = false)
+      : TBasicThread(2, level, kStack), HoldExit(holdExit) {}
   std::atomic<bool> Ran{false};
   uint32_t SeenId = 0;
 
 private:
   void Loop() override {
     SeenId = Platform::CurrentThreadId();
+    if (HoldExit) {
+      thread_local TThreadExitGate gate;
+      (void)&gate;
+    }
     Ran = true;
   }
+  const bool HoldExit;
 };
 
 TEST(BasicThread, StopAfterLoopReturnedDoesNotWait) {
   const int32_t live = GetLiveThreadCount();
-  TQuickThread thread(7);
+  TQuickThread thread(7, true);
   EXPECT_EQ(thread.GetPreferredProcessor(), 2);
   thread.Start("Quick");
   while (!thread.IsFinished()) {
@@ -106,8 +127,15 @@ TEST(BasicThread, StopAfterLoopReturnedDoesNotWait) {
   EXPECT_TRUE(thread.Ran);
   EXPECT_EQ(thread.SeenId, thread.GetThreadId());
   EXPECT_FALSE(thread.IsCurrentThread());
-  thread.Stop(); // returns at once: the loop has ended
+  // The loop has returned but the thread has not ended: it waits at its exit gate. A Stop that
+  // waited for the thread's end would return only once the gate gave up.
   thread.Stop();
+  thread.Stop();
+  TThreadExitGate::Open = true;
+  while (!TThreadExitGate::Passed.load()) {
+    Platform::Sleep(1);
+  }
+  EXPECT_FALSE(TThreadExitGate::GaveUp.load()) << "Stop waited for the thread to end";
   EXPECT_EQ(GetLiveThreadCount(), live);
 }
 
@@ -158,14 +186,12 @@ TEST(BasicThreadDeathTest, LoopFailureIsShownAndEndsTheProcess) {
         TStderrPresenter presenter;
         TThrowingThread thread;
         thread.Start("Throwing");
-        const std::string expected =
-            "[Qelvane::EException] Qelvane::EException raised in basic thread loop " +
-            std::to_string(thread.GetThreadId()) + "\nloop failed\n";
-        std::fprintf(stderr, "expecting: %s", expected.c_str());
         thread.Stop();
         Platform::Sleep(5000);
       },
-      "\\[Qelvane::EException\\] Qelvane::EException raised in basic thread loop [0-9]+\nloop "
+      // The caption and the first word are the exception's run-time type name, in whatever
+      // spelling the platform gives it.
+      "\\[[^]]*EException\\] [^ ]*EException raised in basic thread loop [0-9]+\nloop "
       "failed\n");
 }
 
