@@ -362,6 +362,24 @@ TEST(CompositeAtom, ReleasesElementsSecondBeforeFirstAndLastToFirst) {
   EXPECT_EQ(log, (std::vector<std::string>{"value1", "key1", "value0", "key0"}));
 }
 
+TEST(ByteStorage, ResizeKeepsTheFirstBytesAndCopiesAreDeep) {
+  const unsigned char bytes[] = {1, 2, 3, 4};
+  TRawByteStorage storage(bytes, 4);
+  storage.Resize(6);
+  const unsigned char grown[] = {1, 2, 3, 4, 0, 0};
+  EXPECT_TRUE(storage == TRawByteStorage(grown, 6));
+  storage.Assign(storage.GetData() + 1, 2);
+  const unsigned char part[] = {2, 3};
+  EXPECT_TRUE(storage == TRawByteStorage(part, 2));
+  TRawByteStorage copy = storage;
+  EXPECT_NE(copy.GetData(), storage.GetData());
+  copy.GetData()[0] = 9;
+  EXPECT_FALSE(copy == storage);
+  storage.Resize(0);
+  EXPECT_EQ(storage.GetData(), nullptr);
+  EXPECT_TRUE(storage == TRawByteStorage());
+}
+
 TEST(ByteStorage, CompressedAndPlainFormsCompareByTheirBytes) {
   std::vector<unsigned char> bytes(1000);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
