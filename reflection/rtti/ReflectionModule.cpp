@@ -1,5 +1,6 @@
 #include "reflection/rtti/ReflectionModule.h"
 
+#include "reflection/ndf/NdfNameMarkers.h"
 #include "reflection/rtti/BaseClass.h"
 #include "reflection/rtti/MetaClassRegistry.h"
 
@@ -45,6 +46,7 @@ void RegisterReflectionModule() {
     return;
   }
   new TMetaClassRegistry();
+  new TNdfNameSpecialElements();
   TBaseClass::EnsureMetaClassRegistered(0, nullptr);
   ModuleRegistered = true;
 }
@@ -53,6 +55,7 @@ void UnregisterReflectionModule() {
   if (!ModuleRegistered) {
     return;
   }
+  delete TNdfNameSpecialElements::GetInstance();
   delete TMetaClassRegistry::GetInstance();
   ModuleRegistered = false;
 }
