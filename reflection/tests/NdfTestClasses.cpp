@@ -66,6 +66,8 @@ void TNdfTestValues::RegisterProperties(TMetaClass *metaClass) {
   RegisterNdfTestField(metaClass, "Range", &TNdfTestValues::Range);
   RegisterNdfTestField(metaClass, "Digest", &TNdfTestValues::Digest);
   RegisterNdfTestField(metaClass, "Native", &TNdfTestValues::Native);
+  RegisterNdfTestField(metaClass, "Links", &TNdfTestValues::Links);
+  RegisterNdfTestField(metaClass, "Titles", &TNdfTestValues::Titles);
 }
 
 } // namespace Qelvane::RTTI::ReflectionTest

@@ -79,6 +79,8 @@ class TNdfTestValues : public TBaseClass {
   QelPair<int, int> Range{};
   MD5Digest Digest;
   TClassWithVirtualDestructor *Native = nullptr;
+  evector<refptr<TBaseClass>> Links;
+  evector<TQelString<char16_t>> Titles;
 };
 
 } // namespace Qelvane::RTTI::ReflectionTest
