@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace Qelvane::RTTI::ReflectionTest {
 namespace {
 
@@ -225,6 +230,67 @@ TEST_F(NdfDatabase, ReflectedObjectsTakeTheirNamesFromTheDatabase) {
   // The destructor removed it through the link.
   EXPECT_FALSE(Database->HasNode(TNdfName("$/Shapes/Square")));
   EXPECT_EQ(Database->GetNodeOfObject(address), nullptr);
+}
+
+TEST_F(NdfDatabase, LookUpsRacingReleasesNeverHandOutADyingObject) {
+  constexpr int kOwners = 4;
+  constexpr int kRounds = 3000;
+  constexpr int kNamesPerOwner = 4;
+  std::vector<TNdfName> names;
+  for (int owner = 0; owner < kOwners; ++owner) {
+    for (int slot = 0; slot < kNamesPerOwner; ++slot) {
+      names.emplace_back(("$/Owner" + std::to_string(owner) + "/Slot" + std::to_string(slot))
+                             .c_str());
+    }
+  }
+  const TNdfName valuePath = names[0] + TNdfName(".Value");
+  std::atomic<int> ownersDone{0};
+  std::atomic<int> hits{0};
+  std::atomic<int> dyingObjectsSeen{0};
+  std::vector<std::thread> threads;
+  for (int owner = 0; owner < kOwners; ++owner) {
+    threads.emplace_back([&, owner] {
+      for (int round = 0; round < kRounds; ++round) {
+        refptr<TNdfTestLink> link = NewLink(round);
+        Database->Add(names[std::size_t(owner * kNamesPerOwner + round % kNamesPerOwner)],
+                      link.Get());
+        if (round % 3 == 0) {
+          std::this_thread::yield();
+        }
+        // The last reference goes here; the destructor takes the object out of the database.
+      }
+      ownersDone.fetch_add(1);
+    });
+  }
+  threads.emplace_back([&] {
+    while (ownersDone.load() < kOwners) {
+      for (const TNdfName &name : names) {
+        refptr<TBaseClass> object;
+        if (Database->GetObjectAtPath(name, object) && object != nullptr) {
+          hits.fetch_add(1);
+          if (static_cast<TNdfTestLink &>(*object).Alive.load() != 0xA11FEu) {
+            dyingObjectsSeen.fetch_add(1);
+          }
+        }
+      }
+      TNdfPathResolution resolution;
+      Database->ResolvePropertyPath(resolution, valuePath);
+      if (resolution.Object != nullptr &&
+          static_cast<TNdfTestLink &>(*resolution.Object).Alive.load() != 0xA11FEu) {
+        dyingObjectsSeen.fetch_add(1);
+      }
+    }
+  });
+  for (std::thread &thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(dyingObjectsSeen.load(), 0);
+  EXPECT_EQ(Database->GetAttachedObjectCount(), 0u);
+  for (const TNdfName &name : names) {
+    EXPECT_FALSE(Database->HasNode(name));
+  }
+  // Informative only: how often the resolver caught an object alive.
+  RecordProperty("hits", hits.load());
 }
 
 TEST(NdfDatabaseLifetime, DestroyingTheDatabaseUnexportsItsObjects) {
