@@ -30,7 +30,8 @@ void WriteTrie(TByteSink &out, const TTrieEntries &entries);
 
 // Reconstructs the entries of a trie in trie order (each leaf, and each inner node with a value):
 // true on success; false, with no entry, when a node, a child count or an offset lies outside the
-// bytes or a child does not follow its parent. An empty trie has no entry.
+// bytes or a child does not follow its parent. An empty trie has no entry. Segment indices are
+// not checked: the caller checks them against its "TRAN" table.
 bool ReadTrie(const unsigned char *bytes, std::size_t size, TTrieEntries &entries);
 
 } // namespace Qelvane::NdfBin

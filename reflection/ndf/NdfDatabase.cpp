@@ -92,10 +92,13 @@ TNdfDatabase::~TNdfDatabase() {
 
 void TNdfDatabase::DetachNode(TNdfDatabaseNode *node) {
   TScopedLock lock(Lock, "TNdfDatabase");
-  if (node->Object != nullptr) {
-    node->Object->SetExportedInNdfDatabase(false);
-  }
+  RTTI::TBaseClass *object = node->Object;
   TSuperNdfDatabase::DetachNode(node);
+  // The last touch of the object: once its destructor sees the bit clear it no longer waits for
+  // the lock and may free the object at once.
+  if (object != nullptr) {
+    object->SetExportedInNdfDatabase(false);
+  }
 }
 
 void TNdfDatabase::OnObjectAttached(RTTI::TBaseClass *object) {
@@ -230,10 +233,7 @@ void TNdfDatabase::RemoveNode(TNdfDatabaseNode *node) {
     return;
   }
   TScopedLock lock(Lock, "TNdfDatabase");
-  if (node->Object != nullptr) {
-    node->Object->SetExportedInNdfDatabase(false);
-    DetachNode(node);
-  }
+  DetachNode(node);
   if (node->Children.empty() && node->Parent != nullptr) {
     node->Parent->Children.Erase(node->Name);
     delete node;

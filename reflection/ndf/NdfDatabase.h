@@ -44,7 +44,7 @@ public:
   // Every object still exported loses its exported bit; the nodes are freed.
   ~TNdfDatabase() override;
 
-  // Clears the exported bit of the node's object, then detaches it.
+  // Detaches the node's object and clears its exported bit.
   void DetachNode(TNdfDatabaseNode *node) override;
   // Sets the object's exported bit.
   void OnObjectAttached(RTTI::TBaseClass *object) override;

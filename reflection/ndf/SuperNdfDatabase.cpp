@@ -15,8 +15,8 @@ TSuperNdfDatabase::~TSuperNdfDatabase() {
 
 void TSuperNdfDatabase::SetNodeObject(TNdfDatabaseNode *node, RTTI::TBaseClass *object) {
   TScopedLock lock(Lock, "TNdfDatabase");
+  // The previous object may be dying on another thread: only DetachNode touches it, once.
   if (node->Object != nullptr) {
-    node->Object->SetExportedInNdfDatabase(false);
     DetachNode(node);
   }
   if (object == nullptr) {

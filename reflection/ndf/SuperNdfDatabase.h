@@ -26,9 +26,9 @@ public:
   TSuperNdfDatabase(const TSuperNdfDatabase &) = delete;
   TSuperNdfDatabase &operator=(const TSuperNdfDatabase &) = delete;
 
-  // Under the lock: the node's previous object, if any, loses its exported bit and the node is
-  // detached; the object then goes into the node, counted and indexed, and OnObjectAttached tells
-  // about it. An object attached elsewhere leaves its previous node first (one node per object).
+  // Under the lock: the node's previous object, if any, is detached (DetachNode); the object then
+  // goes into the node, counted and indexed, and OnObjectAttached tells about it. An object
+  // attached elsewhere leaves its previous node first (one node per object).
   virtual void SetNodeObject(TNdfDatabaseNode *node, RTTI::TBaseClass *object);
   // Whether attached objects are indexed (so their node is found from the object).
   virtual bool KeepsObjectIndex() const;

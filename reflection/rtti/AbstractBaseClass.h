@@ -49,7 +49,9 @@ inline void ReleaseStrongReference(TAbstractBaseClass *object) {
   const std::uintptr_t current = Detail::CountWordOf(object).load(std::memory_order_relaxed);
   if ((current & 1) != 0) {
     if (Detail::CountWordOf(object).fetch_sub(2, std::memory_order_acq_rel) - 2 <= 1) {
-      DestroyOnLastReference(object, &word);
+      // An inline count has no destruction watchers; the word is not read again, since a
+      // look-up may still be testing it until the object leaves the database.
+      delete object;
     }
   } else {
     auto *block = reinterpret_cast<TAdditionalRefAndWeakCount *>(current);

@@ -116,9 +116,10 @@ void TBaseClass::CallQelLoaded(TQelLoadedContext *context) {
 void TBaseClass::SetExportedInNdfDatabase(bool exported) {
   std::atomic_ref<std::uint8_t> state(State);
   if (exported) {
-    state.fetch_or(StateExported, std::memory_order_relaxed);
+    state.fetch_or(StateExported, std::memory_order_release);
   } else {
-    state.fetch_and(static_cast<std::uint8_t>(~StateExported), std::memory_order_relaxed);
+    // Releases the database's last use of the object to a destructor that reads the bit clear.
+    state.fetch_and(static_cast<std::uint8_t>(~StateExported), std::memory_order_release);
   }
 }
 

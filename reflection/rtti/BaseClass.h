@@ -81,7 +81,7 @@ public:
   // so the byte is read and changed atomically.
   std::uint8_t GetStateBits() const {
     return std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t &>(State))
-        .load(std::memory_order_relaxed);
+        .load(std::memory_order_acquire);
   }
 
   // The root meta-class "TBaseClass" (no parent, no property), made on first use.

@@ -77,6 +77,8 @@ TEST_F(NdfBinWriterRecords, EachValueTypeIsWrittenAsItsCodeAndPayload) {
       {"Double", [](TNdfTestValues &v) { v.Double = -2.0; },
        TBytes().U32(6).U64(0xC000000000000000ull)},
       {"Text", [](TNdfTestValues &v) { v.Text = "abc"; }, TBytes().U32(7).U32(0)},
+      // A name member is a string for the reflection.
+      {"Path", [](TNdfTestValues &v) { v.Path = TNdfName("$/A/B.Ref"); }, TBytes().U32(7).U32(0)},
       {"WideText", [](TNdfTestValues &v) { v.WideText = u"h\u00E9"; },
        TBytes().U32(8).U32(4).U16(0x68).U16(0xE9)},
       {"Kind", [](TNdfTestValues &v) { v.Kind = TNdfTestLink::StaticMetaClass(); },
@@ -372,6 +374,34 @@ TEST_F(NdfBinWriterRecords, TheSameGraphGivesTheSameBytesAndCompressionKeepsThem
   EXPECT_EQ(first.Sections, second.Sections);
   EXPECT_EQ(first.Sections, compressed.Sections);
   EXPECT_NE(compressed.Flags & kContainerCompressedFlag, 0);
+}
+
+TEST(NdfBinTrie, TheReaderRefusesNodesAndOffsetsOutsideTheTrie) {
+  struct TCase {
+    const char *What;
+    TByteString Bytes;
+  };
+  const TCase malformed[] = {
+      {"a node cut short", TBytes().U32(0).U32(1)},
+      {"more children than offset words", TBytes().U32(0).U32(0xFFFFFFFFu).U32(5).U32(12)},
+      {"an offset into its own offset table", TBytes().U32(0).U32(0xFFFFFFFFu).U32(1).U32(0)},
+      {"an offset past the end", TBytes().U32(0).U32(0xFFFFFFFFu).U32(1).U32(100)},
+      {"a child cut short", TBytes().U32(0).U32(0xFFFFFFFFu).U32(1).U32(4).U32(1).U32(2)},
+  };
+  for (const TCase &test : malformed) {
+    NdfBin::TTrieEntries entries;
+    entries.emplace_back();
+    EXPECT_FALSE(NdfBin::ReadTrie(test.Bytes.data(), test.Bytes.size(), entries)) << test.What;
+    EXPECT_TRUE(entries.empty()) << test.What;
+  }
+  NdfBin::TTrieEntries entries;
+  EXPECT_TRUE(NdfBin::ReadTrie(nullptr, 0, entries));
+  EXPECT_TRUE(entries.empty());
+  const TByteString single = TBytes().U32(0).U32(7).U32(0);
+  ASSERT_TRUE(NdfBin::ReadTrie(single.data(), single.size(), entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Segments, (TContiguousVectorWithInSituStorage<std::uint32_t, 8>{0}));
+  EXPECT_EQ(entries[0].Value, 7u);
 }
 
 class NdfBinWriterFiles : public NdfDatabaseFixture {

@@ -208,11 +208,9 @@ TEST_F(NdfDatabasePaths, SuggestionsMatchSegmentsIgnoringCase) {
 }
 
 TEST_F(NdfDatabase, ReflectedObjectsTakeTheirNamesFromTheDatabase) {
-  const TBaseClass *address = nullptr;
   {
     refptr<TTestShape> shape(
         static_cast<TTestShape *>(TTestShape::StaticMetaClass()->CreateInstance()));
-    address = shape.Get();
     EXPECT_STREQ(shape->GetDebugName().c_str(), " de type : TTestShape");
     TNdfName name("leftover");
     shape->GetNdfName(name);
@@ -229,7 +227,7 @@ TEST_F(NdfDatabase, ReflectedObjectsTakeTheirNamesFromTheDatabase) {
   }
   // The destructor removed it through the link.
   EXPECT_FALSE(Database->HasNode(TNdfName("$/Shapes/Square")));
-  EXPECT_EQ(Database->GetNodeOfObject(address), nullptr);
+  EXPECT_EQ(Database->GetAttachedObjectCount(), 0u);
 }
 
 TEST_F(NdfDatabase, LookUpsRacingReleasesNeverHandOutADyingObject) {

@@ -2,6 +2,11 @@
 #include "reflection/ndf/NDFPositionInFile.h"
 #include "reflection/ndf/NdfName.h"
 #include "reflection/ndf/NdfNameMarkers.h"
+#include "reflection/rtti/AbstractProperty.h"
+#include "reflection/rtti/AtomReadOut.h"
+#include "reflection/rtti/MetaClass.h"
+#include "reflection/rtti/TypeCodes.h"
+#include "reflection/tests/NdfTestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +135,18 @@ TEST(NdfName, PrintingToleratesElementsThatAreNoTokens) {
   std::string longText(3000, 'x');
   const TNdfName longName((longText + "/y").c_str());
   EXPECT_EQ(longName.ToText().length(), TNdfName::TextBufferSize - 1);
+}
+
+TEST(NdfName, AReflectedNameIsAStringProperty) {
+  const IAbstractProperty *path = TNdfTestValues::StaticMetaClass()->FindProperty("Path");
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->GetTypeCode(), TypeCode::String);
+  refptr<TNdfTestValues> values(
+      static_cast<TNdfTestValues *>(TNdfTestValues::CreateInstanceOfClass()));
+  values->Path = TNdfName("$/A/B . Ref[2]");
+  EXPECT_EQ(AtomToString(path->CreateAtom(*values)), TQelString<char>("$/A/B.Ref[2]"));
+  path->SetFromAtom(*values, MakeAtom(TQelString<char>("x\\y['k']")));
+  EXPECT_EQ(values->Path, TNdfName("x/y['k']"));
 }
 
 TEST(NdfPositionInFile, FormatsThePositionOrSaysItWasReleased) {

@@ -1,5 +1,6 @@
 #include "reflection/tests/NdfTestClasses.h"
 
+#include "reflection/ndf/NdfNameProperty.h"
 #include "reflection/rtti/ClassImplementation.h"
 #include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
@@ -68,6 +69,7 @@ void TNdfTestValues::RegisterProperties(TMetaClass *metaClass) {
   RegisterNdfTestField(metaClass, "Native", &TNdfTestValues::Native);
   RegisterNdfTestField(metaClass, "Links", &TNdfTestValues::Links);
   RegisterNdfTestField(metaClass, "Titles", &TNdfTestValues::Titles);
+  RegisterNdfTestField(metaClass, "Path", &TNdfTestValues::Path);
 }
 
 } // namespace Qelvane::RTTI::ReflectionTest

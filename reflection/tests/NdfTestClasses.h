@@ -14,6 +14,7 @@
 #include "core/runtime/MD5Digest.h"
 #include "core/runtime/QelString.h"
 #include "core/runtime/Vector.h"
+#include "reflection/ndf/NdfName.h"
 #include "reflection/rtti/BaseClass.h"
 #include "reflection/rtti/CompressibleRawStorage.h"
 #include "reflection/rtti/RawStorage.h"
@@ -81,6 +82,7 @@ class TNdfTestValues : public TBaseClass {
   TClassWithVirtualDestructor *Native = nullptr;
   evector<refptr<TBaseClass>> Links;
   evector<TQelString<char16_t>> Titles;
+  TNdfName Path;
 };
 
 } // namespace Qelvane::RTTI::ReflectionTest
