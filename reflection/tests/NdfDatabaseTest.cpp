@@ -1,3 +1,4 @@
+#include "core/memory/WeakPtr.h"
 #include "core/testsupport/MessageBoxCapture.h"
 #include "reflection/ndf/NdfDatabase.h"
 #include "reflection/ndf/NdfDatabaseNode.h"
@@ -228,6 +229,33 @@ TEST_F(NdfDatabase, ReflectedObjectsTakeTheirNamesFromTheDatabase) {
   // The destructor removed it through the link.
   EXPECT_FALSE(Database->HasNode(TNdfName("$/Shapes/Square")));
   EXPECT_EQ(Database->GetAttachedObjectCount(), 0u);
+}
+
+TEST_F(NdfDatabase, AnObjectWithoutReferencesIsNeverHandedOut) {
+  // A count of zero is what an object has while its last release destroys it.
+  auto *unheld = static_cast<TNdfTestLink *>(TNdfTestLink::CreateInstanceOfClass());
+  Database->Add(TNdfName("$/Unheld"), unheld);
+  std::uint32_t index = 0;
+  EXPECT_EQ(Database->GetNodeObject(Database->FindNode(TNdfName("$/Unheld"), index)), nullptr);
+  refptr<TBaseClass> found;
+  EXPECT_TRUE(Database->GetObjectAtPath(TNdfName("$/Unheld"), found));
+  EXPECT_EQ(found, nullptr);
+
+  refptr<TNdfTestLink> held(unheld);
+  EXPECT_TRUE(Database->GetObjectAtPath(TNdfName("$/Unheld"), found));
+  EXPECT_EQ(found.Get(), held.Get());
+  EXPECT_EQ(held->GetStrongCount(), 2);
+  found = nullptr;
+
+  // The same once weak pointers keep the count in a separate block.
+  weakptr<TNdfTestLink> watcher(held);
+  EXPECT_TRUE(Database->GetObjectAtPath(TNdfName("$/Unheld"), found));
+  EXPECT_EQ(found.Get(), held.Get());
+  EXPECT_EQ(held->GetStrongCount(), 2);
+  found = nullptr;
+  held = nullptr;
+  EXPECT_EQ(watcher.Get(), nullptr);
+  EXPECT_FALSE(Database->HasNode(TNdfName("$/Unheld")));
 }
 
 TEST_F(NdfDatabase, LookUpsRacingReleasesNeverHandOutADyingObject) {
