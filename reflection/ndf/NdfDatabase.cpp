@@ -243,7 +243,11 @@ void TNdfDatabase::RemoveNode(TNdfDatabaseNode *node) {
 void TNdfDatabase::RemoveByName(const TNdfName &name) {
   TScopedLock lock(Lock, "TNdfDatabase");
   std::uint32_t index = 0;
-  RemoveNode(FindNode(name, index));
+  TNdfDatabaseNode *node = FindNode(name, index);
+  // A property path names a value, not the node it starts from.
+  if (index == name.size()) {
+    RemoveNode(node);
+  }
 }
 
 void TNdfDatabase::ResolvePropertyPath(TNdfPathResolution &result, const TNdfName &name) const {

@@ -77,7 +77,8 @@ public:
   // Detaches the node's object (clearing its exported bit); a node left without children is freed
   // and leaves its parent, which stays.
   void RemoveNode(TNdfDatabaseNode *node);
-  // RemoveNode of the name's node, when found.
+  // RemoveNode of the name's node, when found; a name that goes on past its path (a property
+  // path) removes nothing.
   void RemoveByName(const TNdfName &name);
   // Follows a property path: the exported object of the leading segments, then for each
   // ".Property" its object reference, up to the first property that is not one.

@@ -86,6 +86,8 @@ TEST_F(NdfDatabase, ReleasingAnExportedObjectRemovesItsLeafButNotItsParent) {
   Database->RemoveObject(parent.Get());
   EXPECT_FALSE(parent->IsExportedInNdfDatabase());
   EXPECT_TRUE(Database->HasNode(TNdfName("$/P/C")));
+  Database->RemoveByName(TNdfName("$/P/C.Value"));
+  EXPECT_TRUE(child->IsExportedInNdfDatabase()) << "a property path is not the object's name";
   Database->RemoveByName(TNdfName("$/P/C"));
   EXPECT_FALSE(child->IsExportedInNdfDatabase());
   EXPECT_FALSE(Database->HasNode(TNdfName("$/P/C")));
