@@ -16,10 +16,10 @@
 namespace Qelvane::RTTI::ReflectionTest {
 namespace {
 
-const std::vector<std::string> kWriterSectionOrder = {"OBJE", "TOPO", "CHNK", "CLAS", "PROP",
+const std::vector<std::string> kNdfWriterSectionOrder = {"OBJE", "TOPO", "CHNK", "CLAS", "PROP",
                                                       "STRG", "TRAN", "IMPR", "EXPR"};
 
-refptr<TNdfTestValues> NewValues() {
+refptr<TNdfTestValues> NewNdfValues() {
   return refptr<TNdfTestValues>(
       static_cast<TNdfTestValues *>(TNdfTestValues::CreateInstanceOfClass()));
 }
@@ -38,7 +38,7 @@ protected:
 TEST_F(NdfBinWriterRecords, AnEmptyWriterGivesTheNineSectionsWithOneEmptyChunk) {
   TNdfBinWriter writer;
   const TWrittenNdfBin file = WriteNdfBin(writer);
-  EXPECT_EQ(file.Order, kWriterSectionOrder);
+  EXPECT_EQ(file.Order, kNdfWriterSectionOrder);
   EXPECT_EQ(file["CHNK"], TByteString(TBytes().U32(0).U32(0)));
   for (const char *tag : {"OBJE", "TOPO", "CLAS", "PROP", "STRG", "TRAN", "IMPR", "EXPR"}) {
     EXPECT_TRUE(file[tag].empty()) << tag;
@@ -57,7 +57,7 @@ TEST_F(NdfBinWriterRecords, AnAllDefaultObjectIsItsClassIndexAndTheEndMarker) {
 }
 
 // One property of TNdfTestValues set away from its default, and its typed value in the record.
-struct TValueCase {
+struct TNdfValueCase {
   const char *Property;
   std::function<void(TNdfTestValues &)> Set;
   TByteString TypedValue;
@@ -66,7 +66,7 @@ struct TValueCase {
 TEST_F(NdfBinWriterRecords, EachValueTypeIsWrittenAsItsCodeAndPayload) {
   static TClassWithVirtualDestructor native;
   const std::uint8_t raw[] = {1, 2, 3};
-  std::vector<TValueCase> cases = {
+  std::vector<TNdfValueCase> cases = {
       {"Flag", [](TNdfTestValues &v) { v.Flag = true; }, TBytes().U32(0).U8(1)},
       {"Byte", [](TNdfTestValues &v) { v.Byte = 0xFE; }, TBytes().U32(1).U8(0xFE)},
       {"Int", [](TNdfTestValues &v) { v.Int = -2; }, TBytes().U32(2).U32(0xFFFFFFFEu)},
@@ -153,8 +153,8 @@ TEST_F(NdfBinWriterRecords, EachValueTypeIsWrittenAsItsCodeAndPayload) {
                    },
                    digest});
 
-  for (const TValueCase &test : cases) {
-    refptr<TNdfTestValues> values = NewValues();
+  for (const TNdfValueCase &test : cases) {
+    refptr<TNdfTestValues> values = NewNdfValues();
     test.Set(*values);
     const TWrittenNdfBin file = WriteRoots({values.Get()});
     TBytes expected;
@@ -165,7 +165,7 @@ TEST_F(NdfBinWriterRecords, EachValueTypeIsWrittenAsItsCodeAndPayload) {
 }
 
 TEST_F(NdfBinWriterRecords, StringsAndFileNamesAreStoredOnceInTheStringTable) {
-  refptr<TNdfTestValues> values = NewValues();
+  refptr<TNdfTestValues> values = NewNdfValues();
   refptr<TNdfTestLink> link = NewLink(0);
   values->Text = "shared";
   values->OtherText = "shared";
@@ -273,7 +273,7 @@ TEST_F(NdfBinWriterRecords, ReferencesToExportedObjectsAreImportsEvenForRoots) {
   writer.AddObject(library.Get(), TNdfName());
   writer.AddObject(user.Get(), TNdfName("Saved/User"));
   const TWrittenNdfBin file = WriteNdfBin(writer);
-  EXPECT_EQ(file.Order, kWriterSectionOrder);
+  EXPECT_EQ(file.Order, kNdfWriterSectionOrder);
   EXPECT_EQ(file["OBJE"], TByteString(TBytes()
                                           .U32(0)
                                           .U32(0)
@@ -360,7 +360,7 @@ TEST_F(NdfBinWriterRecords, TheSameGraphGivesTheSameBytesAndCompressionKeepsThem
   const auto write = [this](bool compress) {
     refptr<TNdfTestLink> library = NewLink(5);
     Database->Add(TNdfName("$/Lib/Y"), library.Get());
-    refptr<TNdfTestValues> values = NewValues();
+    refptr<TNdfTestValues> values = NewNdfValues();
     values->Text = "text";
     values->Object = library;
     values->Links.push_back(refptr<TBaseClass>(NewLink(6).Get()));

@@ -18,7 +18,7 @@ namespace {
 
 // Expected elements written as text: "<.>" member, "<int>" integer subscript, "<str>" string
 // subscript, "#n" the integer n, anything else a segment ("''" the empty segment).
-TNdfName::TElements ExpectedElements(const std::vector<std::string> &items) {
+TNdfName::TElements NdfExpectedElements(const std::vector<std::string> &items) {
   const TNdfNameSpecialElements &markers = TNdfNameSpecialElements::Get();
   TNdfName::TElements elements;
   for (const std::string &item : items) {
@@ -39,14 +39,14 @@ TNdfName::TElements ExpectedElements(const std::vector<std::string> &items) {
   return elements;
 }
 
-struct TParseCase {
+struct TNdfParseCase {
   const char *Text;
   std::vector<std::string> Elements;
   const char *Printed;
 };
 
 TEST(NdfName, ParsesAndPrintsThePathForms) {
-  const TParseCase cases[] = {
+  const TNdfParseCase cases[] = {
       {"", {}, ""},
       {"bonjour", {"bonjour"}, "bonjour"},
       {"bonjour/hello/bye", {"bonjour", "hello", "bye"}, "bonjour/hello/bye"},
@@ -62,9 +62,9 @@ TEST(NdfName, ParsesAndPrintsThePathForms) {
       // An unclosed quote takes the key to the end of the text.
       {"a['open key", {"a", "<str>", "open key"}, "a['open key']"},
   };
-  for (const TParseCase &test : cases) {
+  for (const TNdfParseCase &test : cases) {
     const TNdfName name(test.Text);
-    EXPECT_EQ(name.GetElements(), ExpectedElements(test.Elements)) << '"' << test.Text << '"';
+    EXPECT_EQ(name.GetElements(), NdfExpectedElements(test.Elements)) << '"' << test.Text << '"';
     EXPECT_STREQ(name.ToText().c_str() ? name.ToText().c_str() : "", test.Printed)
         << '"' << test.Text << '"';
   }

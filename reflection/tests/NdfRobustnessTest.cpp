@@ -15,7 +15,7 @@ namespace Qelvane::RTTI::ReflectionTest {
 namespace {
 
 // Names as data files write them, good and bad.
-const char *const kNameSeeds[] = {
+const char *const kNdfNameSeeds[] = {
     "$/A/B.Ref.Value",
     "$/A/B.Ref[3].Value",
     "bonjour/bye['   tutu' ] . thingies[12345].rutut . snark['' ].mumu ",
@@ -27,12 +27,12 @@ const char *const kNameSeeds[] = {
 };
 
 // Characters that steer the parser, and a few that do not.
-const char kNameAlphabet[] = "./\\[]' 0123456789$~ABRefValue\t\x80\xff";
+const char kNdfNameAlphabet[] = "./\\[]' 0123456789$~ABRefValue\t\x80\xff";
 
-std::string MutateName(std::string text, std::mt19937 &random) {
+std::string MutateNdfName(std::string text, std::mt19937 &random) {
   const int edits = 1 + int(random() % 4);
   for (int e = 0; e < edits; ++e) {
-    const char inserted = kNameAlphabet[random() % (sizeof kNameAlphabet - 1)];
+    const char inserted = kNdfNameAlphabet[random() % (sizeof kNdfNameAlphabet - 1)];
     const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
     switch (random() % 4) {
     case 0:
@@ -66,7 +66,7 @@ TEST_F(NdfNameRobustness, ParsingAndResolvingMutatedNamesStaysInBounds) {
   TestSupport::MessageBoxCapture boxes;
   std::mt19937 random(20241217u);
   for (int round = 0; round < 4000; ++round) {
-    const std::string text = MutateName(kNameSeeds[round % std::size(kNameSeeds)], random);
+    const std::string text = MutateNdfName(kNdfNameSeeds[round % std::size(kNdfNameSeeds)], random);
     TNdfName name;
     // Names are not always terminated where they end.
     name.Parse(text.data(), text.size());
