@@ -124,6 +124,9 @@ TEST_F(NdfBinWriterRecords, EachValueTypeIsWrittenAsItsCodeAndPayload) {
       // A null reference, here inside a list.
       {"Links", [](TNdfTestValues &v) { v.Links.push_back(refptr<TBaseClass>()); },
        TBytes().U32(17).U32(1).U32(9).U32(0xBBBBBBBBu).U32(0xFFFFFFFFu).U32(0xFFFFFFFFu)},
+      // A null meta-class has no class index.
+      {"Kinds", [](TNdfTestValues &v) { v.Kinds.push_back(nullptr); },
+       TBytes().U32(17).U32(1).U32(10).U32(0xFFFFFFFFu)},
       // An empty wide string is its code and a count of 0.
       {"Titles", [](TNdfTestValues &v) { v.Titles.push_back(TQelString<char16_t>()); },
        TBytes().U32(17).U32(1).U32(8).U32(0)},

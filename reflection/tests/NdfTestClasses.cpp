@@ -70,6 +70,7 @@ void TNdfTestValues::RegisterProperties(TMetaClass *metaClass) {
   RegisterNdfTestField(metaClass, "Links", &TNdfTestValues::Links);
   RegisterNdfTestField(metaClass, "Titles", &TNdfTestValues::Titles);
   RegisterNdfTestField(metaClass, "Path", &TNdfTestValues::Path);
+  RegisterNdfTestField(metaClass, "Kinds", &TNdfTestValues::Kinds);
 }
 
 } // namespace Qelvane::RTTI::ReflectionTest

@@ -83,6 +83,7 @@ class TNdfTestValues : public TBaseClass {
   evector<refptr<TBaseClass>> Links;
   evector<TQelString<char16_t>> Titles;
   TNdfName Path;
+  evector<const TMetaClass *> Kinds;
 };
 
 } // namespace Qelvane::RTTI::ReflectionTest
