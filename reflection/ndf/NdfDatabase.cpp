@@ -17,8 +17,7 @@ namespace NdfDatabaseDetail {
 
 // True for the markers that end the path part of a name.
 bool IsPathEnd(TNdfName::TElement element, const TNdfNameSpecialElements &markers) {
-  return element == markers.Member.GetIndex() ||
-         element == markers.IntegerSubscript.GetIndex() ||
+  return element == markers.Member.GetIndex() || element == markers.IntegerSubscript.GetIndex() ||
          element == markers.StringSubscript.GetIndex();
 }
 

@@ -1,10 +1,10 @@
+#include "reflection/ndf/NdfBinWriter.h"
 #include "core/files/FileExceptions.h"
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
 #include "core/testsupport/MessageBoxCapture.h"
 #include "core/testsupport/TemporaryFolder.h"
 #include "reflection/ndf/NdfBinTrie.h"
-#include "reflection/ndf/NdfBinWriter.h"
 #include "reflection/rtti/MetaClass.h"
 #include "reflection/tests/NdfBinTestSupport.h"
 #include "reflection/tests/NdfDatabaseFixture.h"
@@ -17,7 +17,7 @@ namespace Qelvane::RTTI::ReflectionTest {
 namespace {
 
 const std::vector<std::string> kNdfWriterSectionOrder = {"OBJE", "TOPO", "CHNK", "CLAS", "PROP",
-                                                      "STRG", "TRAN", "IMPR", "EXPR"};
+                                                         "STRG", "TRAN", "IMPR", "EXPR"};
 
 refptr<TNdfTestValues> NewNdfValues() {
   return refptr<TNdfTestValues>(
@@ -83,15 +83,30 @@ TEST_F(NdfBinWriterRecords, EachValueTypeIsWrittenAsItsCodeAndPayload) {
        TBytes().U32(8).U32(4).U16(0x68).U16(0xE9)},
       {"Kind", [](TNdfTestValues &v) { v.Kind = TNdfTestLink::StaticMetaClass(); },
        TBytes().U32(10).U32(1)},
-      {"Float3", [](TNdfTestValues &v) { v.Float3 = {1.0f, 2.0f, 3.0f}; },
+      {"Float3",
+       [](TNdfTestValues &v) {
+         v.Float3 = {1.0f, 2.0f, 3.0f};
+       },
        TBytes().U32(11).F32(1.0f).F32(2.0f).F32(3.0f)},
-      {"Float4", [](TNdfTestValues &v) { v.Float4 = {1.0f, 2.0f, 3.0f, 4.0f}; },
+      {"Float4",
+       [](TNdfTestValues &v) {
+         v.Float4 = {1.0f, 2.0f, 3.0f, 4.0f};
+       },
        TBytes().U32(12).F32(1.0f).F32(2.0f).F32(3.0f).F32(4.0f)},
-      {"Color", [](TNdfTestValues &v) { v.Color = ColorBGRA{1, 2, 3, 4}; },
+      {"Color",
+       [](TNdfTestValues &v) {
+         v.Color = ColorBGRA{1, 2, 3, 4};
+       },
        TBytes().U32(13).U8(1).U8(2).U8(3).U8(4)},
-      {"Integers3", [](TNdfTestValues &v) { v.Integers3 = {1, -1, 2}; },
+      {"Integers3",
+       [](TNdfTestValues &v) {
+         v.Integers3 = {1, -1, 2};
+       },
        TBytes().U32(14).U32(1).U32(0xFFFFFFFFu).U32(2)},
-      {"Numbers", [](TNdfTestValues &v) { v.Numbers = {5, 6}; },
+      {"Numbers",
+       [](TNdfTestValues &v) {
+         v.Numbers = {5, 6};
+       },
        TBytes().U32(17).U32(2).U32(2).U32(5).U32(2).U32(6)},
       {"Weights", [](TNdfTestValues &v) { v.Weights.FindOrInsert(1).Item->second = 0.5f; },
        TBytes().U32(18).U32(1).U32(2).U32(1).U32(5).F32(0.5f)},
@@ -111,13 +126,25 @@ TEST_F(NdfBinWriterRecords, EachValueTypeIsWrittenAsItsCodeAndPayload) {
        TBytes().U32(30).U32(3).U8(0).U8(1).U8(2).U8(3)},
       {"Packed", [&raw](TNdfTestValues &v) { v.Packed.Assign(raw, 2, true); },
        TBytes().U32(30).U32(2).U8(1).U8(1).U8(2)},
-      {"Integers2", [](TNdfTestValues &v) { v.Integers2 = {7, 8}; },
+      {"Integers2",
+       [](TNdfTestValues &v) {
+         v.Integers2 = {7, 8};
+       },
        TBytes().U32(31).U32(7).U32(8)},
-      {"Integers4", [](TNdfTestValues &v) { v.Integers4 = {1, 2, 3, 4}; },
+      {"Integers4",
+       [](TNdfTestValues &v) {
+         v.Integers4 = {1, 2, 3, 4};
+       },
        TBytes().U32(32).U32(1).U32(2).U32(3).U32(4)},
-      {"Float2", [](TNdfTestValues &v) { v.Float2 = {0.5f, -1.0f}; },
+      {"Float2",
+       [](TNdfTestValues &v) {
+         v.Float2 = {0.5f, -1.0f};
+       },
        TBytes().U32(33).F32(0.5f).F32(-1.0f)},
-      {"Range", [](TNdfTestValues &v) { v.Range = {7, 8}; },
+      {"Range",
+       [](TNdfTestValues &v) {
+         v.Range = {7, 8};
+       },
        TBytes().U32(34).U32(2).U32(7).U32(2).U32(8)},
       // Pointers carry no payload: the code alone.
       {"Native", [](TNdfTestValues &v) { v.Native = &native; }, TBytes().U32(21)},
@@ -339,10 +366,10 @@ TEST_F(NdfBinWriterRecords, NamesGoToTheExportTrie) {
   // Root ($, no value, children A and D), A (value 1, children B and C), B (0), C (2), D (none).
   TBytes expected;
   expected.U32(0).U32(0xFFFFFFFFu).U32(2).U32(8).U32(52);
-  expected.U32(1).U32(1).U32(2).U32(8).U32(20);  // A at 20, its offsets at 32
-  expected.U32(2).U32(0).U32(0);                  // B at 40
-  expected.U32(4).U32(2).U32(0);                  // C at 52
-  expected.U32(3).U32(0xFFFFFFFFu).U32(0);        // D at 64
+  expected.U32(1).U32(1).U32(2).U32(8).U32(20); // A at 20, its offsets at 32
+  expected.U32(2).U32(0).U32(0);                // B at 40
+  expected.U32(4).U32(2).U32(0);                // C at 52
+  expected.U32(3).U32(0xFFFFFFFFu).U32(0);      // D at 64
   EXPECT_EQ(file["EXPR"], expected.Value);
 
   NdfBin::TTrieEntries exports;

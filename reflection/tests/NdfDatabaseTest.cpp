@@ -1,6 +1,6 @@
+#include "reflection/ndf/NdfDatabase.h"
 #include "core/memory/WeakPtr.h"
 #include "core/testsupport/MessageBoxCapture.h"
-#include "reflection/ndf/NdfDatabase.h"
 #include "reflection/ndf/NdfDatabaseNode.h"
 #include "reflection/ndf/NdfName.h"
 #include "reflection/rtti/AbstractProperty.h"
@@ -172,9 +172,9 @@ TEST_F(NdfDatabasePaths, PropertyPathsFollowObjectReferences) {
 TEST_F(NdfDatabasePaths, MalformedPathsAndPathsThroughNullNameNothing) {
   Target->Ref = nullptr;
   TestSupport::MessageBoxCapture boxes;
-  for (const char *path : {"$/A/B.", "$/A/B.Ref[3].Value", "$/A/B.Ref.Ref.Value",
-                           "$/A/B.Ref.Ref.Ref", "$/A/B['key'].Value", "$/A/B.Ref..Value",
-                           "$/Nowhere.Value"}) {
+  for (const char *path :
+       {"$/A/B.", "$/A/B.Ref[3].Value", "$/A/B.Ref.Ref.Value", "$/A/B.Ref.Ref.Ref",
+        "$/A/B['key'].Value", "$/A/B.Ref..Value", "$/Nowhere.Value"}) {
     const TNdfPathResolution result = Resolve(path);
     EXPECT_FALSE(result.Found) << path;
     EXPECT_EQ(result.Object, nullptr) << path;
@@ -267,8 +267,8 @@ TEST_F(NdfDatabase, LookUpsRacingReleasesNeverHandOutADyingObject) {
   std::vector<TNdfName> names;
   for (int owner = 0; owner < kOwners; ++owner) {
     for (int slot = 0; slot < kNamesPerOwner; ++slot) {
-      names.emplace_back(("$/Owner" + std::to_string(owner) + "/Slot" + std::to_string(slot))
-                             .c_str());
+      names.emplace_back(
+          ("$/Owner" + std::to_string(owner) + "/Slot" + std::to_string(slot)).c_str());
     }
   }
   const TNdfName valuePath = names[0] + TNdfName(".Value");

@@ -1,6 +1,6 @@
+#include "reflection/ndf/NdfName.h"
 #include "core/runtime/HashWrap.h"
 #include "reflection/ndf/NDFPositionInFile.h"
-#include "reflection/ndf/NdfName.h"
 #include "reflection/ndf/NdfNameMarkers.h"
 #include "reflection/rtti/AbstractProperty.h"
 #include "reflection/rtti/AtomReadOut.h"
