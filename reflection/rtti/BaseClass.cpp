@@ -88,7 +88,7 @@ TBaseClass *TBaseClass::GetSelf() {
 }
 
 void TBaseClass::QelLoaded(TQelLoadedContext *) {
-  State |= StateLoaded;
+  std::atomic_ref<std::uint8_t>(State).fetch_or(StateLoaded, std::memory_order_relaxed);
 }
 
 void TBaseClass::OnClonedFrom(const TBaseClass &source) {
@@ -109,15 +109,17 @@ void TBaseClass::CallQelLoaded(TQelLoadedContext *context) {
                     u"Un appel au QelLoaded du parent parent a \u00E9t\u00E9 oubli\u00E9 "
                     u"[parent_type::] dans le QelLoaded de %1",
                     {&className});
-    State |= StateLoaded;
+    std::atomic_ref<std::uint8_t>(State).fetch_or(StateLoaded, std::memory_order_relaxed);
   }
 }
 
 void TBaseClass::SetExportedInNdfDatabase(bool exported) {
+  std::atomic_ref<std::uint8_t> state(State);
   if (exported) {
-    State |= StateExported;
+    state.fetch_or(StateExported, std::memory_order_release);
   } else {
-    State &= static_cast<std::uint8_t>(~StateExported);
+    // Releases the database's last use of the object to a destructor that reads the bit clear.
+    state.fetch_and(static_cast<std::uint8_t>(~StateExported), std::memory_order_release);
   }
 }
 

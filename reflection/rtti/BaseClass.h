@@ -13,6 +13,7 @@
 #include "core/memory/MemoryDomain.h"
 #include "reflection/rtti/AbstractBaseClass.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -71,13 +72,17 @@ public:
   // object counts as loaded all the same.
   void CallQelLoaded(TQelLoadedContext *context);
   // True once the post-load handler ran.
-  bool IsQelLoaded() const { return (State & StateLoaded) != 0; }
+  bool IsQelLoaded() const { return (GetStateBits() & StateLoaded) != 0; }
   // True while the NDF database holds the object under a name.
-  bool IsExportedInNdfDatabase() const { return (State & StateExported) != 0; }
-  // Set and cleared by the NDF database only.
+  bool IsExportedInNdfDatabase() const { return (GetStateBits() & StateExported) != 0; }
+  // Set and cleared by the NDF database only (under its lock, from any thread).
   void SetExportedInNdfDatabase(bool exported);
-  // The state byte.
-  std::uint8_t GetStateBits() const { return State; }
+  // The state byte. The database changes the exported bit from other threads than the owner's,
+  // so the byte is read and changed atomically.
+  std::uint8_t GetStateBits() const {
+    return std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t &>(State))
+        .load(std::memory_order_acquire);
+  }
 
   // The root meta-class "TBaseClass" (no parent, no property), made on first use.
   static TMetaClass *StaticMetaClass();

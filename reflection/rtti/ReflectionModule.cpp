@@ -1,5 +1,6 @@
 #include "reflection/rtti/ReflectionModule.h"
 
+#include "reflection/ndf/NdfNameMarkers.h"
 #include "reflection/rtti/BaseClass.h"
 #include "reflection/rtti/DynamicInstance.h"
 #include "reflection/rtti/MetaClassRegistry.h"
@@ -48,6 +49,7 @@ void RegisterReflectionModule() {
     return;
   }
   new TMetaClassRegistry();
+  new TNdfNameSpecialElements();
   TBaseClass::EnsureMetaClassRegistered(0, nullptr);
   TDynamicInstance::EnsureMetaClassRegistered(TMetaClass::FlagPooled, nullptr);
   TPropertyBlock::EnsureMetaClassRegistered(0, nullptr);
@@ -60,6 +62,7 @@ void UnregisterReflectionModule() {
     return;
   }
   ReleaseMirrorMetaClasses();
+  delete TNdfNameSpecialElements::GetInstance();
   delete TMetaClassRegistry::GetInstance();
   ModuleRegistered = false;
 }

@@ -5,10 +5,11 @@
 
 namespace Qelvane::RTTI {
 
-// Creates the registry and registers TBaseClass and this module's own classes; a second call
-// while registered does nothing.
+// Creates the registry and the marker elements of NDF names, and registers TBaseClass and this
+// module's own classes; a second call while registered does nothing.
 void RegisterReflectionModule();
-// Deletes the registry (the meta-classes stay, registered); nothing when not registered.
+// Deletes the name markers and the registry (the meta-classes stay, registered); nothing when
+// not registered.
 void UnregisterReflectionModule();
 // True between the two.
 bool IsReflectionModuleRegistered();

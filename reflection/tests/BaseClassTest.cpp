@@ -159,7 +159,8 @@ TEST(ReflectedObjectInstances, APoolRefusesInstancesLargerThanItsBlocks) {
   EXPECT_EQ(metaClass->GetLiveInstanceCount(), before);
 }
 
-// A database that records removals and name requests and names every exported object "$/Fake".
+// Stands in for the database that sits above this layer: records removals and name requests
+// and names every exported object "$/Fake".
 struct TFakeDatabase {
   static inline std::vector<const TBaseClass *> Removed;
   static inline std::vector<std::string> NameRequests;
@@ -180,9 +181,13 @@ protected:
   void SetUp() override {
     TFakeDatabase::Removed.clear();
     TFakeDatabase::NameRequests.clear();
+    RealLink = GetNdfDatabaseLink();
     SetNdfDatabaseLink(&TFakeDatabase::Link);
   }
-  void TearDown() override { SetNdfDatabaseLink(nullptr); }
+  // The real database's link comes back for the other tests.
+  void TearDown() override { SetNdfDatabaseLink(RealLink); }
+
+  const TNdfDatabaseLink *RealLink = nullptr;
 };
 
 TEST_F(ReflectedObjectDatabaseLink, ReleasingAnExportedObjectRemovesItFromTheDatabase) {

@@ -1,0 +1,37 @@
+// The name tries of NDF binaries ("IMPR" for imported names, "EXPR" for exported ones): a set of
+// database names, each a sequence of segment indices into the file's "TRAN" table with a u32
+// value, stored as a tree that shares leading segments. A node is its segment, its value (or
+// none), its child count and one offset per child, relative to its first offset word; children
+// follow their parent, each whole subtree before the next, in ascending segment order. The root
+// stands for the first segment, which every name shares (the database root "$", segment 0).
+#pragma once
+
+#include "core/runtime/Vector.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Qelvane::NdfBin {
+
+class TByteSink;
+
+// One name of a trie.
+struct TTrieEntry {
+  // Segment indices into "TRAN", the shared first segment included.
+  TContiguousVectorWithInSituStorage<std::uint32_t, 8> Segments;
+  // The value of the name; kNoIndex on a name declared without value.
+  std::uint32_t Value = 0;
+};
+using TTrieEntries = evector<TTrieEntry>;
+
+// Appends the trie of the entries (nothing for none). The root takes segment 0 whatever the
+// names' first segment; of two equal names only the first is kept; empty names are skipped.
+void WriteTrie(TByteSink &out, const TTrieEntries &entries);
+
+// Reconstructs the entries of a trie in trie order (each leaf, and each inner node with a value):
+// true on success; false, with no entry, when a node, a child count or an offset lies outside the
+// bytes or a child does not follow its parent. An empty trie has no entry. Segment indices are
+// not checked: the caller checks them against its "TRAN" table.
+bool ReadTrie(const unsigned char *bytes, std::size_t size, TTrieEntries &entries);
+
+} // namespace Qelvane::NdfBin

@@ -1,0 +1,286 @@
+#include "reflection/ndf/NdfBinWriter.h"
+
+#include "core/files/FileExceptions.h"
+#include "core/files/HeaderFileQelvaneWriter.h"
+#include "core/files/MemoryStream.h"
+#include "core/files/VirtualFileSystem.h"
+#include "core/runtime/StringStreamable.h"
+#include "reflection/ndf/NdfBinFormat.h"
+#include "reflection/ndf/NdfBinTrie.h"
+#include "reflection/ndf/NdfNameMarkers.h"
+#include "reflection/rtti/AbstractProperty.h"
+#include "reflection/rtti/Atom.h"
+#include "reflection/rtti/DataErrorReport.h"
+#include "reflection/rtti/MetaClass.h"
+
+#include <cstdio>
+
+namespace Qelvane {
+
+namespace NdfBinWriterDetail {
+
+// Database names in a file always start at the root: "A/B" and "~/A/B" name "$/A/B", and the
+// tries rely on every name sharing the first segment.
+TNdfName RootedName(const TNdfName &name) {
+  const TNdfNameSpecialElements &markers = TNdfNameSpecialElements::Get();
+  if (name.empty() || name[0] == markers.Root.GetIndex()) {
+    return name;
+  }
+  TNdfName rooted;
+  rooted.Append(markers.Root);
+  const std::uint32_t skip = name[0] == markers.Home.GetIndex() ? 1 : 0;
+  for (std::uint32_t i = skip; i < name.size(); ++i) {
+    rooted.Append(name[i]);
+  }
+  return rooted;
+}
+
+// Maps each segment of the name to its "TRAN" index (first use gets the next one). The integer
+// of a subscript is no token: it is stored as its decimal text.
+void MapSegments(const TNdfName &name, TStringFastHashMap<std::uint32_t> &segments,
+                 NdfBin::TTrieEntry &entry) {
+  const std::uint32_t integerMarker = TNdfNameSpecialElements::Get().IntegerSubscript.GetIndex();
+  for (std::uint32_t i = 0; i < name.size(); ++i) {
+    TQelString<char> text;
+    if (i > 0 && name[i - 1] == integerMarker) {
+      char digits[16];
+      std::snprintf(digits, sizeof digits, "%d", static_cast<std::int32_t>(name[i]));
+      text = digits;
+    } else {
+      text = TNdfName::SegmentText(name[i]);
+    }
+    const auto inserted = segments.FindOrInsert(text);
+    if (inserted.Inserted) {
+      inserted.Item->second = segments.size() - 1;
+    }
+    entry.Segments.push_back(inserted.Item->second);
+  }
+}
+
+// The index of a key in a map whose entries only grow (a new key gets the next index).
+template <class Map, class Key> std::uint32_t NextIndexOf(Map &map, const Key &key) {
+  const auto inserted = map.FindOrInsert(key);
+  if (inserted.Inserted) {
+    inserted.Item->second = map.size() - 1;
+  }
+  return inserted.Item->second;
+}
+
+} // namespace NdfBinWriterDetail
+
+std::uint32_t TNdfBinWriter::TPropertyKeyHash::operator()(const TPropertyKey &key) const {
+  return HashWrap::CombineHashes(HashWrap::HashPointer(key.first),
+                                 HashWrap::HashInteger32(key.second));
+}
+
+TNdfBinWriter::TNdfBinWriter() : ObjectStream(ObjectStreamCapacity) {
+  ChunkBoundaries.push_back(0);
+}
+
+TNdfBinWriter::~TNdfBinWriter() = default;
+
+void TNdfBinWriter::AddObject(RTTI::TBaseClass *object, const TNdfName &name) {
+  const TNdfName rooted = NdfBinWriterDetail::RootedName(name);
+  if (object == nullptr) {
+    if (!rooted.empty()) {
+      const auto declared = ExportNames.FindOrInsert(rooted);
+      if (declared.Inserted) {
+        declared.Item->second = NdfBin::kNoIndex;
+      }
+    }
+    return;
+  }
+  const RTTI::TClassNameToken className = object->GetMetaClass()->GetName();
+  if (ForbiddenClasses.Contains(className)) {
+    const TStringStreamableImpl<RTTI::TClassNameToken> parameter(className);
+    RTTI::ReportDataError(__LINE__,
+                          u"Serializing an objet of type \"%1\" is forbidden in this NDFBin!",
+                          {&parameter});
+  }
+  const std::uint32_t index = IndexOf(object);
+  if (TopLevelSet.FindOrInsert(index).Inserted) {
+    TopLevel.push_back(index);
+  }
+  if (!rooted.empty() && !NamesByObject.Contains(index)) {
+    // A name already given to another object keeps that object.
+    const auto exported = ExportNames.FindOrInsert(rooted);
+    if (exported.Inserted) {
+      exported.Item->second = index;
+      NamesByObject.FindOrInsert(index).Item->second = rooted;
+    }
+  }
+  DrainQueue();
+}
+
+void TNdfBinWriter::AddObjects(const evector<refptr<RTTI::TBaseClass>> &objects) {
+  const TNdfName noName{};
+  for (const refptr<RTTI::TBaseClass> &object : objects) {
+    AddObject(object.Get(), noName);
+  }
+}
+
+void TNdfBinWriter::AddNamedObjects(
+    const evector<QelPair<refptr<RTTI::TBaseClass>, TNdfName>> &objects) {
+  for (const auto &pair : objects) {
+    AddObject(pair.first.Get(), pair.second);
+  }
+}
+
+void TNdfBinWriter::ForbidClass(RTTI::TClassNameToken className) {
+  ForbiddenClasses.FindOrInsert(className);
+}
+
+std::uint32_t TNdfBinWriter::IndexOf(RTTI::TBaseClass *object) {
+  const auto inserted = ObjectIndex.FindOrInsert(object);
+  if (inserted.Inserted) {
+    inserted.Item->second = Objects.size();
+    Objects.push_back(refptr<RTTI::TBaseClass>(object));
+  }
+  return inserted.Item->second;
+}
+
+std::uint32_t TNdfBinWriter::ClassIndexOf(const RTTI::TMetaClass *metaClass) {
+  return NdfBinWriterDetail::NextIndexOf(ClassIndex, metaClass);
+}
+
+std::uint32_t TNdfBinWriter::StringIndexOf(const TQelString<char> &text) {
+  return NdfBinWriterDetail::NextIndexOf(StringIndex, text);
+}
+
+std::uint32_t TNdfBinWriter::ImportIndexOf(const RTTI::TBaseClass &target) {
+  TNdfName name;
+  target.GetNdfNameForDisplay(name);
+  return NdfBinWriterDetail::NextIndexOf(ImportNames, NdfBinWriterDetail::RootedName(name));
+}
+
+void TNdfBinWriter::DrainQueue() {
+  while (NextToWrite < Objects.size()) {
+    // Held by pointer: writing may index new objects and move the vector's elements.
+    const RTTI::TBaseClass *object = Objects[NextToWrite].Get();
+    WriteRecord(*object);
+    ++NextToWrite;
+  }
+}
+
+void TNdfBinWriter::WriteRecord(const RTTI::TBaseClass &object) {
+  const RTTI::TMetaClass *metaClass = object.GetMetaClass();
+  const std::uint32_t classIndex = ClassIndexOf(metaClass);
+  ObjectStream.AppendU32(classIndex);
+  for (const RTTI::TMetaClass::TPropertyEntry &entry : metaClass->GetProperties()) {
+    const RTTI::IAbstractProperty &property = *entry.Property;
+    if (property.GetAccessFlag() || !property.IsReadable() || !property.IsWritable()) {
+      continue;
+    }
+    const RTTI::TAtomRef atom = property.CreateAtom(object);
+    if (atom == nullptr || atom->IsDefault()) {
+      continue;
+    }
+    ObjectStream.AppendU32(
+        NdfBinWriterDetail::NextIndexOf(PropertyIndex, TPropertyKey{&property, classIndex}));
+    WriteTypedValue(atom.Get());
+  }
+  ObjectStream.AppendU32(NdfBin::kRecordEnd);
+}
+
+void TNdfBinWriter::WriteReference(RTTI::TBaseClass *target) {
+  if (target == nullptr) {
+    ObjectStream.AppendU32(NdfBin::kInternalReference);
+    ObjectStream.AppendU32(NdfBin::kNoIndex);
+    ObjectStream.AppendU32(NdfBin::kNoIndex);
+  } else if (target->IsExportedInNdfDatabase()) {
+    ObjectStream.AppendU32(NdfBin::kImportReference);
+    ObjectStream.AppendU32(ImportIndexOf(*target));
+  } else {
+    ObjectStream.AppendU32(NdfBin::kInternalReference);
+    ObjectStream.AppendU32(IndexOf(target));
+    ObjectStream.AppendU32(ClassIndexOf(target->GetMetaClass()));
+  }
+}
+
+void TNdfBinWriter::AppendNameSections(NdfBin::TByteSink &segments, NdfBin::TByteSink &imports,
+                                       NdfBin::TByteSink &exports) const {
+  TStringFastHashMap<std::uint32_t> segmentIndex;
+  NdfBin::TTrieEntries importEntries;
+  NdfBin::TTrieEntries exportEntries;
+  importEntries.Reserve(ImportNames.size());
+  exportEntries.Reserve(ExportNames.size());
+  // Imports first: the shared root segment gets index 0.
+  for (const auto &import : ImportNames) {
+    NdfBin::TTrieEntry &entry = importEntries.emplace_back();
+    NdfBinWriterDetail::MapSegments(import.first, segmentIndex, entry);
+    entry.Value = import.second;
+  }
+  for (const auto &exported : ExportNames) {
+    NdfBin::TTrieEntry &entry = exportEntries.emplace_back();
+    NdfBinWriterDetail::MapSegments(exported.first, segmentIndex, entry);
+    entry.Value = exported.second;
+  }
+  for (const auto &segment : segmentIndex) {
+    segments.AppendNameEntry(segment.first);
+  }
+  NdfBin::WriteTrie(imports, importEntries);
+  NdfBin::WriteTrie(exports, exportEntries);
+}
+
+void TNdfBinWriter::Write(TMemoryStream &stream, bool compress) {
+  HeaderFileQelvaneWriter container(stream, NdfBin::kContainerType);
+  const auto addSection = [&container](std::uint32_t tag, const void *bytes, std::size_t size) {
+    // An empty buffer may have no storage at all.
+    static const unsigned char noBytes[1] = {};
+    container.AddSection(tag, size != 0 ? bytes : noBytes, static_cast<std::uint32_t>(size));
+  };
+  addSection(NdfBin::kObjects, ObjectStream.data(), ObjectStream.size());
+  addSection(NdfBin::kTopObjects, TopLevel.data(), TopLevel.size() * sizeof(std::uint32_t));
+
+  NdfBin::TByteSink chunks;
+  for (const std::uint32_t boundary : ChunkBoundaries) {
+    chunks.AppendU32(boundary);
+  }
+  chunks.AppendU32(Objects.size());
+  addSection(NdfBin::kChunks, chunks.data(), chunks.size());
+
+  NdfBin::TByteSink classes;
+  for (const auto &entry : ClassIndex) {
+    classes.AppendNameEntry(entry.first->GetName().GetEntry());
+  }
+  addSection(NdfBin::kClasses, classes.data(), classes.size());
+
+  NdfBin::TByteSink properties;
+  for (const auto &entry : PropertyIndex) {
+    properties.AppendNameEntry(entry.first.first->GetName().GetEntry());
+    properties.AppendU32(entry.first.second);
+  }
+  addSection(NdfBin::kProperties, properties.data(), properties.size());
+
+  NdfBin::TByteSink strings;
+  for (const auto &entry : StringIndex) {
+    strings.AppendNameEntry(entry.first);
+  }
+  addSection(NdfBin::kStrings, strings.data(), strings.size());
+
+  NdfBin::TByteSink segments;
+  NdfBin::TByteSink imports;
+  NdfBin::TByteSink exports;
+  AppendNameSections(segments, imports, exports);
+  addSection(NdfBin::kSegments, segments.data(), segments.size());
+  addSection(NdfBin::kImports, imports.data(), imports.size());
+  addSection(NdfBin::kExports, exports.data(), exports.size());
+
+  if (compress) {
+    container.FinishCompressed(stream);
+  } else {
+    container.Finish();
+  }
+}
+
+void TNdfBinWriter::WriteToFile(const TFileName &name, bool compress) {
+  refptr<TMemoryStream> stream(new TMemoryStream());
+  Write(*stream, compress);
+  TVirtualFileSystem *fileSystem = TVirtualFileSystem::GetInstance();
+  if (fileSystem == nullptr) {
+    throw MakeFileException(0, u"Unable to save file : ", name);
+  }
+  fileSystem->SaveStreamToFileOrThrow(*stream, name);
+}
+
+} // namespace Qelvane

@@ -1,0 +1,107 @@
+// Saves a graph of reflected objects as an NDF binary: the caller adds root objects (each with an
+// optional database name under which loading exports it), the writer follows every object
+// reference from them, writes each reachable object once (breadth-first, in the order met), writes
+// references to objects already exported in the NDF object database as imports by name, and
+// assembles the nine sections in a "CNDF" container. The player profile is saved this way, and
+// the loader reads the same bytes back into an equal graph: the same graph always gives the same
+// bytes.
+#pragma once
+
+#include "core/math/QelVector.h"
+#include "core/memory/RefPtr.h"
+#include "core/runtime/FastHashMap.h"
+#include "core/runtime/QelString.h"
+#include "core/runtime/Vector.h"
+#include "reflection/ndf/NdfBinByteSink.h"
+#include "reflection/ndf/NdfName.h"
+#include "reflection/rtti/ReflectionTokens.h"
+
+#include <cstdint>
+
+namespace Qelvane {
+
+class TFileName;
+class TMemoryStream;
+
+namespace RTTI {
+class TAbstractAtom;
+class TBaseClass;
+class TMetaClass;
+class IAbstractProperty;
+} // namespace RTTI
+
+class TNdfBinWriter {
+public:
+  // Room reserved for the object records: a profile fits without growing.
+  static constexpr std::uint32_t ObjectStreamCapacity = 1000000;
+
+  // An empty writer.
+  TNdfBinWriter();
+  // Releases every object it holds.
+  ~TNdfBinWriter();
+  TNdfBinWriter(const TNdfBinWriter &) = delete;
+  TNdfBinWriter &operator=(const TNdfBinWriter &) = delete;
+
+  // Adds a root and writes it with everything it reaches before returning. A non-empty name is
+  // exported with it (a second name for the same object is ignored); a null object with a name
+  // declares the name without object; a null object without name does nothing. A root of a
+  // forbidden class is reported and written all the same.
+  void AddObject(RTTI::TBaseClass *object, const TNdfName &name);
+  // AddObject of each object, without name, in order.
+  void AddObjects(const evector<refptr<RTTI::TBaseClass>> &objects);
+  // AddObject of each pair, in order.
+  void AddNamedObjects(const evector<QelPair<refptr<RTTI::TBaseClass>, TNdfName>> &objects);
+  // Roots of the class of that name are reported when added.
+  void ForbidClass(RTTI::TClassNameToken className);
+
+  // Writes the container of the nine sections into the stream, from its start; compressed body
+  // when asked.
+  void Write(TMemoryStream &stream, bool compress);
+  // Write into a new memory stream, saved to the file in one step through the virtual file
+  // system; EFileException "Unable to save file : <name>" when it cannot be saved.
+  void WriteToFile(const TFileName &name, bool compress);
+
+  // Objects indexed so far (the records written).
+  std::uint32_t GetObjectCount() const { return Objects.size(); }
+
+private:
+  // A property and the index of the class it is written for.
+  using TPropertyKey = QelPair<const RTTI::IAbstractProperty *, std::uint32_t>;
+  struct TPropertyKeyHash {
+    std::uint32_t operator()(const TPropertyKey &key) const;
+  };
+
+  // Writes the records of the queued objects, in index order.
+  void DrainQueue();
+  void WriteRecord(const RTTI::TBaseClass &object);
+  // The type code and payload of an atom; a missing atom is a value-less code 16.
+  void WriteTypedValue(const RTTI::TAbstractAtom *atom);
+  void WriteReference(RTTI::TBaseClass *target);
+  // The object's index, indexing and queueing it when new.
+  std::uint32_t IndexOf(RTTI::TBaseClass *object);
+  std::uint32_t ClassIndexOf(const RTTI::TMetaClass *metaClass);
+  std::uint32_t StringIndexOf(const TQelString<char> &text);
+  std::uint32_t ImportIndexOf(const RTTI::TBaseClass &target);
+  // The three name sections.
+  void AppendNameSections(NdfBin::TByteSink &segments, NdfBin::TByteSink &imports,
+                          NdfBin::TByteSink &exports) const;
+
+  evector<refptr<RTTI::TBaseClass>> Objects;
+  TFastHashMap<const RTTI::TBaseClass *, std::uint32_t> ObjectIndex;
+  // Objects below this index have their record written; the rest are the pending queue.
+  std::uint32_t NextToWrite = 0;
+  NdfBin::TByteSink ObjectStream;
+  evector<std::uint32_t> TopLevel;
+  TFastHashSet<std::uint32_t> TopLevelSet;
+  evector<std::uint32_t> ChunkBoundaries;
+  // Every map below only grows: its entries stay in insertion order, entry i holding index i.
+  TFastHashMap<const RTTI::TMetaClass *, std::uint32_t> ClassIndex;
+  TFastHashMap<TPropertyKey, std::uint32_t, TPropertyKeyHash> PropertyIndex;
+  TStringFastHashMap<std::uint32_t> StringIndex;
+  TFastHashMap<TNdfName, std::uint32_t> ImportNames;
+  TFastHashMap<TNdfName, std::uint32_t> ExportNames;
+  TFastHashMap<std::uint32_t, TNdfName> NamesByObject;
+  TFastHashSet<RTTI::TClassNameToken> ForbiddenClasses;
+};
+
+} // namespace Qelvane
