@@ -134,4 +134,26 @@ bool ReadTrie(const unsigned char *bytes, std::size_t size, TTrieEntries &entrie
   return true;
 }
 
+bool ReadTrieNames(const unsigned char *bytes, std::size_t size,
+                   const evector<RTTI::TClassNameToken> &segments, TTrieNames &names) {
+  names.Clear();
+  TTrieEntries entries;
+  if (!ReadTrie(bytes, size, entries)) {
+    return false;
+  }
+  names.Reserve(entries.size());
+  for (const TTrieEntry &entry : entries) {
+    auto &named = names.emplace_back();
+    for (const std::uint32_t segment : entry.Segments) {
+      if (segment >= segments.size()) {
+        names.Clear();
+        return false;
+      }
+      named.first.Append(segments[segment]);
+    }
+    named.second = entry.Value;
+  }
+  return true;
+}
+
 } // namespace Qelvane::NdfBin

@@ -6,7 +6,10 @@
 // stands for the first segment, which every name shares (the database root "$", segment 0).
 #pragma once
 
+#include "core/math/QelVector.h"
 #include "core/runtime/Vector.h"
+#include "reflection/ndf/NdfName.h"
+#include "reflection/rtti/ReflectionTokens.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,5 +36,12 @@ void WriteTrie(TByteSink &out, const TTrieEntries &entries);
 // bytes or a child does not follow its parent. An empty trie has no entry. Segment indices are
 // not checked: the caller checks them against its "TRAN" table.
 bool ReadTrie(const unsigned char *bytes, std::size_t size, TTrieEntries &entries);
+
+// A trie's names as database names, each with its value: the entries of ReadTrie with every
+// segment index replaced by its token of "TRAN" (read into segments). False, with no name, when
+// the trie is malformed or a segment index lies past the table.
+using TTrieNames = evector<QelPair<TNdfName, std::uint32_t>>;
+bool ReadTrieNames(const unsigned char *bytes, std::size_t size,
+                   const evector<RTTI::TClassNameToken> &segments, TTrieNames &names);
 
 } // namespace Qelvane::NdfBin

@@ -7,6 +7,7 @@
 #include "core/files/MemoryStream.h"
 #include "core/files/MemoryViewProvider.h"
 #include "reflection/ndf/NdfBinWriter.h"
+#include "reflection/rtti/ReflectionTokens.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,25 @@ inline TWrittenNdfBin ReadWrittenNdfBin(TMemoryStream &stream) {
     file.Order.push_back(entry.second);
   }
   return file;
+}
+
+// The tokens of a "TRAN" section (a run of name entries).
+inline evector<TClassNameToken> ReadSegmentTokens(const TByteString &section) {
+  evector<TClassNameToken> tokens;
+  std::size_t at = 0;
+  while (at + 4 <= section.size()) {
+    std::uint32_t length = 0;
+    std::memcpy(&length, section.data() + at, 4);
+    at += 4;
+    if (length > section.size() - at) {
+      ADD_FAILURE() << "a name entry runs past the section";
+      break;
+    }
+    const char *text = reinterpret_cast<const char *>(section.data() + at);
+    tokens.push_back(TClassNameToken(text, text + length));
+    at += length;
+  }
+  return tokens;
 }
 
 // Writes the writer's file into memory and reads its sections back.

@@ -319,6 +319,24 @@ TEST_F(NdfBinWriterRecords, ReferencesToExportedObjectsAreImportsEvenForRoots) {
   // Import segments first ("$" is entry 0), then the export's new segments.
   EXPECT_EQ(file["TRAN"],
             TByteString(TBytes().Name("$").Name("Lib").Name("X").Name("Saved").Name("User")));
+  const evector<TClassNameToken> segments = ReadSegmentTokens(file["TRAN"]);
+  NdfBin::TTrieNames importNames;
+  ASSERT_TRUE(
+      NdfBin::ReadTrieNames(file["IMPR"].data(), file["IMPR"].size(), segments, importNames));
+  ASSERT_EQ(importNames.size(), 1u);
+  EXPECT_EQ(importNames[0].first, TNdfName("$/Lib/X"));
+  EXPECT_EQ(importNames[0].second, 0u);
+  NdfBin::TTrieNames exportNames;
+  ASSERT_TRUE(
+      NdfBin::ReadTrieNames(file["EXPR"].data(), file["EXPR"].size(), segments, exportNames));
+  ASSERT_EQ(exportNames.size(), 1u);
+  EXPECT_EQ(exportNames[0].first, TNdfName("$/Saved/User"));
+  EXPECT_EQ(exportNames[0].second, 1u);
+  // A segment index past "TRAN" is refused.
+  EXPECT_FALSE(NdfBin::ReadTrieNames(file["EXPR"].data(), file["EXPR"].size(),
+                                     evector<TClassNameToken>{segments[0]}, exportNames));
+  EXPECT_TRUE(exportNames.empty());
+
   NdfBin::TTrieEntries imports;
   ASSERT_TRUE(NdfBin::ReadTrie(file["IMPR"].data(), file["IMPR"].size(), imports));
   ASSERT_EQ(imports.size(), 1u);
@@ -371,6 +389,15 @@ TEST_F(NdfBinWriterRecords, NamesGoToTheExportTrie) {
   expected.U32(4).U32(2).U32(0);                // C at 52
   expected.U32(3).U32(0xFFFFFFFFu).U32(0);      // D at 64
   EXPECT_EQ(file["EXPR"], expected.Value);
+
+  NdfBin::TTrieNames names;
+  ASSERT_TRUE(NdfBin::ReadTrieNames(file["EXPR"].data(), file["EXPR"].size(),
+                                    ReadSegmentTokens(file["TRAN"]), names));
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[0].first, TNdfName("$/A"));
+  EXPECT_EQ(names[1].first, TNdfName("$/A/B"));
+  EXPECT_EQ(names[2].first, TNdfName("$/A/C"));
+  EXPECT_EQ(names[3].first, TNdfName("$/D"));
 
   NdfBin::TTrieEntries exports;
   ASSERT_TRUE(NdfBin::ReadTrie(file["EXPR"].data(), file["EXPR"].size(), exports));
