@@ -70,19 +70,7 @@ bool ReadContainer(const void *data, std::size_t size, std::vector<TSection> *se
       while (entries[first].Tag != entry.Tag) {
         ++first;
       }
-      // Pending fix: the reader may answer a later entry of a repeated tag once its index has
-      // grown. Drop this tolerance when that fix merges, and move pending/ContainerFuzz to
-      // regressions/ContainerFuzz.
-      const bool repeatedTagFixPending = [&] {
-        for (std::uint32_t j = first + 1; j < head.Count; ++j) {
-          if (entries[j].Tag == entry.Tag) {
-            return true;
-          }
-        }
-        return false;
-      }();
-      QEL_FUZZ_CHECK(repeatedTagFixPending || (found->Offset == entries[first].Offset &&
-                                               found->Length == entries[first].Length));
+      QEL_FUZZ_CHECK(found->Offset == entries[first].Offset && found->Length == entries[first].Length);
       QEL_FUZZ_CHECK(entry.Offset <= header.TotalSize &&
                      entry.Length <= header.TotalSize - entry.Offset);
       std::string bytes(entry.Length, '\0');

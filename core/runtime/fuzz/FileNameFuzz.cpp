@@ -5,28 +5,9 @@
 #include "core/runtime/QelString.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace Qelvane::Fuzz {
-namespace {
-
-// Pending fix: reading a name with an unknown alias interns the alias, so after some 65,000
-// distinct ones the alias table is full and reading throws. Drop this when that fix merges.
-bool IsAliasTableFullFixPending(const EException &error) {
-  if (std::strstr(error.what(), "is full") == nullptr) {
-    return false;
-  }
-  static bool told = false;
-  if (!told) {
-    told = true;
-    std::fprintf(stderr, "pending fix: %s\n", error.what());
-  }
-  return true;
-}
-
-} // namespace
 
 void WriteSeeds(TSeedWriter &seeds) {
   seeds.Add("written", TFileName("CommonData:Assets/2D/Misc/White.tga").ToString().ToStdString());
@@ -50,8 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     name.GetParent();
     name.ToWideString();
   } catch (const EInvalidFileName &) {
-  } catch (const EException &error) {
-    QEL_FUZZ_CHECK(Fuzz::IsAliasTableFullFixPending(error));
   }
   try {
     const TFileName path = TFileName::FromPath(text.c_str());

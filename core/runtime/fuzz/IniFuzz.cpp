@@ -130,14 +130,6 @@ void CheckTypedValues(const std::uint8_t *data, std::size_t size, const TIniDocu
   QEL_FUZZ_CHECK(reread.GetString(u"Typed", u"text", TText(u"?")) == text);
 }
 
-// Pending fix: the reader writes one byte past its stack buffer for a text of exactly that
-// buffer's size. Drop this when that fix merges, and move pending/IniFuzz to regressions/IniFuzz.
-bool HitsStackBufferFixPending(const std::uint8_t *data, std::size_t size) {
-  constexpr std::size_t kStackText = 16400;
-  const bool marked = size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
-  return size == kStackText + (marked ? 3 : 0);
-}
-
 } // namespace
 
 void WriteSeeds(TSeedWriter &seeds) {
@@ -177,7 +169,7 @@ void WriteSeeds(TSeedWriter &seeds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   using namespace Qelvane;
-  if (size > (1u << 20) || Fuzz::HitsStackBufferFixPending(data, size)) {
+  if (size > (1u << 20)) {
     return 0;
   }
   TIniDocument document;

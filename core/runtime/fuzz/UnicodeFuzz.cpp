@@ -11,24 +11,6 @@
 namespace Qelvane::Fuzz {
 namespace {
 
-// Pending fix: the decoder accepts bad continuation bytes after the lead bytes ED and F4. Drop
-// this when that fix merges, and move pending/UnicodeFuzz to regressions/UnicodeFuzz.
-bool HasEdF4FixPending(const std::string &bytes) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead != 0xED && lead != 0xF4) {
-      continue;
-    }
-    for (std::size_t k = 1; k <= (lead == 0xED ? 2u : 3u) && i + k < bytes.size(); ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if (next < 0x80 || next > 0xBF) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 void CheckUtf8(const std::string &bytes) {
   std::u16string units;
   const bool decoded = DecodeUtf8(bytes.data(), bytes.size(), units);
@@ -57,7 +39,7 @@ void CheckUtf8(const std::string &bytes) {
   QEL_FUZZ_CHECK(stepped == units);
   std::string back;
   QEL_FUZZ_CHECK(EncodeUtf16(units.data(), units.size(), back));
-  QEL_FUZZ_CHECK(back == bytes || HasEdF4FixPending(bytes));
+  QEL_FUZZ_CHECK(back == bytes);
   std::string narrow;
   QEL_FUZZ_CHECK(WideTextToNarrow(units.data(), units.size(), narrow));
 }
