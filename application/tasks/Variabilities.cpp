@@ -18,10 +18,10 @@ struct TVariabilityLevelRow {
 // Per-particle levels are not uniform over a batch (flag 0); "Always" and "ParticleAlways" own
 // the two call-site cache slots (codes 1 and 2); 255 marks "no slot".
 constexpr TVariabilityLevelRow VariabilityLevelRows[TVariabilities::LevelCount] = {
-    {"Constant", 0, 1, 255},   {"GameMap", 3, 1, 255},   {"GraphicsDevice", 7, 1, 255},
-    {"Frame", 10, 1, 255},     {"RenderLayer", 15, 1, 255}, {"Fx", 20, 1, 255},
-    {"Pinnable", 30, 1, 255},  {"Spawner", 40, 0, 255},  {"Particle", 80, 0, 255},
-    {"Always", 100, 1, 1},     {"ParticleAlways", 101, 0, 2},
+    {"Constant", 0, 1, 255},  {"GameMap", 3, 1, 255},        {"GraphicsDevice", 7, 1, 255},
+    {"Frame", 10, 1, 255},    {"RenderLayer", 15, 1, 255},   {"Fx", 20, 1, 255},
+    {"Pinnable", 30, 1, 255}, {"Spawner", 40, 0, 255},       {"Particle", 80, 0, 255},
+    {"Always", 100, 1, 1},    {"ParticleAlways", 101, 0, 2},
 };
 
 } // namespace

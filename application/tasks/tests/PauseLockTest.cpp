@@ -20,12 +20,15 @@ TEST_F(PauseLockTest, HighestPriorityDecidesAndRunWinsTies) {
   const std::vector<Case> cases = {
       {"no engaged lock", {{1, TPauseLock::Released}}, false},
       {"one pausing", {{1, TPauseLock::PauseRequested}}, true},
-      {"equal priority, run wins", {{1, TPauseLock::PauseRequested}, {1, TPauseLock::RunRequested}},
+      {"equal priority, run wins",
+       {{1, TPauseLock::PauseRequested}, {1, TPauseLock::RunRequested}},
        false},
       {"higher pause beats lower run",
-       {{2, TPauseLock::PauseRequested}, {1, TPauseLock::RunRequested}}, true},
+       {{2, TPauseLock::PauseRequested}, {1, TPauseLock::RunRequested}},
+       true},
       {"higher run beats lower pause",
-       {{1, TPauseLock::PauseRequested}, {3, TPauseLock::RunRequested}}, false},
+       {{1, TPauseLock::PauseRequested}, {3, TPauseLock::RunRequested}},
+       false},
   };
   for (const Case &test : cases) {
     SCOPED_TRACE(test.Name);

@@ -42,9 +42,15 @@ TEST_F(VariabilitiesTest, ElevenLevelsInOrderWithTheirLevelsFlagsAndCodes) {
   };
   const std::vector<Row> rows = {
       {"Constant", 0, 1, 255, {}},
-      {"GameMap", 3, 1, 255,
+      {"GameMap",
+       3,
+       1,
+       255,
        {"GraphicsDevice", "Frame", "RenderLayer", "Fx", "Pinnable", "Spawner", "Particle"}},
-      {"GraphicsDevice", 7, 1, 255,
+      {"GraphicsDevice",
+       7,
+       1,
+       255,
        {"Frame", "RenderLayer", "Fx", "Pinnable", "Spawner", "Particle"}},
       {"Frame", 10, 1, 255, {"RenderLayer", "Fx", "Pinnable", "Spawner", "Particle"}},
       {"RenderLayer", 15, 1, 255, {"Fx", "Pinnable", "Spawner", "Particle"}},
