@@ -4,6 +4,7 @@
 #include "reflection/rtti/MetaClass.h"
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace Qelvane::TasksTest {
@@ -103,6 +104,39 @@ TEST_F(PauseLockTest, SharableLockIsCreatableFromDataAndReleasesWhenDestroyed) {
   TPauseLock::Refresh();
   EXPECT_TRUE(TPauseLock::IsPaused());
   object = nullptr;
+  TPauseLock::Refresh();
+  EXPECT_FALSE(TPauseLock::IsPaused());
+}
+
+TEST_F(PauseLockTest, LocksChangeFromManyThreadsWhileRefreshing) {
+  constexpr int threadCount = 4;
+  constexpr int changesPerThread = 2000;
+  std::vector<std::unique_ptr<TPauseLock>> locks;
+  for (int i = 0; i < threadCount; ++i) {
+    locks.push_back(std::make_unique<TPauseLock>(i + 1));
+  }
+  std::vector<std::thread> threads;
+  for (int i = 0; i < threadCount; ++i) {
+    threads.emplace_back([lock = locks[i].get(), i] {
+      for (int change = 0; change < changesPerThread; ++change) {
+        lock->SetState(change % 2 == 0 ? TPauseLock::EState(1 + i % 2) : TPauseLock::Released);
+      }
+    });
+  }
+  for (int refresh = 0; refresh < changesPerThread; ++refresh) {
+    TPauseLock::Refresh();
+    (void)TPauseLock::IsPaused();
+  }
+  for (std::thread &thread : threads) {
+    thread.join();
+  }
+  // Every thread ends with its lock released.
+  TPauseLock::Refresh();
+  EXPECT_FALSE(TPauseLock::IsPaused());
+  // The highest priority (4, asking run) decides over the pausing ones.
+  for (int i = 0; i < threadCount; ++i) {
+    locks[i]->SetState(TPauseLock::EState(1 + i % 2));
+  }
   TPauseLock::Refresh();
   EXPECT_FALSE(TPauseLock::IsPaused());
 }
