@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/memory/RefPtr.h"
+#include "core/runtime/OnceInit.h"
 #include "core/runtime/QelString.h"
 #include "reflection/rtti/BaseClass.h"
 
@@ -65,5 +66,35 @@ class TObjectCounter : public TAccumulationCounter {
 // The counter exported under the NDF name ("@COUNTER/ParticleNew"), or null when the name
 // designates nothing, an object of another class, or a counter nobody holds a reference to.
 refptr<TCounter> FindCounter(const TQelString<char> &ndfName);
+
+// How code reaches a counter it bumps often: a static record resolved by name on first use,
+// from whichever thread comes first, and read without a look-up afterwards.
+//
+//   static TCounterLookup particleNew("@COUNTER/ParticleNew");
+//   if (TCounter *counter = particleNew.Get()) counter->Increment();
+//
+// The pointer stays empty when the name resolves to no counter at the first use; the record
+// holds no reference, so the counter must outlive its users (counters live from start-up to
+// shut-down).
+class TCounterLookup {
+public:
+  // The name is not copied.
+  constexpr explicit TCounterLookup(const char *ndfName) noexcept : NdfName(ndfName) {}
+  TCounterLookup(const TCounterLookup &) = delete;
+  TCounterLookup &operator=(const TCounterLookup &) = delete;
+
+  // The counter as resolved at the first call (null when there was none).
+  TCounter *Get() {
+    if (!State.IsDone()) {
+      State.Run([this] { Resolved.store(FindCounter(NdfName).Get(), std::memory_order_release); });
+    }
+    return Resolved.load(std::memory_order_acquire);
+  }
+
+private:
+  const char *NdfName;
+  TOnceState State;
+  std::atomic<TCounter *> Resolved{nullptr};
+};
 
 } // namespace Qelvane

@@ -1,5 +1,7 @@
 #include "application/tasks/Counter.h"
+#include "application/tasks/SharablePauseLock.h"
 #include "application/tasks/tests/TasksTestFixture.h"
+#include "reflection/ndf/NdfName.h"
 
 #include <string>
 #include <vector>
@@ -25,9 +27,22 @@ TEST_F(CountersTest, ResolvesByNdfNameOnceCreatedAndLeavesWhenDestroyed) {
 }
 
 TEST_F(CountersTest, FindCounterRefusesAnotherClass) {
-  refptr<TCounter> counter = NewCounter("Draws");
+  refptr<TSharablePauseLock> lock(new TSharablePauseLock());
+  Database->RegisterObject(TNdfName("@COUNTER/Lock"), lock.Get());
+  EXPECT_EQ(FindCounter("@COUNTER/Lock").Get(), nullptr);
   EXPECT_EQ(FindCounter("@COUNTER").Get(), nullptr);
   EXPECT_EQ(FindCounter("@COUNTER/Missing").Get(), nullptr);
+}
+
+TEST_F(CountersTest, LookupResolvesOnceOnFirstUse) {
+  refptr<TCounter> counter = NewCounter("ParticleDead");
+  TCounterLookup lookup("@COUNTER/ParticleDead");
+  EXPECT_EQ(lookup.Get(), counter.Get());
+  TCounterLookup early("@COUNTER/SpatialDBDeployCount");
+  EXPECT_EQ(early.Get(), nullptr);
+  // Resolved once: a counter made later is not found through the same record.
+  refptr<TCounter> late = NewCounter("SpatialDBDeployCount");
+  EXPECT_EQ(early.Get(), nullptr);
 }
 
 TEST_F(CountersTest, PlainCounterClosesEachFrame) {
