@@ -37,8 +37,12 @@ void TTask::InsertInto(EState state, TTaskContainer *container) {
 }
 
 void TTask::AttachToLayer(TTaskLayer *layer, bool scheduleNow) {
-  // A task moving to another layer must not stay in the old layer's container.
-  LeaveContainer();
+  // A task moving to another layer must not stay in the old layer's container, and one
+  // scheduled now must not stay in two.
+  if (Container != nullptr && (layer != Layer || scheduleNow)) {
+    LeaveContainer();
+    State = StateIdle;
+  }
   Layer = layer;
   LastClock = LayerClock();
   if (scheduleNow) {

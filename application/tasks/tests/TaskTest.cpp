@@ -66,8 +66,18 @@ TEST_F(TaskTest, AttachWithScheduleNowRunsInTheNextPass) {
   task->AttachToLayer(Layer, true);
   EXPECT_EQ(task->GetLayer(), Layer);
   EXPECT_EQ(task->GetContainer(), &Layer->GetTurnTasks());
+  // Attached again without scheduling: it stays due.
+  task->AttachToLayer(Layer, false);
+  EXPECT_EQ(task->GetState(), TTask::StateDueByTurn);
   RunFrame();
   EXPECT_EQ(Log, (Names{"now"}));
+  // Scheduled in one layer, then moved to another: it leaves the first one.
+  auto *other = new TTaskLayer(TQelString<char>("Other"), false, Controller.GetRootLayer());
+  task->ScheduleIn(5);
+  task->AttachToLayer(other, false);
+  EXPECT_EQ(task->GetState(), TTask::StateIdle);
+  EXPECT_EQ(task->GetContainer(), nullptr);
+  EXPECT_EQ(Layer->GetTurnTasks().GetTaskCount(), 0u);
 }
 
 TEST_F(TaskTest, ReschedulingDuringThePass) {
