@@ -1,7 +1,9 @@
+#include "application/tasks/Counter.h"
 #include "application/tasks/MainTaskController.h"
 #include "application/tasks/tests/TaskTestSupport.h"
 #include "core/runtime/CFFlags.h"
 #include "core/runtime/GlobalTimeManager.h"
+#include "reflection/rtti/AbstractProperty.h"
 #include "reflection/rtti/MetaClass.h"
 
 #include <cmath>
@@ -104,6 +106,28 @@ TEST_F(ControllerClockTest, SecondsCopyFollowsThePausableClock) {
   EXPECT_EQ(main->GetNonPausableClock().GetTurn(), 5u);
   EXPECT_EQ(simulation.GetMetaClass(), TTaskController::StaticMetaClass());
   TMainTaskController::ReleaseInstance();
+}
+
+TEST(TaskReflectionTest, ReflectedPropertiesOfCountersAndControllers) {
+  struct Case {
+    RTTI::TMetaClass *Meta;
+    const char *Property;
+    std::int32_t TypeCode; // 0 bool, 5 float
+  };
+  for (const Case &test : {Case{TTaskController::StaticMetaClass(), "TimeEnSecondesNonPausable", 5},
+                           Case{TCounter::StaticMetaClass(), "LiveUpdate", 0},
+                           Case{TObjectCounter::StaticMetaClass(), "LiveUpdate", 0}}) {
+    SCOPED_TRACE(test.Property);
+    const RTTI::IAbstractProperty *property = test.Meta->FindProperty(test.Property);
+    ASSERT_NE(property, nullptr);
+    EXPECT_EQ(property->GetTypeCode(), test.TypeCode);
+  }
+  // Counters and controllers are made in code only.
+  EXPECT_EQ(TCounter::StaticMetaClass()->CreateInstance(), nullptr);
+  EXPECT_EQ(TTaskController::StaticMetaClass()->CreateInstance(), nullptr);
+  EXPECT_EQ(TMainTaskController::StaticMetaClass()->CreateInstance(), nullptr);
+  EXPECT_TRUE(
+      TMainTaskController::StaticMetaClass()->InheritsFrom(TTaskController::StaticMetaClass()));
 }
 
 } // namespace
