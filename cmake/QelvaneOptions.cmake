@@ -24,7 +24,7 @@ set(CMAKE_UNITY_BUILD ${QEL_UNITY_BUILD})
 set(QEL_UNITY_BATCH_SIZE 12 CACHE STRING "Library sources per unity batch (0: the whole target)")
 set(QEL_UNITY_TEST_BATCH_SIZE 8 CACHE STRING "Test sources per unity batch (0: the whole binary)")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_BATCH_SIZE})
-if(QEL_UNITY_BUILD)
+if(QEL_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC treats every file but the batch file as a header and warns when a class there holds an
   # anonymous-namespace type; in a .cpp that is the intended file-local use.
   add_compile_options(-Wno-subobject-linkage)
