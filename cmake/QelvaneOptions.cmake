@@ -8,15 +8,15 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 option(QEL_BENCHMARKS "Build the Google Benchmark programs" OFF)
 option(QEL_SANITIZE_ADDRESS "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(QEL_SANITIZE_THREAD "Build with ThreadSanitizer" OFF)
-set(QEL_TEST_AREAS "" CACHE STRING "Areas whose test binaries are built (empty: all), e.g. memory;files")
+set(QEL_TEST_AREAS "" CACHE STRING "Areas whose tests are built (empty: all), as memory;files")
 
 # Unity builds: each target compiles its sources in batches, one translation unit per batch, so the
-# standard library and GoogleTest headers are parsed once per batch instead of once per file (the
-# dev build's compile time fell to about half). A file joins a batch textually, so its file-local
-# names (anonymous namespace, static) must not clash with those of the other files of its area; a
+# standard library and GoogleTest headers (1 to 3 MB of text in every file) are parsed once per
+# batch instead of once per file. A file joins a batch textually, so its file-local names
+# (anonymous namespace, static) must not clash with those of the other files of its target; a
 # file that cannot join is marked in its area's CMakeLists.txt:
 #   set_source_files_properties(math/Foo.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-# Batches shift as files come and go, so a check against every file of the area at once is
+# Batches shift as files come and go, so a check against every file of the target at once is
 # -DQEL_UNITY_BATCH_SIZE=0 -DQEL_UNITY_TEST_BATCH_SIZE=0 (one batch per target);
 # -DQEL_UNITY_BUILD=OFF builds file by file.
 option(QEL_UNITY_BUILD "Compile each target's sources in batches" ON)
@@ -24,7 +24,7 @@ set(CMAKE_UNITY_BUILD ${QEL_UNITY_BUILD})
 set(QEL_UNITY_BATCH_SIZE 12 CACHE STRING "Library sources per unity batch (0: the whole target)")
 set(QEL_UNITY_TEST_BATCH_SIZE 8 CACHE STRING "Test sources per unity batch (0: the whole binary)")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_BATCH_SIZE})
-if(QEL_UNITY_BUILD)
+if(QEL_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC treats every file but the batch file as a header and warns when a class there holds an
   # anonymous-namespace type; in a .cpp that is the intended file-local use.
   add_compile_options(-Wno-subobject-linkage)

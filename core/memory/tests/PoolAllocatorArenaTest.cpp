@@ -86,6 +86,11 @@ std::size_t RandomSize(std::mt19937 &random) {
 }
 
 TEST_F(ArenaTest, RandomAllocateResizeFreeKeepsBlocksApartAndIntact) {
+#if defined(__SANITIZE_THREAD__)
+  // One thread: nothing for the thread sanitizer to see, and its checks on every byte of the
+  // fill patterns make this the slowest test of that build. The dev and asan builds run it.
+  GTEST_SKIP() << "single-threaded; run by the other builds";
+#endif
   std::mt19937 random(12345);
   std::vector<unsigned char *> order;
   std::size_t startFootprint = arena_->Footprint();
