@@ -140,9 +140,6 @@ TChunkAllocatorForEvaluableFunctionResult::Acquire(std::uint64_t bytes,
   if (sizeClass.Index >= SizeClassCount) {
     throw std::bad_alloc();
   }
-  if (held != nullptr) {
-    Release(held->Owner, held);
-  }
   TEntry *entry = Pop(sizeClass.Index);
   if (entry != nullptr) {
     BytesFree.fetch_sub(entry->Capacity, std::memory_order_relaxed);
@@ -151,6 +148,11 @@ TChunkAllocatorForEvaluableFunctionResult::Acquire(std::uint64_t bytes,
   }
   BytesInUse.fetch_add(entry->Capacity, std::memory_order_relaxed);
   entry->Owner = owner;
+  // The held entry goes back only once the new one is there: a failed request leaves the caller
+  // with what it held.
+  if (held != nullptr) {
+    Release(held->Owner, held);
+  }
   return entry;
 }
 

@@ -55,8 +55,8 @@ public:
   static TChunkAllocatorForEvaluableFunctionResult &Get() { return *GetInstance(); }
 
   // The entry whose block now serves owner for bytes: held itself when its class fits, else a
-  // free or new entry of the class (held is released first). Values are never carried over.
-  // Throws std::bad_alloc above the largest class or when memory runs out.
+  // free or new entry of the class, held being released then. Values are never carried over.
+  // Throws std::bad_alloc above the largest class or when memory runs out; held stays held.
   TEntry *Acquire(std::uint64_t bytes, TAbstractFunctionResult *owner, TEntry *held);
   // Puts the entry back on the free list of its class. Any thread.
   void Release(TAbstractFunctionResult *owner, TEntry *entry);
