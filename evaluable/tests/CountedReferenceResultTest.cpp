@@ -12,17 +12,18 @@ using TestSupport::TTrackedThreadSafeObject;
 
 constexpr std::uint32_t CountedTestLevel = 9;
 
-TEvaluationContext CountedContext(std::int32_t batchSize) {
-  TEvaluationContext context;
-  context.SetVariabilityState(CountedTestLevel, 1, batchSize);
-  return context;
-}
+// A context whose batch size at the tests' level is given.
+struct TCountedTestContext : TEvaluationContext {
+  explicit TCountedTestContext(std::int32_t batchSize) {
+    SetVariabilityState(CountedTestLevel, 1, batchSize);
+  }
+};
 
 TEST_F(CountedReferenceResult, SetAllReleasesTheOldTargetOnceAndCountsTheNewOne) {
   int destroyedX = 0;
   int destroyedY = 0;
   {
-    TFunctionResult<TThreadSafeRefCountedValue, 2> result(CountedContext(5), CountedTestLevel,
+    TFunctionResult<TThreadSafeRefCountedValue, 2> result(TCountedTestContext(5), CountedTestLevel,
                                                           false);
     auto *x = new TTrackedThreadSafeObject(destroyedX);
     result.SetAll(TThreadSafeRefCountedValue(x));
@@ -40,7 +41,7 @@ TEST_F(CountedReferenceResult, SetAllReleasesTheOldTargetOnceAndCountsTheNewOne)
 
 TEST_F(CountedReferenceResult, SetAllWhenTheFirstValueHoldsTheOnlyReference) {
   int destroyed = 0;
-  TFunctionResult<TRefCountedValue, 2> result(CountedContext(4), CountedTestLevel, false);
+  TFunctionResult<TRefCountedValue, 2> result(TCountedTestContext(4), CountedTestLevel, false);
   result.GetValues()[0] = TRefCountedValue(new TTrackedObject(destroyed));
   result.SpreadFirstValue();
   EXPECT_EQ(result.GetValues()[0]->GetRefCount(), 4);
@@ -52,8 +53,8 @@ TEST_F(CountedReferenceResult, SetAllWhenTheFirstValueHoldsTheOnlyReference) {
 TEST_F(CountedReferenceResult, AssignCopiesMatchingCountsAndFillsFromOne) {
   int destroyed = 0;
   TThreadSafeRefCountedValue x(new TTrackedThreadSafeObject(destroyed));
-  TFunctionResult<TThreadSafeRefCountedValue, 2> five(CountedContext(5), CountedTestLevel, false);
-  TFunctionResult<TThreadSafeRefCountedValue, 2> three(CountedContext(3), CountedTestLevel, false);
+  TFunctionResult<TThreadSafeRefCountedValue, 2> five(TCountedTestContext(5), CountedTestLevel, false);
+  TFunctionResult<TThreadSafeRefCountedValue, 2> three(TCountedTestContext(3), CountedTestLevel, false);
   three.SetAll(x);
   five.Assign(three);
   EXPECT_EQ(five.GetValues()[0], nullptr);
@@ -70,8 +71,8 @@ TEST_F(CountedReferenceResult, CopyRangesRunsTheRecordsInOrder) {
   for (auto &object : objects) {
     object = new TTrackedThreadSafeObject(destroyed);
   }
-  TFunctionResult<TThreadSafeRefCountedValue, 2> source(CountedContext(5), CountedTestLevel, false);
-  TFunctionResult<TThreadSafeRefCountedValue, 2> target(CountedContext(5), CountedTestLevel, false);
+  TFunctionResult<TThreadSafeRefCountedValue, 2> source(TCountedTestContext(5), CountedTestLevel, false);
+  TFunctionResult<TThreadSafeRefCountedValue, 2> target(TCountedTestContext(5), CountedTestLevel, false);
   std::copy(std::begin(objects), std::end(objects), source.GetValues());
   const TRangeRecord ranges[] = {{0, 2, 3}, {4, 1, 0}};
   target.CopyRanges(source, {ranges, 2});

@@ -17,11 +17,12 @@ using FunctionResult = TestSupport::ResultServicesTest;
 // The variability index the tests size their results at; its batch size is set per test.
 constexpr std::uint32_t ResultTestLevel = 8;
 
-TEvaluationContext ContextWithBatch(std::int32_t batchSize) {
-  TEvaluationContext context;
-  context.SetVariabilityState(ResultTestLevel, 1, batchSize);
-  return context;
-}
+// A context whose batch size at the tests' level is given.
+struct TResultTestContext : TEvaluationContext {
+  explicit TResultTestContext(std::int32_t batchSize) {
+    SetVariabilityState(ResultTestLevel, 1, batchSize);
+  }
+};
 
 template <class T, int N> void FillResult(TBaseFunctionResult<T, N> &result, std::vector<T> values) {
   ASSERT_EQ(result.GetCount(), values.size());
@@ -33,7 +34,7 @@ template <class T> std::vector<T> ValuesOf(const TTypedFunctionResult<T> &result
 }
 
 TEST_F(FunctionResult, TemporaryOfOneValueUsesItsInlineSlot) {
-  const TEvaluationContext context = ContextWithBatch(1);
+  const TResultTestContext context(1);
   const std::uint32_t usedBefore = GetThreadAllocator().GetHead()->Used;
   TFunctionResult<float, 3> single(context, ResultTestLevel, false);
   EXPECT_EQ(single.GetCount(), 1u);
@@ -43,14 +44,14 @@ TEST_F(FunctionResult, TemporaryOfOneValueUsesItsInlineSlot) {
   EXPECT_EQ(GetThreadAllocator().GetHead()->Used, usedBefore);
 
   // A node that delivers by reference gets nothing until it attaches a view.
-  TFunctionResult<float, 3> byReference(ContextWithBatch(40), ResultTestLevel, true);
+  TFunctionResult<float, 3> byReference(TResultTestContext(40), ResultTestLevel, true);
   EXPECT_EQ(byReference.GetCount(), 0u);
   EXPECT_EQ(byReference.GetValues(), nullptr);
   EXPECT_FALSE(byReference.GetStackBlock().HoldsBlock());
 }
 
 TEST_F(FunctionResult, TemporaryBatchesTakeStackBlocksGivenBackInReverse) {
-  const TEvaluationContext context = ContextWithBatch(5);
+  const TResultTestContext context(5);
   const std::uint32_t usedBefore = GetThreadAllocator().GetHead()->Used;
   {
     TFunctionResult<QelVector<float, 3>, 3> outer(context, ResultTestLevel, false);
@@ -65,7 +66,7 @@ TEST_F(FunctionResult, TemporaryBatchesTakeStackBlocksGivenBackInReverse) {
 }
 
 TEST_F(FunctionResult, PooledResize) {
-  TFunctionResult<std::int32_t, 2> result(ContextWithBatch(5), ResultTestLevel, false);
+  TFunctionResult<std::int32_t, 2> result(TResultTestContext(5), ResultTestLevel, false);
   FillResult(result, {1, 2, 3, 4, 5});
   TChunkAllocatorForEvaluableFunctionResult::TEntry *entry = result.GetChunkEntry();
   ASSERT_NE(entry, nullptr);
@@ -90,26 +91,26 @@ TEST_F(FunctionResult, PooledResize) {
 }
 
 TEST_F(FunctionResult, PooledStringsResizedAreAllEmpty) {
-  TFunctionResult<TQelString<char>, 2> result(ContextWithBatch(3), ResultTestLevel, false);
+  TFunctionResult<TQelString<char>, 2> result(TResultTestContext(3), ResultTestLevel, false);
   result.SetAll(TQelString<char>("old"));
   result.Resize(5);
   EXPECT_EQ(ValuesOf(result), std::vector<TQelString<char>>(5, TQelString<char>("")));
 }
 
 TEST_F(FunctionResult, AssignFillsFromOneCopiesEqualCountsIgnoresOthers) {
-  TFunctionResult<float, 2> target(ContextWithBatch(4), ResultTestLevel, false);
+  TFunctionResult<float, 2> target(TResultTestContext(4), ResultTestLevel, false);
   FillResult(target, {1, 2, 3, 4});
   TFunctionResult<float, 1> one;
   one.GetValues()[0] = 9;
   target.Assign(one);
   EXPECT_EQ(ValuesOf(target), (std::vector<float>{9, 9, 9, 9}));
 
-  TFunctionResult<float, 2> three(ContextWithBatch(3), ResultTestLevel, false);
+  TFunctionResult<float, 2> three(TResultTestContext(3), ResultTestLevel, false);
   FillResult(three, {5, 6, 7});
   target.Assign(three);
   EXPECT_EQ(ValuesOf(target), (std::vector<float>{9, 9, 9, 9}));
 
-  TFunctionResult<float, 2> four(ContextWithBatch(4), ResultTestLevel, false);
+  TFunctionResult<float, 2> four(TResultTestContext(4), ResultTestLevel, false);
   FillResult(four, {5, 6, 7, 8});
   target.Assign(four);
   EXPECT_EQ(ValuesOf(target), (std::vector<float>{5, 6, 7, 8}));
@@ -126,13 +127,13 @@ TEST_F(FunctionResult, InterpolatePicksForIntsAndBlendsForFloats) {
   const Case cases[] = {{0.5f, 20, 20, false}, {0.7f, 20, 10, false}, {0.3f, 20, 20, false},
                         {0.0f, 20, 20, true},  {1.0f, 20, 10, true},  {0.5f, 10, 10, true}};
   for (const Case &c : cases) {
-    TFunctionResult<std::int32_t, 2> ints(ContextWithBatch(3), ResultTestLevel, false);
+    TFunctionResult<std::int32_t, 2> ints(TResultTestContext(3), ResultTestLevel, false);
     FillResult(ints, {10, c.Second, 0});
     const TInterpolationRecord record{2, 0, 1, c.Weight};
     EXPECT_EQ(ints.Interpolate({&record, 1}), c.Exact) << c.Weight;
     EXPECT_EQ(ints.GetValues()[2], c.Expected) << c.Weight;
   }
-  TFunctionResult<QelVector<float, 2>, 2> floats(ContextWithBatch(3), ResultTestLevel, false);
+  TFunctionResult<QelVector<float, 2>, 2> floats(TResultTestContext(3), ResultTestLevel, false);
   FillResult(floats, {{0, 10}, {4, 20}, {}});
   const TInterpolationRecord record{2, 0, 1, 0.25f};
   EXPECT_TRUE(floats.Interpolate({&record, 1}));
@@ -153,7 +154,7 @@ TEST_F(FunctionResult, ViewsAreRefusedBySingleResultsAndByViewsUnlessAllowed) {
   EXPECT_EQ(view.GetCount(), 3u);
 
   // Pooled results view in any case and give their block back.
-  TFunctionResult<float, 2> pooled(ContextWithBatch(6), ResultTestLevel, false);
+  TFunctionResult<float, 2> pooled(TResultTestContext(6), ResultTestLevel, false);
   EXPECT_TRUE(pooled.AttachView({external, 3}, false));
   EXPECT_EQ(pooled.GetChunkEntry(), nullptr);
   EXPECT_FALSE(pooled.OwnsValues());
@@ -172,7 +173,7 @@ TEST_F(FunctionResult, CloneOfAViewOwnsACopy) {
 }
 
 TEST_F(FunctionResult, BatchOperationsMoveItemsByIndex) {
-  TFunctionResult<std::uint32_t, 2> result(ContextWithBatch(6), ResultTestLevel, false);
+  TFunctionResult<std::uint32_t, 2> result(TResultTestContext(6), ResultTestLevel, false);
   FillResult(result, {0, 1, 2, 3, 4, 5});
   const TIndexPair swaps[] = {{0, 5}, {1, 4}};
   result.ApplySwaps({swaps, 2});
@@ -186,7 +187,7 @@ TEST_F(FunctionResult, BatchOperationsMoveItemsByIndex) {
   result.ResetRange(1, 2);
   EXPECT_EQ(ValuesOf(result), (std::vector<std::uint32_t>{4, 0, 0, 5, 1, 0}));
 
-  TFunctionResult<std::uint32_t, 2> source(ContextWithBatch(3), ResultTestLevel, false);
+  TFunctionResult<std::uint32_t, 2> source(TResultTestContext(3), ResultTestLevel, false);
   FillResult(source, {7, 8, 9});
   const std::uint32_t runs[] = {2, 0, 3};
   result.ExpandRuns(source, 1, 0, {runs, 3});
@@ -214,12 +215,12 @@ TEST_F(FunctionResult, FactoriesKnowTheResultTypesOnly) {
   EXPECT_EQ(CreateDefaultSingleResult(99), nullptr);
 
   std::unique_ptr<TAbstractFunctionResult> batch(
-      CreateBatchResult(RTTI::TypeCode::LocalisationToken, ContextWithBatch(7), ResultTestLevel));
+      CreateBatchResult(RTTI::TypeCode::LocalisationToken, TResultTestContext(7), ResultTestLevel));
   ASSERT_NE(batch, nullptr);
   EXPECT_EQ(batch->GetCount(), 7u);
   EXPECT_EQ(static_cast<TTypedFunctionResult<TLocalisationToken> *>(batch.get())->GetValues()[6],
             TLocalisationToken());
-  EXPECT_EQ(CreateBatchResult(RTTI::TypeCode::Float4x4, ContextWithBatch(2), ResultTestLevel),
+  EXPECT_EQ(CreateBatchResult(RTTI::TypeCode::Float4x4, TResultTestContext(2), ResultTestLevel),
             nullptr);
 }
 
