@@ -18,6 +18,7 @@
 #include "evaluable/EvaluableMemory.h"
 #include "evaluable/EvaluationContext.h"
 #include "evaluable/FunctionResultValueTraits.h"
+#include "evaluable/VariabilityIndex.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -184,6 +185,10 @@ public:
   // Sized to the context's batch size at the variability (0 when byReference).
   TBaseFunctionResult(const TEvaluationContext &context, std::uint32_t variabilityIndex,
                       bool byReference);
+  // The same for the level of a node.
+  TBaseFunctionResult(const TEvaluationContext &context, const TVariability *variability,
+                      bool byReference)
+      : TBaseFunctionResult(context, GetVariabilityIndex(variability), byReference) {}
   // Empty: count 0, no storage.
   TBaseFunctionResult() = default;
   ~TBaseFunctionResult() override;
@@ -224,6 +229,10 @@ public:
   // view); a batch of one uses the inline slot.
   TBaseFunctionResult(const TEvaluationContext &context, std::uint32_t variabilityIndex,
                       bool byReference);
+  // The same for the level of a node.
+  TBaseFunctionResult(const TEvaluationContext &context, const TVariability *variability,
+                      bool byReference)
+      : TBaseFunctionResult(context, GetVariabilityIndex(variability), byReference) {}
   ~TBaseFunctionResult() override;
   TBaseFunctionResult(const TBaseFunctionResult &) = delete;
   TBaseFunctionResult &operator=(const TBaseFunctionResult &) = delete;
