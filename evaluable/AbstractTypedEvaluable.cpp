@@ -72,6 +72,15 @@ TAbstractTypedEvaluable::~TAbstractTypedEvaluable() {
 void TAbstractTypedEvaluable::Evaluate(void *, std::uint32_t, TAbstractFunctionResult *,
                                        const TEvaluationContext &) const {}
 
+TTypedEvaluableDescription *
+TAbstractTypedEvaluable::Describe(TTypedEvaluableDescription *record) const {
+  record->Text[0] = '\0';
+  record->OperandCount = 0;
+  record->Form = TTypedEvaluableDescription::FormNone;
+  record->VectorisedBatch = 0;
+  return record;
+}
+
 void TAbstractTypedEvaluable::SetParams(TAbstractTypedEvaluable **children,
                                         std::uint32_t childCount,
                                         const TVariability *variability) {

@@ -67,8 +67,9 @@ public:
                         const TEvaluationContext &context) const;
   // The reflected field a particle accessor reads; none here.
   virtual const void *GetAccessedField() const { return nullptr; }
-  // The description; the base gives the defaults.
-  virtual TTypedEvaluableDescription Describe() const { return {}; }
+  // Writes the defaults into the record (empty text, no operand, no form, plain batch; the
+  // script name is left as it was) and answers it; evaluators add their own values.
+  virtual TTypedEvaluableDescription *Describe(TTypedEvaluableDescription *record) const;
   // A new node of the same class over the same children, its variability worked out again for the
   // context variability; null when the node cannot be cloned.
   virtual TAbstractTypedEvaluable *Clone(const TVariability *) const { return nullptr; }

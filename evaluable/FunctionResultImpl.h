@@ -221,31 +221,29 @@ template <class T> void TBaseFunctionResult<T, 2>::Resize(std::uint32_t n) {
     return;
   }
   ReleaseOwned();
+  // Until the new storage is set up the result holds nothing, so a failure leaves it empty (still
+  // holding its entry, which the allocator keeps on failure and the destructor gives back).
+  Owns = false;
+  this->Values = nullptr;
+  this->Count = 0;
   if (n == 0) {
-    Owns = false;
-    this->Values = nullptr;
-    this->Count = 0;
     return;
   }
+  void *storage = InlineSlot;
   if (n == 1) {
     if (Entry != nullptr) {
       TChunkAllocatorForEvaluableFunctionResult::Get().Release(this, Entry);
       Entry = nullptr;
     }
-    this->Values = InlineSlot;
   } else {
-    // Until the new block is set up the result holds nothing, so a failure leaves it empty
-    // (still holding its entry, which the allocator keeps on failure).
-    Owns = false;
-    this->Values = nullptr;
-    this->Count = 0;
     Entry = TChunkAllocatorForEvaluableFunctionResult::Get().Acquire(std::uint64_t(n) * sizeof(T),
                                                                      this, Entry);
-    this->Values = Entry->Block;
+    storage = Entry->Block;
   }
+  this->ConstructElements(static_cast<T *>(storage), n, true);
+  this->Values = storage;
   this->Count = n;
   Owns = true;
-  this->ConstructElements(this->GetValues(), n, true);
 }
 
 template <class T>
@@ -283,9 +281,15 @@ TBaseFunctionResult<T, 3>::TBaseFunctionResult(const TEvaluationContext &context
   }
   Owns = !byReference;
   if (Owns) {
+    try {
+      this->ConstructElements(static_cast<T *>(data), count, false);
+    } catch (...) {
+      // The destructor will not run: the block goes back here.
+      ReleaseStackBasedAllocation(StackBlock);
+      throw;
+    }
     this->Values = data;
     this->Count = count;
-    this->ConstructElements(this->GetValues(), count, false);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -261,10 +262,18 @@ TEST_F(TypedEvaluable, TwinsAndDefaults) {
   EXPECT_EQ(generated->GetEffective(), generated);
   EXPECT_EQ(generated->GetReplaced(), &original);
   EXPECT_FALSE(original.IsShareable());
-  const TTypedEvaluableDescription description = original.Describe();
+  TTypedEvaluableDescription description;
+  std::snprintf(description.Text, sizeof(description.Text), "%s", "TEvaluatorAdd<float,float>");
+  description.ScriptName = "+";
+  description.OperandCount = 2;
+  description.Form = 2;
+  description.VectorisedBatch = 1;
+  EXPECT_EQ(original.Describe(&description), &description);
   EXPECT_STREQ(description.Text, "");
-  EXPECT_STREQ(description.Name, "");
-  EXPECT_EQ(description.Notation, 4);
+  EXPECT_STREQ(description.ScriptName, "+");
+  EXPECT_EQ(description.OperandCount, 0);
+  EXPECT_EQ(description.Form, 4);
+  EXPECT_EQ(description.VectorisedBatch, 0);
   EXPECT_EQ(original.Clone(nullptr), nullptr);
   // The original's destruction takes its linked twin with it (checked by the leak detector).
 }

@@ -90,6 +90,19 @@ TEST_F(FunctionResult, PooledResize) {
   EXPECT_EQ(result.GetChunkEntry(), entry);
 }
 
+TEST_F(FunctionResult, PooledResizeBeyondTheLargestClassFailsEmpty) {
+  TFunctionResult<TQelString<char>, 2> result(TResultTestContext(3), ResultTestLevel, false);
+  result.SetAll(TQelString<char>("x"));
+  // 3 x 2^22 bytes is the largest block; one string more does not fit.
+  const std::uint32_t tooMany = std::uint32_t((3u << 22) / sizeof(TQelString<char>) + 1);
+  EXPECT_THROW(result.Resize(tooMany), std::bad_alloc);
+  EXPECT_EQ(result.GetCount(), 0u);
+  EXPECT_EQ(result.GetValues(), nullptr);
+  EXPECT_FALSE(result.OwnsValues());
+  result.Resize(2);
+  EXPECT_EQ(ValuesOf(result), std::vector<TQelString<char>>(2, TQelString<char>("")));
+}
+
 TEST_F(FunctionResult, PooledStringsResizedAreAllEmpty) {
   TFunctionResult<TQelString<char>, 2> result(TResultTestContext(3), ResultTestLevel, false);
   result.SetAll(TQelString<char>("old"));
