@@ -153,9 +153,16 @@ private:
   std::uint8_t UseCount = 0;
 };
 
+// The arities nodes with in-place children exist for: every operator family of the language.
+constexpr bool IsInplaceArity(std::uint32_t n) {
+  return n <= 11 || n == 13 || n == 14 || n == 21;
+}
+
 // A node with exactly N children stored inside it.
 template <std::uint32_t N>
 class TFixedArityAbstractTypedEvaluableWithInplaceParams : public TAbstractTypedEvaluable {
+  static_assert(IsInplaceArity(N), "no operator family has this arity");
+
 public:
   // Copies the N children, raises the variability to the context variability when
   // context-dependent, then takes the variability from the children (SetParams).
@@ -180,6 +187,48 @@ public:
 
 private:
   TAbstractTypedEvaluable *InplaceChildren[N == 0 ? 1 : N] = {};
+};
+
+// A node of value type T with N in-place children: the base of the operator families and of the
+// generated nodes.
+template <class T, std::uint32_t N>
+class TFixedArityTypedEvaluableWithInplaceValues
+    : public TFixedArityAbstractTypedEvaluableWithInplaceParams<N> {
+public:
+  TFixedArityTypedEvaluableWithInplaceValues(TAbstractTypedEvaluable *const *children,
+                                             bool contextDependent, bool neverCache,
+                                             const TVariability *contextVariability,
+                                             const TVariability *variability)
+      : TFixedArityAbstractTypedEvaluableWithInplaceParams<N>(
+            TFunctionResultValueTraits<T>::Code, children, contextDependent, neverCache,
+            contextVariability, variability) {}
+};
+
+// The base of the n-ary evaluator nodes: a context-dependent node (a random draw) takes the
+// context variability, "Always" without one; any other takes its level from its children.
+template <class T, std::uint32_t N, class B>
+class TBaseBaseTypedNAryEvaluableWithEvaluator
+    : public TFixedArityTypedEvaluableWithInplaceValues<T, N> {
+public:
+  TBaseBaseTypedNAryEvaluableWithEvaluator(TAbstractTypedEvaluable *const *children,
+                                           bool contextDependent,
+                                           const TVariability *contextVariability)
+      : TFixedArityTypedEvaluableWithInplaceValues<T, N>(
+            children, contextDependent, false, contextVariability,
+            contextDependent ? (contextVariability != nullptr
+                                    ? contextVariability
+                                    : GetVariabilityAt(TVariabilities::Always))
+                             : nullptr) {}
+};
+
+// Nodes of value type T that keep their N children in fields of their own ("ifte", "asserting",
+// tables) and hand them to the base with SetParams.
+template <class T, std::uint32_t N>
+class TFixedArityTypedEvaluableWithParamsStoredInDerived : public TAbstractTypedEvaluable {
+public:
+  TFixedArityTypedEvaluableWithParamsStoredInDerived(bool contextDependent, bool neverCache)
+      : TAbstractTypedEvaluable(TFunctionResultValueTraits<T>::Code, contextDependent,
+                                neverCache) {}
 };
 
 // Parameterless nodes of value type T (context reads, variables, particle accessors).

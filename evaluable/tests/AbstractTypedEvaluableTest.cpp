@@ -192,6 +192,22 @@ TEST_F(TypedEvaluable, ContextDependenceIsInheritedAndRaisesTheLevel) {
   EXPECT_FALSE(undrawn.HasFlag(TAbstractTypedEvaluable::FlagContextDependent));
 }
 
+TEST_F(TypedEvaluable, NAryNodesTakeTheContextLevelOnlyWhenContextDependent) {
+  struct TDrawPolicy {};
+  using TDraw = TBaseBaseTypedNAryEvaluableWithEvaluator<float, 2, TDrawPolicy>;
+  TCountingLeaf<float> a(Level(TVariabilities::GameMap), 1.0f);
+  TCountingLeaf<float> b(Level(TVariabilities::Frame), 2.0f);
+  TAbstractTypedEvaluable *children[] = {&a, &b};
+  TDraw fromChildren(children, false, Level(TVariabilities::ParticleAlways));
+  EXPECT_EQ(fromChildren.GetVariability(), Level(TVariabilities::Frame));
+  EXPECT_EQ(fromChildren.GetValueType(), RTTI::TypeCode::Float);
+  TDraw perParticle(children, true, Level(TVariabilities::ParticleAlways));
+  EXPECT_EQ(perParticle.GetVariability(), Level(TVariabilities::ParticleAlways));
+  TDraw withoutContext(children, true, nullptr);
+  EXPECT_EQ(withoutContext.GetVariability(), Level(TVariabilities::Always));
+  EXPECT_TRUE(withoutContext.HasFlag(TAbstractTypedEvaluable::FlagContextDependent));
+}
+
 TEST_F(TypedEvaluable, TwoThreadsReadACachedCountedValueEvaluatedOnce) {
   int destroyed = 0;
   {
