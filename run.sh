@@ -7,5 +7,12 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qelvane-ccache}"
 # Let clones in other folders and the several build folders share cached objects.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake --preset release >/dev/null
-cmake --build --preset release --target qelvane
+# The player sees only the program's output: the build speaks up only when it fails.
+log=$(mktemp)
+if ! cmake --build --preset release --target qelvane >"$log" 2>&1; then
+  cat "$log" >&2
+  rm -f "$log"
+  exit 1
+fi
+rm -f "$log"
 exec build/release/application/qelvane "$@"
