@@ -295,7 +295,8 @@ void TNDFBinLowLevelLoader::SizeObjectTable(std::uint32_t objectSectionSize) {
   }
   Objects.Resize(count);
   // The top-level objects handed back must be objects of the loaded chunks.
-  const std::uint32_t handed = TopLevel.size() < count ? TopLevel.size() : count;
+  const std::uint32_t handed =
+      ChunksToLoad == 0 || TopLevel.size() < count ? TopLevel.size() : count;
   for (std::uint32_t i = 0; i < handed; ++i) {
     if (TopLevel[i] >= count) {
       NdfBin::ThrowMalformed(NdfBin::kTopObjects, "object index", TopLevel[i]);
@@ -420,7 +421,8 @@ const RTTI::IAbstractProperty *TNDFBinLowLevelLoader::FindProperty(
     }
   }
   const TStringStreamableImpl<const char *> propertyName(name);
-  const TStringStreamableImpl<RTTI::TClassNameToken> className(metaClass.GetName());
+  const RTTI::TClassNameToken classToken = metaClass.GetName();
+  const TStringStreamableImpl<RTTI::TClassNameToken> className(classToken);
   const TStringStreamable *parameters[] = {&propertyName, &className};
   TMessageBoxDescription box;
   box.SourceLine = __LINE__;
