@@ -7,6 +7,7 @@
 #include "reflection/ndf/NDFBinLowLevelLoader.h"
 #include "reflection/rtti/AbstractProperty.h"
 #include "reflection/rtti/MetaClass.h"
+#include "reflection/rtti/TypeCodes.h"
 #include "reflection/ndf/NdfBinFormat.h"
 #include "reflection/tests/NdfBinLoadSupport.h"
 #include "reflection/tests/NdfDatabaseFixture.h"
