@@ -12,6 +12,8 @@
 #include "reflection/ndf/NdfBinTrie.h"
 #include "reflection/ndf/NdfBinWriter.h"
 #include "reflection/ndf/NdfName.h"
+#include "reflection/rtti/BaseClass.h"
+#include "reflection/rtti/MetaClass.h"
 #include "reflection/tests/NdfBinTestSupport.h"
 
 #include <gtest/gtest.h>
