@@ -94,6 +94,13 @@ void TNDFBinLowLevelLoader::Tick() {
   }
 }
 
+void TNDFBinLowLevelLoader::TickStep() {
+  if (++StepsSinceTick >= StepsPerTick) {
+    StepsSinceTick = 0;
+    Tick();
+  }
+}
+
 TNDFBinLowLevelLoader::~TNDFBinLowLevelLoader() = default;
 
 void TNDFBinLowLevelLoader::CheckMagic(TAbstractMemoryStream &stream) {
@@ -213,6 +220,7 @@ void TNDFBinLowLevelLoader::ReadProperties(NdfBin::TCursor cursor) {
     }
     PropertyNames.push_back(token);
     Properties.push_back(property);
+    StraightStore.push_back(0);
   }
 }
 
@@ -316,7 +324,7 @@ void TNDFBinLowLevelLoader::ReadObjects(NdfBin::TCursor cursor) {
                                            parameters, 2);
       return;
     }
-    Tick();
+    TickStep();
     ReadRecord(index, classIndex);
     OnObjectRead(index);
   }

@@ -71,7 +71,7 @@ void TNDFBinLowLevelLoader::ReadRecord(std::uint32_t index, std::uint32_t classI
     object = GetOrCreateObject(index, metaClass);
   }
   for (;;) {
-    Tick();
+    TickStep();
     const std::uint32_t propertyIndex = Cursor.ReadU32();
     if (propertyIndex == NdfBin::kRecordEnd) {
       break;
@@ -100,6 +100,7 @@ void TNDFBinLowLevelLoader::ReadRecord(std::uint32_t index, std::uint32_t classI
                        {&number, &classNumber});
       } else if (object != nullptr) {
         target = entry;
+        CurrentProperty = propertyIndex;
       }
     }
     PayloadComplete = false;
@@ -150,10 +151,16 @@ RTTI::TAtomRef TNDFBinLowLevelLoader::StoreOrMakeAtom(RTTI::TBaseClass *object,
                                                       const RTTI::IAbstractProperty *property,
                                                       std::int32_t code, const V &value) {
   if (property != nullptr && property->GetTypeCode() == code) {
-    if (const auto *typed = dynamic_cast<const RTTI::ITypedProperty<V> *>(property)) {
+    // Whether the descriptor is typed for its code is asked once per "PROP" entry: a dynamic cast
+    // per value would cost more than the value.
+    std::uint8_t &straight = StraightStore[CurrentProperty];
+    if (straight == 0) {
+      straight = dynamic_cast<const RTTI::ITypedProperty<V> *>(property) != nullptr ? 1 : 2;
+    }
+    if (straight == 1) {
       // The payload is read: a failure from here on is the assignment's.
       PayloadComplete = true;
-      typed->SetValue(*object, value);
+      static_cast<const RTTI::ITypedProperty<V> *>(property)->SetValue(*object, value);
       return {};
     }
   }
@@ -328,7 +335,7 @@ void TNDFBinLowLevelLoader::ReadMapEntries(RTTI::TDicoAtom &map) {
   for (std::uint32_t i = 0; i < count; ++i) {
     RTTI::TAtomRef key = ReadValue(nullptr, nullptr);
     RTTI::TAtomRef value = ReadValue(nullptr, nullptr);
-    map.Elements.push_back(RTTI::TAtomKeyValue(std::move(key), std::move(value)));
+    map.Elements.push_back(RTTI::TAtomKeyValue{std::move(key), std::move(value)});
   }
 }
 
