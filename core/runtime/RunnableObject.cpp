@@ -1,12 +1,8 @@
 #include "core/runtime/RunnableObject.h"
 
-#include "core/runtime/Exception.h"
-#include "core/runtime/MessageBox.h"
-#include "core/runtime/StringStreamable.h"
+#include "core/runtime/CaughtExceptionBox.h"
 #include "core/runtime/ThreadHooks.h"
 #include "core/runtime/ThreadPriority.h"
-
-#include <new>
 
 namespace Qelvane {
 
@@ -93,18 +89,10 @@ uint32_t TRunnableObject::RunnableObjectEntry(void *parameter) {
     guard.Started();
     self->Run();
     return 0;
-  } catch (const EException &failure) {
-    const TQelString<char> &message = failure.GetNarrowMessage();
-    const TStringStreamableImpl<TQelString<char>> p1(message);
-    const TStringStreamable *parameters[] = {&p1};
-    ShowMessageBox(FailureBox(), u"Uncatched EException : %1", parameters, 1);
-  } catch (const std::bad_alloc &) {
-    ShowMessageBox(FailureBox(), u"NOT ENOUGH MEMORY!", nullptr, 0);
-  } catch (const std::exception &failure) {
-    const char *message = failure.what();
-    const TStringStreamableImpl<const char *> p1(message);
-    const TStringStreamable *parameters[] = {&p1};
-    ShowMessageBox(FailureBox(), u"Uncatched std::exception : %1", parameters, 1);
+  } catch (...) {
+    if (!ShowCaughtExceptionBox(FailureBox())) {
+      throw;
+    }
   }
   return kFailedExitCode;
 }
