@@ -118,6 +118,7 @@ void TSynchronisationItemList::Finish() {
 void TSynchronisationItemList::DeleteReleasedItems(TSynchronisationItem **first,
                                                    TSynchronisationItem **last) {
   for (; first != last; ++first) {
+    // The creator never touches a released item, so its finished flag is read only then.
     if ((*first)->ReleasedToReceiver && !(*first)->IsFinished()) {
       delete *first;
     }
