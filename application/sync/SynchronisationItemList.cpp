@@ -4,6 +4,7 @@
 #include "core/runtime/FastHashMap.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Qelvane {
 
@@ -12,14 +13,6 @@ namespace {
 // Where an item met by one Execute call was collected: in the live set only, or (once it was seen
 // finished) in the finished set.
 enum class ESynchronisationListMet : std::uint8_t { Live, Finished };
-
-std::uint32_t SynchronisationListPowerOfTwoNotBelow(std::uint32_t n) {
-  std::uint32_t power = 1;
-  while (power < n) {
-    power <<= 1;
-  }
-  return power;
-}
 
 } // namespace
 
@@ -50,7 +43,7 @@ void TSynchronisationItemList::Execute() {
     return;
   }
   TFastHashMap<TSynchronisationItem *, ESynchronisationListMet> met;
-  met.Rehash(SynchronisationListPowerOfTwoNotBelow(Posted.size()));
+  met.Rehash(std::bit_ceil(Posted.size()));
   auto collect = [&](TSynchronisationItem *item) {
     item->ClearPosted();
     const bool finished = item->IsFinished();

@@ -20,18 +20,6 @@ constexpr std::int32_t kSynchronisationBox3DItemsLine = 102;
 constexpr std::int32_t kSynchronisationBoxIACallbacksLine = 103;
 constexpr std::int32_t kSynchronisationBoxIAItemsLine = 104;
 
-// Shows the stage's box for the exception being handled; the caller throws it on.
-void ShowSynchronisationFailureBox(std::int32_t sourceLine) {
-  TMessageBoxDescription box;
-  box.SourceFile = 0;
-  box.SourceLine = sourceLine;
-  box.Icon = MBI_Error;
-  box.Buttons = MBB_IgnoreOnceIgnoreAlwaysQuit;
-  box.Caption = "Quit game ?";
-  box.QuitAfter = false;
-  ShowCaughtExceptionBox(box);
-}
-
 const TSynchronisationTimeSource SynchronisationGlobalTimeSource;
 
 } // namespace
@@ -117,45 +105,43 @@ void TSynchronisationQueue::RunCallbacks(bool from3D) {
 }
 
 bool TSynchronisationQueue::SynchroniseFrom3D(const TSynchronisationClock &clock, bool wait) {
-  if (!WaitForTurn(ListForIAItems, wait, WaitTimeout3D)) {
-    return false;
-  }
-  IsSynchronising3D.store(true, std::memory_order_release);
-  THandOverExit exit(Mutex, ListFor3DItems, true);
-  try {
-    RunCallbacks(true);
-  } catch (...) {
-    ShowSynchronisationFailureBox(kSynchronisationBox3DCallbacksLine);
-    throw;
-  }
-  ListForIAItems.GetClock() = clock;
-  try {
-    ListFor3DItems.Execute();
-    ListForIAItems.Finish();
-  } catch (...) {
-    ShowSynchronisationFailureBox(kSynchronisationBox3DItemsLine);
-    throw;
-  }
-  return true;
+  return HandOver(true, clock, wait);
 }
 
 bool TSynchronisationQueue::SynchroniseFromIA(bool wait) {
-  if (!WaitForTurn(ListFor3DItems, wait, WaitTimeoutIA)) {
+  return HandOver(false, {}, wait);
+}
+
+bool TSynchronisationQueue::HandOver(bool from3D, const TSynchronisationClock &clock, bool wait) {
+  // A side waits on the event of the list it receives, which only the other side signals, and
+  // signals the event of the list it created when it leaves.
+  TSynchronisationItemList &created = from3D ? ListFor3DItems : ListForIAItems;
+  TSynchronisationItemList &received = from3D ? ListForIAItems : ListFor3DItems;
+  if (!WaitForTurn(received, wait, from3D ? WaitTimeout3D : WaitTimeoutIA)) {
     return false;
   }
-  THandOverExit exit(Mutex, ListForIAItems, false);
+  if (from3D) {
+    IsSynchronising3D.store(true, std::memory_order_release);
+  }
+  THandOverExit exit(Mutex, created, from3D);
   try {
-    RunCallbacks(false);
+    RunCallbacks(from3D);
   } catch (...) {
-    ShowSynchronisationFailureBox(kSynchronisationBoxIACallbacksLine);
+    ShowCaughtExceptionBox(from3D ? kSynchronisationBox3DCallbacksLine
+                                  : kSynchronisationBoxIACallbacksLine);
     throw;
   }
-  ListFor3DItems.GetClock() = ListForIAItems.GetClock();
+  if (from3D) {
+    ListForIAItems.GetClock() = clock;
+  } else {
+    ListFor3DItems.GetClock() = ListForIAItems.GetClock();
+  }
   try {
-    ListForIAItems.Execute();
-    ListFor3DItems.Finish();
+    created.Execute();
+    received.Finish();
   } catch (...) {
-    ShowSynchronisationFailureBox(kSynchronisationBoxIAItemsLine);
+    ShowCaughtExceptionBox(from3D ? kSynchronisationBox3DItemsLine
+                                  : kSynchronisationBoxIAItemsLine);
     throw;
   }
   return true;

@@ -120,6 +120,7 @@ public:
 private:
   class THandOverExit;
 
+  bool HandOver(bool from3D, const TSynchronisationClock &clock, bool wait);
   bool WaitForTurn(TSynchronisationItemList &list, bool wait, std::uint16_t &timeout);
   void RunCallbacks(bool from3D);
   void ResetTiming(double now);

@@ -28,4 +28,15 @@ bool ShowCaughtExceptionBox(const TMessageBoxDescription &box) {
   return true;
 }
 
+bool ShowCaughtExceptionBox(int32_t sourceLine) {
+  TMessageBoxDescription box;
+  box.SourceFile = 0;
+  box.SourceLine = sourceLine;
+  box.Icon = MBI_Error;
+  box.Buttons = MBB_IgnoreOnceIgnoreAlwaysQuit;
+  box.Caption = "Quit game ?";
+  box.QuitAfter = false;
+  return ShowCaughtExceptionBox(box);
+}
+
 } // namespace Qelvane

@@ -11,5 +11,7 @@ namespace Qelvane {
 // "Uncatched std::exception : %1" for the exception being handled; false, with no box, for an
 // exception of any other type.
 bool ShowCaughtExceptionBox(const TMessageBoxDescription &box);
+// The same in the engine's ignorable error box captioned "Quit game ?" at the source line.
+bool ShowCaughtExceptionBox(int32_t sourceLine);
 
 } // namespace Qelvane

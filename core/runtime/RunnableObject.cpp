@@ -12,17 +12,6 @@ namespace {
 constexpr int32_t kFailureBoxLine = 52;
 constexpr uint32_t kFailedExitCode = 1;
 
-TMessageBoxDescription FailureBox() {
-  TMessageBoxDescription box;
-  box.SourceFile = 0;
-  box.SourceLine = kFailureBoxLine;
-  box.Icon = MBI_Error;
-  box.Buttons = MBB_IgnoreOnceIgnoreAlwaysQuit;
-  box.Caption = "Quit game ?";
-  box.QuitAfter = false;
-  return box;
-}
-
 // Clears the running flag and runs the end hook on every way out of the body.
 class TRunGuard {
 public:
@@ -90,7 +79,7 @@ uint32_t TRunnableObject::RunnableObjectEntry(void *parameter) {
     self->Run();
     return 0;
   } catch (...) {
-    if (!ShowCaughtExceptionBox(FailureBox())) {
+    if (!ShowCaughtExceptionBox(kFailureBoxLine)) {
       throw;
     }
   }
