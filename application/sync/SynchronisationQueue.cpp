@@ -95,7 +95,11 @@ bool TSynchronisationQueue::WaitForTurn(TSynchronisationItemList &list, bool wai
 }
 
 void TSynchronisationQueue::RunCallbacks(bool from3D) {
-  for (TSynchronisationQueueCallback *callback : Callbacks) {
+  // A callback may register another one (the mutex is re-entrant): the vector may then move, and
+  // the newcomer is first told at the next hand-over.
+  const std::uint32_t count = Callbacks.size();
+  for (std::uint32_t index = 0; index < count; ++index) {
+    TSynchronisationQueueCallback *callback = Callbacks[index];
     if (from3D) {
       callback->OnSynchronisation3D();
     } else {

@@ -6,6 +6,7 @@
 #include "core/platform/Clock.h"
 
 #include <chrono>
+#include <memory>
 
 namespace Qelvane::SyncTest {
 namespace {
@@ -114,6 +115,26 @@ TEST_F(HandOver, CallbacksRunInRegistrationOrderBeforeAnyItem) {
                                               "BIA:0", "CIA:0", "item3D:0"}));
   ia->Finish();
   d3->Finish();
+}
+
+// Registering from inside a hand-over (the mutex is re-entrant) takes effect at the next one.
+TEST_F(HandOver, CallbackRegisteredDuringAHandOverIsToldFromTheNextOne) {
+  std::vector<std::string> calls;
+  std::vector<std::unique_ptr<TJournalCallback>> added;
+  class TRegistering final : public TSynchronisationQueueCallback {
+  public:
+    explicit TRegistering(std::function<void()> action) : Action(std::move(action)) {}
+    void OnSynchronisation3D() override { Action(); }
+    std::function<void()> Action;
+  } registering([&] {
+    added.push_back(std::make_unique<TJournalCallback>("N", calls));
+    TSynchronisationQueue::RegisterCallback(added.back().get());
+  });
+  TSynchronisationQueue::RegisterCallback(&registering);
+  ASSERT_TRUE(HandOver3D());
+  EXPECT_TRUE(calls.empty());
+  ASSERT_TRUE(HandOverIA());
+  EXPECT_EQ(calls, (std::vector<std::string>{"NIA:0"}));
 }
 
 TEST_F(HandOver, MainThreadClockReachesBothLists) {
