@@ -6,8 +6,9 @@
 //
 // Ownership: once a list has accepted an item, the queue deletes it; the creator finishes every
 // item it made before the queue is deleted, also after the lists were closed (a closed list takes
-// the items it accepted before and deletes them with the queue). A new item created while its list is closed is refused: it is left unposted and its creator
-// deletes it (NewSynchronisationItem does that). An item whose AfterExecute is its last use calls
+// the items it accepted before and deletes them with the queue). A new item created while its
+// list is closed is refused: it is left unposted and its creator deletes it
+// (NewSynchronisationItem does that). An item whose AfterExecute is its last use calls
 // DeleteAfterExecute there, and the receiving list deletes it right after, exactly once.
 #pragma once
 

@@ -7,8 +7,8 @@
 
 namespace Qelvane {
 
-class TSynchronisationItem3D
-    : public TSynchronisationItemImpl<&TSynchronisationQueue::ListForIA,
-                                      &TSynchronisationQueue::ListFor3D> {};
+class TSynchronisationItem3D : public TSynchronisationItemImpl<&TSynchronisationQueue::ListForIA,
+                                                               &TSynchronisationQueue::ListFor3D> {
+};
 
 } // namespace Qelvane

@@ -7,8 +7,8 @@
 
 namespace Qelvane {
 
-class TSynchronisationItemIA
-    : public TSynchronisationItemImpl<&TSynchronisationQueue::ListFor3D,
-                                      &TSynchronisationQueue::ListForIA> {};
+class TSynchronisationItemIA : public TSynchronisationItemImpl<&TSynchronisationQueue::ListFor3D,
+                                                               &TSynchronisationQueue::ListForIA> {
+};
 
 } // namespace Qelvane

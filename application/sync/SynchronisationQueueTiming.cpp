@@ -117,10 +117,10 @@ double TSynchronisationQueue::GetIAInterpolationTime() const {
 }
 
 TSynchronisationQueue::TTickPacing TSynchronisationQueue::GetTickPacing() const {
-  return TTickPacing{ResetPending,    TickPeriod, TickDisplayTime,  PreviousTickDisplayTime,
-                     AverageTickDuration, LastTickTime, SimulationTime, SpeedSnapshot,
-                     DisplayInterval, Slack,      Lead,             OnTimeCount,
-                     Samples.size()};
+  return TTickPacing{
+      ResetPending, TickPeriod,     TickDisplayTime, PreviousTickDisplayTime, AverageTickDuration,
+      LastTickTime, SimulationTime, SpeedSnapshot,   DisplayInterval,         Slack,
+      Lead,         OnTimeCount,    Samples.size()};
 }
 
 } // namespace Qelvane

@@ -112,7 +112,7 @@ TEST_F(HandOver, CallbacksRunInRegistrationOrderBeforeAnyItem) {
   EXPECT_FALSE(IsSynchronising3D.load());
   ASSERT_TRUE(HandOverIA());
   EXPECT_EQ(calls, (std::vector<std::string>{"A3D:1", "B3D:1", "C3D:1", "itemIA:1", "AIA:0",
-                                              "BIA:0", "CIA:0", "item3D:0"}));
+                                             "BIA:0", "CIA:0", "item3D:0"}));
   ia->Finish();
   d3->Finish();
 }

@@ -29,8 +29,7 @@ TEST_F(Shutdown, ClosedListRefusesNewItemsAndTheCreatorKeepsThem) {
 // The main thread's last hand-overs race with the simulation's exit, so items end in different
 // sets from run to run; each must be deleted once whichever set holds it.
 TEST_F(Shutdown, EveryItemIsDeletedExactlyOnceInTheShutdownOrder) {
-  TSimulationPlayer simulation(*Queue, [&, live = (TItem3D *)nullptr,
-                                        finished = (TItem3D *)nullptr,
+  TSimulationPlayer simulation(*Queue, [&, live = (TItem3D *)nullptr, finished = (TItem3D *)nullptr,
                                         last = (TItem3D *)nullptr](int loop) mutable {
     if (loop == 1) {
       new TSynchronisationItem_ChangeIATick();

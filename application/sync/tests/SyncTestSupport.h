@@ -147,7 +147,9 @@ protected:
 
   // One hand-over of each side from the test's own thread (the mutex is re-entrant and the
   // events alternate, so one thread can play both sides in order).
-  bool HandOver3D(TSynchronisationClock clock = {}) { return Queue->SynchroniseFrom3D(clock, false); }
+  bool HandOver3D(TSynchronisationClock clock = {}) {
+    return Queue->SynchroniseFrom3D(clock, false);
+  }
   bool HandOverIA() { return Queue->SynchroniseFromIA(false); }
 
   TSynchronisationQueue *Queue = nullptr;

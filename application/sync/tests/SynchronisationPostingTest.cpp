@@ -38,9 +38,8 @@ TEST_F(Posting, ForcedPostMovesTheItemToTheEnd) {
 
 TEST_F(Posting, ItemPostedFromExecuteRunsInTheSameCall) {
   TItemIA *created = nullptr;
-  auto *first = new TItemIA(1, Journal, nullptr, [&](TItemIA &) {
-    created = new TItemIA(2, Journal);
-  });
+  auto *first =
+      new TItemIA(1, Journal, nullptr, [&](TItemIA &) { created = new TItemIA(2, Journal); });
   ASSERT_TRUE(HandOver3D());
   EXPECT_EQ(Journal.Executed(), (std::vector<int>{1, 2}));
   ASSERT_NE(created, nullptr);

@@ -136,7 +136,7 @@ TEST_F(TickPacing, FollowsTheModelOverRandomArrivalsSpeedsAndResets) {
     for (int notice = 0; notice < 3000 && !HasFailure(); ++notice) {
       const double draw = unit(random);
       // Mostly regular ticks with jitter, some bursts, some stalls (longer than 2 s sometimes).
-      now += draw < 0.80 ? 0.2 * (0.6 + 0.8 * unit(random))
+      now += draw < 0.80   ? 0.2 * (0.6 + 0.8 * unit(random))
              : draw < 0.92 ? 0.02 * unit(random)
                            : 3.5 * unit(random);
       if (unit(random) < 0.02) {
@@ -209,8 +209,7 @@ TEST_F(TickPacing, LongIntervalsCountAsTwoSecondsAndSpeedChangesRestartTheWindow
   Time.Now = 6.2;
   Queue->UpdateIATickTiming();
   EXPECT_EQ(Queue->GetTickPacing().SampleCount, 2u);
-  EXPECT_NEAR(Queue->GetTickPacing().AverageTickDuration, (average + double(float(0.1))) / 2,
-              1e-7);
+  EXPECT_NEAR(Queue->GetTickPacing().AverageTickDuration, (average + double(float(0.1))) / 2, 1e-7);
 }
 
 TEST_F(TickPacing, LeadGrowsWhenTicksFallBehindAndRecoversAfterElevenOnTime) {
