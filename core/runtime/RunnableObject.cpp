@@ -1,12 +1,8 @@
 #include "core/runtime/RunnableObject.h"
 
-#include "core/runtime/Exception.h"
-#include "core/runtime/MessageBox.h"
-#include "core/runtime/StringStreamable.h"
+#include "core/runtime/CaughtExceptionBox.h"
 #include "core/runtime/ThreadHooks.h"
 #include "core/runtime/ThreadPriority.h"
-
-#include <new>
 
 namespace Qelvane {
 
@@ -15,17 +11,6 @@ namespace {
 // Source line that identifies the failure box in the ignore-always memory.
 constexpr int32_t kFailureBoxLine = 52;
 constexpr uint32_t kFailedExitCode = 1;
-
-TMessageBoxDescription FailureBox() {
-  TMessageBoxDescription box;
-  box.SourceFile = 0;
-  box.SourceLine = kFailureBoxLine;
-  box.Icon = MBI_Error;
-  box.Buttons = MBB_IgnoreOnceIgnoreAlwaysQuit;
-  box.Caption = "Quit game ?";
-  box.QuitAfter = false;
-  return box;
-}
 
 // Clears the running flag and runs the end hook on every way out of the body.
 class TRunGuard {
@@ -93,18 +78,10 @@ uint32_t TRunnableObject::RunnableObjectEntry(void *parameter) {
     guard.Started();
     self->Run();
     return 0;
-  } catch (const EException &failure) {
-    const TQelString<char> &message = failure.GetNarrowMessage();
-    const TStringStreamableImpl<TQelString<char>> p1(message);
-    const TStringStreamable *parameters[] = {&p1};
-    ShowMessageBox(FailureBox(), u"Uncatched EException : %1", parameters, 1);
-  } catch (const std::bad_alloc &) {
-    ShowMessageBox(FailureBox(), u"NOT ENOUGH MEMORY!", nullptr, 0);
-  } catch (const std::exception &failure) {
-    const char *message = failure.what();
-    const TStringStreamableImpl<const char *> p1(message);
-    const TStringStreamable *parameters[] = {&p1};
-    ShowMessageBox(FailureBox(), u"Uncatched std::exception : %1", parameters, 1);
+  } catch (...) {
+    if (!ShowCaughtExceptionBox(kFailureBoxLine)) {
+      throw;
+    }
   }
   return kFailedExitCode;
 }
