@@ -3,7 +3,6 @@
 #include "core/runtime/FileName.h"
 #include "reflection/rtti/ClassImplementation.h"
 #include "reflection/rtti/MetaClass.h"
-#include "reflection/rtti/Property.h"
 #include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
 
 #include <cstdint>
@@ -12,28 +11,14 @@ namespace Qelvane {
 
 namespace ClusterDetail {
 
-namespace {
-
-template <class T> void RegisterClusterDroppedProperty(RTTI::TMetaClass *metaClass,
-                                                       const char *name) {
-  using namespace RTTI;
-  const refptr<TProperty<T, TClusterInitialisation>> property =
-      TProperty<T, TClusterInitialisation>::Create(name);
-  property->SetReadAccessKind(PropertyAccessKind::NoStoredValue);
-  property->SetWriteAccessKind(PropertyAccessKind::NoStoredValue);
-  metaClass->RegisterProperty(refptr<IAbstractProperty>(property.Get()));
-}
-
-} // namespace
-
 void RegisterDatabaseProperties(RTTI::TMetaClass *metaClass) {
   using namespace RTTI;
   metaClass->RegisterProperty(refptr<IAbstractProperty>(
       TPropertyFastAndDumbReadWriteField<TFastToken10>::Create(
           "_ShortDatabaseName", &TClusterInitialisation::_ShortDatabaseName)));
-  RegisterClusterDroppedProperty<TFileName>(metaClass, "_Filename");
-  RegisterClusterDroppedProperty<std::uint16_t>(metaClass, "_Line");
-  RegisterClusterDroppedProperty<std::uint16_t>(metaClass, "_Column");
+  RegisterDroppedProperty<TFileName>(metaClass, "_Filename");
+  RegisterDroppedProperty<std::uint16_t>(metaClass, "_Line");
+  RegisterDroppedProperty<std::uint16_t>(metaClass, "_Column");
 }
 
 } // namespace ClusterDetail

@@ -3,7 +3,6 @@
 #include "core/runtime/MessageBox.h"
 #include "core/runtime/StringStreamable.h"
 #include "reflection/rtti/ClassImplementation.h"
-#include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
 
 namespace Qelvane {
 
@@ -18,9 +17,8 @@ QEL_IMPLEMENT_CLASS(TClusterInitialisationWithSubClusters, 0,
                     &TClusterInitialisationWithSubClusters::RegisterProperties)
 
 void TClusterInitialisationWithSubClusters::RegisterProperties(RTTI::TMetaClass *metaClass) {
-  metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
-      RTTI::TPropertyFastAndDumbReadWriteField<evector<refptr<TClusterInitialisation>>>::Create(
-          "SubClusterList", &TClusterInitialisationWithSubClusters::SubClusterList)));
+  ClusterDetail::RegisterClusterListField(metaClass, "SubClusterList",
+                                          &TClusterInitialisationWithSubClusters::SubClusterList);
   ClusterDetail::RegisterBoolField(metaClass, "DisableSubCluster",
                                    &TClusterInitialisationWithSubClusters::DisableSubCluster);
 }
