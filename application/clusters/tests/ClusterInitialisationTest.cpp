@@ -1,5 +1,6 @@
 #include "application/clusters/tests/ClusterTestClasses.h"
 
+#include "application/clusters/ClusterInitialisationWithOptionalCluster.h"
 #include "core/runtime/Exception.h"
 #include "core/testsupport/MessageBoxCapture.h"
 #include "reflection/rtti/MetaClass.h"
@@ -177,6 +178,38 @@ TEST_F(ClusterFixture, CleanUpFailuresAreShownAndPassedOn) {
                                            u"a été lancée dans le CleanUp du cluster ",
                                            0),
             0u);
+}
+
+TEST_F(ClusterFixture, OptionalClusterKeepsItsRunDecisionForCleanUp) {
+  refptr<TClusterInitialisationWithOptionalCluster> optional(
+      new TClusterInitialisationWithOptionalCluster());
+  refptr<TQelBMutableBoolean> disable(new TQelBMutableBoolean());
+  disable->SetValue(false);
+  optional->DynamicDisableCluster = disable;
+  optional->SubCluster = Make<TLoggingCluster>("s");
+  optional->Run();
+  disable->SetValue(true);
+  optional->CleanUp();
+  EXPECT_EQ(Journal(), "s+s-");
+
+  Journal().clear();
+  optional->Run();
+  disable->SetValue(false);
+  optional->CleanUp();
+  EXPECT_EQ(Journal(), "");
+  EXPECT_EQ(Boxes.Count(), 0u);
+
+  // A sub-cluster already run elsewhere is reported and not run again.
+  disable->SetValue(false);
+  optional->SubCluster->Run();
+  Journal().clear();
+  optional->Run();
+  EXPECT_EQ(Journal(), "");
+  ASSERT_EQ(Boxes.Count(), 1u);
+  EXPECT_EQ(Boxes.Requests()[0].text,
+            u"Le sous-cluster dans le cluster \"" +
+                ClusterTestAsciiToWide(std::string(optional->GetDebugName().c_str())) +
+                u"\" est déjà en RunDone!");
 }
 
 TEST_F(ClusterFixture, ReflectedPropertiesReachTheFields) {
