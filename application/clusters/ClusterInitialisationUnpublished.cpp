@@ -20,15 +20,6 @@ namespace {
 constexpr std::int32_t kClusterRunFailureLine = 1;
 constexpr std::int32_t kClusterCleanUpFailureLine = 2;
 
-TMessageBoxDescription ClusterFailureBox(std::int32_t line) {
-  TMessageBoxDescription box;
-  box.SourceLine = line;
-  box.Icon = MBI_Error;
-  box.Buttons = MBB_IgnoreOnceIgnoreAlwaysQuit;
-  box.Caption = "Quit game ?";
-  return box;
-}
-
 void ShowClusterFailure(std::int32_t line, const char *format,
                         std::initializer_list<TQelString<char>> texts) {
   const TQelString<char> *values = texts.begin();
@@ -36,7 +27,7 @@ void ShowClusterFailure(std::int32_t line, const char *format,
   const TStringStreamableImpl<TQelString<char>> p2(texts.size() > 1 ? values[1] : values[0]);
   const TStringStreamableImpl<TQelString<char>> p3(texts.size() > 2 ? values[2] : values[0]);
   const TStringStreamable *parameters[] = {&p1, &p2, &p3};
-  ClusterFailureBox(line).Show(format, parameters, static_cast<int>(texts.size()));
+  ClusterDetail::ClusterErrorBox(line).Show(format, parameters, static_cast<int>(texts.size()));
 }
 
 TQelString<char> ClusterTypeNameOf(const std::type_info &type) {
@@ -44,6 +35,15 @@ TQelString<char> ClusterTypeNameOf(const std::type_info &type) {
 }
 
 } // namespace
+
+TMessageBoxDescription ClusterDetail::ClusterErrorBox(std::int32_t line) {
+  TMessageBoxDescription box;
+  box.SourceLine = line;
+  box.Icon = MBI_Error;
+  box.Buttons = MBB_IgnoreOnceIgnoreAlwaysQuit;
+  box.Caption = "Quit game ?";
+  return box;
+}
 
 TQelString<char> TClusterInitialisationUnpublished::GetTypeName() const {
   return ClusterTypeNameOf(typeid(*this));

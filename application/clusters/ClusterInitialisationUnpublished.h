@@ -5,6 +5,7 @@
 // Clusters nest (see TClusterInitialisationWithSubClusters), so the whole start-up is one tree run
 // by the program entry and cleaned up by it before the process ends. Main thread only.
 #include "core/runtime/ClassWithVirtualDestructor.h"
+#include "core/runtime/MessageBox.h"
 #include "core/runtime/QelString.h"
 
 #include <cstdint>
@@ -53,5 +54,13 @@ private:
   bool CleanedUp = true;
   bool RunDone = false;
 };
+
+namespace ClusterDetail {
+
+// The ignorable error box ("Quit game ?") of cluster reports, under its own line of the
+// ignore-always memory.
+TMessageBoxDescription ClusterErrorBox(std::int32_t line);
+
+} // namespace ClusterDetail
 
 } // namespace Qelvane

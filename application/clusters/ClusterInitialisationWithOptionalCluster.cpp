@@ -1,6 +1,5 @@
 #include "application/clusters/ClusterInitialisationWithOptionalCluster.h"
 
-#include "core/runtime/MessageBox.h"
 #include "core/runtime/StringStreamable.h"
 #include "reflection/rtti/ClassImplementation.h"
 
@@ -32,11 +31,7 @@ void TClusterInitialisationWithOptionalCluster::Run() {
   }
   if (!Disabled && SubCluster) {
     if (SubCluster->IsRunDone()) {
-      TMessageBoxDescription box;
-      box.SourceLine = kOptionalClusterAlreadyRunLine;
-      box.Icon = MBI_Error;
-      box.Buttons = MBB_IgnoreOnceIgnoreAlwaysQuit;
-      box.Caption = "Quit game ?";
+      const TMessageBoxDescription box = ClusterDetail::ClusterErrorBox(kOptionalClusterAlreadyRunLine);
       const TQelString<char> name = GetDebugName();
       const TStringStreamableImpl<TQelString<char>> p1(name);
       const TStringStreamable *parameters[] = {&p1};

@@ -1,6 +1,5 @@
 #include "application/clusters/ClusterInitialisationWithSubClusters.h"
 
-#include "core/runtime/MessageBox.h"
 #include "core/runtime/StringStreamable.h"
 #include "reflection/rtti/ClassImplementation.h"
 
@@ -43,11 +42,7 @@ void TClusterInitialisationWithSubClusters::RunSubCluster(TClusterInitialisation
     cluster->Run();
     return;
   }
-  TMessageBoxDescription box;
-  box.SourceLine = kSubClusterAlreadyRunLine;
-  box.Icon = MBI_Error;
-  box.Buttons = MBB_IgnoreOnceIgnoreAlwaysQuit;
-  box.Caption = "Quit game ?";
+  const TMessageBoxDescription box = ClusterDetail::ClusterErrorBox(kSubClusterAlreadyRunLine);
   const int number = static_cast<int>(position);
   const TQelString<char> name = GetDebugName();
   const TStringStreamableImpl<int> p1(number);

@@ -220,6 +220,7 @@ TEST(AsynchronousJobList, WaitWithoutProcessingReturnsOnceTheWorkIsOver) {
 TEST(AsynchronousJobList, ThrowingJobIsReportedAndStillCompletes) {
   TestSupport::MessageBoxCapture boxes;
   std::uint32_t workerId = 0;
+  TJobGate abandonedGate;
   {
     TAsynchronousJobList jobList(UniformBudget(1, 1));
     TRecordingJob job(TAsynchronousResources::Asynchrone());
@@ -239,8 +240,12 @@ TEST(AsynchronousJobList, ThrowingJobIsReportedAndStillCompletes) {
 
     auto *abandoned = new TRecordingJob(TAsynchronousResources::Asynchrone());
     abandoned->Work = [] { throw std::bad_alloc(); };
+    abandoned->Gate = &abandonedGate;
     abandoned->Launch();
-    // The destructor delivers it and returns.
+    abandonedGate.AwaitWaiting(1);
+    TAsynchronousTicket::Release(abandoned);
+    abandonedGate.Open();
+    // The destructor waits for it, deletes it and returns.
   }
   const auto requests = boxes.Requests();
   ASSERT_EQ(requests.size(), 2u);
