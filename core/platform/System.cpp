@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -205,6 +206,10 @@ bool IsDebuggerAttached() {
     return false;
   }
   return std::strtol(status.c_str() + at + std::strlen(key), nullptr, 10) != 0;
+}
+
+void BreakIntoDebugger() {
+  std::raise(SIGTRAP);
 }
 
 void ExitProcess(int exitCode) {

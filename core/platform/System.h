@@ -54,6 +54,10 @@ std::uint32_t CurrentProcessId();
 // True when a debugger (or any tracer) is attached to the process.
 bool IsDebuggerAttached();
 
+// Stops in the attached debugger (a trap signal); callers check IsDebuggerAttached first, since
+// without a debugger the signal ends the process.
+void BreakIntoDebugger();
+
 // Ends the process normally with the exit code: static destructors and exit handlers run.
 [[noreturn]] void ExitProcess(int exitCode);
 
