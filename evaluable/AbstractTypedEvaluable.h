@@ -114,6 +114,8 @@ public:
   // Links two nodes as twins, the second standing in for the first.
   static void LinkTwins(TAbstractTypedEvaluable &original, TAbstractTypedEvaluable &substitute);
   void MarkResultsByReference() { Flags |= FlagResultsByReference; }
+  // Forgets the stamp of the cached value, so the next cached evaluation computes it again.
+  void ResetValueStamp() { CacheStamp.store(0, std::memory_order_release); }
 
   // The node's change stamp: the level's own for the five slow levels, the context's from "Fx".
   std::int32_t GetChangeStamp(const TEvaluationContext &context) const;
