@@ -1,5 +1,6 @@
 // Polygon Booleans against Boost.Geometry on the same pair of star polygons, and the rectangle
 // packer on an atlas-sized batch.
+#include "core/geometry2d/tests/BoostGeometryOracle.h"
 #include "core/geometry2d/PolygonBooleans.h"
 #include "core/geometry2d/RectanglePacker.h"
 #include "core/memory/StackBasedAllocator.h"
@@ -7,7 +8,6 @@
 #include "core/runtime/ThreadLocalStorageManager.h"
 
 #include <benchmark/benchmark.h>
-#include <boost/geometry.hpp>
 
 #include <cmath>
 #include <numbers>

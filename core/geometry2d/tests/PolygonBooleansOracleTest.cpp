@@ -1,8 +1,8 @@
 // Areas of Boolean results against Boost.Geometry on seeded random simple polygons.
+#include "core/geometry2d/tests/BoostGeometryOracle.h"
 #include "core/geometry2d/PolygonBooleans.h"
 #include "core/geometry2d/tests/GraphTestHelpers.h"
 
-#include <boost/geometry.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -361,6 +362,8 @@ void PrintRatios(const std::map<std::string, double> &medians) {
 int main(int argc, char **argv) {
   // Linking mimalloc must not replace the process's malloc: glibc is the other side.
   void *probe = std::malloc(64);
+  // Written first: the probe is only an address, and GCC warns about passing unwritten bytes.
+  std::memset(probe, 0, 64);
   if (mi_is_in_heap_region(probe)) {
     std::fprintf(stderr, "malloc is mimalloc's in this process: the comparison would be void\n");
     return 1;
