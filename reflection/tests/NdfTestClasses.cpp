@@ -29,6 +29,20 @@ TNdfTestLink::~TNdfTestLink() {
   Alive.store(0xDEADu);
 }
 
+void TNdfTestLink::QelLoaded(TQelLoadedContext *context) {
+  ++LoadedCount;
+  if (LoadOrder != nullptr) {
+    LoadOrder->push_back(Value);
+  }
+  TBaseClass::QelLoaded(context);
+}
+
+QEL_IMPLEMENT_CLASS(TNdfTestTypedLink, 0, &TNdfTestTypedLink::RegisterProperties)
+
+void TNdfTestTypedLink::RegisterProperties(TMetaClass *metaClass) {
+  RegisterNdfTestField(metaClass, "Link", &TNdfTestTypedLink::Link);
+}
+
 QEL_IMPLEMENT_CLASS(TNdfTestForbidden, 0, nullptr)
 
 QEL_IMPLEMENT_CLASS(TNdfTestValues, 0, &TNdfTestValues::RegisterProperties)

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace Qelvane::RTTI::ReflectionTest {
 
@@ -29,12 +30,24 @@ class TNdfTestLink : public TBaseClass {
   QEL_DECLARE_CLASS(TNdfTestLink, TBaseClass)
   static void RegisterProperties(TMetaClass *metaClass);
   ~TNdfTestLink() override;
+  // Counts its runs and appends Value to LoadOrder when a test set it.
+  void QelLoaded(TQelLoadedContext *context) override;
+  static inline std::vector<int> *LoadOrder = nullptr;
 
   refptr<TBaseClass> Ref;
   int Value = 0;
   TQelString<char> Label;
   // Not a property: what a use after free would see changed.
   std::atomic<std::uint32_t> Alive{0xA11FEu};
+  int LoadedCount = 0;
+};
+
+// "Link": a reference that only takes TNdfTestLink objects.
+class TNdfTestTypedLink : public TBaseClass {
+  QEL_DECLARE_CLASS(TNdfTestTypedLink, TBaseClass)
+  static void RegisterProperties(TMetaClass *metaClass);
+
+  refptr<TNdfTestLink> Link;
 };
 
 // Instances of this class are never to be saved in the writer tests.

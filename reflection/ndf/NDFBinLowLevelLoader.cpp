@@ -1,0 +1,450 @@
+#include "reflection/ndf/NDFBinLowLevelLoader.h"
+
+#include "core/files/AbstractMemoryStream.h"
+#include "core/files/HeaderFileQelvaneReader.h"
+#include "core/files/MemoryView.h"
+#include "core/runtime/LoadingManager.h"
+#include "core/runtime/MessageBox.h"
+#include "core/runtime/StringStreamable.h"
+#include "reflection/ndf/NDFBinLoaderQelLoadedContext.h"
+#include "reflection/ndf/NdfBinFormat.h"
+#include "reflection/ndf/NdfBinTrie.h"
+#include "reflection/ndf/NdfDatabase.h"
+#include "reflection/ndf/WrongFileFourCC.h"
+#include "reflection/rtti/AbstractProperty.h"
+#include "reflection/rtti/BaseClass.h"
+#include "reflection/rtti/MetaClass.h"
+#include "reflection/rtti/MetaClassNotRegistered.h"
+#include "reflection/rtti/MetaClassRegistry.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace Qelvane {
+
+namespace NDFBinLowLevelLoaderDetail {
+
+using RTTI::TBaseClass;
+using RTTI::TMetaClass;
+
+// Names are at most 260 bytes: room for one and its terminator.
+using TNameBuffer = char[NdfBin::kMaxNameLength + 1];
+
+// "NDFBin : section CLAS" and so on, for the malformed-file messages.
+void AppendTag(TQelString<char> &text, std::uint32_t tag) {
+  char letters[5] = {};
+  std::memcpy(letters, &tag, 4);
+  for (char &letter : letters) {
+    if (letter != 0 && (letter < 32 || letter > 126)) {
+      letter = '?';
+    }
+  }
+  text += letters;
+}
+
+// A box reporting a tolerated fault of the data: caption "Info", the load goes on.
+void ShowInfo(std::int32_t line, const char *format, const TStringStreamable *const *parameters,
+              int count) {
+  TMessageBoxDescription box;
+  box.SourceLine = line;
+  box.Icon = MBI_Information;
+  box.Buttons = MBB_Ok;
+  box.Caption = "Info";
+  box.Show(format, parameters, count);
+}
+
+// A name entry of at most 260 bytes, copied with its terminator.
+std::uint32_t ReadShortName(NdfBin::TCursor &cursor, TNameBuffer &name) {
+  const std::uint32_t length = cursor.ReadU32();
+  if (length > NdfBin::kMaxNameLength) {
+    NdfBin::ThrowMalformed(cursor.GetTag(), "name longer than 260 bytes at offset",
+                           cursor.GetPosition() - 4);
+  }
+  std::memcpy(name, cursor.Take(length), length);
+  name[length] = 0;
+  return length;
+}
+
+} // namespace NDFBinLowLevelLoaderDetail
+
+namespace NdfBin {
+
+void ThrowMalformed(std::uint32_t tag, const char *what, std::uint64_t value) {
+  TQelString<char> text("NDFBin : section ");
+  NDFBinLowLevelLoaderDetail::AppendTag(text, tag);
+  char detail[160];
+  std::snprintf(detail, sizeof detail, " : %s %llu", what, static_cast<unsigned long long>(value));
+  text += detail;
+  throw ENdfBinMalformed(text);
+}
+
+} // namespace NdfBin
+
+// The byte ranges of the nine sections while the file is read.
+struct TNDFBinLowLevelLoader::TSections {
+  NdfBin::TCursor Classes, Properties, TopLevel, Chunks, Strings, Objects, Segments, Imports,
+      Exports;
+};
+
+TNDFBinLowLevelLoader::TNDFBinLowLevelLoader() = default;
+
+void TNDFBinLowLevelLoader::Tick() {
+  if (TLoadingManager *manager = TLoadingManager::GetInstance()) {
+    manager->Tick();
+  }
+}
+
+TNDFBinLowLevelLoader::~TNDFBinLowLevelLoader() = default;
+
+void TNDFBinLowLevelLoader::CheckMagic(TAbstractMemoryStream &stream) {
+  const std::uint32_t start = stream.GetPosition();
+  const std::uint32_t size = stream.GetSize();
+  if (start > size || size - start < 4) {
+    throw EException("File to load is not a NDFBin or a section is missing");
+  }
+  char magic[5] = {};
+  stream.Read(magic, 4);
+  if (std::memcmp(magic, "QEL0", 4) != 0) {
+    TQelString<char> text("NDFBin : Wrong Format : ");
+    text.Append(magic, magic + 4);
+    text += " instead of QEL0!";
+    throw EWrongFileFourCC(text);
+  }
+  stream.SetPosition(start);
+}
+
+void TNDFBinLowLevelLoader::Load(TAbstractMemoryStream &stream, std::uint32_t chunksToLoad,
+                                 const TFileName &fileName) {
+  using namespace NDFBinLowLevelLoaderDetail;
+  FileName = fileName;
+  DisplayName = fileName.ToString();
+  if (DisplayName.empty()) {
+    DisplayName = UnknownFileName;
+  }
+  ChunksToLoad = chunksToLoad;
+  Tick();
+  CheckMagic(stream);
+  Tick();
+  TSections sections;
+  {
+    HeaderFileQelvaneReader container(stream);
+    Tick();
+    const refptr<TMemoryViewProvider> body = container.GetDataProvider(stream);
+    const refptr<TMemoryView> view = body->CreateWholeView();
+    const auto *bytes = static_cast<const unsigned char *>(view->GetData());
+    if (container.GetContentType() != NdfBin::kContainerType) {
+      TQelString<char> text("File NDFBin : Wrong Format : ");
+      AppendTag(text, container.GetContentType());
+      text += " instead of CNDF";
+      throw EWrongFileFourCC(text);
+    }
+    const std::uint32_t tags[] = {NdfBin::kClasses, NdfBin::kProperties, NdfBin::kTopObjects,
+                                  NdfBin::kChunks,  NdfBin::kStrings,    NdfBin::kObjects,
+                                  NdfBin::kSegments, NdfBin::kImports,   NdfBin::kExports};
+    NdfBin::TCursor *cursors[] = {&sections.Classes,  &sections.Properties, &sections.TopLevel,
+                                  &sections.Chunks,   &sections.Strings,    &sections.Objects,
+                                  &sections.Segments, &sections.Imports,    &sections.Exports};
+    for (std::uint32_t i = 0; i < std::size(tags); ++i) {
+      const TContainerSectionEntry *entry = container.FindSection(tags[i]);
+      if (entry == nullptr) {
+        const TStringStreamableImpl<TQelString<char>> name(DisplayName);
+        const TStringStreamable *parameters[] = {&name};
+        ShowInfo(__LINE__, "File to load is not a NDFBin or a section is missing : %1", parameters,
+                 1);
+        throw EException("File to load is not a NDFBin or a section is missing");
+      }
+      // The container reader has checked every section against the body.
+      *cursors[i] = NdfBin::TCursor(bytes + entry->Offset, entry->Length, tags[i]);
+    }
+    Tick();
+    ReadClasses(sections.Classes);
+    Tick();
+    ReadProperties(sections.Properties);
+    Tick();
+    ReadTopLevel(sections.TopLevel);
+    Tick();
+    ReadStrings(sections.Strings);
+    Tick();
+    ReadChunks(sections.Chunks);
+    Tick();
+    ReadNames(sections);
+    if (ChunksToLoad >= Chunks.size()) {
+      const TStringStreamableImpl<TQelString<char>> name(DisplayName);
+      const TStringStreamableImpl<std::uint32_t> asked(ChunksToLoad);
+      const std::uint32_t inFile = Chunks.empty() ? 0 : Chunks.size() - 1;
+      const TStringStreamableImpl<std::uint32_t> present(inFile);
+      const TStringStreamable *parameters[] = {&name, &asked, &present};
+      ShowInfo(__LINE__,
+               "Error while loading file %1 : Number of chunks to load = %2, number of chunks in "
+               "file = %3",
+               parameters, 3);
+      throw EException("Not enough chunk in file.");
+    }
+    SizeObjectTable(sections.Objects.GetSize());
+    Tick();
+    ReadObjects(sections.Objects);
+    Cursor = NdfBin::TCursor();
+  }
+  AfterRead();
+  RunPostLoad();
+}
+
+void TNDFBinLowLevelLoader::ReadClasses(NdfBin::TCursor cursor) {
+  NDFBinLowLevelLoaderDetail::TNameBuffer name;
+  while (!cursor.AtEnd()) {
+    const std::uint32_t length = NDFBinLowLevelLoaderDetail::ReadShortName(cursor, name);
+    Classes.push_back(FindClass(name, length));
+  }
+}
+
+void TNDFBinLowLevelLoader::ReadProperties(NdfBin::TCursor cursor) {
+  NDFBinLowLevelLoaderDetail::TNameBuffer name;
+  while (!cursor.AtEnd()) {
+    const std::uint32_t length = NDFBinLowLevelLoaderDetail::ReadShortName(cursor, name);
+    const std::uint32_t classIndex = cursor.ReadIndex(Classes.size(), "class index");
+    const RTTI::TMetaClass *metaClass = Classes[classIndex];
+    RTTI::TPropertyNameToken token;
+    const RTTI::IAbstractProperty *property = nullptr;
+    if (metaClass != nullptr) {
+      property = FindProperty(name, length, *metaClass, token);
+    } else {
+      // A skipped class: its values are dropped whatever their property.
+      RTTI::TPropertyNameToken::Find(name, name + length, token);
+    }
+    PropertyNames.push_back(token);
+    Properties.push_back(property);
+  }
+}
+
+void TNDFBinLowLevelLoader::ReadTopLevel(NdfBin::TCursor cursor) {
+  while (!cursor.AtEnd()) {
+    TopLevel.push_back(cursor.ReadU32());
+  }
+}
+
+void TNDFBinLowLevelLoader::ReadChunks(NdfBin::TCursor cursor) {
+  while (!cursor.AtEnd()) {
+    Chunks.push_back(cursor.ReadU32());
+  }
+}
+
+void TNDFBinLowLevelLoader::ReadStrings(NdfBin::TCursor cursor) {
+  while (!cursor.AtEnd()) {
+    const std::uint32_t length = cursor.ReadU32();
+    const char *text = reinterpret_cast<const char *>(cursor.Take(length));
+    Strings.emplace_back(text, static_cast<std::size_t>(length));
+  }
+  FileNames.Resize(Strings.size());
+  FileNameMade.Resize(Strings.size(), false);
+}
+
+void TNDFBinLowLevelLoader::ReadNames(const TSections &sections) {
+  evector<RTTI::TClassNameToken> segments;
+  NdfBin::TCursor cursor = sections.Segments;
+  NDFBinLowLevelLoaderDetail::TNameBuffer name;
+  while (!cursor.AtEnd()) {
+    const std::uint32_t length = NDFBinLowLevelLoaderDetail::ReadShortName(cursor, name);
+    segments.push_back(RTTI::TClassNameToken(name, name + length));
+  }
+  NdfBin::TTrieNames names;
+  const NdfBin::TCursor imports = sections.Imports;
+  if (imports.GetSize() != 0) {
+    NdfBin::TCursor whole = imports;
+    if (!NdfBin::ReadTrieNames(whole.Take(imports.GetSize()), imports.GetSize(), segments,
+                               names)) {
+      NdfBin::ThrowMalformed(NdfBin::kImports, "malformed trie of size", imports.GetSize());
+    }
+    Imports.Resize(names.size());
+    for (const auto &entry : names) {
+      if (entry.second >= Imports.size()) {
+        NdfBin::ThrowMalformed(NdfBin::kImports, "import index", entry.second);
+      }
+      Imports[entry.second] = ResolveImport(entry.first);
+    }
+  }
+  const NdfBin::TCursor exports = sections.Exports;
+  if (exports.GetSize() != 0) {
+    NdfBin::TCursor whole = exports;
+    if (!NdfBin::ReadTrieNames(whole.Take(exports.GetSize()), exports.GetSize(), segments,
+                               names)) {
+      NdfBin::ThrowMalformed(NdfBin::kExports, "malformed trie of size", exports.GetSize());
+    }
+    TNdfDatabase *database = TNdfDatabase::GetInstance();
+    for (const auto &entry : names) {
+      if (entry.second == NdfBin::kNoIndex) {
+        if (database != nullptr) {
+          database->Add(entry.first, nullptr);
+        }
+      } else {
+        const auto inserted = Exports.FindOrInsert(entry.second);
+        if (inserted.Inserted) {
+          inserted.Item->second = entry.first;
+        }
+      }
+    }
+  }
+}
+
+void TNDFBinLowLevelLoader::SizeObjectTable(std::uint32_t objectSectionSize) {
+  const std::uint32_t count = ChunksToLoad != 0 ? Chunks[ChunksToLoad] : Chunks.back();
+  // A record is at least its class index and its end marker: a count the section cannot hold is
+  // a damaged "CHNK", not a reason to allocate.
+  constexpr std::uint32_t kSmallestRecord = 8;
+  if (count > objectSectionSize / kSmallestRecord) {
+    NdfBin::ThrowMalformed(NdfBin::kChunks, "object count beyond the object records", count);
+  }
+  Objects.Resize(count);
+  // The top-level objects handed back must be objects of the loaded chunks.
+  const std::uint32_t handed =
+      ChunksToLoad == 0 || TopLevel.size() < count ? TopLevel.size() : count;
+  for (std::uint32_t i = 0; i < handed; ++i) {
+    if (TopLevel[i] >= count) {
+      NdfBin::ThrowMalformed(NdfBin::kTopObjects, "object index", TopLevel[i]);
+    }
+  }
+}
+
+void TNDFBinLowLevelLoader::ReadObjects(NdfBin::TCursor cursor) {
+  Cursor = cursor;
+  for (std::uint32_t index = 0; index < Objects.size() && !Cursor.AtEnd(); ++index) {
+    const std::uint32_t classIndex = Cursor.ReadU32();
+    if (classIndex >= Classes.size()) {
+      const TStringStreamableImpl<std::uint32_t> number(classIndex);
+      const TStringStreamableImpl<TQelString<char>> name(DisplayName);
+      const TStringStreamable *parameters[] = {&number, &name};
+      NDFBinLowLevelLoaderDetail::ShowInfo(__LINE__, "Class index number %1 not found in file %2",
+                                           parameters, 2);
+      return;
+    }
+    Tick();
+    ReadRecord(index, classIndex);
+    OnObjectRead(index);
+  }
+}
+
+RTTI::TBaseClass *TNDFBinLowLevelLoader::GetOrCreateObject(std::uint32_t index,
+                                                           const RTTI::TMetaClass *metaClass) {
+  if (metaClass == nullptr) {
+    return nullptr;
+  }
+  if (RTTI::TBaseClass *object = Objects[index].Get()) {
+    return object;
+  }
+  return CreateObject(index, *metaClass);
+}
+
+void TNDFBinLowLevelLoader::TakeTopLevelObjects(evector<refptr<RTTI::TBaseClass>> &objects) {
+  const std::uint32_t limit = ChunksToLoad != 0 && ChunksToLoad < Chunks.size()
+                                  ? Chunks[ChunksToLoad]
+                                  : TopLevel.size();
+  const std::uint32_t count = TopLevel.size() < limit ? TopLevel.size() : limit;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t index = TopLevel[i];
+    objects.push_back(index < Objects.size() ? std::move(Objects[index])
+                                             : refptr<RTTI::TBaseClass>());
+  }
+}
+
+void TNDFBinLowLevelLoader::LoadAndTakeTopLevelObjects(TAbstractMemoryStream &stream,
+                                                       evector<refptr<RTTI::TBaseClass>> &objects,
+                                                       std::uint32_t chunksToLoad,
+                                                       const TFileName &fileName) {
+  Load(stream, chunksToLoad, fileName);
+  TakeTopLevelObjects(objects);
+}
+
+void TNDFBinLowLevelLoader::AfterRead() {}
+
+void TNDFBinLowLevelLoader::RunPostLoad() {
+  TNDFBinLoaderQelLoadedContext context(FileName);
+  // Ticks between handlers keep the loading screen alive on long files.
+  constexpr std::uint32_t kObjectsPerTick = 8;
+  for (std::uint32_t i = 0; i < Objects.size(); ++i) {
+    if (i + 1 < Objects.size() && Objects[i + 1] != nullptr) {
+      __builtin_prefetch(Objects[i + 1].Get());
+    }
+    if (RTTI::TBaseClass *object = Objects[i].Get()) {
+      object->CallQelLoaded(&context);
+    }
+    if (i % kObjectsPerTick == 0) {
+      Tick();
+    }
+  }
+}
+
+void TNDFBinLowLevelLoader::AssignValue(const RTTI::TAtomRef &atom, RTTI::TBaseClass &object,
+                                        const RTTI::IAbstractProperty &property) {
+  property.SetFromAtom(object, atom);
+}
+
+void TNDFBinLowLevelLoader::OnObjectRead(std::uint32_t index) {
+  const auto *name = Exports.Find(index);
+  if (name == nullptr) {
+    return;
+  }
+  if (TNdfDatabase *database = TNdfDatabase::GetInstance()) {
+    database->Add(name->second, Objects[index].Get());
+  }
+}
+
+const RTTI::TMetaClass *TNDFBinLowLevelLoader::FindClass(const char *name, std::uint32_t length) {
+  const RTTI::TMetaClassRegistry *registry = RTTI::TMetaClassRegistry::GetInstance();
+  if (registry == nullptr) {
+    throw RTTI::EMetaClassNotRegistered(name);
+  }
+  // Only interned names can be skipped, and unknown names from data are not interned.
+  RTTI::TClassNameToken token;
+  if (RTTI::TClassNameToken::Find(name, name + length, token) &&
+      registry->IsSkippedClassName(token)) {
+    return nullptr;
+  }
+  const RTTI::TMetaClass *metaClass = registry->FindMetaClass(name);
+  if (metaClass == nullptr || std::strlen(name) != length) {
+    throw RTTI::EMetaClassNotRegistered(name);
+  }
+  return metaClass;
+}
+
+const RTTI::IAbstractProperty *TNDFBinLowLevelLoader::FindProperty(
+    const char *name, std::uint32_t length, const RTTI::TMetaClass &metaClass,
+    RTTI::TPropertyNameToken &token) {
+  if (std::strlen(name) == length) {
+    if (RTTI::TPropertyNameToken::Find(name, name + length, token)) {
+      if (const RTTI::IAbstractProperty *property = metaClass.FindProperty(token)) {
+        return property;
+      }
+    }
+    RTTI::TPropertyNameToken found;
+    if (metaClass.FindPropertyIgnoringCase(name, found)) {
+      token = found;
+      return metaClass.FindProperty(found);
+    }
+  }
+  const TStringStreamableImpl<const char *> propertyName(name);
+  const RTTI::TClassNameToken classToken = metaClass.GetName();
+  const TStringStreamableImpl<RTTI::TClassNameToken> className(classToken);
+  const TStringStreamable *parameters[] = {&propertyName, &className};
+  TMessageBoxDescription box;
+  box.SourceLine = __LINE__;
+  box.Icon = MBI_Question;
+  box.Buttons = MBB_YesNo;
+  box.Caption = "Question";
+  box.Show("Property %1 in class %2 not found", parameters, 2);
+  return nullptr;
+}
+
+RTTI::TBaseClass *TNDFBinLowLevelLoader::CreateObject(std::uint32_t index,
+                                                      const RTTI::TMetaClass &metaClass) {
+  Objects[index] = refptr<RTTI::TBaseClass>(metaClass.CreateInstance());
+  return Objects[index].Get();
+}
+
+refptr<RTTI::TBaseClass> TNDFBinLowLevelLoader::ResolveImport(const TNdfName &name) {
+  refptr<RTTI::TBaseClass> object;
+  if (const TNdfDatabase *database = TNdfDatabase::GetInstance()) {
+    database->GetAtomAtPath(name, object);
+  }
+  return object;
+}
+
+} // namespace Qelvane
