@@ -3,10 +3,10 @@
 #include "core/files/AbstractMemoryStream.h"
 #include "core/files/VirtualFileSystem.h"
 #include "core/runtime/FileName.h"
-#include "core/runtime/MessageBox.h"
 #include "core/runtime/StringStreamable.h"
 #include "reflection/ndf/NDFBinLowLevelLoader.h"
 #include "reflection/rtti/BaseClass.h"
+#include "reflection/rtti/DataErrorReport.h"
 
 #include <atomic>
 #include <exception>
@@ -21,13 +21,8 @@ void ShowLoadError(const TFileName &fileName, const TQelString<char> &message) {
   const TQelString<char> name = fileName.ToString();
   const TStringStreamableImpl<TQelString<char>> nameParameter(name);
   const TStringStreamableImpl<TQelString<char>> messageParameter(message);
-  const TStringStreamable *parameters[] = {&nameParameter, &messageParameter};
-  TMessageBoxDescription box;
-  box.SourceLine = __LINE__;
-  box.Icon = MBI_Error;
-  box.Buttons = MBB_IgnoreOnceIgnoreAlwaysQuit;
-  box.Caption = "Quit game ?";
-  box.Show("Error loading ndfbin file \"%1\": %2", parameters, 2);
+  RTTI::ReportDataError(__LINE__, u"Error loading ndfbin file \"%1\": %2",
+                        {&nameParameter, &messageParameter});
 }
 
 } // namespace LoadNdfBinDetail
@@ -86,13 +81,7 @@ refptr<RTTI::TBaseClass> NDFBinGetObjectByIndex(const evector<refptr<RTTI::TBase
     return objects[index];
   }
   const TStringStreamableImpl<std::uint32_t> number(index);
-  const TStringStreamable *parameters[] = {&number};
-  TMessageBoxDescription box;
-  box.SourceLine = __LINE__;
-  box.Icon = MBI_Information;
-  box.Buttons = MBB_Ok;
-  box.Caption = "Info";
-  box.Show("Object number %1 not found in a NDFBin", parameters, 1);
+  RTTI::ReportDataInfo(__LINE__, u"Object number %1 not found in a NDFBin", {&number});
   return {};
 }
 

@@ -13,6 +13,7 @@
 #include "reflection/ndf/WrongFileFourCC.h"
 #include "reflection/rtti/AbstractProperty.h"
 #include "reflection/rtti/BaseClass.h"
+#include "reflection/rtti/DataErrorReport.h"
 #include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/MetaClassNotRegistered.h"
 #include "reflection/rtti/MetaClassRegistry.h"
@@ -40,17 +41,6 @@ void AppendTag(TQelString<char> &text, std::uint32_t tag) {
     }
   }
   text += letters;
-}
-
-// A box reporting a tolerated fault of the data: caption "Info", the load goes on.
-void ShowInfo(std::int32_t line, const char *format, const TStringStreamable *const *parameters,
-              int count) {
-  TMessageBoxDescription box;
-  box.SourceLine = line;
-  box.Icon = MBI_Information;
-  box.Buttons = MBB_Ok;
-  box.Caption = "Info";
-  box.Show(format, parameters, count);
 }
 
 // A name entry of at most 260 bytes, copied with its terminator.
@@ -91,6 +81,13 @@ TNDFBinLowLevelLoader::TNDFBinLowLevelLoader() = default;
 void TNDFBinLowLevelLoader::Tick() {
   if (TLoadingManager *manager = TLoadingManager::GetInstance()) {
     manager->Tick();
+  }
+}
+
+void TNDFBinLowLevelLoader::TickStep() {
+  if (++StepsSinceTick >= StepsPerTick) {
+    StepsSinceTick = 0;
+    Tick();
   }
 }
 
@@ -148,9 +145,8 @@ void TNDFBinLowLevelLoader::Load(TAbstractMemoryStream &stream, std::uint32_t ch
       const TContainerSectionEntry *entry = container.FindSection(tags[i]);
       if (entry == nullptr) {
         const TStringStreamableImpl<TQelString<char>> name(DisplayName);
-        const TStringStreamable *parameters[] = {&name};
-        ShowInfo(__LINE__, "File to load is not a NDFBin or a section is missing : %1", parameters,
-                 1);
+        RTTI::ReportDataInfo(__LINE__, u"File to load is not a NDFBin or a section is missing : %1",
+                             {&name});
         throw EException("File to load is not a NDFBin or a section is missing");
       }
       // The container reader has checked every section against the body.
@@ -173,11 +169,10 @@ void TNDFBinLowLevelLoader::Load(TAbstractMemoryStream &stream, std::uint32_t ch
       const TStringStreamableImpl<std::uint32_t> asked(ChunksToLoad);
       const std::uint32_t inFile = Chunks.empty() ? 0 : Chunks.size() - 1;
       const TStringStreamableImpl<std::uint32_t> present(inFile);
-      const TStringStreamable *parameters[] = {&name, &asked, &present};
-      ShowInfo(__LINE__,
-               "Error while loading file %1 : Number of chunks to load = %2, number of chunks in "
-               "file = %3",
-               parameters, 3);
+      RTTI::ReportDataInfo(__LINE__,
+                           u"Error while loading file %1 : Number of chunks to load = %2, number "
+                           u"of chunks in file = %3",
+                           {&name, &asked, &present});
       throw EException("Not enough chunk in file.");
     }
     SizeObjectTable(sections.Objects.GetSize());
@@ -213,6 +208,7 @@ void TNDFBinLowLevelLoader::ReadProperties(NdfBin::TCursor cursor) {
     }
     PropertyNames.push_back(token);
     Properties.push_back(property);
+    StraightStore.push_back(0);
   }
 }
 
@@ -311,12 +307,11 @@ void TNDFBinLowLevelLoader::ReadObjects(NdfBin::TCursor cursor) {
     if (classIndex >= Classes.size()) {
       const TStringStreamableImpl<std::uint32_t> number(classIndex);
       const TStringStreamableImpl<TQelString<char>> name(DisplayName);
-      const TStringStreamable *parameters[] = {&number, &name};
-      NDFBinLowLevelLoaderDetail::ShowInfo(__LINE__, "Class index number %1 not found in file %2",
-                                           parameters, 2);
+      RTTI::ReportDataInfo(__LINE__, u"Class index number %1 not found in file %2",
+                           {&number, &name});
       return;
     }
-    Tick();
+    TickStep();
     ReadRecord(index, classIndex);
     OnObjectRead(index);
   }

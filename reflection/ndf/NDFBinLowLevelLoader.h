@@ -44,6 +44,9 @@ public:
   // Lists, maps and pairs nest at most this deep: deeper data is malformed (and would otherwise
   // let a small hostile file exhaust the stack).
   static constexpr std::uint32_t MaxNestingDepth = 64;
+  // Objects and properties read between two ticks of the loading manager: a few microseconds of
+  // reading, far below the manager's own 0.033 s between frames.
+  static constexpr std::uint32_t StepsPerTick = 64;
 
   TNDFBinLowLevelLoader();
   // Releases every object still held.
@@ -114,8 +117,11 @@ private:
   // The "Exception when assigning property" box.
   void ReportAssignmentFailure(const RTTI::TMetaClass *metaClass, std::uint32_t propertyIndex,
                                const TQelString<char> &message);
-  // Lets the loading screen live between steps.
+  // Lets the loading screen live: the loading manager's Tick between sections and during the
+  // post-load pass, and once every StepsPerTick objects and properties read (reading the clock
+  // costs more than a step).
   static void Tick();
+  void TickStep();
   refptr<RTTI::TBaseClass> ReadReference();
   const TFileName &FileNameOfString(std::uint32_t index);
   // Object i, created with the class when not there yet; null for a skipped class.
@@ -143,6 +149,12 @@ private:
   // Whether the value being read has its payload read: only then may reading go on after a
   // failure (the cursor is past the value).
   bool PayloadComplete = false;
+  // Steps since the last tick.
+  std::uint32_t StepsSinceTick = 0;
+  // The "PROP" entry of the value being read, and for each entry whether its descriptor takes
+  // values of its type code straight (0 not known yet, 1 yes, 2 no).
+  std::uint32_t CurrentProperty = 0;
+  evector<std::uint8_t> StraightStore;
 };
 
 } // namespace Qelvane

@@ -6,12 +6,12 @@
 #include "core/runtime/GUID.h"
 #include "core/runtime/LocalisationToken.h"
 #include "core/runtime/MD5Digest.h"
-#include "core/runtime/MessageBox.h"
 #include "core/runtime/StringStreamable.h"
 #include "reflection/ndf/NDFBinLowLevelLoader.h"
 #include "reflection/ndf/NdfBinFormat.h"
 #include "reflection/rtti/BaseClass.h"
 #include "reflection/rtti/CompressibleRawStorage.h"
+#include "reflection/rtti/DataErrorReport.h"
 #include "reflection/rtti/DicoAtom.h"
 #include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/PairAtom.h"
@@ -29,16 +29,6 @@ namespace Qelvane {
 
 namespace NDFBinLoaderValuesDetail {
 
-void ShowRecordInfo(std::int32_t line, const char *format,
-                    std::initializer_list<const TStringStreamable *> parameters) {
-  TMessageBoxDescription box;
-  box.SourceLine = line;
-  box.Icon = MBI_Information;
-  box.Buttons = MBB_Ok;
-  box.Caption = "Info";
-  box.Show(format, parameters.begin(), static_cast<int>(parameters.size()));
-}
-
 // Every typed value takes at least its 4-byte code: a count the rest of the section cannot hold
 // is malformed, and is refused before anything is reserved for it.
 void CheckElementCount(const NdfBin::TCursor &cursor, std::uint64_t count,
@@ -52,7 +42,7 @@ void CheckElementCount(const NdfBin::TCursor &cursor, std::uint64_t count,
 } // namespace NDFBinLoaderValuesDetail
 
 void TNDFBinLowLevelLoader::ReadRecord(std::uint32_t index, std::uint32_t classIndex) {
-  using NDFBinLoaderValuesDetail::ShowRecordInfo;
+  using RTTI::ReportDataInfo;
   const RTTI::TMetaClass *metaClass = Classes[classIndex];
   // A reference may have created the object already, with the class it named. A record naming
   // another class would fill it through descriptors of the wrong class: its values are dropped.
@@ -63,15 +53,15 @@ void TNDFBinLowLevelLoader::ReadRecord(std::uint32_t index, std::uint32_t classI
     const TStringStreamableImpl<std::uint32_t> number(index);
     const TStringStreamableImpl<std::uint32_t> classNumber(classIndex);
     const TStringStreamableImpl<TQelString<char>> name(DisplayName);
-    ShowRecordInfo(__LINE__,
-                   "Object number %1 was referenced with another class than its class index "
-                   "number %2 in file %3: its values are ignored",
+    ReportDataInfo(__LINE__,
+                   u"Object number %1 was referenced with another class than its class index "
+                   u"number %2 in file %3: its values are ignored",
                    {&number, &classNumber, &name});
   } else {
     object = GetOrCreateObject(index, metaClass);
   }
   for (;;) {
-    Tick();
+    TickStep();
     const std::uint32_t propertyIndex = Cursor.ReadU32();
     if (propertyIndex == NdfBin::kRecordEnd) {
       break;
@@ -81,25 +71,26 @@ void TNDFBinLowLevelLoader::ReadRecord(std::uint32_t index, std::uint32_t classI
       const TStringStreamableImpl<std::uint32_t> number(propertyIndex);
       const TStringStreamableImpl<std::uint32_t> classNumber(classIndex);
       const TStringStreamableImpl<TQelString<char>> name(DisplayName);
-      ShowRecordInfo(__LINE__,
-                     "Property index number %1 of class index number %2 not found in file %3",
+      ReportDataInfo(__LINE__,
+                     u"Property index number %1 of class index number %2 not found in file %3",
                      {&number, &classNumber, &name});
     } else if (!classMismatch && metaClass != nullptr) {
       const RTTI::IAbstractProperty *entry = Properties[propertyIndex];
       if (metaClass->FindProperty(PropertyNames[propertyIndex]) != entry) {
         const TStringStreamableImpl<std::uint32_t> number(propertyIndex);
         const TStringStreamableImpl<TQelString<char>> name(DisplayName);
-        ShowRecordInfo(__LINE__,
-                       "Property index number %1 doesn't refer to the same property anymore in "
-                       "file %2!",
+        ReportDataInfo(__LINE__,
+                       u"Property index number %1 doesn't refer to the same property anymore in "
+                       u"file %2!",
                        {&number, &name});
       } else if (entry == nullptr) {
         const TStringStreamableImpl<std::uint32_t> number(propertyIndex);
         const TStringStreamableImpl<std::uint32_t> classNumber(classIndex);
-        ShowRecordInfo(__LINE__, "Property index number %1 of class index number %2 is empty!",
+        ReportDataInfo(__LINE__, u"Property index number %1 of class index number %2 is empty!",
                        {&number, &classNumber});
       } else if (object != nullptr) {
         target = entry;
+        CurrentProperty = propertyIndex;
       }
     }
     PayloadComplete = false;
@@ -134,15 +125,9 @@ void TNDFBinLowLevelLoader::ReportAssignmentFailure(const RTTI::TMetaClass *meta
   const TStringStreamableImpl<RTTI::TClassNameToken> classParameter(className);
   const TStringStreamableImpl<RTTI::TPropertyNameToken> propertyParameter(propertyName);
   const TStringStreamableImpl<TQelString<char>> messageParameter(message);
-  const TStringStreamable *parameters[] = {&classParameter, &propertyParameter,
-                                           &messageParameter};
-  TMessageBoxDescription box;
-  box.SourceLine = __LINE__;
-  box.Icon = MBI_Error;
-  box.Buttons = MBB_IgnoreOnceIgnoreAlwaysQuit;
-  box.Caption = "Quit game ?";
-  box.Show("Exception when assigning property <%1::%2> (try removing ZZ\\GenPlovar):\n%3",
-           parameters, 3);
+  RTTI::ReportDataError(
+      __LINE__, u"Exception when assigning property <%1::%2> (try removing ZZ\\GenPlovar):\n%3",
+      {&classParameter, &propertyParameter, &messageParameter});
 }
 
 template <class V>
@@ -150,10 +135,16 @@ RTTI::TAtomRef TNDFBinLowLevelLoader::StoreOrMakeAtom(RTTI::TBaseClass *object,
                                                       const RTTI::IAbstractProperty *property,
                                                       std::int32_t code, const V &value) {
   if (property != nullptr && property->GetTypeCode() == code) {
-    if (const auto *typed = dynamic_cast<const RTTI::ITypedProperty<V> *>(property)) {
+    // Whether the descriptor is typed for its code is asked once per "PROP" entry: a dynamic cast
+    // per value would cost more than the value.
+    std::uint8_t &straight = StraightStore[CurrentProperty];
+    if (straight == 0) {
+      straight = dynamic_cast<const RTTI::ITypedProperty<V> *>(property) != nullptr ? 1 : 2;
+    }
+    if (straight == 1) {
       // The payload is read: a failure from here on is the assignment's.
       PayloadComplete = true;
-      typed->SetValue(*object, value);
+      static_cast<const RTTI::ITypedProperty<V> *>(property)->SetValue(*object, value);
       return {};
     }
   }
@@ -328,7 +319,7 @@ void TNDFBinLowLevelLoader::ReadMapEntries(RTTI::TDicoAtom &map) {
   for (std::uint32_t i = 0; i < count; ++i) {
     RTTI::TAtomRef key = ReadValue(nullptr, nullptr);
     RTTI::TAtomRef value = ReadValue(nullptr, nullptr);
-    map.Elements.push_back(RTTI::TAtomKeyValue(std::move(key), std::move(value)));
+    map.Elements.push_back(RTTI::TAtomKeyValue{std::move(key), std::move(value)});
   }
 }
 

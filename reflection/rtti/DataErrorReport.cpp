@@ -14,4 +14,14 @@ void ReportDataError(std::int32_t sourceLine, const char16_t *format,
   ShowMessageBox(box, format, parameters.begin(), static_cast<int>(parameters.size()));
 }
 
+void ReportDataInfo(std::int32_t sourceLine, const char16_t *format,
+                    std::initializer_list<const TStringStreamable *> parameters) {
+  TMessageBoxDescription box;
+  box.SourceLine = sourceLine;
+  box.Icon = MBI_Information;
+  box.Buttons = MBB_Ok;
+  box.Caption = "Info";
+  ShowMessageBox(box, format, parameters.begin(), static_cast<int>(parameters.size()));
+}
+
 } // namespace Qelvane::RTTI

@@ -1,6 +1,7 @@
 // How the reflection reports a fault in class registrations or in data: an error box captioned
 // "Quit game ?" through the engine's message-box service, after which the operation goes on with
-// the faulty element skipped.
+// the faulty element skipped; or, for faults the data may have without harm, an information box
+// captioned "Info".
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,9 @@ namespace Qelvane::RTTI {
 // key of the box's "Ignore always" memory.
 void ReportDataError(std::int32_t sourceLine, const char16_t *format,
                      std::initializer_list<const TStringStreamable *> parameters);
+
+// Shows the information box ("Info", one "Ok" button) the same way.
+void ReportDataInfo(std::int32_t sourceLine, const char16_t *format,
+                    std::initializer_list<const TStringStreamable *> parameters);
 
 } // namespace Qelvane::RTTI

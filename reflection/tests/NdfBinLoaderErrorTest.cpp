@@ -2,11 +2,13 @@
 #include "core/files/VirtualFileSystem.h"
 #include "core/testsupport/TemporaryFolder.h"
 #include "reflection/ndf/NDFBinLowLevelLoader.h"
+#include "reflection/ndf/NDFBinObjectLists.h"
 #include "reflection/ndf/NdfBinFormat.h"
 #include "reflection/ndf/WrongFileFourCC.h"
 #include "reflection/rtti/MetaClassRegistry.h"
 #include "reflection/tests/NdfBinLoadSupport.h"
 #include "reflection/tests/NdfDatabaseFixture.h"
+#include "reflection/tests/ReflectionTestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +357,49 @@ TEST_F(NdfBinLoaderErrors, LoadNdfBinFileAnswersWhetherTheFileLoaded) {
   EXPECT_NE(critical.Names.back().find("missing.ndfbin"), std::string::npos);
   fileSystem->PopCriticalErrorHandler(&critical);
   delete fileSystem;
+}
+
+// The open function a test installs: the stream of the last file written, by any name.
+refptr<TMemoryStream> &NdfBinOpenedStream() {
+  static refptr<TMemoryStream> stream;
+  return stream;
+}
+refptr<TAbstractMemoryStream> NdfBinOpenFromMemory(const TFileName &, int mode, std::uint32_t,
+                                                   std::uint32_t) {
+  EXPECT_EQ(mode, NdfOpenMode);
+  return refptr<TAbstractMemoryStream>(NdfBinOpenedStream().Get());
+}
+
+TEST_F(NdfBinLoaderErrors, TheOpenFunctionCanBeReplaced) {
+  refptr<TNdfTestLink> link = NewLink(3);
+  TNdfBinWriter writer;
+  writer.AddObject(link.Get(), TNdfName());
+  NdfBinOpenedStream() = WriteNdfBinStream(writer);
+  EXPECT_EQ(SetNdfOpenFunction(&NdfBinOpenFromMemory), &OpenNdfFileFromFileSystem);
+  evector<refptr<TBaseClass>> objects;
+  EXPECT_TRUE(LoadNdfBinFile(objects, TFileName("anything.ndfbin")));
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(static_cast<TNdfTestLink &>(*objects[0]).Value, 3);
+  EXPECT_EQ(SetNdfOpenFunction(nullptr), &NdfBinOpenFromMemory);
+  EXPECT_EQ(GetNdfOpenFunction(), &OpenNdfFileFromFileSystem);
+  NdfBinOpenedStream() = nullptr;
+}
+
+TEST(NDFBinObjectLists, NewObjectsGoToTheListsAsAsked) {
+  TNDFBinObjectLists lists;
+  EXPECT_TRUE(lists.AllObjects.empty());
+  const refptr<TBaseClass> top = lists.AddNewObject(*TNdfTestLink::StaticMetaClass(), true);
+  const refptr<TBaseClass> inner = lists.AddNewObject(*TNdfTestLink::StaticMetaClass(), false);
+  const refptr<TBaseClass> none = lists.AddNewObject(*TTestAbstract::StaticMetaClass(), true);
+  ASSERT_NE(top, nullptr);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(none, nullptr);
+  ASSERT_EQ(lists.AllObjects.size(), 3u);
+  EXPECT_EQ(lists.AllObjects[0], top);
+  EXPECT_EQ(lists.AllObjects[1], inner);
+  EXPECT_EQ(lists.AllObjects[2], nullptr);
+  ASSERT_EQ(lists.TopLevelObjects.size(), 1u);
+  EXPECT_EQ(lists.TopLevelObjects[0], top);
 }
 
 } // namespace Qelvane::RTTI::ReflectionTest
