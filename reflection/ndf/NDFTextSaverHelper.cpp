@@ -146,12 +146,12 @@ void TNDFTextSaverHelper::WriteList(const RTTI::TAbstractAtom &list) {
   {
     const TIndentScope indent(*this);
     for (std::uint32_t i = 0; i < elements.size(); ++i) {
-    if (i != 0) {
-      WriteSeparator();
-    }
-    NewLineAndIndent();
-    // Forced: an element equal to its default still needs a text between its separators.
-    WriteValue(TQelString<char>(), elements[i], true);
+      if (i != 0) {
+        WriteSeparator();
+      }
+      NewLineAndIndent();
+      // Forced: an element equal to its default still needs a text between its separators.
+      WriteValue(TQelString<char>(), elements[i], true);
     }
   }
   NewLineAndIndent();
@@ -165,15 +165,15 @@ void TNDFTextSaverHelper::WriteDictionary(const RTTI::TAbstractAtom &dictionary)
   {
     const TIndentScope indent(*this);
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
-    if (i != 0) {
-      WriteSeparator();
-    }
-    NewLineAndIndent();
-    put('(');
-    WriteValue(TQelString<char>(), entries[i].first, true);
-    *this << ", ";
-    WriteValue(TQelString<char>(), entries[i].second, true);
-    put(')');
+      if (i != 0) {
+        WriteSeparator();
+      }
+      NewLineAndIndent();
+      put('(');
+      WriteValue(TQelString<char>(), entries[i].first, true);
+      *this << ", ";
+      WriteValue(TQelString<char>(), entries[i].second, true);
+      put(')');
     }
   }
   NewLineAndIndent();
@@ -194,14 +194,15 @@ void TNDFTextSaverHelper::WriteReference(const TQelString<char> &name,
     TNdfName ndfName;
     target->GetNdfNameForDisplay(ndfName);
     const TQelString<char> text = ndfName.ToText();
-    write(text.c_str(), static_cast<std::streamsize>(std::min(text.size(), MaxReferenceNameLength)));
+    write(text.c_str(),
+          static_cast<std::streamsize>(std::min(text.size(), MaxReferenceNameLength)));
     return;
   }
   WriteObject(*target);
 }
 
 void TNDFTextSaverHelper::WriteValue(const TQelString<char> &name, RTTI::TAtomRef value,
-                                      bool force) {
+                                     bool force) {
   using namespace RTTI;
   if (value.Get() == nullptr) {
     return;
@@ -344,8 +345,7 @@ void TNDFTextSaverHelper::WriteObjectBody(RTTI::TBaseClass &object) {
   put('(');
   {
     const TIndentScope indent(*this);
-    for (const RTTI::TMetaClass::TPropertyEntry &entry :
-         object.GetMetaClass()->GetProperties()) {
+    for (const RTTI::TMetaClass::TPropertyEntry &entry : object.GetMetaClass()->GetProperties()) {
       WriteProperty(object, TQelString<char>(entry.Name.c_str()), *entry.Property);
     }
   }

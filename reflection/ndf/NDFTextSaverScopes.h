@@ -126,8 +126,8 @@ TNDFTextSaverHelper &operator<<(TNDFTextSaverHelper &writer, QuotedString text);
 TNDFTextSaverHelper &operator<<(TNDFTextSaverHelper &writer, const DictionaryEntry &entry);
 // Text as it is; returns the writer so that the insertions below chain.
 template <class T>
-  requires std::same_as<T, const char *>
-TNDFTextSaverHelper &operator<<(TNDFTextSaverHelper &writer, T text) {
+requires std::same_as<T, const char *> TNDFTextSaverHelper &operator<<(TNDFTextSaverHelper &writer,
+                                                                       T text) {
   static_cast<std::ostream &>(writer) << text;
   return writer;
 }
@@ -136,8 +136,8 @@ TNDFTextSaverHelper &operator<<(TNDFTextSaverHelper &writer, T text) {
 TNDFTextSaverHelper &WriteUnsigned(TNDFTextSaverHelper &writer, std::uint32_t value);
 TNDFTextSaverHelper &WriteBool(TNDFTextSaverHelper &writer, bool value);
 template <class T>
-  requires std::same_as<T, std::uint32_t> || std::same_as<T, bool> || std::same_as<T, float>
-TNDFTextSaverHelper &operator<<(TNDFTextSaverHelper &writer, T value) {
+requires std::same_as<T, std::uint32_t> || std::same_as<T, bool> || std::same_as<T, float>
+    TNDFTextSaverHelper &operator<<(TNDFTextSaverHelper &writer, T value) {
   if constexpr (std::same_as<T, std::uint32_t>) {
     return WriteUnsigned(writer, value);
   } else if constexpr (std::same_as<T, bool>) {

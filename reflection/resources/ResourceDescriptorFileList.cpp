@@ -21,8 +21,8 @@ EMessageBoxResult TResourceDescriptorFileList::LoadDirect() {
   for (const TFileName &name : FileNameList) {
     if (name.IsEmpty()) {
       anyEmpty = true;
-      answer = ShowResourceMessage(ResourceLineEmptyListEntry, u"Filename must not be empty",
-                                   nullptr);
+      answer =
+          ShowResourceMessage(ResourceLineEmptyListEntry, u"Filename must not be empty", nullptr);
     }
   }
   if (anyEmpty) {

@@ -12,8 +12,8 @@ namespace Qelvane {
 QEL_IMPLEMENT_CLASS(TResourceDescriptorOneFile, 0, &TResourceDescriptorOneFile::RegisterProperties)
 
 void TResourceDescriptorOneFile::RegisterProperties(RTTI::TMetaClass *metaClass) {
-  metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
-      RTTI::TPropertyFastAndDumbReadWriteField<TFileName>::Create(
+  metaClass->RegisterProperty(
+      refptr<RTTI::IAbstractProperty>(RTTI::TPropertyFastAndDumbReadWriteField<TFileName>::Create(
           "FileName", &TResourceDescriptorOneFile::FileName)));
 }
 

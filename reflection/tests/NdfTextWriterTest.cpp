@@ -75,16 +75,16 @@ TEST_F(NdfTextWriter, WorkedExampleWithBothCommaPlacements) {
   refptr<TNdfTextFoo> foo = NewFoo(3, {"a", "it's"});
   const TAtomRef child = MakeAtom(refptr<TBaseClass>(foo.Get()));
   EXPECT_EQ(ValueText("Child", child, false), "\r\n"
-                                               "Child = TNdfTextFoo\r\n"
-                                               "(\r\n"
-                                               "    Size = 3\r\n"
-                                               "    Tags = \r\n"
-                                               "    [\r\n"
-                                               "        'a'\r\n"
-                                               "        ,\r\n"
-                                               "        'it''s'\r\n"
-                                               "    ]\r\n"
-                                               ")");
+                                              "Child = TNdfTextFoo\r\n"
+                                              "(\r\n"
+                                              "    Size = 3\r\n"
+                                              "    Tags = \r\n"
+                                              "    [\r\n"
+                                              "        'a'\r\n"
+                                              "        ,\r\n"
+                                              "        'it''s'\r\n"
+                                              "    ]\r\n"
+                                              ")");
   const std::string trailing = WriteText([&](TNDFTextSaverHelper &writer) {
     writer.CommaPlacement = 1;
     writer.WriteValue(TQelString<char>("Child"), child, false);
@@ -197,7 +197,8 @@ TEST_F(NdfTextWriter, MendedFaults) {
     }
     written.assign(static_cast<const char *>(target->GetData()), target->GetSize());
   }
-  EXPECT_EQ(written.find("TNdfTestLink", written.find("TNdfTestLink", written.find("TNdfTestLink") + 1) + 1),
+  EXPECT_EQ(written.find("TNdfTestLink",
+                         written.find("TNdfTestLink", written.find("TNdfTestLink") + 1) + 1),
             std::string::npos)
       << "the class is written twice, then the writer stops";
   second->Ref = nullptr;

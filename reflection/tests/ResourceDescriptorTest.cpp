@@ -58,10 +58,10 @@ TEST(UsefulnessMask, BothHalvesMustShareABitWithTheRequest) {
     bool matches;
   };
   const TCase cases[] = {
-      {LowestBitsMask, 1, 1, true},          {LowestBitsMask, 2, 1, false},
-      {LowestBitsMask, 1, 2, false},         {0x00018000u, 1, 0x8000, true},
-      {0x80008000u, 0x8000, 0x8000, true},   {0xFFFF0000u, 0xFFFF, 0xFFFF, false},
-      {0x0000FFFFu, 0xFFFF, 0xFFFF, false},  {0x00030006u, 2, 4, true},
+      {LowestBitsMask, 1, 1, true},         {LowestBitsMask, 2, 1, false},
+      {LowestBitsMask, 1, 2, false},        {0x00018000u, 1, 0x8000, true},
+      {0x80008000u, 0x8000, 0x8000, true},  {0xFFFF0000u, 0xFFFF, 0xFFFF, false},
+      {0x0000FFFFu, 0xFFFF, 0xFFFF, false}, {0x00030006u, 2, 4, true},
   };
   for (const TCase &c : cases) {
     EXPECT_EQ(UsefulnessMaskMatches(c.mask, c.a, c.b), c.matches)
@@ -89,11 +89,10 @@ TEST(ResourceReflection, ClassesAndPropertiesAsDataSeesThem) {
   EXPECT_NE(map->FindProperty("Domain"), nullptr);
   EXPECT_NE(map->FindProperty("FileNameMap"), nullptr);
 
-  for (TMetaClass *abstract :
-       {TResourceDescriptor::StaticMetaClass(), withMask,
-        TResourceDescriptorOneFile::StaticMetaClass(),
-        TResourceDescriptorFileList::StaticMetaClass(),
-        TResourceDescriptorFileMap::StaticMetaClass()}) {
+  for (TMetaClass *abstract : {TResourceDescriptor::StaticMetaClass(), withMask,
+                               TResourceDescriptorOneFile::StaticMetaClass(),
+                               TResourceDescriptorFileList::StaticMetaClass(),
+                               TResourceDescriptorFileMap::StaticMetaClass()}) {
     EXPECT_EQ(abstract->CreateInstance(), nullptr) << abstract->GetName().c_str();
   }
   refptr<TResourceDomain> domain(
