@@ -135,9 +135,9 @@ void TNDFBinLowLevelLoader::Load(TAbstractMemoryStream &stream, std::uint32_t ch
       text += " instead of CNDF";
       throw EWrongFileFourCC(text);
     }
-    const std::uint32_t tags[] = {NdfBin::kClasses,  NdfBin::kProperties, NdfBin::kTopObjects,
-                                  NdfBin::kChunks,   NdfBin::kStrings,    NdfBin::kObjects,
-                                  NdfBin::kSegments, NdfBin::kImports,    NdfBin::kExports};
+    const std::uint32_t tags[] = {NdfBin::kClasses, NdfBin::kProperties, NdfBin::kTopObjects,
+                                  NdfBin::kChunks,  NdfBin::kStrings,    NdfBin::kObjects,
+                                  NdfBin::kSegments, NdfBin::kImports,   NdfBin::kExports};
     NdfBin::TCursor *cursors[] = {&sections.Classes,  &sections.Properties, &sections.TopLevel,
                                   &sections.Chunks,   &sections.Strings,    &sections.Objects,
                                   &sections.Segments, &sections.Imports,    &sections.Exports};
@@ -246,7 +246,8 @@ void TNDFBinLowLevelLoader::ReadNames(const TSections &sections) {
   const NdfBin::TCursor imports = sections.Imports;
   if (imports.GetSize() != 0) {
     NdfBin::TCursor whole = imports;
-    if (!NdfBin::ReadTrieNames(whole.Take(imports.GetSize()), imports.GetSize(), segments, names)) {
+    if (!NdfBin::ReadTrieNames(whole.Take(imports.GetSize()), imports.GetSize(), segments,
+                               names)) {
       NdfBin::ThrowMalformed(NdfBin::kImports, "malformed trie of size", imports.GetSize());
     }
     Imports.Resize(names.size());
@@ -260,7 +261,8 @@ void TNDFBinLowLevelLoader::ReadNames(const TSections &sections) {
   const NdfBin::TCursor exports = sections.Exports;
   if (exports.GetSize() != 0) {
     NdfBin::TCursor whole = exports;
-    if (!NdfBin::ReadTrieNames(whole.Take(exports.GetSize()), exports.GetSize(), segments, names)) {
+    if (!NdfBin::ReadTrieNames(whole.Take(exports.GetSize()), exports.GetSize(), segments,
+                               names)) {
       NdfBin::ThrowMalformed(NdfBin::kExports, "malformed trie of size", exports.GetSize());
     }
     TNdfDatabase *database = TNdfDatabase::GetInstance();
@@ -327,8 +329,9 @@ RTTI::TBaseClass *TNDFBinLowLevelLoader::GetOrCreateObject(std::uint32_t index,
 }
 
 void TNDFBinLowLevelLoader::TakeTopLevelObjects(evector<refptr<RTTI::TBaseClass>> &objects) {
-  const std::uint32_t limit =
-      ChunksToLoad != 0 && ChunksToLoad < Chunks.size() ? Chunks[ChunksToLoad] : TopLevel.size();
+  const std::uint32_t limit = ChunksToLoad != 0 && ChunksToLoad < Chunks.size()
+                                  ? Chunks[ChunksToLoad]
+                                  : TopLevel.size();
   const std::uint32_t count = TopLevel.size() < limit ? TopLevel.size() : limit;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t index = TopLevel[i];
@@ -397,10 +400,9 @@ const RTTI::TMetaClass *TNDFBinLowLevelLoader::FindClass(const char *name, std::
   return metaClass;
 }
 
-const RTTI::IAbstractProperty *
-TNDFBinLowLevelLoader::FindProperty(const char *name, std::uint32_t length,
-                                    const RTTI::TMetaClass &metaClass,
-                                    RTTI::TPropertyNameToken &token) {
+const RTTI::IAbstractProperty *TNDFBinLowLevelLoader::FindProperty(
+    const char *name, std::uint32_t length, const RTTI::TMetaClass &metaClass,
+    RTTI::TPropertyNameToken &token) {
   if (std::strlen(name) == length) {
     if (RTTI::TPropertyNameToken::Find(name, name + length, token)) {
       if (const RTTI::IAbstractProperty *property = metaClass.FindProperty(token)) {

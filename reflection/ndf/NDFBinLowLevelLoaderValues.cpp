@@ -119,9 +119,9 @@ void TNDFBinLowLevelLoader::ReportAssignmentFailure(const RTTI::TMetaClass *meta
                                                     const TQelString<char> &message) {
   const RTTI::TClassNameToken className =
       metaClass != nullptr ? metaClass->GetName() : RTTI::TClassNameToken();
-  const RTTI::TPropertyNameToken propertyName = propertyIndex < PropertyNames.size()
-                                                    ? PropertyNames[propertyIndex]
-                                                    : RTTI::TPropertyNameToken();
+  const RTTI::TPropertyNameToken propertyName =
+      propertyIndex < PropertyNames.size() ? PropertyNames[propertyIndex]
+                                           : RTTI::TPropertyNameToken();
   const TStringStreamableImpl<RTTI::TClassNameToken> classParameter(className);
   const TStringStreamableImpl<RTTI::TPropertyNameToken> propertyParameter(propertyName);
   const TStringStreamableImpl<TQelString<char>> messageParameter(message);
