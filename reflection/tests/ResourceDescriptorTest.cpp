@@ -233,11 +233,16 @@ TEST_F(ResourceContainer, EmptyFileNamesAreShownAndNotFilled) {
       TTestAnimatedTextureDescriptor::StaticMetaClass()->CreateInstance()));
   goodFrames->FileNameList.push_back(TFileName("ResTest:a.dds"));
   LoadAll({unnamed.Get(), frames.Get(), goodFrames.Get()});
-  const auto requests = boxes.Requests();
-  ASSERT_EQ(requests.size(), 3u);
-  ExpectBox(requests[0], u"Undefined property: ");
-  ExpectBox(requests[1], u"Filename must not be empty");
-  ExpectBox(requests[2], u"Filename must not be empty");
+  // The deferred loads may run on several evaluator threads: the boxes come in any order.
+  std::vector<std::u16string> texts;
+  for (const Platform::MessageBoxRequest &request : boxes.Requests()) {
+    ExpectBox(request, request.text);
+    texts.push_back(request.text);
+  }
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Filename must not be empty",
+                                                u"Filename must not be empty",
+                                                u"Undefined property: "}));
   EXPECT_TRUE(unnamed->Log.Calls.empty());
   EXPECT_TRUE(frames->Log.Calls.empty());
   EXPECT_EQ(goodFrames->Log.Calls, std::vector<std::int32_t>({0}));
