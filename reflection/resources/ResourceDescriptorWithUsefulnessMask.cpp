@@ -36,6 +36,12 @@ void TResourceDescriptorWithUsefulnessMask::QelLoaded(RTTI::TQelLoadedContext *c
     return;
   }
   Registered = false;
+  if (context == nullptr) {
+    // A clone of a loaded descriptor runs its post-load handler outside any load: nothing to
+    // defer the load to.
+    LoadDirect();
+    return;
+  }
   context->GetWritePort()->PushCall(
       CreateDeferredMemberCall("TResourceDescriptorWithUsefulnessMask::LoadDirect", this,
                                &TResourceDescriptorWithUsefulnessMask::LoadDirect));

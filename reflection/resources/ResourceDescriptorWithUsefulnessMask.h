@@ -24,7 +24,8 @@ class TResourceDescriptorWithUsefulnessMask : public TResourceDescriptor {
   // A registered descriptor leaves its slot while the container and the slot live.
   ~TResourceDescriptorWithUsefulnessMask() override;
 
-  // Registers in the kind's active slot, or defers LoadDirect onto the context's write port.
+  // Registers in the kind's active slot, or defers LoadDirect onto the context's write port
+  // (without a context, as for a clone, LoadDirect runs at once).
   void QelLoaded(RTTI::TQelLoadedContext *context) override;
   // Checks the file names and loads with Fill(0); answers the last box shown, MBR_Ok otherwise.
   virtual EMessageBoxResult LoadDirect() = 0;

@@ -5,6 +5,7 @@
 #include "reflection/resources/AllResourceDescriptorGlobalContainer.h"
 #include "reflection/resources/FillModelesNotNeeded.h"
 #include "reflection/resources/FillTexturesNotNeeded.h"
+#include "reflection/resources/ResourceClassesRegistration.h"
 #include "reflection/resources/ResourceDomain.h"
 #include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/QelLoadedContext.h"
@@ -95,6 +96,17 @@ TEST(ResourceReflection, ClassesAndPropertiesAsDataSeesThem) {
                                TResourceDescriptorFileMap::StaticMetaClass()}) {
     EXPECT_EQ(abstract->CreateInstance(), nullptr) << abstract->GetName().c_str();
   }
+  RegisterResourceClasses();
+  EXPECT_TRUE(AreResourceClassesRegistered());
+  for (TMetaClass *resourceClass :
+       {TResourceDomain::StaticMetaClass(), TResourceDescriptor::StaticMetaClass(), withMask,
+        TResourceDescriptorOneFile::StaticMetaClass(),
+        TResourceDescriptorFileList::StaticMetaClass(),
+        TResourceDescriptorFileMap::StaticMetaClass()}) {
+    EXPECT_TRUE(resourceClass->IsRegistered()) << resourceClass->GetName().c_str();
+  }
+  UnregisterResourceClasses();
+  EXPECT_FALSE(AreResourceClassesRegistered());
   refptr<TResourceDomain> domain(
       static_cast<TResourceDomain *>(TResourceDomain::StaticMetaClass()->CreateInstance()));
   ASSERT_NE(domain.Get(), nullptr);
@@ -111,6 +123,23 @@ TEST_F(ResourceContainer, InactiveKindDefersTheDirectLoadAndLaterActivationIgnor
   EXPECT_TRUE(Textures().Descriptors.empty());
   Container->FillMatching(1, 1, TestTextureKind, 3);
   EXPECT_EQ(texture->Log.Calls, std::vector<std::int32_t>({0}));
+
+  // A clone runs its post-load handler without a context: registered now that kind 1 is active.
+  Container->AddFillRequest(1, 1, TestTextureKind, 4);
+  refptr<TBaseClass> copy(texture->Clone());
+  auto &clone = static_cast<TTestTextureDescriptor &>(*copy);
+  EXPECT_TRUE(clone.IsRegistered());
+  EXPECT_EQ(clone.Log.Calls, std::vector<std::int32_t>({4}));
+  EXPECT_EQ(clone.FileName, texture->FileName);
+}
+
+TEST_F(ResourceContainer, ACloneOfAnUnmanagedKindLoadsAtOnce) {
+  refptr<TTestTextureDescriptor> texture = NewTexture(LowestBitsMask);
+  LoadAll({texture.Get()});
+  refptr<TBaseClass> copy(texture->Clone());
+  auto &clone = static_cast<TTestTextureDescriptor &>(*copy);
+  EXPECT_FALSE(clone.IsRegistered());
+  EXPECT_EQ(clone.Log.Calls, std::vector<std::int32_t>({0}));
 }
 
 TEST_F(ResourceContainer, RegistrationFillsOncePerMatchingRequestInRequestOrder) {
@@ -240,9 +269,9 @@ TEST_F(ResourceContainer, EmptyFileNamesAreShownAndNotFilled) {
     texts.push_back(request.text);
   }
   std::sort(texts.begin(), texts.end());
-  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Filename must not be empty",
-                                                u"Filename must not be empty",
-                                                u"Undefined property: "}));
+  EXPECT_EQ(texts,
+            (std::vector<std::u16string>{u"Filename must not be empty",
+                                         u"Filename must not be empty", u"Undefined property: "}));
   EXPECT_TRUE(unnamed->Log.Calls.empty());
   EXPECT_TRUE(frames->Log.Calls.empty());
   EXPECT_EQ(goodFrames->Log.Calls, std::vector<std::int32_t>({0}));
