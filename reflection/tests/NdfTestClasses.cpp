@@ -87,4 +87,12 @@ void TNdfTestValues::RegisterProperties(TMetaClass *metaClass) {
   RegisterNdfTestField(metaClass, "Kinds", &TNdfTestValues::Kinds);
 }
 
+QEL_IMPLEMENT_CLASS(TNdfTextFoo, 0, &TNdfTextFoo::RegisterProperties)
+
+void TNdfTextFoo::RegisterProperties(TMetaClass *metaClass) {
+  RegisterNdfTestField(metaClass, "Size", &TNdfTextFoo::Size);
+  RegisterNdfTestField(metaClass, "Ratio", &TNdfTextFoo::Ratio);
+  RegisterNdfTestField(metaClass, "Tags", &TNdfTextFoo::Tags);
+}
+
 } // namespace Qelvane::RTTI::ReflectionTest

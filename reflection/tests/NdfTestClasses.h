@@ -99,4 +99,14 @@ class TNdfTestValues : public TBaseClass {
   evector<const TMetaClass *> Kinds;
 };
 
+// The text writer's sample object: "Size" (int), "Ratio" (float), "Tags" (strings).
+class TNdfTextFoo : public TBaseClass {
+  QEL_DECLARE_CLASS(TNdfTextFoo, TBaseClass)
+  static void RegisterProperties(TMetaClass *metaClass);
+
+  int Size = 0;
+  float Ratio = 0.0f;
+  evector<TQelString<char>> Tags;
+};
+
 } // namespace Qelvane::RTTI::ReflectionTest
