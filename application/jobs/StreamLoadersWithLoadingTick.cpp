@@ -8,6 +8,7 @@
 #include "core/files/VirtualFileSystem.h"
 #include "core/platform/Files.h"
 #include "reflection/ndf/LoadNdfBin.h"
+#include "reflection/ndf/NdfDirectoryListing.h"
 
 #include <string_view>
 #include <utility>
@@ -216,8 +217,20 @@ TDataPackComponentInMemory *MountDataPackInMemoryWithLoadingTick(const TFileName
   return mounted;
 }
 
+// NDF transactions list their source directories through this: the file system's own listing,
+// run as a job so the loading screen keeps ticking.
+static evector<TFileName> StreamLoaderNdfListDirectory(const TFileName &directory,
+                                                       const TQelString<char> &extension,
+                                                       bool recursive) {
+  evector<TFileName> result;
+  auto listing = [&] { result = ListNdfDirectoryFromFileSystem(directory, extension, recursive); };
+  LaunchAndWaitForCompletionOfFunctorWithLoadingTicks(listing);
+  return result;
+}
+
 void InstallNdfAsyncLoadingHooks() {
   SetNdfOpenFunction(&StreamLoaderNdfOpen);
+  SetNdfDirectoryListFunction(&StreamLoaderNdfListDirectory);
 }
 
 } // namespace Qelvane

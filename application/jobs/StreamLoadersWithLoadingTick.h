@@ -148,7 +148,8 @@ TDataPackComponentInMemory *MountDataPackInMemoryWithLoadingTick(const TFileName
                                                                  TMountAliasToken alias,
                                                                  bool sharing, int openFlags);
 
-// Makes NDF loading open its files through LoadStreamWithLoadingTick.
+// Makes NDF loading open its files through LoadStreamWithLoadingTick and NDF transactions list
+// their directories through a loading-tick job.
 void InstallNdfAsyncLoadingHooks();
 
 } // namespace Qelvane

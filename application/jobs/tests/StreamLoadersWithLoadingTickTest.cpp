@@ -9,11 +9,13 @@
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/MemoryStream.h"
 #include "core/files/VirtualFileSystem.h"
+#include "reflection/ndf/NdfDirectoryListing.h"
 #include "core/runtime/CoreStartup.h"
 #include "core/testsupport/DataPackWriter.h"
 #include "core/testsupport/MessageBoxCapture.h"
 #include "core/testsupport/TemporaryFolder.h"
 #include "reflection/ndf/LoadNdfBin.h"
+#include "reflection/ndf/NdfDirectoryListing.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,24 @@ TEST_F(StreamLoaderFixture, NdfLoadingOpensThroughTheLoadingTickLoader) {
   ASSERT_TRUE(stream);
   EXPECT_EQ(LoaderTestText(*stream), "bytes");
   EXPECT_EQ(DiskThreads(), 1u);
+}
+
+TEST_F(StreamLoaderFixture, NdfDirectoryListingRunsAsAJobOnceInstalled) {
+  Temporary.WriteFile("ndfs/a.ndf", "a");
+  Temporary.WriteFile("ndfs/b.txt", "b");
+  Temporary.WriteFile("ndfs/sub/c.ndf", "c");
+  const TNdfOpenFunction previousOpen = GetNdfOpenFunction();
+  const TNdfDirectoryListFunction previousList = GetNdfDirectoryListFunction();
+  InstallNdfAsyncLoadingHooks();
+  const TNdfDirectoryListFunction installed = GetNdfDirectoryListFunction();
+  SetNdfOpenFunction(previousOpen);
+  SetNdfDirectoryListFunction(previousList);
+  ASSERT_NE(installed, previousList);
+  const evector<TFileName> flat = installed(TFileName("Data:ndfs"), "ndf", false);
+  ASSERT_EQ(flat.size(), 1u);
+  EXPECT_EQ(flat[0].GetLastComponentText(), "a.ndf");
+  EXPECT_EQ(installed(TFileName("Data:ndfs"), "ndf", true).size(), 2u);
+  EXPECT_EQ(DiskThreads(), 1u) << "the listing ran on a worker";
 }
 
 } // namespace Qelvane
