@@ -1,0 +1,13 @@
+// The arithmetic operator nodes the expression language offers: "+", "-", "*" and "/" on the
+// eleven numeric operand pairs (the same type twice, or a float3 with a float either side).
+#pragma once
+
+#include "evaluable/FunctionResult.h"
+#include "evaluable/EvaluatorFactoryEntry.h"
+
+namespace Qelvane::Evaluable {
+
+// The 44 numeric entries, "+" first, then "-", "*" and "/", each in operand-pair order.
+TListView<TEvaluatorFactoryEntry> GetArithmeticEvaluatorFactories();
+
+} // namespace Qelvane::Evaluable
