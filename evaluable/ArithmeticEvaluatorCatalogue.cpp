@@ -29,8 +29,8 @@ constexpr void AppendArithmeticOperator(TEvaluatorFactoryEntry *&at) {
       TArithmeticOperandPair<Int3, Int3>, TArithmeticOperandPair<Int4, Int4>>(at);
 }
 
-// Operand pairs per operator, times the four operators.
-constexpr std::uint32_t ArithmeticEntryCount = 11 * 4;
+// Operand pairs per operator, times the four operators, and the four text joins.
+constexpr std::uint32_t ArithmeticEntryCount = 11 * 4 + 4;
 
 struct TArithmeticEntries {
   TEvaluatorFactoryEntry Entries[ArithmeticEntryCount] = {};
@@ -40,6 +40,12 @@ struct TArithmeticEntries {
     AppendArithmeticOperator<TEvaluatorSub>(at);
     AppendArithmeticOperator<TEvaluatorMul>(at);
     AppendArithmeticOperator<TEvaluatorDiv>(at);
+    using TNarrow = TQelString<char>;
+    using TWide = TQelString<char16_t>;
+    AppendArithmeticEntries<TEvaluatorAdd, TArithmeticOperandPair<TNarrow, TNarrow>,
+                            TArithmeticOperandPair<TWide, TWide>,
+                            TArithmeticOperandPair<TNarrow, TWide>,
+                            TArithmeticOperandPair<TWide, TNarrow>>(at);
   }
 };
 

@@ -183,4 +183,32 @@ template <class A, class B> struct TEvaluatorSub : TArithmeticEvaluator<TSubOper
 template <class A, class B> struct TEvaluatorMul : TArithmeticEvaluator<TMulOperation, A, B> {};
 template <class A, class B> struct TEvaluatorDiv : TArithmeticEvaluator<TDivOperation, A, B> {};
 
+// "+" on texts joins them; a narrow text beside a wide one is read as UTF-8 and the result is
+// wide. An empty operand gives the other operand itself. The join allocates, so batches run the
+// plain loop.
+template <class C1, class C2> struct TEvaluatorAdd<TQelString<C1>, TQelString<C2>> {
+  using TFirst = TQelString<C1>;
+  using TSecond = TQelString<C2>;
+  using TResult = std::conditional_t<std::is_same_v<C1, C2>, TFirst, TQelString<char16_t>>;
+  static constexpr const char *ScriptName = TAddOperation::ScriptName;
+  static constexpr std::int32_t Form = TTypedEvaluableDescription::FormInfix;
+  static constexpr bool BlockBatch = false;
+
+  static void FormatText(char *text) {
+    FormatEvaluatorText<TFirst, TSecond>(text, TAddOperation::EvaluatorName);
+  }
+  static TResult Apply(const TFirst &a, const TSecond &b) {
+    return AsJoinOperand(a) + AsJoinOperand(b);
+  }
+
+private:
+  template <class C> static TResult AsJoinOperand(const TQelString<C> &text) {
+    if constexpr (std::is_same_v<TQelString<C>, TResult>) {
+      return text;
+    } else {
+      return StringToWideString(text);
+    }
+  }
+};
+
 } // namespace Qelvane::Evaluable

@@ -54,6 +54,22 @@ protected:
     std::memcpy(&out, buffer, sizeof out);
     return out;
   }
+  // The value of a text policy through its raw function, over constructed texts.
+  template <class E>
+  typename E::TResult RunRawText(typename E::TFirst a, typename E::TSecond b) {
+    struct TSlots {
+      typename E::TResult Out;
+      typename E::TFirst A;
+      typename E::TSecond B;
+    } slots{{}, a, b};
+    const auto base = reinterpret_cast<std::uint8_t *>(&slots);
+    const std::uint32_t offsets[] = {
+        std::uint32_t(reinterpret_cast<std::uint8_t *>(&slots.Out) - base),
+        std::uint32_t(reinterpret_cast<std::uint8_t *>(&slots.A) - base),
+        std::uint32_t(reinterpret_cast<std::uint8_t *>(&slots.B) - base)};
+    TTypedBinaryEvaluableWithEvaluator<E, 1>::RawFunction(base, offsets, Context);
+    return slots.Out;
+  }
   // The same on every path: single value, raw function, and batches of 1, 8 (blocks) and 17.
   template <class E>
   typename E::TResult OnEveryPath(typename E::TFirst a, typename E::TSecond b) {
@@ -140,7 +156,7 @@ TEST_F(ArithmeticEvaluators, BatchesOfEveryCountEqualTheSingleValues) {
 
 TEST_F(ArithmeticEvaluators, DescribeTextsAndTheCatalogue) {
   const auto entries = GetArithmeticEvaluatorFactories();
-  ASSERT_EQ(entries.Count, 44u);
+  ASSERT_EQ(entries.Count, 48u);
   // Rows in order: type names, whether "+", "-", "*", "/" run in blocks.
   struct Row {
     const char *Types;
@@ -183,7 +199,53 @@ TEST_F(ArithmeticEvaluators, DescribeTextsAndTheCatalogue) {
       texts.insert(text);
     }
   }
-  EXPECT_EQ(texts.size(), 44u);
+  const char *joins[] = {"estring,estring", "ewstring,ewstring", "estring,ewstring",
+                         "ewstring,estring"};
+  const std::int32_t joinCodes[][3] = {{7, 7, 7}, {8, 8, 8}, {7, 8, 8}, {8, 7, 8}};
+  for (std::uint32_t j = 0; j < 4; ++j) {
+    const TEvaluatorFactoryEntry &e = entries.Items[44 + j];
+    EXPECT_STREQ(e.ScriptName, "+");
+    EXPECT_EQ(e.ArgumentCodes[0], joinCodes[j][0]);
+    EXPECT_EQ(e.ArgumentCodes[1], joinCodes[j][1]);
+    EXPECT_EQ(e.ResultCode, joinCodes[j][2]);
+    TAbstractTypedEvaluable *children[] = {Single(1.0f), Single(2.0f)};
+    std::unique_ptr<TAbstractTypedEvaluable> node(e.Create(children, nullptr));
+    TTypedEvaluableDescription record;
+    node->Describe(&record);
+    texts.insert(record.Text);
+    EXPECT_EQ(record.Text, std::string("TEvaluatorAdd<") + joins[j] + ">");
+    EXPECT_EQ(record.VectorisedBatch, 0);
+    EXPECT_EQ(record.Form, TTypedEvaluableDescription::FormInfix);
+  }
+  EXPECT_EQ(texts.size(), 48u);
+}
+
+TEST_F(ArithmeticEvaluators, TextsJoinWithTheNarrowOperandReadAsUtf8) {
+  using TNarrow = TQelString<char>;
+  using TWide = TQelString<char16_t>;
+  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TNarrow>>(TNarrow("ab"), TNarrow("cd"))),
+            TNarrow("abcd"));
+  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TNarrow>>(TNarrow("ab"), TNarrow())), TNarrow("ab"));
+  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TNarrow>>(TNarrow(), TNarrow("cd"))), TNarrow("cd"));
+  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TWide>>(TNarrow("ab"), TWide(u"cd"))),
+            TWide(u"abcd"));
+  EXPECT_EQ((RunSingle<TEvaluatorAdd<TWide, TNarrow>>(TWide(u"cd"), TNarrow("ab"))),
+            TWide(u"cdab"));
+  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TWide>>(TNarrow("\xC3\xA9"), TWide(u"!"))),
+            TWide(u"\u00E9!"));
+  // Not UTF-8: the narrow operand converts to the empty text.
+  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TWide>>(TNarrow("\xFF"), TWide(u"cd"))), TWide(u"cd"));
+
+  // A batch joins every element (plain loop), the one-value operand reused.
+  SetBatchSize(3);
+  TAbstractTypedEvaluable *children[] = {Single(TNarrow("x")),
+                                         Batch<TWide>({TWide(u"1"), TWide(u"22"), TWide()})};
+  TTypedBinaryEvaluableWithEvaluator<TEvaluatorAdd<TNarrow, TWide>, 0> node(children, nullptr);
+  std::vector<TWide> out(3);
+  node.Evaluate(out.data(), 3, nullptr, Context);
+  EXPECT_EQ(out, (std::vector<TWide>{TWide(u"x1"), TWide(u"x22"), TWide(u"x")}));
+  const auto raw = RunRawText<TEvaluatorAdd<TWide, TWide>>(TWide(u"a"), TWide(u"b"));
+  EXPECT_EQ(raw, TWide(u"ab"));
 }
 
 } // namespace
