@@ -3,8 +3,8 @@
 // "+" joining narrow and wide texts.
 #pragma once
 
-#include "evaluable/FunctionResult.h"
 #include "evaluable/EvaluatorFactoryEntry.h"
+#include "evaluable/FunctionResult.h"
 
 namespace Qelvane::Evaluable {
 

@@ -103,21 +103,21 @@ inline void SpreadFloatsOverFloat3Block(__m128 s, __m128 (&groups)[3]) {
 template <class Op, class A, class B> struct TArithmeticEvaluator {
   using TFirst = A;
   using TSecond = B;
-  using TResult = std::conditional_t<TArithmeticShape<A>::Components >= TArithmeticShape<B>::Components, A, B>;
+  using TResult =
+      std::conditional_t<TArithmeticShape<A>::Components >= TArithmeticShape<B>::Components, A, B>;
   using TScalar = typename TArithmeticShape<TResult>::TScalar;
   static constexpr int Components = TArithmeticShape<TResult>::Components;
   static constexpr bool Mixed = !std::is_same_v<A, B>;
   // The float3-by-float division multiplies by a refined reciprocal estimate.
-  static constexpr bool ByReciprocal = std::is_same_v<Op, TDivOperation> && Mixed &&
-                                       std::is_same_v<B, float>;
+  static constexpr bool ByReciprocal =
+      std::is_same_v<Op, TDivOperation> && Mixed && std::is_same_v<B, float>;
 
   static constexpr const char *ScriptName = Op::ScriptName;
   static constexpr std::int32_t Form = TTypedEvaluableDescription::FormInfix;
-  static constexpr bool BlockBatch =
-      std::is_same_v<TScalar, float>          ? Components <= 3
-      : std::is_same_v<TResult, std::int32_t> ? Op::IntegerBlock
-      : std::is_same_v<TResult, std::uint32_t> ? Op::UnsignedBlock
-                                               : false;
+  static constexpr bool BlockBatch = std::is_same_v<TScalar, float>           ? Components <= 3
+                                     : std::is_same_v<TResult, std::int32_t>  ? Op::IntegerBlock
+                                     : std::is_same_v<TResult, std::uint32_t> ? Op::UnsignedBlock
+                                                                              : false;
 
   static void FormatText(char *text) { FormatEvaluatorText<A, B>(text, Op::EvaluatorName); }
 
@@ -143,9 +143,7 @@ template <class Op, class A, class B> struct TArithmeticEvaluator {
   }
 
   // Four results from four values of each operand, every block 16-byte aligned.
-  static void ApplyBlock(TResult *out, const A *a, const B *b)
-    requires BlockBatch
-  {
+  static void ApplyBlock(TResult *out, const A *a, const B *b) requires BlockBatch {
     if constexpr (std::is_same_v<TScalar, float> && !Mixed) {
       auto *o = reinterpret_cast<float *>(out);
       const auto *x = reinterpret_cast<const float *>(a);
@@ -154,9 +152,16 @@ template <class Op, class A, class B> struct TArithmeticEvaluator {
         _mm_store_ps(o + 4 * g, Op::Lanes(_mm_load_ps(x + 4 * g), _mm_load_ps(y + 4 * g)));
       }
     } else if constexpr (std::is_same_v<TScalar, float>) {
-      const bool vectorFirst = std::is_same_v<B, float>;
-      const float *vector = reinterpret_cast<const float *>(vectorFirst ? (const void *)a : (const void *)b);
-      __m128 scalars = _mm_load_ps(reinterpret_cast<const float *>(vectorFirst ? (const void *)b : (const void *)a));
+      constexpr bool vectorFirst = std::is_same_v<B, float>;
+      const float *vector;
+      __m128 scalars;
+      if constexpr (vectorFirst) {
+        vector = &a->x;
+        scalars = _mm_load_ps(b);
+      } else {
+        vector = &b->x;
+        scalars = _mm_load_ps(a);
+      }
       if constexpr (ByReciprocal) {
         scalars = RefineReciprocal4(scalars, ReciprocalEstimate4(scalars));
       }

@@ -11,7 +11,7 @@ namespace Qelvane::Evaluable {
 
 // Builds a node on the children for a context variability; the variant follows the children.
 using TEvaluatorFactory = TAbstractTypedEvaluable *(*)(TAbstractTypedEvaluable *const *children,
-                                                      const TVariability *contextVariability);
+                                                       const TVariability *contextVariability);
 
 struct TEvaluatorFactoryEntry {
   const char *ScriptName;

@@ -12,9 +12,7 @@ namespace Qelvane::Evaluable {
 template <class T> struct TEvaluatorTypeName;
 
 #define QEL_EVALUATOR_TYPE_NAME(Type, Name)                                                        \
-  template <> struct TEvaluatorTypeName<Type> {                                                    \
-    static constexpr const char *Text = Name;                                                      \
-  };
+  template <> struct TEvaluatorTypeName<Type> { static constexpr const char *Text = Name; };
 QEL_EVALUATOR_TYPE_NAME(bool, "bool")
 QEL_EVALUATOR_TYPE_NAME(std::int32_t, "int")
 QEL_EVALUATOR_TYPE_NAME(std::uint32_t, "unsigned")

@@ -36,8 +36,7 @@ public:
     } else {
       const TEvaluatorChildValues<TFirst> a(*this->GetChild(0), context);
       const TEvaluatorChildValues<TSecond> b(*this->GetChild(1), context);
-      const std::uint32_t n =
-          EvaluatorBatchCount(count, a.GetCount() == 1 && b.GetCount() == 1);
+      const std::uint32_t n = EvaluatorBatchCount(count, a.GetCount() == 1 && b.GetCount() == 1);
       RunBinaryEvaluatorBatch<E>(out, n, a.Operand(), b.Operand());
     }
   }

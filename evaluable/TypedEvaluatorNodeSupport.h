@@ -42,8 +42,7 @@ inline bool ChildrenHaveOneValue(TAbstractTypedEvaluable *const *children, std::
 }
 
 // Canonical texts "Name<first,second>" and "Name<type>".
-template <class A, class B>
-void FormatEvaluatorText(char *text, const char *evaluatorName) {
+template <class A, class B> void FormatEvaluatorText(char *text, const char *evaluatorName) {
   std::snprintf(text, TTypedEvaluableDescription::TextCapacity, "%s<%s,%s>", evaluatorName,
                 TEvaluatorTypeName<A>::Text, TEvaluatorTypeName<B>::Text);
 }

@@ -26,7 +26,9 @@ inline std::int32_t WrappingRemainder(std::int32_t a, std::int32_t b) {
   return a % b;
 }
 // Unsigned a / b; 0 when b is 0.
-inline std::uint32_t WrappingDivide(std::uint32_t a, std::uint32_t b) { return b == 0 ? 0 : a / b; }
+inline std::uint32_t WrappingDivide(std::uint32_t a, std::uint32_t b) {
+  return b == 0 ? 0 : a / b;
+}
 // Unsigned a % b; 0 when b is 0.
 inline std::uint32_t WrappingRemainder(std::uint32_t a, std::uint32_t b) {
   return b == 0 ? 0 : a % b;

@@ -1,5 +1,5 @@
-#include "evaluable/ArithmeticEvaluatorCatalogue.h"
 #include "evaluable/ArithmeticEvaluators.h"
+#include "evaluable/ArithmeticEvaluatorCatalogue.h"
 #include "evaluable/tests/EvaluatorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,7 @@ protected:
     return out.Values();
   }
   // The value of E through the single-value variant.
-  template <class E>
-  typename E::TResult RunSingle(typename E::TFirst a, typename E::TSecond b) {
+  template <class E> typename E::TResult RunSingle(typename E::TFirst a, typename E::TSecond b) {
     TAbstractTypedEvaluable *children[] = {Single(a), Single(b)};
     TTypedBinaryEvaluableWithEvaluator<E, 1> node(children, nullptr);
     typename E::TResult out{};
@@ -43,8 +42,7 @@ protected:
     return out;
   }
   // The value of E through its raw function.
-  template <class E>
-  typename E::TResult RunRaw(typename E::TFirst a, typename E::TSecond b) {
+  template <class E> typename E::TResult RunRaw(typename E::TFirst a, typename E::TSecond b) {
     alignas(16) std::uint8_t buffer[48] = {};
     std::memcpy(buffer + 16, &a, sizeof a);
     std::memcpy(buffer + 32, &b, sizeof b);
@@ -55,8 +53,7 @@ protected:
     return out;
   }
   // The value of a text policy through its raw function, over constructed texts.
-  template <class E>
-  typename E::TResult RunRawText(typename E::TFirst a, typename E::TSecond b) {
+  template <class E> typename E::TResult RunRawText(typename E::TFirst a, typename E::TSecond b) {
     struct TSlots {
       typename E::TResult Out;
       typename E::TFirst A;
@@ -71,8 +68,7 @@ protected:
     return slots.Out;
   }
   // The same on every path: single value, raw function, and batches of 1, 8 (blocks) and 17.
-  template <class E>
-  typename E::TResult OnEveryPath(typename E::TFirst a, typename E::TSecond b) {
+  template <class E> typename E::TResult OnEveryPath(typename E::TFirst a, typename E::TSecond b) {
     const auto single = RunSingle<E>(a, b);
     const auto raw = RunRaw<E>(a, b);
     EXPECT_EQ(std::memcmp(&single, &raw, sizeof single), 0) << "raw";
@@ -163,11 +159,11 @@ TEST_F(ArithmeticEvaluators, DescribeTextsAndTheCatalogue) {
     std::int32_t First, Second, Result;
     const char *Blocks;
   };
-  const Row rows[] = {{"float,float", 5, 5, 5, "1111"},       {"float2,float2", 33, 33, 33, "1111"},
-                      {"float3,float3", 11, 11, 11, "1111"},  {"float4,float4", 12, 12, 12, "0000"},
-                      {"float3,float", 11, 5, 11, "1111"},    {"float,float3", 5, 11, 11, "1111"},
-                      {"int,int", 2, 2, 2, "1110"},           {"unsigned,unsigned", 3, 3, 3, "1100"},
-                      {"int2,int2", 31, 31, 31, "0000"},      {"int3,int3", 14, 14, 14, "0000"},
+  const Row rows[] = {{"float,float", 5, 5, 5, "1111"},      {"float2,float2", 33, 33, 33, "1111"},
+                      {"float3,float3", 11, 11, 11, "1111"}, {"float4,float4", 12, 12, 12, "0000"},
+                      {"float3,float", 11, 5, 11, "1111"},   {"float,float3", 5, 11, 11, "1111"},
+                      {"int,int", 2, 2, 2, "1110"},          {"unsigned,unsigned", 3, 3, 3, "1100"},
+                      {"int2,int2", 31, 31, 31, "0000"},     {"int3,int3", 14, 14, 14, "0000"},
                       {"int4,int4", 32, 32, 32, "0000"}};
   const char *names[] = {"TEvaluatorAdd", "TEvaluatorSub", "TEvaluatorMul", "TEvaluatorDiv"};
   const char *symbols[] = {"+", "-", "*", "/"};
@@ -185,7 +181,8 @@ TEST_F(ArithmeticEvaluators, DescribeTextsAndTheCatalogue) {
       SetBatchSize(2);
       TAbstractTypedEvaluable *children[] = {
           Keep(new TestSupport::TValuesLeaf<Vector4>(Level(TVariabilities::Frame), {Vector4{}})),
-          Keep(new TestSupport::TValuesLeaf<Vector4>(Level(TVariabilities::Particle), {Vector4{}}))};
+          Keep(
+              new TestSupport::TValuesLeaf<Vector4>(Level(TVariabilities::Particle), {Vector4{}}))};
       std::unique_ptr<TAbstractTypedEvaluable> node(e.Create(children, nullptr));
       EXPECT_EQ(node->GetValueType(), row.Result);
       TTypedEvaluableDescription record;
@@ -234,7 +231,8 @@ TEST_F(ArithmeticEvaluators, TextsJoinWithTheNarrowOperandReadAsUtf8) {
   EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TWide>>(TNarrow("\xC3\xA9"), TWide(u"!"))),
             TWide(u"\u00E9!"));
   // Not UTF-8: the narrow operand converts to the empty text.
-  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TWide>>(TNarrow("\xFF"), TWide(u"cd"))), TWide(u"cd"));
+  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TWide>>(TNarrow("\xFF"), TWide(u"cd"))),
+            TWide(u"cd"));
 
   // A batch joins every element (plain loop), the one-value operand reused.
   SetBatchSize(3);

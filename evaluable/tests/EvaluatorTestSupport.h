@@ -62,8 +62,8 @@ protected:
   const TVariability *Level(TVariabilities::ELevel level) const { return Levels->Get(level); }
   // Sets the number of values of the "Spawner", "Particle" and "ParticleAlways" levels.
   void SetBatchSize(std::uint32_t n) {
-    for (auto level : {TVariabilities::Spawner, TVariabilities::Particle,
-                       TVariabilities::ParticleAlways}) {
+    for (auto level :
+         {TVariabilities::Spawner, TVariabilities::Particle, TVariabilities::ParticleAlways}) {
       Context.SetVariabilityState(level, 1, std::int32_t(n));
     }
   }

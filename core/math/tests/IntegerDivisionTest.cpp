@@ -12,9 +12,15 @@ TEST(IntegerDivisionTest, SignedQuotientsAndRemaindersIncludingTheTrappingCases)
     std::int32_t a, b, quotient, remainder;
   };
   const Case cases[] = {
-      {-7, 2, -3, -1},       {7, -2, -3, 1},         {7, 2, 3, 1},
-      {5, 0, 0, 0},          {INT32_MIN, 0, 0, 0},   {INT32_MIN, -1, INT32_MIN, 0},
-      {INT32_MAX, -1, -INT32_MAX, 0}, {INT32_MIN, 2, -1073741824, 0}, {0, 0, 0, 0},
+      {-7, 2, -3, -1},
+      {7, -2, -3, 1},
+      {7, 2, 3, 1},
+      {5, 0, 0, 0},
+      {INT32_MIN, 0, 0, 0},
+      {INT32_MIN, -1, INT32_MIN, 0},
+      {INT32_MAX, -1, -INT32_MAX, 0},
+      {INT32_MIN, 2, -1073741824, 0},
+      {0, 0, 0, 0},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(WrappingDivide(c.a, c.b), c.quotient) << c.a << " / " << c.b;
