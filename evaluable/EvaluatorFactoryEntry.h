@@ -32,4 +32,14 @@ constexpr TEvaluatorFactoryEntry MakeBinaryEvaluatorEntry() {
           &Node<E, 1>::Create};
 }
 
+// The entry of a unary node class pair on policy E.
+template <template <class, int> class Node, class E>
+constexpr TEvaluatorFactoryEntry MakeUnaryEvaluatorEntry() {
+  return {E::ScriptName,
+          {TFunctionResultValueTraits<typename E::TArgument>::Code, 0},
+          1,
+          TFunctionResultValueTraits<typename E::TResult>::Code,
+          &Node<E, 1>::Create};
+}
+
 } // namespace Qelvane::Evaluable
