@@ -6,7 +6,7 @@ namespace Qelvane::Evaluable {
 namespace {
 
 // Functions times the three operand types.
-constexpr std::uint32_t ComponentUnaryEntryCount = 4 * 3;
+constexpr std::uint32_t ComponentUnaryEntryCount = 6 * 3;
 
 template <template <class, class> class Policy>
 void AppendComponentUnaryFunction(TEvaluatorFactoryEntry *&at) {
@@ -21,6 +21,8 @@ struct TComponentUnaryEntries {
   TComponentUnaryEntries() {
     TEvaluatorFactoryEntry *at = Entries;
     AppendComponentUnaryFunction<TEvaluator_abs>(at);
+    AppendComponentUnaryFunction<TEvaluatorNeg>(at);
+    AppendComponentUnaryFunction<TEvaluatorSigne>(at);
     AppendComponentUnaryFunction<TEvaluator_sqr>(at);
     AppendComponentUnaryFunction<TEvaluator_saturate>(at);
     AppendComponentUnaryFunction<TEvaluator_PositiveClamp>(at);

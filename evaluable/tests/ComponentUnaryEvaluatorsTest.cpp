@@ -86,15 +86,62 @@ TEST_F(ComponentUnaryEvaluators, ClampsLetNaNThrough) {
   ExpectOnEveryPath<TEvaluator_PositiveClamp<Vector3, Vector3>>({{{-1, 2, -3}, {0, 2, 0}}});
 }
 
+TEST_F(ComponentUnaryEvaluators, NegateAndSignDifferOnSignedZerosInFourWideSteps) {
+  ExpectOnEveryPath<TEvaluatorNeg<int, int>>({{5, -5}, {-2147483647 - 1, -2147483647 - 1}});
+  ExpectOnEveryPath<TEvaluatorSigne<int, int>>({{0, -1}, {7, 1}, {-3, -1}});
+  // Values that every path agrees on.
+  ExpectOnEveryPath<TEvaluatorNeg<float, float>>({{2.5f, -2.5f}, {-1.0f, 1.0f}});
+  ExpectOnEveryPath<TEvaluatorSigne<float, float>>({{0.0f, 1.0f}, {-2.0f, -1.0f}, {3.0f, 1.0f}});
+  ExpectOnEveryPath<TEvaluatorSigne<Vector3, Vector3>>({{{-2, 0, 5}, {-1, 1, 1}}});
+
+  // -0 and +0: single values against a batch of 4 (one four-wide step).
+  struct Case {
+    float In, Single, FourWide;
+  };
+  const Case negate[] = {{0.0f, -0.0f, 0.0f}, {-0.0f, 0.0f, 0.0f}};
+  const Case sign[] = {{-0.0f, 1.0f, -1.0f}, {0.0f, 1.0f, 1.0f}};
+  SetBatchSize(4);
+  for (int which = 0; which < 2; ++which) {
+    for (const Case &c : which == 0 ? negate : sign) {
+      TAbstractTypedEvaluable *one[] = {Single(c.In)};
+      TAbstractTypedEvaluable *four[] = {Batch<float>({c.In})};
+      std::unique_ptr<TAbstractTypedEvaluable> single, batch;
+      if (which == 0) {
+        single.reset(
+            new TTypedUnaryEvaluableWithEvaluator<TEvaluatorNeg<float, float>, 1>(one, nullptr));
+        batch.reset(
+            new TTypedUnaryEvaluableWithEvaluator<TEvaluatorNeg<float, float>, 0>(four, nullptr));
+      } else {
+        single.reset(
+            new TTypedUnaryEvaluableWithEvaluator<TEvaluatorSigne<float, float>, 1>(one, nullptr));
+        batch.reset(
+            new TTypedUnaryEvaluableWithEvaluator<TEvaluatorSigne<float, float>, 0>(four, nullptr));
+      }
+      float value = 7.0f;
+      single->Evaluate(&value, 1, nullptr, Context);
+      EXPECT_TRUE(SameComponentUnaryBits(value, c.Single)) << which << " " << c.In;
+      TestSupport::TAlignedOutput<float> out(4, 7.0f);
+      batch->Evaluate(out.Data(), 4, nullptr, Context);
+      for (float v : out.Values()) {
+        EXPECT_TRUE(SameComponentUnaryBits(v, c.FourWide)) << which << " " << c.In;
+      }
+    }
+  }
+  // A NaN float3 component has sign -1, a NaN float +1 (one-value forms).
+  EXPECT_EQ((TEvaluatorSigne<Vector3, Vector3>::Apply({ComponentUnaryTestNaN, 1, -1})),
+            (Vector3{-1, 1, -1}));
+  EXPECT_EQ((TEvaluatorSigne<float, float>::Apply(ComponentUnaryTestNaN)), 1.0f);
+}
+
 TEST_F(ComponentUnaryEvaluators, DescribeTextsAndTheCatalogue) {
   const auto entries = GetComponentUnaryEvaluatorFactories();
-  ASSERT_EQ(entries.Count, 12u);
-  const char *names[] = {"TEvaluator_abs", "TEvaluator_sqr", "TEvaluator_saturate",
-                         "TEvaluator_PositiveClamp"};
-  const char *scripts[] = {"abs", "sqr", "saturate", "PositiveClamp"};
+  ASSERT_EQ(entries.Count, 18u);
+  const char *names[] = {"TEvaluator_abs", "TEvaluatorNeg",       "TEvaluatorSigne",
+                         "TEvaluator_sqr", "TEvaluator_saturate", "TEvaluator_PositiveClamp"};
+  const char *scripts[] = {"abs", "negate", "sign", "sqr", "saturate", "PositiveClamp"};
   const char *types[] = {"float,float", "int,int", "float3,float3"};
   const std::int32_t codes[] = {5, 2, 11};
-  for (std::uint32_t f = 0; f < 4; ++f) {
+  for (std::uint32_t f = 0; f < 6; ++f) {
     for (std::uint32_t t = 0; t < 3; ++t) {
       const TEvaluatorFactoryEntry &e = entries.Items[f * 3 + t];
       EXPECT_STREQ(e.ScriptName, scripts[f]);
@@ -110,7 +157,8 @@ TEST_F(ComponentUnaryEvaluators, DescribeTextsAndTheCatalogue) {
       EXPECT_STREQ(record.ScriptName, scripts[f]);
       EXPECT_EQ(record.OperandCount, 1);
       EXPECT_EQ(record.Form, TTypedEvaluableDescription::FormCall);
-      EXPECT_EQ(record.VectorisedBatch, 1);
+      // Only the int negation has no four-wide form.
+      EXPECT_EQ(record.VectorisedBatch, f == 1 && t == 1 ? 0 : 1);
     }
   }
 }
