@@ -15,84 +15,47 @@ using TestSupport::EvaluatorNodeTest;
 
 constexpr float ComponentUnaryTestNaN = std::numeric_limits<float>::quiet_NaN();
 
-template <class T> bool SameComponentUnaryBits(const T &a, const T &b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-class ComponentUnaryEvaluators : public EvaluatorNodeTest {
-protected:
-  // Every case through the single-value node, the raw function and batches of 1, 3, 5 and 17
-  // values (blocks, rounds and single values), cycling through the cases.
-  template <class E>
-  void ExpectOnEveryPath(
-      const std::vector<std::pair<typename E::TArgument, typename E::TResult>> &cases) {
-    using O = typename E::TArgument;
-    using R = typename E::TResult;
-    std::vector<O> inputs;
-    for (const auto &[in, expected] : cases) {
-      inputs.push_back(in);
-      TAbstractTypedEvaluable *child[] = {Single(in)};
-      TTypedUnaryEvaluableWithEvaluator<E, 1> node(child, nullptr);
-      R single{};
-      node.Evaluate(&single, 1, nullptr, Context);
-      EXPECT_TRUE(SameComponentUnaryBits(single, expected)) << "single, case " << inputs.size();
-      alignas(16) std::uint8_t buffer[32] = {};
-      std::memcpy(buffer + 16, &in, sizeof in);
-      const std::uint32_t offsets[] = {0, 16};
-      TTypedUnaryEvaluableWithEvaluator<E, 1>::RawFunction(buffer, offsets, Context);
-      EXPECT_TRUE(SameComponentUnaryBits(*reinterpret_cast<R *>(buffer), expected)) << "raw";
-    }
-    for (std::uint32_t n : {1u, 3u, 5u, 17u}) {
-      SetBatchSize(n);
-      TAbstractTypedEvaluable *child[] = {Batch(inputs)};
-      TTypedUnaryEvaluableWithEvaluator<E, 0> node(child, nullptr);
-      TestSupport::TAlignedOutput<R> out(n, R{});
-      node.Evaluate(out.Data(), n, nullptr, Context);
-      for (std::uint32_t i = 0; i < n; ++i) {
-        EXPECT_TRUE(SameComponentUnaryBits(out.Data()[i], cases[i % cases.size()].second))
-            << "batch of " << n << ", value " << i;
-      }
-    }
-  }
-};
+using ComponentUnaryEvaluators = EvaluatorNodeTest;
 
 TEST_F(ComponentUnaryEvaluators, AbsAndSqr) {
-  ExpectOnEveryPath<TEvaluator_abs<int, int>>(
+  ExpectUnaryOnEveryPath<TEvaluator_abs<int, int>>(
       {{-5, 5}, {7, 7}, {0, 0}, {-2147483647 - 1, -2147483647 - 1}, {-1, 1}});
-  ExpectOnEveryPath<TEvaluator_abs<float, float>>(
+  ExpectUnaryOnEveryPath<TEvaluator_abs<float, float>>(
       {{-2.5f, 2.5f},
        {-0.0f, 0.0f},
        {3.0f, 3.0f},
        {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()}});
-  ExpectOnEveryPath<TEvaluator_abs<Vector3, Vector3>>({{{-1, 2, -0.0f}, {1, 2, 0.0f}}});
-  ExpectOnEveryPath<TEvaluator_sqr<int, int>>({{65536, 0}, {-3, 9}, {46341, -2147479015}});
-  ExpectOnEveryPath<TEvaluator_sqr<float, float>>({{1.5f, 2.25f}, {-3.0f, 9.0f}});
-  ExpectOnEveryPath<TEvaluator_sqr<Vector3, Vector3>>({{{-1, 2, 0.5f}, {1, 4, 0.25f}}});
+  ExpectUnaryOnEveryPath<TEvaluator_abs<Vector3, Vector3>>({{{-1, 2, -0.0f}, {1, 2, 0.0f}}});
+  ExpectUnaryOnEveryPath<TEvaluator_sqr<int, int>>({{65536, 0}, {-3, 9}, {46341, -2147479015}});
+  ExpectUnaryOnEveryPath<TEvaluator_sqr<float, float>>({{1.5f, 2.25f}, {-3.0f, 9.0f}});
+  ExpectUnaryOnEveryPath<TEvaluator_sqr<Vector3, Vector3>>({{{-1, 2, 0.5f}, {1, 4, 0.25f}}});
 }
 
 TEST_F(ComponentUnaryEvaluators, ClampsLetNaNThrough) {
-  ExpectOnEveryPath<TEvaluator_saturate<float, float>>(
+  ExpectUnaryOnEveryPath<TEvaluator_saturate<float, float>>(
       {{-1.0f, 0.0f},
        {0.5f, 0.5f},
        {2.0f, 1.0f},
        {ComponentUnaryTestNaN, ComponentUnaryTestNaN},
        {-0.0f, -0.0f}});
-  ExpectOnEveryPath<TEvaluator_saturate<int, int>>(
+  ExpectUnaryOnEveryPath<TEvaluator_saturate<int, int>>(
       {{-3, 0}, {0, 0}, {1, 1}, {5, 1}, {2147483647, 1}});
-  ExpectOnEveryPath<TEvaluator_saturate<Vector3, Vector3>>({{{-1, 0.25f, 9}, {0, 0.25f, 1}}});
-  ExpectOnEveryPath<TEvaluator_PositiveClamp<float, float>>(
+  ExpectUnaryOnEveryPath<TEvaluator_saturate<Vector3, Vector3>>({{{-1, 0.25f, 9}, {0, 0.25f, 1}}});
+  ExpectUnaryOnEveryPath<TEvaluator_PositiveClamp<float, float>>(
       {{-1.0f, 0.0f}, {3.0f, 3.0f}, {ComponentUnaryTestNaN, ComponentUnaryTestNaN}});
-  ExpectOnEveryPath<TEvaluator_PositiveClamp<int, int>>({{-3, 0}, {7, 7}, {-2147483647 - 1, 0}});
-  ExpectOnEveryPath<TEvaluator_PositiveClamp<Vector3, Vector3>>({{{-1, 2, -3}, {0, 2, 0}}});
+  ExpectUnaryOnEveryPath<TEvaluator_PositiveClamp<int, int>>(
+      {{-3, 0}, {7, 7}, {-2147483647 - 1, 0}});
+  ExpectUnaryOnEveryPath<TEvaluator_PositiveClamp<Vector3, Vector3>>({{{-1, 2, -3}, {0, 2, 0}}});
 }
 
 TEST_F(ComponentUnaryEvaluators, NegateAndSignDifferOnSignedZerosInFourWideSteps) {
-  ExpectOnEveryPath<TEvaluatorNeg<int, int>>({{5, -5}, {-2147483647 - 1, -2147483647 - 1}});
-  ExpectOnEveryPath<TEvaluatorSigne<int, int>>({{0, -1}, {7, 1}, {-3, -1}});
+  ExpectUnaryOnEveryPath<TEvaluatorNeg<int, int>>({{5, -5}, {-2147483647 - 1, -2147483647 - 1}});
+  ExpectUnaryOnEveryPath<TEvaluatorSigne<int, int>>({{0, -1}, {7, 1}, {-3, -1}});
   // Values that every path agrees on.
-  ExpectOnEveryPath<TEvaluatorNeg<float, float>>({{2.5f, -2.5f}, {-1.0f, 1.0f}});
-  ExpectOnEveryPath<TEvaluatorSigne<float, float>>({{0.0f, 1.0f}, {-2.0f, -1.0f}, {3.0f, 1.0f}});
-  ExpectOnEveryPath<TEvaluatorSigne<Vector3, Vector3>>({{{-2, 0, 5}, {-1, 1, 1}}});
+  ExpectUnaryOnEveryPath<TEvaluatorNeg<float, float>>({{2.5f, -2.5f}, {-1.0f, 1.0f}});
+  ExpectUnaryOnEveryPath<TEvaluatorSigne<float, float>>(
+      {{0.0f, 1.0f}, {-2.0f, -1.0f}, {3.0f, 1.0f}});
+  ExpectUnaryOnEveryPath<TEvaluatorSigne<Vector3, Vector3>>({{{-2, 0, 5}, {-1, 1, 1}}});
 
   // -0 and +0: single values against a batch of 4 (one four-wide step).
   struct Case {
@@ -100,31 +63,17 @@ TEST_F(ComponentUnaryEvaluators, NegateAndSignDifferOnSignedZerosInFourWideSteps
   };
   const Case negate[] = {{0.0f, -0.0f, 0.0f}, {-0.0f, 0.0f, 0.0f}};
   const Case sign[] = {{-0.0f, 1.0f, -1.0f}, {0.0f, 1.0f, 1.0f}};
-  SetBatchSize(4);
-  for (int which = 0; which < 2; ++which) {
-    for (const Case &c : which == 0 ? negate : sign) {
-      TAbstractTypedEvaluable *one[] = {Single(c.In)};
-      TAbstractTypedEvaluable *four[] = {Batch<float>({c.In})};
-      std::unique_ptr<TAbstractTypedEvaluable> single, batch;
-      if (which == 0) {
-        single.reset(
-            new TTypedUnaryEvaluableWithEvaluator<TEvaluatorNeg<float, float>, 1>(one, nullptr));
-        batch.reset(
-            new TTypedUnaryEvaluableWithEvaluator<TEvaluatorNeg<float, float>, 0>(four, nullptr));
-      } else {
-        single.reset(
-            new TTypedUnaryEvaluableWithEvaluator<TEvaluatorSigne<float, float>, 1>(one, nullptr));
-        batch.reset(
-            new TTypedUnaryEvaluableWithEvaluator<TEvaluatorSigne<float, float>, 0>(four, nullptr));
-      }
-      float value = 7.0f;
-      single->Evaluate(&value, 1, nullptr, Context);
-      EXPECT_TRUE(SameComponentUnaryBits(value, c.Single)) << which << " " << c.In;
-      TestSupport::TAlignedOutput<float> out(4, 7.0f);
-      batch->Evaluate(out.Data(), 4, nullptr, Context);
-      for (float v : out.Values()) {
-        EXPECT_TRUE(SameComponentUnaryBits(v, c.FourWide)) << which << " " << c.In;
-      }
+  for (const Case &c : negate) {
+    EXPECT_TRUE(TestSupport::SameBits(RunUnarySingle<TEvaluatorNeg<float, float>>(c.In), c.Single));
+    for (float v : RunUnaryBatch<TEvaluatorNeg<float, float>>({c.In}, 4)) {
+      EXPECT_TRUE(TestSupport::SameBits(v, c.FourWide)) << "negate " << c.In;
+    }
+  }
+  for (const Case &c : sign) {
+    EXPECT_TRUE(
+        TestSupport::SameBits(RunUnarySingle<TEvaluatorSigne<float, float>>(c.In), c.Single));
+    for (float v : RunUnaryBatch<TEvaluatorSigne<float, float>>({c.In}, 4)) {
+      EXPECT_TRUE(TestSupport::SameBits(v, c.FourWide)) << "sign " << c.In;
     }
   }
   // A NaN float3 component has sign -1, a NaN float +1 (one-value forms).

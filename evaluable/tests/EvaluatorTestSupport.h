@@ -3,12 +3,19 @@
 #pragma once
 
 #include "evaluable/AbstractTypedEvaluable.h"
+#include "evaluable/TypedUnaryEvaluableWithEvaluator.h"
 #include "evaluable/tests/EvaluableTestSupport.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace Qelvane::Evaluable::TestSupport {
+
+// Byte-for-byte equality (signed zeros and NaN included).
+template <class T> bool SameBits(const T &a, const T &b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // A leaf at a level answering values[i] for element i (the list repeated when shorter).
 template <class T> class TValuesLeaf final : public TAparametricTypedEvaluable<T> {
@@ -78,6 +85,50 @@ protected:
   TAbstractTypedEvaluable *Keep(TAbstractTypedEvaluable *leaf) {
     Leaves.emplace_back(leaf);
     return leaf;
+  }
+
+  // One value of unary policy E through its single-value node.
+  template <class E> typename E::TResult RunUnarySingle(const typename E::TArgument &in) {
+    TAbstractTypedEvaluable *child[] = {Single(in)};
+    TTypedUnaryEvaluableWithEvaluator<E, 1> node(child, nullptr);
+    typename E::TResult out{};
+    node.Evaluate(&out, 1, nullptr, Context);
+    return out;
+  }
+  // n values of unary policy E through its batch node over a per-element leaf cycling inputs.
+  template <class E>
+  std::vector<typename E::TResult> RunUnaryBatch(const std::vector<typename E::TArgument> &inputs,
+                                                 std::uint32_t n) {
+    SetBatchSize(n);
+    TAbstractTypedEvaluable *child[] = {Batch(inputs)};
+    TTypedUnaryEvaluableWithEvaluator<E, 0> node(child, nullptr);
+    TAlignedOutput<typename E::TResult> out(n, {});
+    node.Evaluate(out.Data(), n, nullptr, Context);
+    return out.Values();
+  }
+  // Every case through the single-value node, the raw function and batches of 1, 3, 5 and 17
+  // values (blocks, rounds and single values), cycling through the cases.
+  template <class E>
+  void ExpectUnaryOnEveryPath(
+      const std::vector<std::pair<typename E::TArgument, typename E::TResult>> &cases) {
+    using R = typename E::TResult;
+    std::vector<typename E::TArgument> inputs;
+    for (const auto &[in, expected] : cases) {
+      inputs.push_back(in);
+      EXPECT_TRUE(SameBits(RunUnarySingle<E>(in), expected)) << "single, case " << inputs.size();
+      alignas(16) std::uint8_t buffer[32] = {};
+      std::memcpy(buffer + 16, &in, sizeof in);
+      const std::uint32_t offsets[] = {0, 16};
+      TTypedUnaryEvaluableWithEvaluator<E, 1>::RawFunction(buffer, offsets, Context);
+      EXPECT_TRUE(SameBits(*reinterpret_cast<R *>(buffer), expected)) << "raw";
+    }
+    for (std::uint32_t n : {1u, 3u, 5u, 17u}) {
+      const std::vector<R> out = RunUnaryBatch<E>(inputs, n);
+      for (std::uint32_t i = 0; i < n; ++i) {
+        EXPECT_TRUE(SameBits(out[i], cases[i % cases.size()].second))
+            << "batch of " << n << ", value " << i;
+      }
+    }
   }
 
   std::unique_ptr<TVariabilities> Levels;
