@@ -31,6 +31,14 @@ class TCriticalSection;
 
 namespace Qelvane::Evaluable {
 
+// The per-value function of a node, run by the byte-code evaluator over one working buffer: reads
+// operand i at base + offsets[i] (i from 1) and stores the result at base + offsets[0].
+using TRawFunction = void (*)(std::uint8_t *base, const std::uint32_t *offsets,
+                              const TEvaluationContext &context);
+// The raw function of nodes that have none: writes nothing.
+inline void IgnoreRawFunctionCall(std::uint8_t *, const std::uint32_t *,
+                                  const TEvaluationContext &) {}
+
 // The lock under which caches of strings and counted references are refreshed and read.
 TCriticalSection &GetTypedEvaluableCacheLock();
 
@@ -65,6 +73,9 @@ public:
   // filled, or null for raw memory. The base writes nothing.
   virtual void Evaluate(void *values, std::uint32_t count, TAbstractFunctionResult *result,
                         const TEvaluationContext &context) const;
+  // The node's per-value function (the same for both variants of a class); the base's writes
+  // nothing.
+  virtual TRawFunction GetRawFunction() const { return &IgnoreRawFunctionCall; }
   // The reflected field a particle accessor reads; none here.
   virtual const void *GetAccessedField() const { return nullptr; }
   // Writes the defaults into the record (empty text, no operand, no form, plain batch; the

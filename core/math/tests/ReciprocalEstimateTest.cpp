@@ -57,6 +57,10 @@ TEST(ReciprocalEstimateTest, NormalInputsRoundTheExactValueToTwelveBits) {
     const float x = FromBits(bits);
     ASSERT_EQ(ReciprocalEstimate(x), static_cast<float>(RoundTo12BitsReference(1.0 / x))) << x;
     ASSERT_EQ(ReciprocalEstimate(-x), -ReciprocalEstimate(x));
+    // The bound the estimate instructions promise, which callers' refinements rely on.
+    ASSERT_LE(std::fabs(ReciprocalEstimate(x) * double(x) - 1.0), 1.5 / 4096.0) << x;
+    ASSERT_LE(std::fabs(ReciprocalSqrtEstimate(x) * std::sqrt(double(x)) - 1.0), 1.5 / 4096.0)
+        << x;
     ASSERT_EQ(ReciprocalSqrtEstimate(x),
               static_cast<float>(RoundTo12BitsReference(1.0 / std::sqrt(double(x)))))
         << x;

@@ -1,0 +1,139 @@
+// Fixtures of the operator node tests: the block of levels with the result services, and leaves
+// that answer set values (one, or one per element of a batch).
+#pragma once
+
+#include "evaluable/AbstractTypedEvaluable.h"
+#include "evaluable/TypedUnaryEvaluableWithEvaluator.h"
+#include "evaluable/tests/EvaluableTestSupport.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace Qelvane::Evaluable::TestSupport {
+
+// Byte-for-byte equality (signed zeros and NaN included).
+template <class T> bool SameBits(const T &a, const T &b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A leaf at a level answering values[i] for element i (the list repeated when shorter).
+template <class T> class TValuesLeaf final : public TAparametricTypedEvaluable<T> {
+public:
+  TValuesLeaf(const TVariability *level, std::vector<T> values)
+      : TAparametricTypedEvaluable<T>(level, false, false), Values(std::move(values)) {}
+
+  void Evaluate(void *out, std::uint32_t count, TAbstractFunctionResult *,
+                const TEvaluationContext &) const override {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      static_cast<T *>(out)[i] = Values[i % Values.size()];
+    }
+  }
+
+  // Test leaves are larger than the node size classes: they come from the heap.
+  static void *operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void *block) noexcept { ::operator delete(block); }
+
+  std::vector<T> Values;
+};
+
+// A 16-byte aligned output array of n plain values, each set to fill, as batch callers supply.
+template <class T> class TAlignedOutput {
+public:
+  TAlignedOutput(std::uint32_t n, T fill) : Count(n), Storage(n * sizeof(T) / 16 + 1) {
+    for (std::uint32_t i = 0; i < n; ++i) {
+      Data()[i] = fill;
+    }
+  }
+  T *Data() { return reinterpret_cast<T *>(Storage.data()); }
+  std::vector<T> Values() { return std::vector<T>(Data(), Data() + Count); }
+
+private:
+  std::uint32_t Count;
+  std::vector<QelVector<float, 4>> Storage;
+};
+
+// Levels, result services and an evaluation context whose per-element levels hold BatchSize
+// values; leaves made by the fixture live as long as the test.
+class EvaluatorNodeTest : public ResultServicesTest {
+protected:
+  void SetUp() override {
+    ResultServicesTest::SetUp();
+    Levels = std::make_unique<TVariabilities>();
+  }
+  void TearDown() override {
+    Leaves.clear();
+    Levels.reset();
+    ResultServicesTest::TearDown();
+  }
+  const TVariability *Level(TVariabilities::ELevel level) const { return Levels->Get(level); }
+  // Sets the number of values of the "Spawner", "Particle" and "ParticleAlways" levels.
+  void SetBatchSize(std::uint32_t n) {
+    for (auto level :
+         {TVariabilities::Spawner, TVariabilities::Particle, TVariabilities::ParticleAlways}) {
+      Context.SetVariabilityState(level, 1, std::int32_t(n));
+    }
+  }
+  // A one-value leaf at "Frame".
+  template <class T> TAbstractTypedEvaluable *Single(T value) {
+    return Keep(new TValuesLeaf<T>(Level(TVariabilities::Frame), {value}));
+  }
+  // A per-element leaf at "Particle".
+  template <class T> TAbstractTypedEvaluable *Batch(std::vector<T> values) {
+    return Keep(new TValuesLeaf<T>(Level(TVariabilities::Particle), std::move(values)));
+  }
+  TAbstractTypedEvaluable *Keep(TAbstractTypedEvaluable *leaf) {
+    Leaves.emplace_back(leaf);
+    return leaf;
+  }
+
+  // One value of unary policy E through its single-value node.
+  template <class E> typename E::TResult RunUnarySingle(const typename E::TArgument &in) {
+    TAbstractTypedEvaluable *child[] = {Single(in)};
+    TTypedUnaryEvaluableWithEvaluator<E, 1> node(child, nullptr);
+    typename E::TResult out{};
+    node.Evaluate(&out, 1, nullptr, Context);
+    return out;
+  }
+  // n values of unary policy E through its batch node over a per-element leaf cycling inputs.
+  template <class E>
+  std::vector<typename E::TResult> RunUnaryBatch(const std::vector<typename E::TArgument> &inputs,
+                                                 std::uint32_t n) {
+    SetBatchSize(n);
+    TAbstractTypedEvaluable *child[] = {Batch(inputs)};
+    TTypedUnaryEvaluableWithEvaluator<E, 0> node(child, nullptr);
+    TAlignedOutput<typename E::TResult> out(n, {});
+    node.Evaluate(out.Data(), n, nullptr, Context);
+    return out.Values();
+  }
+  // Every case through the single-value node, the raw function and batches of 1, 3, 5 and 17
+  // values (blocks, rounds and single values), cycling through the cases.
+  template <class E>
+  void ExpectUnaryOnEveryPath(
+      const std::vector<std::pair<typename E::TArgument, typename E::TResult>> &cases) {
+    using R = typename E::TResult;
+    std::vector<typename E::TArgument> inputs;
+    for (const auto &[in, expected] : cases) {
+      inputs.push_back(in);
+      EXPECT_TRUE(SameBits(RunUnarySingle<E>(in), expected)) << "single, case " << inputs.size();
+      alignas(16) std::uint8_t buffer[32] = {};
+      std::memcpy(buffer + 16, &in, sizeof in);
+      const std::uint32_t offsets[] = {0, 16};
+      TTypedUnaryEvaluableWithEvaluator<E, 1>::RawFunction(buffer, offsets, Context);
+      EXPECT_TRUE(SameBits(*reinterpret_cast<R *>(buffer), expected)) << "raw";
+    }
+    for (std::uint32_t n : {1u, 3u, 5u, 17u}) {
+      const std::vector<R> out = RunUnaryBatch<E>(inputs, n);
+      for (std::uint32_t i = 0; i < n; ++i) {
+        EXPECT_TRUE(SameBits(out[i], cases[i % cases.size()].second))
+            << "batch of " << n << ", value " << i;
+      }
+    }
+  }
+
+  std::unique_ptr<TVariabilities> Levels;
+  std::vector<std::unique_ptr<TAbstractTypedEvaluable>> Leaves;
+  TEvaluationContext Context;
+};
+
+} // namespace Qelvane::Evaluable::TestSupport
