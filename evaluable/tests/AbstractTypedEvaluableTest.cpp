@@ -15,20 +15,7 @@ namespace {
 using TLevel = TVariabilities::ELevel;
 
 // The block of levels and the result services for each test.
-class TypedEvaluable : public TestSupport::ResultServicesTest {
-protected:
-  void SetUp() override {
-    TestSupport::ResultServicesTest::SetUp();
-    Levels = new TVariabilities();
-  }
-  void TearDown() override {
-    delete Levels;
-    TestSupport::ResultServicesTest::TearDown();
-  }
-  const TVariability *Level(TLevel level) const { return Levels->Get(level); }
-
-  TVariabilities *Levels = nullptr;
-};
+class TypedEvaluable : public TestSupport::LevelsAndResultServicesTest {};
 
 // A leaf of value type T at a level that answers a set value and counts its evaluations.
 template <class T> class TCountingLeaf final : public TAparametricTypedEvaluable<T> {
@@ -70,14 +57,14 @@ TEST_F(TypedEvaluable, ChildrenAreCachedWhenSharedOrSlowerThanTheirParent) {
     std::vector<TLevel> Parents;
     bool Cached;
   };
-  const Case cases[] = {{TVariabilities::Frame, {TVariabilities::Frame, TVariabilities::Frame}, true},
-                        {TVariabilities::Frame, {TVariabilities::Frame}, false},
-                        {TVariabilities::Frame, {TVariabilities::Particle}, true},
-                        {TVariabilities::Always, {TVariabilities::Always, TVariabilities::Always},
-                         false},
-                        {TVariabilities::ParticleAlways, {TVariabilities::ParticleAlways,
-                                                          TVariabilities::ParticleAlways},
-                         false}};
+  const Case cases[] = {
+      {TVariabilities::Frame, {TVariabilities::Frame, TVariabilities::Frame}, true},
+      {TVariabilities::Frame, {TVariabilities::Frame}, false},
+      {TVariabilities::Frame, {TVariabilities::Particle}, true},
+      {TVariabilities::Always, {TVariabilities::Always, TVariabilities::Always}, false},
+      {TVariabilities::ParticleAlways,
+       {TVariabilities::ParticleAlways, TVariabilities::ParticleAlways},
+       false}};
   for (const Case &c : cases) {
     TCountingLeaf<float> child(Level(c.Child), 1.0f);
     TAbstractTypedEvaluable *children[] = {&child};

@@ -1,5 +1,5 @@
-#include "evaluable/ArityCacheSet.h"
 #include "evaluable/CacheForOneArity.h"
+#include "evaluable/ArityCacheSet.h"
 #include "evaluable/tests/EvaluableTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -85,20 +85,7 @@ TCacheKeySource ArityCacheRequest(std::uint64_t source, std::int32_t type = -1,
   return request;
 }
 
-class ArityCache : public TestSupport::ResultServicesTest {
-protected:
-  void SetUp() override {
-    TestSupport::ResultServicesTest::SetUp();
-    Levels = new TVariabilities();
-  }
-  void TearDown() override {
-    delete Levels;
-    TestSupport::ResultServicesTest::TearDown();
-  }
-  const TVariability *Level(TLevel level) const { return Levels->Get(level); }
-
-  TVariabilities *Levels = nullptr;
-};
+class ArityCache : public TestSupport::LevelsAndResultServicesTest {};
 
 TEST_F(ArityCache, HashFollowsTheWordFormulaWithWideWordsFolded) {
   EXPECT_EQ(HashCacheKeyWords(std::array<std::uint64_t, 2>{0, 0}.data(), 2), 2049683741u);
@@ -110,7 +97,8 @@ TEST_F(ArityCache, HashFollowsTheWordFormulaWithWideWordsFolded) {
       {0x3FFFFFFF, 0x800000000ull, 0, 0, 0, 0, 0, 0, 0, 0, 0x1},
   };
   for (const auto &key : keys) {
-    EXPECT_EQ(HashCacheKeyWords(key.data(), std::uint32_t(key.size())), ArityCacheReferenceHash(key))
+    EXPECT_EQ(HashCacheKeyWords(key.data(), std::uint32_t(key.size())),
+              ArityCacheReferenceHash(key))
         << key.size() << " words";
   }
 }
@@ -130,7 +118,8 @@ TEST_F(ArityCache, KeyWordsCarryTypeSlotSourceAndWholeChildAddresses) {
   };
   const std::uint64_t child = 0x7F1234567890ull;
   for (const Case &c : cases) {
-    TCacheKeySource request = ArityCacheRequest(0x7F00ABCDEF10ull, c.Type, {ArityCacheNodeAt(child)});
+    TCacheKeySource request =
+        ArityCacheRequest(0x7F00ABCDEF10ull, c.Type, {ArityCacheNodeAt(child)});
     request.Level = c.Level >= 0 ? Level(TLevel(c.Level)) : nullptr;
     const TArityCacheKey<1> key = MakeArityCacheKey<1>(request);
     EXPECT_EQ(key[0], c.Word0) << c.Type << " " << c.Level;
@@ -171,8 +160,9 @@ TEST_F(ArityCache, GrowsByPowersOfTwoAndCountsItsStorage) {
     EXPECT_EQ(cache.GetMap().HeaderWord(), 0u);
     const std::uint32_t expectedCapacity[] = {1, 2, 4, 4, 8};
     for (std::uint32_t i = 0; i < 5; ++i) {
-      cache.Insert(ArityCacheRequest(0x1000 + 0x10 * i, 1, {ArityCacheNodeAt(0x10), ArityCacheNodeAt(0x20)}),
-                   ArityCacheNodeAt(0x100 * (i + 1)));
+      cache.Insert(
+          ArityCacheRequest(0x1000 + 0x10 * i, 1, {ArityCacheNodeAt(0x10), ArityCacheNodeAt(0x20)}),
+          ArityCacheNodeAt(0x100 * (i + 1)));
       EXPECT_EQ(cache.GetCapacity(), expectedCapacity[i]) << i + 1 << " entries";
       EXPECT_EQ(std::uint32_t(1) << (cache.GetMap().HeaderWord() >> 27), 2 * expectedCapacity[i]);
       EXPECT_EQ(cache.GetMap().HeaderWord() & 0x7FFFFFF, i + 1);
@@ -355,7 +345,9 @@ TEST_F(ArityCache, TransferSweepingKeepsMarkedNodesAndReleasesTheRest) {
     young.TransferSweeping(old, released);
     EXPECT_EQ(young.GetCount(), 0u) << c.Name;
     EXPECT_EQ(young.GetCapacity(), 1u) << c.Name;
-    TAbstractTypedEvaluable *expected = c.Expected == Node ? entryNode : c.Expected == Twin ? twin : nullptr;
+    TAbstractTypedEvaluable *expected = c.Expected == Node   ? entryNode
+                                        : c.Expected == Twin ? twin
+                                                             : nullptr;
     if (expected == nullptr) {
       EXPECT_EQ(old.GetCount(), 0u) << c.Name;
     } else {
@@ -366,7 +358,8 @@ TEST_F(ArityCache, TransferSweepingKeepsMarkedNodesAndReleasesTheRest) {
     for (Kept k : c.Released) {
       expectedReleased.push_back(k == Node ? entryNode : twin);
     }
-    EXPECT_EQ(std::vector<TAbstractTypedEvaluable *>(released.begin(), released.end()), expectedReleased)
+    EXPECT_EQ(std::vector<TAbstractTypedEvaluable *>(released.begin(), released.end()),
+              expectedReleased)
         << c.Name;
   }
 }

@@ -2,6 +2,7 @@
 // calling thread's stack-based allocator) and counted objects that record their destruction.
 #pragma once
 
+#include "application/tasks/Variabilities.h"
 #include "core/memory/tests/ThreadLocalTestSupport.h"
 #include "evaluable/ChunkAllocatorForEvaluableFunctionResult.h"
 #include "evaluable/EvaluableMemory.h"
@@ -27,6 +28,22 @@ protected:
   }
 
   std::int64_t StartBytes = 0;
+};
+
+// The result services and a block of variability levels of its own for each test.
+class LevelsAndResultServicesTest : public ResultServicesTest {
+protected:
+  void SetUp() override {
+    ResultServicesTest::SetUp();
+    Levels = new TVariabilities();
+  }
+  void TearDown() override {
+    delete Levels;
+    ResultServicesTest::TearDown();
+  }
+  const TVariability *Level(TVariabilities::ELevel level) const { return Levels->Get(level); }
+
+  TVariabilities *Levels = nullptr;
 };
 
 // Counted objects whose destructions are counted in a caller's variable.

@@ -21,6 +21,7 @@
 #include "reflection/rtti/MetaClassRegistration.h"
 #include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
 #include "reflection/rtti/ReflectionModule.h"
+#include "reflection/tests/NdfRecordingLoader.h"
 
 #include <string>
 
@@ -73,30 +74,14 @@ void TNdfFuzzUnit::RegisterProperties(TMetaClass *metaClass) {
   NdfFuzzPublish(metaClass, "Raw", &TNdfFuzzUnit::Raw);
 }
 
-// The loader, keeping each object it makes so that the cycles damaged references form can be
-// broken after the input (counted references alone would keep them forever).
-class TNdfFuzzLoader final : public TNDFBinLowLevelLoader {
-public:
-  ~TNdfFuzzLoader() override {
-    for (const refptr<TBaseClass> &object : Made) {
-      if (auto *unit = dynamic_cast<TNdfFuzzUnit *>(object.Get())) {
-        unit->Ref = nullptr;
-        unit->Typed = nullptr;
-        unit->Links.Clear();
-      }
-    }
+// Breaks the cycles damaged references form among the fuzz units.
+void NdfFuzzBreakReferences(TBaseClass &object) {
+  if (auto *unit = dynamic_cast<TNdfFuzzUnit *>(&object)) {
+    unit->Ref = nullptr;
+    unit->Typed = nullptr;
+    unit->Links.Clear();
   }
-
-protected:
-  TBaseClass *CreateObject(std::uint32_t index, const TMetaClass &metaClass) override {
-    TBaseClass *object = TNDFBinLowLevelLoader::CreateObject(index, metaClass);
-    Made.push_back(refptr<TBaseClass>(object));
-    return object;
-  }
-
-private:
-  evector<refptr<TBaseClass>> Made;
-};
+}
 
 // The reflection once for the process, and a fresh object database for each input.
 void NdfFuzzStart() {
@@ -121,7 +106,7 @@ std::string NdfFuzzWrite(const evector<refptr<TBaseClass>> &objects, bool compre
 
 // Loads the bytes; false when the loader refused them.
 bool NdfFuzzLoad(const void *data, std::size_t size, std::uint32_t chunks,
-                 evector<refptr<TBaseClass>> &objects, TNdfFuzzLoader &loader) {
+                 evector<refptr<TBaseClass>> &objects, TNdfRecordingLoader &loader) {
   refptr<TMemoryStream> stream = MemoryStreamOf(data, size);
   try {
     loader.LoadAndTakeTopLevelObjects(*stream, objects, chunks, TFileName("fuzz.ndfbin"));
@@ -198,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   NdfFuzzStart();
   // The first byte picks the chunks to load (mostly all).
   const std::uint32_t chunks = size > 0 && data[0] == 'q' ? 1 : 0;
-  TNdfFuzzLoader loader;
+  TNdfRecordingLoader loader(&NdfFuzzBreakReferences);
   evector<refptr<RTTI::TBaseClass>> objects;
   if (!NdfFuzzLoad(data, size, chunks, objects, loader)) {
     return 0;
@@ -216,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   objects.Clear();
   NdfFuzzStart();
   const std::string first = NdfFuzzWrite(written, (size & 1) != 0);
-  TNdfFuzzLoader again;
+  TNdfRecordingLoader again(&NdfFuzzBreakReferences);
   evector<refptr<RTTI::TBaseClass>> reloaded;
   QEL_FUZZ_CHECK(NdfFuzzLoad(first.data(), first.size(), 0, reloaded, again));
   QEL_FUZZ_CHECK(reloaded.size() == written.size());

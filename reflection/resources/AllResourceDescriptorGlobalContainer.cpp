@@ -133,9 +133,9 @@ void TAllResourceDescriptorGlobalContainer::Compact(std::int32_t kind) {
   }
 }
 
-void TAllResourceDescriptorGlobalContainer::FillMatching(std::uint16_t a, std::uint16_t b,
-                                                         std::int32_t kind,
-                                                         std::int32_t parameter) {
+template <class F>
+void TAllResourceDescriptorGlobalContainer::ForEachMatching(std::uint16_t a, std::uint16_t b,
+                                                            std::int32_t kind, F &&action) {
   if (!IsValidKind(kind)) {
     return;
   }
@@ -146,28 +146,26 @@ void TAllResourceDescriptorGlobalContainer::FillMatching(std::uint16_t a, std::u
   for (std::uint32_t i = 0; i < slot.Descriptors.size(); ++i) {
     TResourceDescriptorWithUsefulnessMask *descriptor = DescriptorOf(slot.Descriptors[i]);
     if (descriptor->Matches(a, b)) {
-      descriptor->Fill(parameter);
-      TickLoading();
+      action(*descriptor);
     }
   }
+}
+
+void TAllResourceDescriptorGlobalContainer::FillMatching(std::uint16_t a, std::uint16_t b,
+                                                         std::int32_t kind,
+                                                         std::int32_t parameter) {
+  ForEachMatching(a, b, kind, [&](TResourceDescriptorWithUsefulnessMask &descriptor) {
+    descriptor.Fill(parameter);
+    TickLoading();
+  });
 }
 
 void TAllResourceDescriptorGlobalContainer::UnfillMatching(std::uint16_t a, std::uint16_t b,
                                                            std::int32_t kind,
                                                            std::int32_t parameter) {
-  if (!IsValidKind(kind)) {
-    return;
-  }
-  if (Slot(kind).PendingRemovals != 0) {
-    Compact(kind);
-  }
-  TKindSlot &slot = Slot(kind);
-  for (std::uint32_t i = 0; i < slot.Descriptors.size(); ++i) {
-    TResourceDescriptorWithUsefulnessMask *descriptor = DescriptorOf(slot.Descriptors[i]);
-    if (descriptor->Matches(a, b)) {
-      descriptor->Unfill(parameter);
-    }
-  }
+  ForEachMatching(a, b, kind, [&](TResourceDescriptorWithUsefulnessMask &descriptor) {
+    descriptor.Unfill(parameter);
+  });
 }
 
 void TAllResourceDescriptorGlobalContainer::AddFillRequest(std::uint16_t a, std::uint16_t b,

@@ -78,6 +78,10 @@ public:
 
 private:
   TKindSlot &Slot(std::int32_t kind);
+  // Calls action(descriptor) for every descriptor of a valid kind's slot matching (a, b), in
+  // vector order, after compacting pending removals away.
+  template <class F>
+  void ForEachMatching(std::uint16_t a, std::uint16_t b, std::int32_t kind, F &&action);
 
   TKindSlot Slots[KindCount];
 };

@@ -9,6 +9,7 @@
 #include "reflection/ndf/NdfBinFormat.h"
 #include "reflection/tests/NdfBinLoadSupport.h"
 #include "reflection/tests/NdfDatabaseFixture.h"
+#include "reflection/tests/NdfRecordingLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,19 @@
 namespace Qelvane::RTTI::ReflectionTest {
 
 // Words that steer a reader: small indices, the format's markers, extremes.
-const std::uint32_t kNdfBinRobustnessWords[] = {0u,          1u,          2u,
-                                                3u,          7u,          17u,
-                                                0x7FFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFEu,
-                                                NdfBin::kRecordEnd, NdfBin::kImportReference,
-                                                NdfBin::kInternalReference, 300u};
+const std::uint32_t kNdfBinRobustnessWords[] = {0u,
+                                                1u,
+                                                2u,
+                                                3u,
+                                                7u,
+                                                17u,
+                                                0x7FFFFFFFu,
+                                                0xFFFFFFFFu,
+                                                0xFFFFFFFEu,
+                                                NdfBin::kRecordEnd,
+                                                NdfBin::kImportReference,
+                                                NdfBin::kInternalReference,
+                                                300u};
 
 void NdfBinRobustnessMutate(TByteString &bytes, std::mt19937 &random) {
   if (bytes.empty()) {
@@ -41,10 +50,9 @@ void NdfBinRobustnessMutate(TByteString &bytes, std::mt19937 &random) {
       break;
     case 2:
       if (bytes.size() >= 4) {
-        const std::size_t word = (at & ~std::size_t(3)) <= bytes.size() - 4 ? (at & ~std::size_t(3))
-                                                                            : bytes.size() - 4;
-        PatchU32(bytes, word,
-                 kNdfBinRobustnessWords[random() % std::size(kNdfBinRobustnessWords)]);
+        const std::size_t word =
+            (at & ~std::size_t(3)) <= bytes.size() - 4 ? (at & ~std::size_t(3)) : bytes.size() - 4;
+        PatchU32(bytes, word, kNdfBinRobustnessWords[random() % std::size(kNdfBinRobustnessWords)]);
       }
       break;
     default:
@@ -54,31 +62,15 @@ void NdfBinRobustnessMutate(TByteString &bytes, std::mt19937 &random) {
   }
 }
 
-// The loader, keeping a reference to each object it makes so that the test can break the cycles
-// that damaged references form (counted references alone would keep such objects forever).
-class TNdfBinRobustnessLoader final : public TNDFBinLowLevelLoader {
-public:
-  ~TNdfBinRobustnessLoader() override {
-    for (const refptr<TBaseClass> &object : Made) {
-      if (auto *link = dynamic_cast<TNdfTestLink *>(object.Get())) {
-        link->Ref = nullptr;
-      } else if (auto *values = dynamic_cast<TNdfTestValues *>(object.Get())) {
-        values->Object = nullptr;
-        values->Links.Clear();
-      }
-    }
+// Breaks the cycles damaged references form among the test classes.
+void NdfRobustnessBreakReferences(TBaseClass &object) {
+  if (auto *link = dynamic_cast<TNdfTestLink *>(&object)) {
+    link->Ref = nullptr;
+  } else if (auto *values = dynamic_cast<TNdfTestValues *>(&object)) {
+    values->Object = nullptr;
+    values->Links.Clear();
   }
-
-protected:
-  TBaseClass *CreateObject(std::uint32_t index, const TMetaClass &metaClass) override {
-    TBaseClass *object = TNDFBinLowLevelLoader::CreateObject(index, metaClass);
-    Made.push_back(refptr<TBaseClass>(object));
-    return object;
-  }
-
-private:
-  evector<refptr<TBaseClass>> Made;
-};
+}
 
 class NdfBinLoaderRobustness : public NdfDatabaseFixture {
 protected:
@@ -162,7 +154,7 @@ TEST_F(NdfBinLoaderRobustness, MutatedWriterFilesLoadOrFailCleanly) {
       TestSupport::MessageBoxCapture boxes;
       evector<refptr<TBaseClass>> objects;
       try {
-        TNdfBinRobustnessLoader loader;
+        TNdfRecordingLoader loader(&NdfRobustnessBreakReferences);
         loader.LoadAndTakeTopLevelObjects(*stream, objects, chunks, TFileName("t.ndfbin"));
         ++loaded;
       } catch (const EException &) {
