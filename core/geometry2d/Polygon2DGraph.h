@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -182,6 +183,9 @@ public:
   // similarity transform, then normalized; a file that cannot be read gives an empty graph.
   static TGraphRef LoadFromFile(std::string_view path, const Double2 &offset, double scale,
                                 double angle);
+  // The same from a text stream (read until a record fails).
+  static TGraphRef LoadFromStream(std::istream &stream, const Double2 &offset, double scale,
+                                  double angle);
   // Deep copy with child graphs; windings of the copies unknown.
   static TGraphRef Clone(const TPolygon2DGraph &graph);
   // Every edge, child graphs included, becomes a boundary edge of the operand only.

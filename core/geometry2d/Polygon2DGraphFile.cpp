@@ -40,34 +40,43 @@ private:
 TPolygon2DGraph::TGraphRef TPolygon2DGraph::LoadFromFile(std::string_view path,
                                                          const Double2 &offset, double scale,
                                                          double angle) {
-  TGraphRef graph(new TPolygon2DGraph);
   Platform::File file;
-  if (file.Open(path, Platform::kOpenRead) == 0) {
-    TPolygonFileStreamBuffer buffer(file);
-    std::istream stream(&buffer);
-    std::int32_t identifier = 0;
-    TPolygon2D ring;
-    // A record read in full counts even when the file ends right after its last number.
-    while (stream >> ring, !stream.fail()) {
-      const std::uint32_t n = ring.Points.size();
-      if (n > 2) {
-        TPolygon2D placed;
-        ring.TransformSimilarity(placed, offset, scale, angle);
-        evector<TGeometryRef<TPolygon2DGraph_Vertex>> vertices;
-        vertices.Reserve(n);
-        for (const Double2 &p : placed.Points) {
-          vertices.push_back(new TPolygon2DGraph_Vertex(p.x, p.y));
-        }
-        for (std::uint32_t i = 0; i < n; ++i) {
-          // The closing edge first, then the ring in order.
-          TPolygon2DGraph_Vertex *from = vertices[i == 0 ? n - 1 : i - 1].Get();
-          TPolygon2DGraph_Edge *edge = graph->AddEdge(from, vertices[i].Get());
-          edge->Identifier = identifier++;
-          edge->MultiplicityA = 1;
-        }
+  if (file.Open(path, Platform::kOpenRead) != 0) {
+    TGraphRef graph(new TPolygon2DGraph);
+    PolygonBooleans::Normalize(*graph);
+    return graph;
+  }
+  TPolygonFileStreamBuffer buffer(file);
+  std::istream stream(&buffer);
+  return LoadFromStream(stream, offset, scale, angle);
+}
+
+TPolygon2DGraph::TGraphRef TPolygon2DGraph::LoadFromStream(std::istream &stream,
+                                                           const Double2 &offset, double scale,
+                                                           double angle) {
+  TGraphRef graph(new TPolygon2DGraph);
+  std::int32_t identifier = 0;
+  TPolygon2D ring;
+  // A record read in full counts even when the text ends right after its last number.
+  while (stream >> ring, !stream.fail()) {
+    const std::uint32_t n = ring.Points.size();
+    if (n > 2) {
+      TPolygon2D placed;
+      ring.TransformSimilarity(placed, offset, scale, angle);
+      evector<TGeometryRef<TPolygon2DGraph_Vertex>> vertices;
+      vertices.Reserve(n);
+      for (const Double2 &p : placed.Points) {
+        vertices.push_back(new TPolygon2DGraph_Vertex(p.x, p.y));
       }
-      ring.Points.Clear();
+      for (std::uint32_t i = 0; i < n; ++i) {
+        // The closing edge first, then the ring in order.
+        TPolygon2DGraph_Vertex *from = vertices[i == 0 ? n - 1 : i - 1].Get();
+        TPolygon2DGraph_Edge *edge = graph->AddEdge(from, vertices[i].Get());
+        edge->Identifier = identifier++;
+        edge->MultiplicityA = 1;
+      }
     }
+    ring.Points.Clear();
   }
   PolygonBooleans::Normalize(*graph);
   return graph;
