@@ -8,18 +8,6 @@
 
 namespace Qelvane {
 
-namespace HeightMemoizerDetail {
-
-// Clamps into [0, high]; NaN reads as 0.
-float ClampCellCoordinate(float value, float high) {
-  if (!(value > 0.0f)) {
-    return 0.0f;
-  }
-  return value < high ? value : high;
-}
-
-} // namespace HeightMemoizerDetail
-
 std::uint32_t THeightMemoizer::NodesForExtent(float extent, float period) {
   if (period == 0.0f) {
     return DefaultNodesPerAxis;
@@ -49,6 +37,7 @@ THeightMemoizer::THeightMemoizer(const TWorldFloor &floor) : Floor(floor) {
   Scale = Vector2{extent.x > 0.0f ? intervals.x / extent.x : 0.0f,
                   extent.y > 0.0f ? intervals.y / extent.y : 0.0f};
   HighestCell = Vector2{intervals.x - HighestCellMargin, intervals.y - HighestCellMargin};
+  LookupLimit = Vector2{HighestCell.x * HighestCellScale, HighestCell.y * HighestCellScale};
   Build();
 }
 
@@ -96,33 +85,6 @@ void THeightMemoizer::Build() {
       Cells[CellIndex(column, row)] = Vector4{zNode, 0.0f, 0.0f, 0.0f};
     }
   }
-}
-
-void THeightMemoizer::Locate(float x, float y, std::uint32_t &column, std::uint32_t &row,
-                             float &fractionX, float &fractionY) const {
-  using HeightMemoizerDetail::ClampCellCoordinate;
-  const float u = ClampCellCoordinate((x - Origin.x) * Scale.x, HighestCell.x * HighestCellScale);
-  const float v = ClampCellCoordinate((y - Origin.y) * Scale.y, HighestCell.y * HighestCellScale);
-  column = static_cast<std::uint32_t>(u);
-  row = static_cast<std::uint32_t>(v);
-  fractionX = u - static_cast<float>(column);
-  fractionY = v - static_cast<float>(row);
-}
-
-float THeightMemoizer::GetHeight(float x, float y) const {
-  std::uint32_t column = 0;
-  std::uint32_t row = 0;
-  float fu = 0.0f;
-  float fv = 0.0f;
-  Locate(x, y, column, row, fu, fv);
-  const Vector4 &a = Cells[CellIndex(column, row)];
-  const Vector4 &b = Cells[CellIndex(column + 1, row)];
-  const Vector4 &c = Cells[CellIndex(column, row + 1)];
-  const Vector4 &d = Cells[CellIndex(column + 1, row + 1)];
-  const float left = a.x + (c.x - a.x) * fv + a.z * fv * (1.0f - fv);
-  const float right = b.x + (d.x - b.x) * fv + b.z * fv * (1.0f - fv);
-  const float curvatureX = a.y + (c.y - a.y) * fv;
-  return left + (right - left) * fu + curvatureX * fu * (1.0f - fu);
 }
 
 } // namespace Qelvane

@@ -64,8 +64,49 @@ private:
   evector<Vector4> Cells;
   Vector2 Origin{};
   Vector2 HighestCell{};
+  // The highest cell coordinate scaled by HighestCellScale: where look-ups stop.
+  Vector2 LookupLimit{};
   Vector2 Scale{};
   Vector2 Spacing{};
 };
+
+// Look-ups are inline: the simulation makes them by the thousand per tick.
+namespace HeightMemoizerDetail {
+
+// Clamps into [0, high]; NaN reads as 0.
+inline float ClampCellCoordinate(float value, float high) {
+  if (!(value > 0.0f)) {
+    return 0.0f;
+  }
+  return value < high ? value : high;
+}
+
+} // namespace HeightMemoizerDetail
+
+inline void THeightMemoizer::Locate(float x, float y, std::uint32_t &column, std::uint32_t &row,
+                             float &fractionX, float &fractionY) const {
+  const float u = HeightMemoizerDetail::ClampCellCoordinate((x - Origin.x) * Scale.x, LookupLimit.x);
+  const float v = HeightMemoizerDetail::ClampCellCoordinate((y - Origin.y) * Scale.y, LookupLimit.y);
+  column = static_cast<std::uint32_t>(u);
+  row = static_cast<std::uint32_t>(v);
+  fractionX = u - static_cast<float>(column);
+  fractionY = v - static_cast<float>(row);
+}
+
+inline float THeightMemoizer::GetHeight(float x, float y) const {
+  std::uint32_t column = 0;
+  std::uint32_t row = 0;
+  float fu = 0.0f;
+  float fv = 0.0f;
+  Locate(x, y, column, row, fu, fv);
+  const Vector4 &a = Cells[CellIndex(column, row)];
+  const Vector4 &b = Cells[CellIndex(column + 1, row)];
+  const Vector4 &c = Cells[CellIndex(column, row + 1)];
+  const Vector4 &d = Cells[CellIndex(column + 1, row + 1)];
+  const float left = a.x + (c.x - a.x) * fv + a.z * fv * (1.0f - fv);
+  const float right = b.x + (d.x - b.x) * fv + b.z * fv * (1.0f - fv);
+  const float curvatureX = a.y + (c.y - a.y) * fv;
+  return left + (right - left) * fu + curvatureX * fu * (1.0f - fu);
+}
 
 } // namespace Qelvane

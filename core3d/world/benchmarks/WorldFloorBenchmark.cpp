@@ -59,16 +59,26 @@ QEL_IMPLEMENT_CLASS(TBenchRollingFloor, 0, nullptr)
 constexpr std::uint32_t kPointCount = 4096;
 constexpr float kMapSize = 51200.0f;
 
+// Where a battle's units stand within a side of the square.
+std::vector<Vector4> MakeBenchPoints(float side) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> coordinate(0.0f, side);
+  std::vector<Vector4> made(kPointCount);
+  for (Vector4 &p : made) {
+    p = Vector4{coordinate(random), coordinate(random), 0.0f, 1.0f};
+  }
+  return made;
+}
+
+// Spread over the whole map: most look-ups miss the caches.
 const std::vector<Vector4> &BenchPoints() {
-  static const std::vector<Vector4> points = [] {
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> coordinate(0.0f, kMapSize);
-    std::vector<Vector4> made(kPointCount);
-    for (Vector4 &p : made) {
-      p = Vector4{coordinate(random), coordinate(random), 0.0f, 1.0f};
-    }
-    return made;
-  }();
+  static const std::vector<Vector4> points = MakeBenchPoints(kMapSize);
+  return points;
+}
+
+// Within one 2 km square, as a front line's units are.
+const std::vector<Vector4> &LocalBenchPoints() {
+  static const std::vector<Vector4> points = MakeBenchPoints(2000.0f);
   return points;
 }
 
@@ -94,45 +104,36 @@ TWorldFloorFlat &FlatFloor() {
   return *floor;
 }
 
-void BM_MemoizedHeight(benchmark::State &state) {
-  const TWorldFloor &floor = RollingFloor();
-  const std::vector<Vector4> &points = BenchPoints();
+// Sums the heights of the points, one query per point: memoized or through the floor.
+void RunSingleHeights(benchmark::State &state, const TWorldFloor &floor,
+                      const std::vector<Vector4> &points, bool memoized) {
   for (auto _ : state) {
     float sum = 0.0f;
     for (const Vector4 &p : points) {
-      sum += floor.GetMemoizedHeight(p);
+      sum += memoized ? floor.GetMemoizedHeight(p) : floor.GetHeightAtPosition(p, nullptr);
     }
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kPointCount);
 }
+
+void BM_MemoizedHeight(benchmark::State &state) {
+  RunSingleHeights(state, RollingFloor(), BenchPoints(), true);
+}
 BENCHMARK(BM_MemoizedHeight);
 
+void BM_MemoizedHeightLocal(benchmark::State &state) {
+  RunSingleHeights(state, RollingFloor(), LocalBenchPoints(), true);
+}
+BENCHMARK(BM_MemoizedHeightLocal);
+
 void BM_DirectHeightRolling(benchmark::State &state) {
-  const TWorldFloor &floor = RollingFloor();
-  const std::vector<Vector4> &points = BenchPoints();
-  for (auto _ : state) {
-    float sum = 0.0f;
-    for (const Vector4 &p : points) {
-      sum += floor.GetHeightAtPosition(p, nullptr);
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kPointCount);
+  RunSingleHeights(state, RollingFloor(), BenchPoints(), false);
 }
 BENCHMARK(BM_DirectHeightRolling);
 
 void BM_DirectHeightFlat(benchmark::State &state) {
-  const TWorldFloor &floor = FlatFloor();
-  const std::vector<Vector4> &points = BenchPoints();
-  for (auto _ : state) {
-    float sum = 0.0f;
-    for (const Vector4 &p : points) {
-      sum += floor.GetHeightAtPosition(p, nullptr);
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kPointCount);
+  RunSingleHeights(state, FlatFloor(), BenchPoints(), false);
 }
 BENCHMARK(BM_DirectHeightFlat);
 
