@@ -55,13 +55,12 @@ void THeightMemoizer::Build() {
                          Origin.y + Spacing.y * static_cast<float>(row), 0.0f};
       samples[at++] = node;
       samples[at++] =
-          column > 0 ? Vector3{Origin.x + Spacing.x * (static_cast<float>(column) - 0.5f),
-                               node.y, 0.0f}
-                     : node;
-      samples[at++] = row > 0 ? Vector3{node.x,
-                                        Origin.y + Spacing.y * (static_cast<float>(row) - 0.5f),
-                                        0.0f}
-                              : node;
+          column > 0
+              ? Vector3{Origin.x + Spacing.x * (static_cast<float>(column) - 0.5f), node.y, 0.0f}
+              : node;
+      samples[at++] =
+          row > 0 ? Vector3{node.x, Origin.y + Spacing.y * (static_cast<float>(row) - 0.5f), 0.0f}
+                  : node;
     }
   }
   TZQueryBatchFromRawMemory batch(samples, sampleCount, sampleCount);

@@ -84,9 +84,11 @@ inline float ClampCellCoordinate(float value, float high) {
 } // namespace HeightMemoizerDetail
 
 inline void THeightMemoizer::Locate(float x, float y, std::uint32_t &column, std::uint32_t &row,
-                             float &fractionX, float &fractionY) const {
-  const float u = HeightMemoizerDetail::ClampCellCoordinate((x - Origin.x) * Scale.x, LookupLimit.x);
-  const float v = HeightMemoizerDetail::ClampCellCoordinate((y - Origin.y) * Scale.y, LookupLimit.y);
+                                    float &fractionX, float &fractionY) const {
+  const float u =
+      HeightMemoizerDetail::ClampCellCoordinate((x - Origin.x) * Scale.x, LookupLimit.x);
+  const float v =
+      HeightMemoizerDetail::ClampCellCoordinate((y - Origin.y) * Scale.y, LookupLimit.y);
   column = static_cast<std::uint32_t>(u);
   row = static_cast<std::uint32_t>(v);
   fractionX = u - static_cast<float>(column);

@@ -110,10 +110,8 @@ bool TWorldFloor::IsInsideKernelBounds(const Vector4 &point) const {
 
 bool TWorldFloor::ClampXYWithMargin(float &x, float &y, float margin) const {
   using WorldFloorDetail::ClampFloorCoordinate;
-  const float clampedX =
-      ClampFloorCoordinate(x, PlaneBoxMin.x + margin, PlaneBoxMax.x - margin);
-  const float clampedY =
-      ClampFloorCoordinate(y, PlaneBoxMin.y + margin, PlaneBoxMax.y - margin);
+  const float clampedX = ClampFloorCoordinate(x, PlaneBoxMin.x + margin, PlaneBoxMax.x - margin);
+  const float clampedY = ClampFloorCoordinate(y, PlaneBoxMin.y + margin, PlaneBoxMax.y - margin);
   const bool changed = clampedX != x || clampedY != y;
   x = clampedX;
   y = clampedY;
@@ -173,9 +171,8 @@ void TWorldFloor::BuildMemoizer() const {
     return;
   }
   // Movement and combat may ask first from different threads: one of them builds.
-  std::call_once(MemoizerOnce, [this] {
-    Memoizer.store(new THeightMemoizer(*this), std::memory_order_release);
-  });
+  std::call_once(MemoizerOnce,
+                 [this] { Memoizer.store(new THeightMemoizer(*this), std::memory_order_release); });
 }
 
 float TWorldFloor::GetMemoizedHeight(const Vector4 &position) const {

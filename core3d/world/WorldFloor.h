@@ -63,8 +63,7 @@ class TWorldFloor : public RTTI::TBaseClass {
   virtual float GetMaxHeight() const;
   // Nearest exact hit within maxDistance, with the ground's normal there.
   virtual bool IntersectRayWithNormal(const Vector4 &origin, const Vector4 &direction,
-                                      float maxDistance, Vector4 &point,
-                                      Vector4 &normal) const = 0;
+                                      float maxDistance, Vector4 &point, Vector4 &normal) const = 0;
   // Nearest exact hit within maxDistance.
   virtual bool IntersectRay(const Vector4 &origin, const Vector4 &direction, float maxDistance,
                             Vector4 &point, TSmallSubTreeLockCache *cache) const = 0;
@@ -81,9 +80,8 @@ class TWorldFloor : public RTTI::TBaseClass {
                                        TSmallSubTreeLockCache *cache) const;
   // count parallel segments, segment i from start + i step to end + i step: the lists are
   // resized to count, with one hit point and one flag (1 on a hit) per segment.
-  virtual void IntersectSegmentSeries(const Vector4 &start, const Vector4 &end,
-                                      const Vector4 &step, std::uint32_t count,
-                                      evector<Vector3> &points,
+  virtual void IntersectSegmentSeries(const Vector4 &start, const Vector4 &end, const Vector4 &step,
+                                      std::uint32_t count, evector<Vector3> &points,
                                       evector<std::uint8_t> &hits) const = 0;
   // Ground height below the position's x and y, and the normal there when asked.
   virtual float GetHeight(const Vector4 &position, Vector4 *normal,

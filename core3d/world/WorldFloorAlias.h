@@ -31,8 +31,8 @@ class TWorldFloorAlias : public TWorldFloor {
                              TSmallSubTreeLockCache *cache) const override;
   bool IntersectRayCoarse(const Vector4 &origin, const Vector4 &direction, float maxDistance,
                           Vector4 &point, TSmallSubTreeLockCache *cache) const override;
-  bool IntersectRayExactWithin(const Vector4 &origin, const Vector4 &direction,
-                               float maxDistance, float exactDistance, Vector4 &point,
+  bool IntersectRayExactWithin(const Vector4 &origin, const Vector4 &direction, float maxDistance,
+                               float exactDistance, Vector4 &point,
                                TSmallSubTreeLockCache *cache) const override;
   void IntersectSegmentSeries(const Vector4 &start, const Vector4 &end, const Vector4 &step,
                               std::uint32_t count, evector<Vector3> &points,

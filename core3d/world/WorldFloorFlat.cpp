@@ -86,8 +86,7 @@ void TWorldFloorFlat::IntersectSegmentBatch(const TSegments &segments,
     if (!(distance >= 0.0f && distance < length)) {
       continue;
     }
-    result.Point = Vector3{segment.Start.x + unit.x * distance,
-                           segment.Start.y + unit.y * distance,
+    result.Point = Vector3{segment.Start.x + unit.x * distance, segment.Start.y + unit.y * distance,
                            segment.Start.z + unit.z * distance};
     result.Normal = Vector3{0.0f, 0.0f, 1.0f};
     result.Hit = ContainsXY(Vector4{result.Point.x, result.Point.y, 0.0f, 1.0f}) ? 1 : 0;

@@ -25,23 +25,23 @@ Vector4 PlacementMidpoint(const Vector4 &a, const Vector4 &b) {
   return Vector4{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f, (a.w + b.w) * 0.5f};
 }
 
-Vector4 MatrixRow(const Matrix4x4 &m, int row) {
+Vector4 PlacementMatrixRow(const Matrix4x4 &m, int row) {
   return Vector4{m.m[row][0], m.m[row][1], m.m[row][2], m.m[row][3]};
 }
 
-void SetMatrixRow(Matrix4x4 &m, int row, const Vector4 &v) {
+void SetPlacementMatrixRow(Matrix4x4 &m, int row, const Vector4 &v) {
   m.m[row][0] = v.x;
   m.m[row][1] = v.y;
   m.m[row][2] = v.z;
   m.m[row][3] = v.w;
 }
 
-struct TKernelPoints {
+struct TPlacementKernelPoints {
   Vector4 Top, BottomLeft, BottomRight, Centre;
 };
 
-TKernelPoints ReadKernelPoints(TZQueryBatch &batch) {
-  TKernelPoints points;
+TPlacementKernelPoints ReadPlacementKernelPoints(TZQueryBatch &batch) {
+  TPlacementKernelPoints points;
   batch.GetNextPoint(points.Top);
   batch.GetNextPoint(points.BottomLeft);
   batch.GetNextPoint(points.BottomRight);
@@ -50,7 +50,7 @@ TKernelPoints ReadKernelPoints(TZQueryBatch &batch) {
 }
 
 // A local point (x, y, 0) through the compact affine matrix.
-Vector3 TransformLocalPoint(const Matrix3x4 &m, float x, float y) {
+Vector3 PlacementLocalPoint(const Matrix3x4 &m, float x, float y) {
   return Vector3{m.m[0][0] * x + m.m[0][1] * y + m.m[0][3],
                  m.m[1][0] * x + m.m[1][1] * y + m.m[1][3],
                  m.m[2][0] * x + m.m[2][1] * y + m.m[2][3]};
@@ -85,11 +85,11 @@ void TWorldFloor::AddSlopePoints(const Matrix3x4 &matrix, const Vector4 &rectang
   Vector3 first{};
   Vector3 second{};
   if (alongX) {
-    first = TransformLocalPoint(matrix, rectangle.x, centreY);
-    second = TransformLocalPoint(matrix, rectangle.z, centreY);
+    first = PlacementLocalPoint(matrix, rectangle.x, centreY);
+    second = PlacementLocalPoint(matrix, rectangle.z, centreY);
   } else {
-    first = TransformLocalPoint(matrix, centreX, rectangle.y);
-    second = TransformLocalPoint(matrix, centreX, rectangle.w);
+    first = PlacementLocalPoint(matrix, centreX, rectangle.y);
+    second = PlacementLocalPoint(matrix, centreX, rectangle.w);
   }
   for (const Vector3 &point : {first, second}) {
     const Vector4 at = ClampToFloor(Vector4{point.x, point.y, 0.0f, 1.0f});
@@ -99,20 +99,20 @@ void TWorldFloor::AddSlopePoints(const Matrix3x4 &matrix, const Vector4 &rectang
 
 void TWorldFloor::ReadTangentFrame(TZQueryBatch &batch, float heightOffset,
                                    Matrix4x4 &frame) const {
-  const TKernelPoints k = ReadKernelPoints(batch);
+  const TPlacementKernelPoints k = ReadPlacementKernelPoints(batch);
   const Vector4 u = Normalise(PlacementDifference(k.BottomLeft, k.BottomRight));
   const Vector4 n = Normalise(
       Cross(u, PlacementDifference(PlacementMidpoint(k.BottomLeft, k.BottomRight), k.Top)));
   const Vector4 v = Normalise(Cross(n, u));
-  SetMatrixRow(frame, 0, Vector4{u.x, u.y, u.z, 0.0f});
-  SetMatrixRow(frame, 1, Vector4{v.x, v.y, v.z, 0.0f});
-  SetMatrixRow(frame, 2, Vector4{n.x, n.y, n.z, 0.0f});
-  SetMatrixRow(frame, 3, Vector4{k.Centre.x, k.Centre.y, k.Centre.z + heightOffset, 1.0f});
+  SetPlacementMatrixRow(frame, 0, Vector4{u.x, u.y, u.z, 0.0f});
+  SetPlacementMatrixRow(frame, 1, Vector4{v.x, v.y, v.z, 0.0f});
+  SetPlacementMatrixRow(frame, 2, Vector4{n.x, n.y, n.z, 0.0f});
+  SetPlacementMatrixRow(frame, 3, Vector4{k.Centre.x, k.Centre.y, k.Centre.z + heightOffset, 1.0f});
 }
 
 float TWorldFloor::ReadHeightAndNormal(TZQueryBatch &batch, float heightOffset,
                                        Vector4 &normal) const {
-  const TKernelPoints k = ReadKernelPoints(batch);
+  const TPlacementKernelPoints k = ReadPlacementKernelPoints(batch);
   const Vector4 across = Normalise(PlacementDifference(k.BottomLeft, k.BottomRight));
   const Vector4 up =
       Normalise(PlacementDifference(PlacementMidpoint(k.BottomLeft, k.BottomRight), k.Top));
@@ -125,14 +125,14 @@ bool TWorldFloor::PlaceMatrixWithTangentFrame(const Matrix4x4 &local, Matrix4x4 
   Matrix4x4 frame{};
   ReadTangentFrame(batch, local.m[3][2], frame);
   for (int row = 0; row < 3; ++row) {
-    SetMatrixRow(out, row, Transform(MatrixRow(local, row), frame));
+    SetPlacementMatrixRow(out, row, Transform(PlacementMatrixRow(local, row), frame));
   }
-  const Vector4 position = MatrixRow(local, 3);
+  const Vector4 position = PlacementMatrixRow(local, 3);
   const bool inside = IsInsideKernelBounds(position);
   if (inside) {
-    SetMatrixRow(out, 3, MatrixRow(frame, 3));
+    SetPlacementMatrixRow(out, 3, PlacementMatrixRow(frame, 3));
   } else {
-    SetMatrixRow(out, 3, Vector4{position.x, position.y, frame.m[3][2], 1.0f});
+    SetPlacementMatrixRow(out, 3, Vector4{position.x, position.y, frame.m[3][2], 1.0f});
   }
   return inside;
 }
@@ -154,15 +154,16 @@ void TWorldFloor::PlaceMatrixWithSlope(const Matrix4x4 &source, const Vector4 &r
   const int axisRow = alongX ? 0 : 1;
   const float rowX = source.m[axisRow][0];
   const float rowY = source.m[axisRow][1];
-  SetMatrixRow(out, axisRow, Vector4{rowX, rowY, slope * std::sqrt(rowX * rowX + rowY * rowY), 0.0f});
+  SetPlacementMatrixRow(out, axisRow,
+                        Vector4{rowX, rowY, slope * std::sqrt(rowX * rowX + rowY * rowY), 0.0f});
   const float low = alongX ? rectangleMin.x : rectangleMin.y;
   const float high = alongX ? rectangleMax.x : rectangleMax.y;
   // The ground height interpolated at the local origin; a flat rectangle takes the first point.
   const float width = high - low;
   const float originFraction = width != 0.0f ? low / width : 0.0f;
-  SetMatrixRow(out, 3,
-               Vector4{source.m[3][0], source.m[3][1],
-                       first.z + source.m[3][2] - originFraction * rise, 1.0f});
+  SetPlacementMatrixRow(out, 3,
+                        Vector4{source.m[3][0], source.m[3][1],
+                                first.z + source.m[3][2] - originFraction * rise, 1.0f});
 }
 
 void TWorldFloor::PlaceMatrixAtHeight(const Matrix3x4 &source, Matrix3x4 &out,
@@ -175,8 +176,7 @@ void TWorldFloor::PlaceMatrixAtHeight(const Matrix3x4 &source, Matrix3x4 &out,
   out.m[2][3] = point.z + source.m[2][3];
 }
 
-float TWorldFloor::GetHeightAndNormal(float x, float y, float heightOffset,
-                                      Vector4 &normal) const {
+float TWorldFloor::GetHeightAndNormal(float x, float y, float heightOffset, Vector4 &normal) const {
   ClampXYWithMargin(x, y, KernelSizeForMatrixTangent);
   TZQueryBatchFixedSizeArrayFloat3<PointsPerTangentFrame> batch;
   AddKernelPoints(x, y, batch);

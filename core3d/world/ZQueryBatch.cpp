@@ -18,8 +18,7 @@ Vector4 TZQueryBatch::ReadPointAt(const Vector3 *points, std::uint32_t count,
 
 void TZQueryBatch::CheckRoomForPoint(std::uint32_t count, std::uint32_t capacity) {
   if (count >= capacity) {
-    throw EAssertionError(__FILE__, __LINE__, "count < capacity",
-                          "Z query batch is full");
+    throw EAssertionError(__FILE__, __LINE__, "count < capacity", "Z query batch is full");
   }
 }
 

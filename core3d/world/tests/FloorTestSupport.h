@@ -46,8 +46,9 @@ inline refptr<TWorldFloorFlat> LoadFlatFloor(const Vector3 &min, const Vector3 &
   evector<refptr<RTTI::TBaseClass>> objects;
   objects.push_back(refptr<RTTI::TBaseClass>(source.Get()));
   const evector<refptr<RTTI::TBaseClass>> loaded = RoundTripThroughNdf(objects);
-  return loaded.size() == 1 ? refptr<TWorldFloorFlat>(static_cast<TWorldFloorFlat *>(loaded[0].Get()))
-                            : refptr<TWorldFloorFlat>();
+  return loaded.size() == 1
+             ? refptr<TWorldFloorFlat>(static_cast<TWorldFloorFlat *>(loaded[0].Get()))
+             : refptr<TWorldFloorFlat>();
 }
 
 // Ground h(x, y) = A + Bx + Cy + Dx² + Ey² + Fxy over the box given to SetBounds.

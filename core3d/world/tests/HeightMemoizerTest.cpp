@@ -1,5 +1,5 @@
-#include "core/runtime/ThreadLocalStorageManager.h"
 #include "core3d/world/HeightMemoizer.h"
+#include "core/runtime/ThreadLocalStorageManager.h"
 #include "core3d/world/tests/FloorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +56,12 @@ TEST(HeightMemoizer, NodeCountsOfThePeriod) {
     std::uint32_t nodes;
   };
   const TNodeCase cases[] = {
-      {130, 10, 16},   // 13 nodes, rounded up to a multiple of 4
-      {20, 10, 4},     // 2 nodes, raised to 4
-      {45, 10, 8},     // 4.5 rounds away from zero to 5
-      {44, 10, 4},     // 4.4 rounds to 4
-      {500, 0, 512},   // no period: the default grid
-      {100, -3, 4},    // a negative period asks for nothing sensible: the fewest nodes
+      {130, 10, 16},       // 13 nodes, rounded up to a multiple of 4
+      {20, 10, 4},         // 2 nodes, raised to 4
+      {45, 10, 8},         // 4.5 rounds away from zero to 5
+      {44, 10, 4},         // 4.4 rounds to 4
+      {500, 0, 512},       // no period: the default grid
+      {100, -3, 4},        // a negative period asks for nothing sensible: the fewest nodes
       {1e9f, 1e-3f, 4096}, // far too fine: bounded
   };
   for (const TNodeCase &c : cases) {
@@ -98,16 +98,15 @@ TEST(HeightMemoizer, UpperEdgeOfTheDefaultGridReadsCell510) {
   // Node heights are the ground's own.
   const float spacing = 1000.0f / 511.0f;
   EXPECT_NEAR(memoizer.GetCell(3, 0).x, floor->HeightAt(-200 + 3 * spacing, 100), 1e-4f);
-  EXPECT_NEAR(memoizer.GetCell(5, 9).x, floor->HeightAt(-200 + 5 * spacing, 100 + 9 * 800.0f / 511.0f),
-              1e-4f);
+  EXPECT_NEAR(memoizer.GetCell(5, 9).x,
+              floor->HeightAt(-200 + 5 * spacing, 100 + 9 * 800.0f / 511.0f), 1e-4f);
   EXPECT_EQ(memoizer.GetCell(511, 7).y, 0.0f) << "last column has no edge to the right";
 }
 
 TEST(HeightMemoizer, FirstLookupBuildsTheGrid) {
   const refptr<TQuadraticTestFloor> floor = RollingFloor(50.0f);
   ASSERT_EQ(floor->GetMemoizer(), nullptr);
-  EXPECT_NEAR(floor->GetMemoizedHeight(Vector4{300, 500, 0, 1}), floor->HeightAt(300, 500),
-              1e-4f);
+  EXPECT_NEAR(floor->GetMemoizedHeight(Vector4{300, 500, 0, 1}), floor->HeightAt(300, 500), 1e-4f);
   const THeightMemoizer *built = floor->GetMemoizer();
   ASSERT_NE(built, nullptr);
   floor->BuildMemoizer();

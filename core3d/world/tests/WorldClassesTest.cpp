@@ -34,17 +34,15 @@ TEST(WorldClasses, RegisteredUnderTheirNamesWithTheirParents) {
        "TWorldWithActions", true},
       {TWorld3D::StaticMetaClass(), TWorldWithActions::StaticMetaClass(), "TWorld3D", true},
       {TWorldFloor::StaticMetaClass(), RTTI::TBaseClass::StaticMetaClass(), "TWorldFloor", false},
-      {TWorldFloorFlat::StaticMetaClass(), TWorldFloor::StaticMetaClass(), "TWorldFloorFlat",
-       true},
+      {TWorldFloorFlat::StaticMetaClass(), TWorldFloor::StaticMetaClass(), "TWorldFloorFlat", true},
       {TWorldFloorAlias::StaticMetaClass(), TWorldFloor::StaticMetaClass(), "TWorldFloorAlias",
        true},
-      {TWorldFloorProxy::StaticMetaClass(), RTTI::TBaseClass::StaticMetaClass(),
-       "TWorldFloorProxy", true},
+      {TWorldFloorProxy::StaticMetaClass(), RTTI::TBaseClass::StaticMetaClass(), "TWorldFloorProxy",
+       true},
   };
   for (const TClassCase &c : cases) {
     EXPECT_EQ(c.metaClass->GetParent(), c.parent) << c.name;
-    EXPECT_EQ(RTTI::TMetaClassRegistry::GetInstance()->FindMetaClass(c.name),
-              c.metaClass)
+    EXPECT_EQ(RTTI::TMetaClassRegistry::GetInstance()->FindMetaClass(c.name), c.metaClass)
         << c.name;
     RTTI::TBaseClass *object = c.metaClass->CreateInstance();
     EXPECT_EQ(object != nullptr, c.creatable) << c.name;

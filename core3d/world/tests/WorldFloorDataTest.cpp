@@ -8,8 +8,8 @@
 #include "core3d/world/WorldFloorProxy.h"
 #include "core3d/world/tests/FloorTestSupport.h"
 #include "reflection/ndf/NDFTransaction.h"
-#include "reflection/ndf/NdfDatabase.h"
 #include "reflection/ndf/NdfBinWriter.h"
+#include "reflection/ndf/NdfDatabase.h"
 #include "reflection/rtti/MetaClass.h"
 
 #include <gtest/gtest.h>

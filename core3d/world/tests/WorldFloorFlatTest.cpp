@@ -1,5 +1,5 @@
-#include "core3d/world/WorldFloorAlias.h"
 #include "core3d/world/WorldFloorFlat.h"
+#include "core3d/world/WorldFloorAlias.h"
 #include "core3d/world/ZQueryBatchForIA.h"
 #include "core3d/world/tests/FloorTestSupport.h"
 
@@ -32,7 +32,8 @@ TEST(WorldFloorFlat, LoadedFloorTakesTheHeightOfMin) {
 TEST(WorldFloorFlat, HeightIsTheFloorsEverywhere) {
   const refptr<TWorldFloorFlat> floor = LoadTestFlatFloor();
   ASSERT_NE(floor, nullptr);
-  for (const Vector4 &at : {Vector4{50, 30, 0, 1}, Vector4{-1000, 7, 80, 1}, Vector4{0, 60, 0, 1}}) {
+  for (const Vector4 &at :
+       {Vector4{50, 30, 0, 1}, Vector4{-1000, 7, 80, 1}, Vector4{0, 60, 0, 1}}) {
     Vector4 normal{};
     EXPECT_EQ(floor->GetHeight(at, &normal, nullptr), 5.0f);
     EXPECT_EQ(normal, (Vector4{0, 0, 1, 0}));
@@ -58,10 +59,13 @@ TEST(WorldFloorFlat, RayCases) {
       {"below, pointing down", {50, 30, 0, 1}, {0, 0, -1, 0}, 100, false, {}},
       {"from below, pointing up", {50, 30, 0, 1}, {0, 0, 1, 0}, 100, true, {50, 30, 5, 1}},
       {"hit at exactly the maximum distance", {50, 30, 15, 1}, {0, 0, -1, 0}, 10, false, {}},
-      {"hit just within the maximum distance", {50, 30, 15, 1}, {0, 0, -1, 0}, 10.001f, true,
+      {"hit just within the maximum distance",
+       {50, 30, 15, 1},
+       {0, 0, -1, 0},
+       10.001f,
+       true,
        {50, 30, 5, 1}},
-      {"hit on the rectangle's edge", {100, 60, 15, 1}, {0, 0, -1, 0}, 100, true,
-       {100, 60, 5, 1}},
+      {"hit on the rectangle's edge", {100, 60, 15, 1}, {0, 0, -1, 0}, 100, true, {100, 60, 5, 1}},
       {"hit one beyond the edge", {101, 30, 15, 1}, {0, 0, -1, 0}, 100, false, {}},
       {"hit beyond the lower edge", {50, -1, 15, 1}, {0, 0, -1, 0}, 100, false, {}},
   };
@@ -71,18 +75,18 @@ TEST(WorldFloorFlat, RayCases) {
         << c.name;
     Vector4 normal{};
     Vector4 withNormal{};
-    EXPECT_EQ(floor->IntersectRayWithNormal(c.origin, c.direction, c.maxDistance, withNormal,
-                                            normal),
-              c.hits)
+    EXPECT_EQ(
+        floor->IntersectRayWithNormal(c.origin, c.direction, c.maxDistance, withNormal, normal),
+        c.hits)
         << c.name;
     Vector4 coarse{};
     EXPECT_EQ(floor->IntersectRayCoarse(c.origin, c.direction, c.maxDistance, coarse, nullptr),
               c.hits)
         << c.name;
     Vector4 within{};
-    EXPECT_EQ(floor->IntersectRayExactWithin(c.origin, c.direction, c.maxDistance, 1.0f, within,
-                                             nullptr),
-              c.hits)
+    EXPECT_EQ(
+        floor->IntersectRayExactWithin(c.origin, c.direction, c.maxDistance, 1.0f, within, nullptr),
+        c.hits)
         << c.name;
     if (c.hits) {
       EXPECT_EQ(point, c.point) << c.name;
@@ -104,12 +108,12 @@ TEST(WorldFloorFlat, SegmentBatchWithStridesOfTheCallersRecords) {
     TSegmentBatchResult Result;
   };
   std::vector<TParticle> particles = {
-      {0, {{10, 10, 9}, {10, 10, 1}}, {}},  // crosses at 4 units of 8
-      {1, {{10, 10, 5}, {20, 10, 5}}, {}},  // level, on the floor
-      {2, {{10, 10, 9}, {10, 10, 6}}, {}},  // stops above the floor
-      {3, {{10, 10, 3}, {10, 10, 7}}, {}},  // from below
+      {0, {{10, 10, 9}, {10, 10, 1}}, {}},   // crosses at 4 units of 8
+      {1, {{10, 10, 5}, {20, 10, 5}}, {}},   // level, on the floor
+      {2, {{10, 10, 9}, {10, 10, 6}}, {}},   // stops above the floor
+      {3, {{10, 10, 3}, {10, 10, 7}}, {}},   // from below
       {4, {{150, 10, 9}, {150, 10, 1}}, {}}, // outside the rectangle
-      {5, {{10, 10, 2}, {10, 10, 1}}, {}},  // below, going down
+      {5, {{10, 10, 2}, {10, 10, 1}}, {}},   // below, going down
   };
   for (TParticle &particle : particles) {
     particle.Result.Hit = 7;
@@ -147,12 +151,12 @@ TEST(WorldFloorFlat, ParallelSegmentsShareOneParameter) {
   EXPECT_EQ(points[1], (Vector3{75, 30, 5}));
 
   hits.push_back(1);
-  floor->IntersectSegmentSeries(Vector4{40, 30, 15, 1}, Vector4{41, 30, 15, 1},
-                                Vector4{1, 0, 0, 0}, 2, points, hits);
+  floor->IntersectSegmentSeries(Vector4{40, 30, 15, 1}, Vector4{41, 30, 15, 1}, Vector4{1, 0, 0, 0},
+                                2, points, hits);
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0] + hits[1], 0) << "level direction";
-  floor->IntersectSegmentSeries(Vector4{40, 30, 1, 1}, Vector4{40, 30, 0, 1},
-                                Vector4{1, 0, 0, 0}, 2, points, hits);
+  floor->IntersectSegmentSeries(Vector4{40, 30, 1, 1}, Vector4{40, 30, 0, 1}, Vector4{1, 0, 0, 0},
+                                2, points, hits);
   EXPECT_EQ(hits[0] + hits[1], 0) << "floor behind the rays";
 }
 
@@ -196,11 +200,11 @@ TEST(WorldFloorAlias, AliasOfAnAliasAnswersAsTheFloor) {
   EXPECT_EQ(alias->GetHeight(Vector4{3, 3, 0, 1}, &normal, nullptr), 5.0f);
   EXPECT_EQ(normal, (Vector4{0, 0, 1, 0}));
   Vector4 point{};
-  EXPECT_TRUE(alias->IntersectRay(Vector4{50, 30, 15, 1}, Vector4{0, 0, -1, 0}, 100, point,
-                                  nullptr));
+  EXPECT_TRUE(
+      alias->IntersectRay(Vector4{50, 30, 15, 1}, Vector4{0, 0, -1, 0}, 100, point, nullptr));
   EXPECT_EQ(point, (Vector4{50, 30, 5, 1}));
-  EXPECT_FALSE(alias->IntersectRay(Vector4{101, 30, 15, 1}, Vector4{0, 0, -1, 0}, 100, point,
-                                   nullptr));
+  EXPECT_FALSE(
+      alias->IntersectRay(Vector4{101, 30, 15, 1}, Vector4{0, 0, -1, 0}, 100, point, nullptr));
   EXPECT_EQ(alias->GetHeightAtPosition(Vector4{-50, 30, 0, 1}, nullptr), 5.0f);
   TZQueryBatchForIA batch;
   batch.AddPoint(Vector3{1, 1, 0});
@@ -221,8 +225,8 @@ TEST(WorldFloorAlias, AliasLeadingBackToItselfHasNoGround) {
   ASSERT_EQ(loaded.size(), 1u);
   auto *alias = static_cast<TWorldFloorAlias *>(loaded[0].Get());
   Vector4 point{};
-  EXPECT_FALSE(alias->IntersectRay(Vector4{0, 0, 15, 1}, Vector4{0, 0, -1, 0}, 100, point,
-                                   nullptr));
+  EXPECT_FALSE(
+      alias->IntersectRay(Vector4{0, 0, 15, 1}, Vector4{0, 0, -1, 0}, 100, point, nullptr));
   Vector4 normal{};
   EXPECT_EQ(alias->GetHeight(Vector4{0, 0, 0, 1}, &normal, nullptr), 0.0f);
   EXPECT_EQ(normal, (Vector4{0, 0, 1, 0}));

@@ -59,8 +59,8 @@ TEST(WorldFloorOperations, ClampXYWithMarginClampsEachAxis) {
     bool changed;
   };
   const TClampCase cases[] = {
-      {50, 50, 2, 50, 50, false},   {5, 50, 2, 12, 50, true},   {50, 300, 2, 50, 218, true},
-      {200, 0, 0, 110, 20, true},   {12, 218, 2, 12, 218, false}, {0, 100, -5, 5, 100, true},
+      {50, 50, 2, 50, 50, false}, {5, 50, 2, 12, 50, true},     {50, 300, 2, 50, 218, true},
+      {200, 0, 0, 110, 20, true}, {12, 218, 2, 12, 218, false}, {0, 100, -5, 5, 100, true},
   };
   for (const TClampCase &c : cases) {
     float x = c.x;
@@ -87,27 +87,27 @@ TEST(WorldFloorOperations, RayMissFallsBackToTheBox) {
   ASSERT_NE(floor, nullptr);
   Vector4 point{};
   // A hit of the ground itself.
-  ASSERT_TRUE(floor->IntersectRayOrBounds(Vector4{50, 30, 20, 1}, Vector4{0, 0, -1, 0}, 1000,
-                                          point, nullptr));
+  ASSERT_TRUE(floor->IntersectRayOrBounds(Vector4{50, 30, 20, 1}, Vector4{0, 0, -1, 0}, 1000, point,
+                                          nullptr));
   EXPECT_EQ(point, (Vector4{50, 30, 5, 1}));
   // Above the ground, heading up and out: leaves through the x wall (the top wall lies behind).
-  ASSERT_TRUE(floor->IntersectRayOrBounds(Vector4{50, 30, 10, 1}, Vector4{3, 0, 4, 0}, 1000,
-                                          point, nullptr));
+  ASSERT_TRUE(floor->IntersectRayOrBounds(Vector4{50, 30, 10, 1}, Vector4{3, 0, 4, 0}, 1000, point,
+                                          nullptr));
   EXPECT_NEAR(point.x, 100.0f, 0.05f);
   EXPECT_EQ(point.y, 30.0f);
   EXPECT_NEAR(point.z, 10.0f + 50.0f * 4.0f / 3.0f, 0.05f);
   // From below, heading out through the x wall, with a too short maximum distance: the fallback
   // ignores it.
-  ASSERT_TRUE(floor->IntersectRayOrBounds(Vector4{50, 30, -10, 1}, Vector4{1, 0, 0, 0}, 1,
-                                          point, nullptr));
+  ASSERT_TRUE(
+      floor->IntersectRayOrBounds(Vector4{50, 30, -10, 1}, Vector4{1, 0, 0, 0}, 1, point, nullptr));
   EXPECT_NEAR(point.x, 100.0f, 0.05f) << "the unrefined estimate normalises the direction";
   EXPECT_EQ(point.y, 30.0f);
   // Above and beyond every wall, pointing further away on every axis.
   EXPECT_FALSE(floor->IntersectRayOrBounds(Vector4{200, 200, 50, 1}, Vector4{1, 1, 1, 0}, 1000,
                                            point, nullptr));
   // A ray without direction reaches no wall.
-  EXPECT_FALSE(floor->IntersectRayOrBounds(Vector4{50, 30, 50, 1}, Vector4{0, 0, 0, 0}, 1000,
-                                           point, nullptr));
+  EXPECT_FALSE(floor->IntersectRayOrBounds(Vector4{50, 30, 50, 1}, Vector4{0, 0, 0, 0}, 1000, point,
+                                           nullptr));
 }
 
 TEST(WorldFloorOperations, KernelPointsAroundThePosition) {
@@ -166,7 +166,7 @@ TEST(WorldFloorOperations, PlaceMatrixWithTangentFrameInsideAndOutside) {
   };
   const TPlaceCase cases[] = {
       {40, 30, true, {40, 30, 7, 1}},
-      {1, 30, false, {1, 30, 7, 1}},   // within the kernel size of the edge
+      {1, 30, false, {1, 30, 7, 1}},     // within the kernel size of the edge
       {-20, 70, false, {-20, 70, 7, 1}}, // outside the floor
   };
   for (const TPlaceCase &c : cases) {
