@@ -6,6 +6,6 @@
 
 namespace Qelvane {
 
-class TZQueryBatchForIA : public TZQueryBatchVectorFloat3<> {};
+class TZQueryBatchForIA final : public TZQueryBatchVectorFloat3<> {};
 
 } // namespace Qelvane
