@@ -37,8 +37,8 @@ template <bool Negated, class T> struct TEqualityEvaluator {
   using TResult = bool;
   static constexpr bool IsFloat = std::is_same_v<T, float>;
   static constexpr bool IsBool = std::is_same_v<T, bool>;
-  static constexpr bool IsComponentwise = !std::is_pointer_v<T> && !IsBool &&
-                                          !std::is_same_v<T, TQelString<char>>;
+  static constexpr bool IsComponentwise =
+      !std::is_pointer_v<T> && !IsBool && !std::is_same_v<T, TQelString<char>>;
   static constexpr const char *ScriptName = Negated ? "!=" : "==";
   static constexpr std::int32_t Form = TTypedEvaluableDescription::FormCall;
   static constexpr bool BlockBatch = IsFloat || IsBool || std::is_same_v<T, std::int32_t>;

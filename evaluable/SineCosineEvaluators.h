@@ -56,9 +56,7 @@ template <class Op, class R, class O> struct TSineCosineEvaluator {
   }
 };
 
-template <class R, class O>
-struct TEvaluator_sin : TSineCosineEvaluator<TSineOperation, R, O> {};
-template <class R, class O>
-struct TEvaluator_cos : TSineCosineEvaluator<TCosineOperation, R, O> {};
+template <class R, class O> struct TEvaluator_sin : TSineCosineEvaluator<TSineOperation, R, O> {};
+template <class R, class O> struct TEvaluator_cos : TSineCosineEvaluator<TCosineOperation, R, O> {};
 
 } // namespace Qelvane::Evaluable

@@ -118,7 +118,8 @@ void SinCosOfFourReduced(__m128 a, __m128 &cosine, __m128 &sine) {
 
 void SinCosOfFour(__m128 x, __m128 &cosine, __m128 &sine) {
   __m128 t = FractionByTruncation4(_mm_mul_ps(x, _mm_set1_ps(kInverseTwoPi)));
-  const __m128 turns = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(t, _mm_set1_ps(kLargestBelowTwo))));
+  const __m128 turns =
+      _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(t, _mm_set1_ps(kLargestBelowTwo))));
   t = _mm_sub_ps(t, turns);
   SinCosOfFourReduced(_mm_mul_ps(t, _mm_set1_ps(kTwoPi)), cosine, sine);
 }

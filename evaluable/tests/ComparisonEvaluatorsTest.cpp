@@ -1,5 +1,5 @@
-#include "evaluable/ComparisonEvaluatorCatalogue.h"
 #include "evaluable/ComparisonEvaluators.h"
+#include "evaluable/ComparisonEvaluatorCatalogue.h"
 #include "evaluable/tests/EvaluatorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,57 +39,56 @@ protected:
 };
 
 TEST_F(ComparisonEvaluators, FloatsAreOrderedSoNaNComparesFalse) {
-  ExpectOrderings<float>({{1.0f, 2.0f, true, true, false, false},
-                                 {2.0f, 1.0f, false, false, true, true},
-                                 {3.0f, 3.0f, false, true, false, true},
-                                 {-0.0f, 0.0f, false, true, false, true},
-                                 {ComparisonNaN, 1.0f, false, false, false, false},
-                                 {1.0f, ComparisonNaN, false, false, false, false},
-                                 {ComparisonNaN, ComparisonNaN, false, false, false, false},
-                                 {-std::numeric_limits<float>::infinity(), -1e38f, true, true,
-                                  false, false}});
+  ExpectOrderings<float>(
+      {{1.0f, 2.0f, true, true, false, false},
+       {2.0f, 1.0f, false, false, true, true},
+       {3.0f, 3.0f, false, true, false, true},
+       {-0.0f, 0.0f, false, true, false, true},
+       {ComparisonNaN, 1.0f, false, false, false, false},
+       {1.0f, ComparisonNaN, false, false, false, false},
+       {ComparisonNaN, ComparisonNaN, false, false, false, false},
+       {-std::numeric_limits<float>::infinity(), -1e38f, true, true, false, false}});
 }
 
 TEST_F(ComparisonEvaluators, IntegersCompareSignedOrUnsigned) {
   ExpectOrderings<std::int32_t>({{-1, 0, true, true, false, false},
-                                        {5, 5, false, true, false, true},
-                                        {2147483647, -2147483647 - 1, false, false, true, true},
-                                        {7, 9, true, true, false, false}});
+                                 {5, 5, false, true, false, true},
+                                 {2147483647, -2147483647 - 1, false, false, true, true},
+                                 {7, 9, true, true, false, false}});
   ExpectOrderings<std::uint32_t>({{4294967295u, 0u, false, false, true, true},
-                                         {0u, 1u, true, true, false, false},
-                                         {8u, 8u, false, true, false, true}});
+                                  {0u, 1u, true, true, false, false},
+                                  {8u, 8u, false, true, false, true}});
 }
 
 TEST_F(ComparisonEvaluators, VectorsNeedTheRelationOnEveryComponent) {
   ExpectOrderings<Vector2>({{{1, 2}, {2, 1}, false, false, false, false},
-                                   {{1, 2}, {2, 3}, true, true, false, false},
-                                   {{1, 2}, {1, 3}, false, true, false, false},
-                                   {{1, ComparisonNaN}, {0, 3}, false, false, false, false}});
+                            {{1, 2}, {2, 3}, true, true, false, false},
+                            {{1, 2}, {1, 3}, false, true, false, false},
+                            {{1, ComparisonNaN}, {0, 3}, false, false, false, false}});
   ExpectOrderings<Vector3>({{{1, 2, 3}, {2, 3, 4}, true, true, false, false},
-                                   {{1, 2, 5}, {2, 3, 4}, false, false, false, false},
-                                   {{-0.0f, 1, 1}, {0, 1, 1}, false, true, false, true}});
+                            {{1, 2, 5}, {2, 3, 4}, false, false, false, false},
+                            {{-0.0f, 1, 1}, {0, 1, 1}, false, true, false, true}});
   ExpectOrderings<Vector4>({{{1, 2, 3, 4}, {2, 3, 4, 5}, true, true, false, false},
-                                   {{1, 2, 3, 4}, {2, 3, 4, 4}, false, true, false, false},
-                                   {{1, 2, 3, ComparisonNaN}, {2, 3, 4, 5}, false, false, false,
-                                    false}});
+                            {{1, 2, 3, 4}, {2, 3, 4, 4}, false, true, false, false},
+                            {{1, 2, 3, ComparisonNaN}, {2, 3, 4, 5}, false, false, false, false}});
   ExpectOrderings<Int2>({{{1, 2}, {2, 1}, false, false, false, false},
-                                {{1, 5}, {2, 3}, false, false, false, false},
-                                {{-1, -2}, {0, -1}, true, true, false, false}});
+                         {{1, 5}, {2, 3}, false, false, false, false},
+                         {{-1, -2}, {0, -1}, true, true, false, false}});
   ExpectOrderings<Int3>({{{3, 3, 3}, {3, 3, 3}, false, true, false, true},
-                                {{4, 5, 6}, {1, 2, 3}, false, false, true, true}});
+                         {{4, 5, 6}, {1, 2, 3}, false, false, true, true}});
   ExpectOrderings<Int4>({{{1, 2, 3, 4}, {1, 2, 3, 5}, false, true, false, false}});
 }
 
 TEST_F(ComparisonEvaluators, TextsCompareUnsignedBytes) {
   using TText = TQelString<char>;
   ExpectOrderings<TText>({{TText(), TText("a"), true, true, false, false},
-                                 {TText("a"), TText(), false, false, true, true},
-                                 {TText(), TText(), false, true, false, true},
-                                 {TText("ab"), TText("abc"), true, true, false, false},
-                                 {TText("abc"), TText("abd"), true, true, false, false},
-                                 {TText("B"), TText("a"), true, true, false, false},
-                                 {TText("a\xC3"), TText("az"), false, false, true, true},
-                                 {TText("same"), TText("same"), false, true, false, true}});
+                          {TText("a"), TText(), false, false, true, true},
+                          {TText(), TText(), false, true, false, true},
+                          {TText("ab"), TText("abc"), true, true, false, false},
+                          {TText("abc"), TText("abd"), true, true, false, false},
+                          {TText("B"), TText("a"), true, true, false, false},
+                          {TText("a\xC3"), TText("az"), false, false, true, true},
+                          {TText("same"), TText("same"), false, true, false, true}});
   // A string against itself (one shared block).
   const TText shared("abc");
   EXPECT_FALSE((RunBinarySingle<TEvaluatorInf<TText, TText>>(shared, shared)));
@@ -107,8 +106,8 @@ TEST_F(ComparisonEvaluators, DescribeTextsAndTheCatalogue) {
     std::int32_t Code;
     std::uint8_t Blocks;
   };
-  const Row rows[] = {{"float", 5, 1}, {"float2", 33, 0}, {"float3", 11, 0}, {"float4", 12, 0},
-                      {"int", 2, 1},   {"unsigned", 3, 0}, {"int2", 31, 0},  {"int3", 14, 0},
+  const Row rows[] = {{"float", 5, 1}, {"float2", 33, 0},  {"float3", 11, 0}, {"float4", 12, 0},
+                      {"int", 2, 1},   {"unsigned", 3, 0}, {"int2", 31, 0},   {"int3", 14, 0},
                       {"int4", 32, 0}, {"estring", 7, 0}};
   std::set<std::string> texts;
   SetBatchSize(2);

@@ -1,5 +1,5 @@
-#include "evaluable/EqualityEvaluatorCatalogue.h"
 #include "evaluable/EqualityEvaluators.h"
+#include "evaluable/EqualityEvaluatorCatalogue.h"
 #include "evaluable/tests/EvaluatorTestSupport.h"
 
 #include <gtest/gtest.h>

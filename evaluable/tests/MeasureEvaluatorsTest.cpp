@@ -94,9 +94,7 @@ TEST_F(MeasureEvaluators, SineAndCosineComeFromTheNestedPolynomials) {
   EXPECT_NEAR(Sine(1.5707964f), 1.0f, 1e-3f);
   EXPECT_NEAR(Cosine(0.0f), 1.0f, 1e-3f);
   for (float x : {0.3f, -1.2f, 2.9f}) {
-    EXPECT_NEAR(Sine(x),
-                Sine(x + 6.2831855f), 2e-6f)
-        << x;
+    EXPECT_NEAR(Sine(x), Sine(x + 6.2831855f), 2e-6f) << x;
     EXPECT_NEAR(Sine(x), std::sin(x), 2e-3f) << x;
   }
 }
