@@ -86,6 +86,28 @@ template <class T> struct TBenchmarkOutput {
   std::vector<Vector4> Storage;
 };
 
+// Evaluates the root over the whole batch once per iteration.
+void RunTreeBenchmark(benchmark::State &state, const TAbstractTypedEvaluable &root) {
+  TBenchmarkOutput<float> out(BenchmarkElementCount);
+  for (auto _ : state) {
+    root.Evaluate(out.Data(), BenchmarkElementCount, nullptr, Services().Context);
+    benchmark::DoNotOptimize(out.Data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * BenchmarkElementCount);
+}
+
+// Runs the loop body over the whole batch once per iteration.
+template <class Body> void RunLoopBenchmark(benchmark::State &state, Body &&body) {
+  std::vector<float> out(BenchmarkElementCount);
+  for (auto _ : state) {
+    body(out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * BenchmarkElementCount);
+}
+
 // a·b + c through a tree of two batch nodes.
 void BM_TreeMulAdd(benchmark::State &state) {
   TBenchmarkServices &services = Services();
@@ -98,13 +120,7 @@ void BM_TreeMulAdd(benchmark::State &state) {
   TAbstractTypedEvaluable *sum[] = {mul.get(), &c};
   std::unique_ptr<TAbstractTypedEvaluable> add(
       TTypedBinaryEvaluableWithEvaluator<TEvaluatorAdd<float, float>, 0>::Create(sum, nullptr));
-  TBenchmarkOutput<float> out(BenchmarkElementCount);
-  for (auto _ : state) {
-    add->Evaluate(out.Data(), BenchmarkElementCount, nullptr, services.Context);
-    benchmark::DoNotOptimize(out.Data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * BenchmarkElementCount);
+  RunTreeBenchmark(state, *add);
 }
 BENCHMARK(BM_TreeMulAdd)->Unit(benchmark::kMicrosecond);
 
@@ -112,15 +128,11 @@ BENCHMARK(BM_TreeMulAdd)->Unit(benchmark::kMicrosecond);
 void BM_LoopMulAdd(benchmark::State &state) {
   const std::vector<float> a = BenchmarkFloats(0.5f, 1.0f), b = BenchmarkFloats(-0.25f, 3.0f),
                            c = BenchmarkFloats(2.0f, -7.0f);
-  std::vector<float> out(BenchmarkElementCount);
-  for (auto _ : state) {
+  RunLoopBenchmark(state, [&](float *out) {
     for (std::uint32_t i = 0; i < BenchmarkElementCount; ++i) {
       out[i] = a[i] * b[i] + c[i];
     }
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * BenchmarkElementCount);
+  });
 }
 BENCHMARK(BM_LoopMulAdd)->Unit(benchmark::kMicrosecond);
 
@@ -131,29 +143,19 @@ void BM_TreeLength(benchmark::State &state) {
   TAbstractTypedEvaluable *child[] = {&v};
   std::unique_ptr<TAbstractTypedEvaluable> length(
       TTypedUnaryEvaluableWithEvaluator<TEvaluatorLength<float, Vector3>, 0>::Create(child,
-                                                                                      nullptr));
-  TBenchmarkOutput<float> out(BenchmarkElementCount);
-  for (auto _ : state) {
-    length->Evaluate(out.Data(), BenchmarkElementCount, nullptr, services.Context);
-    benchmark::DoNotOptimize(out.Data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * BenchmarkElementCount);
+                                                                                     nullptr));
+  RunTreeBenchmark(state, *length);
 }
 BENCHMARK(BM_TreeLength)->Unit(benchmark::kMicrosecond);
 
 // The length by std::sqrt in a plain loop.
 void BM_LoopLength(benchmark::State &state) {
   const std::vector<Vector3> v = BenchmarkFloat3s();
-  std::vector<float> out(BenchmarkElementCount);
-  for (auto _ : state) {
+  RunLoopBenchmark(state, [&](float *out) {
     for (std::uint32_t i = 0; i < BenchmarkElementCount; ++i) {
       out[i] = std::sqrt(v[i].x * v[i].x + v[i].y * v[i].y + v[i].z * v[i].z);
     }
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * BenchmarkElementCount);
+  });
 }
 BENCHMARK(BM_LoopLength)->Unit(benchmark::kMicrosecond);
 
@@ -164,26 +166,16 @@ void BM_TreeSine(benchmark::State &state) {
   TAbstractTypedEvaluable *child[] = {&x};
   std::unique_ptr<TAbstractTypedEvaluable> sine(
       TTypedUnaryEvaluableWithEvaluator<TEvaluator_sin<float, float>, 0>::Create(child, nullptr));
-  TBenchmarkOutput<float> out(BenchmarkElementCount);
-  for (auto _ : state) {
-    sine->Evaluate(out.Data(), BenchmarkElementCount, nullptr, services.Context);
-    benchmark::DoNotOptimize(out.Data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * BenchmarkElementCount);
+  RunTreeBenchmark(state, *sine);
 }
 BENCHMARK(BM_TreeSine)->Unit(benchmark::kMicrosecond);
 
 // std::sin in a plain loop.
 void BM_LoopSine(benchmark::State &state) {
   const std::vector<float> x = BenchmarkFloats(0.037f, -18.0f);
-  std::vector<float> out(BenchmarkElementCount);
-  for (auto _ : state) {
-    std::transform(x.begin(), x.end(), out.begin(), [](float v) { return std::sin(v); });
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * BenchmarkElementCount);
+  RunLoopBenchmark(state, [&](float *out) {
+    std::transform(x.begin(), x.end(), out, [](float v) { return std::sin(v); });
+  });
 }
 BENCHMARK(BM_LoopSine)->Unit(benchmark::kMicrosecond);
 
@@ -191,15 +183,11 @@ BENCHMARK(BM_LoopSine)->Unit(benchmark::kMicrosecond);
 // instruction.
 template <__m128 (*Estimate)(__m128)> void BM_Estimate4(benchmark::State &state) {
   const std::vector<float> x = BenchmarkFloats(0.37f, 0.5f);
-  std::vector<float> out(BenchmarkElementCount);
-  for (auto _ : state) {
+  RunLoopBenchmark(state, [&](float *out) {
     for (std::uint32_t i = 0; i < BenchmarkElementCount; i += 4) {
-      _mm_storeu_ps(out.data() + i, Estimate(_mm_loadu_ps(x.data() + i)));
+      _mm_storeu_ps(out + i, Estimate(_mm_loadu_ps(x.data() + i)));
     }
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * BenchmarkElementCount);
+  });
 }
 __m128 HardwareReciprocalSqrt(__m128 x) {
   return _mm_rsqrt_ps(x);
