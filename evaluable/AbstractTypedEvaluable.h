@@ -86,6 +86,9 @@ public:
   virtual TAbstractTypedEvaluable *Clone(const TVariability *) const { return nullptr; }
   // Whether the node may be interned and shared: when it has children.
   virtual bool IsShareable() const { return ChildCount != 0; }
+  // What tells the node's class and variant apart when identical nodes are shared: the address of
+  // a static of the class (see TypedNodeIdentity.h). Classes that name none share the base's.
+  virtual const void *GetClassTag() const { return &ClassTag; }
 
   // Stores the children; the variability becomes the highest of the given one (the first
   // child's when none) and the children's; context-dependent when a child is.
@@ -150,6 +153,8 @@ protected:
   void ApplyContextVariability(const TVariability *contextVariability);
 
 private:
+  static constexpr char ClassTag = 0;
+
   template <class T> T ReadCached(const TEvaluationContext &context) const;
   // Builds or destroys the cached value of a value type that owns something.
   void ConstructCachedValue();
@@ -195,8 +200,8 @@ public:
 
   static constexpr std::uint32_t BlockSize =
       PoolBlockSizeFor(sizeof(TFixedArityAbstractTypedEvaluableWithInplaceParams));
-  QEL_EVALUABLE_POOL_ALLOCATION(
-      BlockSize, TPoolAllocationRegionSegregated<BlockSize, TAbstractTypedEvaluable>)
+  QEL_EVALUABLE_POOL_ALLOCATION(BlockSize,
+                                TPoolAllocationRegionSegregated<BlockSize, TAbstractTypedEvaluable>)
 
 private:
   TAbstractTypedEvaluable *InplaceChildren[N == 0 ? 1 : N] = {};
@@ -228,10 +233,10 @@ public:
                                            const TVariability *contextVariability)
       : TFixedArityTypedEvaluableWithInplaceValues<T, N>(
             children, contextDependent, false, contextVariability,
-            contextDependent ? (contextVariability != nullptr
-                                    ? contextVariability
-                                    : GetVariabilityAt(TVariabilities::Always))
-                             : nullptr) {}
+            contextDependent
+                ? (contextVariability != nullptr ? contextVariability
+                                                 : GetVariabilityAt(TVariabilities::Always))
+                : nullptr) {}
 };
 
 // Nodes of value type T that keep their N children in fields of their own ("ifte", "asserting",
@@ -240,8 +245,8 @@ template <class T, std::uint32_t N>
 class TFixedArityTypedEvaluableWithParamsStoredInDerived : public TAbstractTypedEvaluable {
 public:
   TFixedArityTypedEvaluableWithParamsStoredInDerived(bool contextDependent, bool neverCache)
-      : TAbstractTypedEvaluable(TFunctionResultValueTraits<T>::Code, contextDependent,
-                                neverCache) {}
+      : TAbstractTypedEvaluable(TFunctionResultValueTraits<T>::Code, contextDependent, neverCache) {
+  }
 };
 
 // Parameterless nodes of value type T (context reads, variables, particle accessors).

@@ -11,6 +11,7 @@
 #include "core/math/IntegerDivision.h"
 #include "core/math/IntegerLanes.h"
 #include "core/math/ReciprocalEstimate.h"
+#include "evaluable/Float3LaneGroups.h"
 #include "evaluable/TypedBinaryEvaluableWithEvaluator.h"
 
 #include <emmintrin.h>
@@ -91,14 +92,6 @@ struct TDivOperation {
   static __m128 Lanes(__m128 a, __m128 b) { return _mm_div_ps(a, b); }
   static constexpr bool IntegerBlock = false, UnsignedBlock = false;
 };
-
-// A float operand s0..s3 beside four float3 values, spread to the float3 lane groups
-// (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3).
-inline void SpreadFloatsOverFloat3Block(__m128 s, __m128 (&groups)[3]) {
-  groups[0] = _mm_shuffle_ps(s, s, _MM_SHUFFLE(1, 0, 0, 0));
-  groups[1] = _mm_shuffle_ps(s, s, _MM_SHUFFLE(2, 2, 1, 1));
-  groups[2] = _mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 2));
-}
 
 template <class Op, class A, class B> struct TArithmeticEvaluator {
   using TFirst = A;

@@ -40,7 +40,11 @@ public:
       RunBinaryEvaluatorBatch<E>(out, n, a.Operand(), b.Operand());
     }
   }
-  TRawFunction GetRawFunction() const override { return &RawFunction; }
+  // One raw function for both variants: the single-value class's.
+  TRawFunction GetRawFunction() const override {
+    return &TTypedBinaryEvaluableWithEvaluator<E, 1>::RawFunction;
+  }
+  const void *GetClassTag() const override { return &ClassTag; }
   TTypedEvaluableDescription *Describe(TTypedEvaluableDescription *record) const override {
     return DescribeEvaluator<E>(*this, record, 2);
   }
@@ -58,6 +62,9 @@ public:
     }
     return new TTypedBinaryEvaluableWithEvaluator<E, 0>(children, contextVariability);
   }
+
+  // One per class and variant.
+  static constexpr char ClassTag = 0;
 
   // Operand 1 at base + offsets[1], operand 2 at base + offsets[2], result at base + offsets[0].
   static void RawFunction(std::uint8_t *base, const std::uint32_t *offsets,

@@ -35,7 +35,11 @@ public:
       RunUnaryEvaluatorBatch<E>(out, EvaluatorBatchCount(count, a.GetCount() == 1), a.Operand());
     }
   }
-  TRawFunction GetRawFunction() const override { return &RawFunction; }
+  // One raw function for both variants: the single-value class's.
+  TRawFunction GetRawFunction() const override {
+    return &TTypedUnaryEvaluableWithEvaluator<E, 1>::RawFunction;
+  }
+  const void *GetClassTag() const override { return &ClassTag; }
   TTypedEvaluableDescription *Describe(TTypedEvaluableDescription *record) const override {
     return DescribeEvaluator<E>(*this, record, 1);
   }
@@ -53,6 +57,9 @@ public:
     }
     return new TTypedUnaryEvaluableWithEvaluator<E, 0>(children, contextVariability);
   }
+
+  // One per class and variant.
+  static constexpr char ClassTag = 0;
 
   // The argument at base + offsets[1], the result at base + offsets[0].
   static void RawFunction(std::uint8_t *base, const std::uint32_t *offsets,

@@ -24,6 +24,24 @@ constexpr float kSin2 = 0.166127533f;
 constexpr float kSin4 = 0.00803819206f;
 constexpr float kSin6 = 0.000149138243f;
 
+// The nested polynomials of SinCosOf, highest power first.
+constexpr float kNestedCos6 = -0.0009813046f;
+constexpr float kNestedCos4 = 0.03946809f;
+constexpr float kNestedCos2 = -0.49658883f;
+constexpr float kNestedSin6 = -0.00014913824f;
+constexpr float kNestedSin4 = 0.008038192f;
+constexpr float kNestedSin2 = -0.16612753f;
+// The largest float below 2: half a turn exactly stays on the negative side.
+constexpr float kLargestBelowTwo = 1.99999988f;
+
+// t minus its truncation through a 32-bit integer.
+float FractionByTruncation(float t) {
+  return t - static_cast<float>(_mm_cvtt_ss2si(_mm_set_ss(t)));
+}
+__m128 FractionByTruncation4(__m128 t) {
+  return _mm_sub_ps(t, _mm_cvtepi32_ps(_mm_cvttps_epi32(t)));
+}
+
 // Nearest integer, ties to even; lanes of 2^23 and above are integers already (and would not fit
 // the 32-bit conversion).
 __m128 Nearest(__m128 v) {
@@ -66,6 +84,44 @@ Vector4 SinCosReduced(float x) {
   u -= std::trunc(u);
   u -= std::trunc(u * kAlmostTwo);
   return SinCosApprox(u * kTwoPi);
+}
+
+void SinCosOfOneReduced(float a, float &cosine, float &sine) {
+  const float b = a * a;
+  const float c = ((kNestedCos6 * b + kNestedCos4) * b + kNestedCos2) * b + 1.0f;
+  const float s = (((kNestedSin6 * b + kNestedSin4) * b + kNestedSin2) * b + 1.0f) * a;
+  const float k = (3.0f - (s * s + c * c)) * 0.5f;
+  cosine = k * c;
+  sine = k * s;
+}
+
+void SinCosOfOne(float x, float &cosine, float &sine) {
+  float t = FractionByTruncation(x * kInverseTwoPi);
+  t -= static_cast<float>(_mm_cvtt_ss2si(_mm_set_ss(t * kLargestBelowTwo)));
+  SinCosOfOneReduced(t * kTwoPi, cosine, sine);
+}
+
+void SinCosOfFourReduced(__m128 a, __m128 &cosine, __m128 &sine) {
+  const __m128 b = _mm_mul_ps(a, a);
+  const __m128 one = _mm_set1_ps(1.0f);
+  __m128 c = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(kNestedCos6), b), _mm_set1_ps(kNestedCos4));
+  c = _mm_add_ps(_mm_mul_ps(c, b), _mm_set1_ps(kNestedCos2));
+  c = _mm_add_ps(_mm_mul_ps(c, b), one);
+  __m128 s = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(kNestedSin6), b), _mm_set1_ps(kNestedSin4));
+  s = _mm_add_ps(_mm_mul_ps(s, b), _mm_set1_ps(kNestedSin2));
+  s = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(s, b), one), a);
+  const __m128 n = _mm_add_ps(_mm_mul_ps(s, s), _mm_mul_ps(c, c));
+  const __m128 k = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(3.0f), n), _mm_set1_ps(0.5f));
+  cosine = _mm_mul_ps(k, c);
+  sine = _mm_mul_ps(k, s);
+}
+
+void SinCosOfFour(__m128 x, __m128 &cosine, __m128 &sine) {
+  __m128 t = FractionByTruncation4(_mm_mul_ps(x, _mm_set1_ps(kInverseTwoPi)));
+  const __m128 turns =
+      _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(t, _mm_set1_ps(kLargestBelowTwo))));
+  t = _mm_sub_ps(t, turns);
+  SinCosOfFourReduced(_mm_mul_ps(t, _mm_set1_ps(kTwoPi)), cosine, sine);
 }
 
 void SinCos4(const Vector4 &x, Vector4 &sine, Vector4 &cosine) {

@@ -20,60 +20,13 @@ constexpr float ArithmeticTestInfinity = std::numeric_limits<float>::infinity();
 
 class ArithmeticEvaluators : public EvaluatorNodeTest {
 protected:
-  // The values of policy E over a one-value first operand and a batch second operand (or two
-  // batches), count n, through the batch variant.
-  template <class E>
-  std::vector<typename E::TResult> RunBatch(std::vector<typename E::TFirst> a,
-                                            std::vector<typename E::TSecond> b, std::uint32_t n) {
-    SetBatchSize(n);
-    TAbstractTypedEvaluable *children[] = {a.size() == 1 ? Single(a[0]) : Batch(a),
-                                           b.size() == 1 ? Single(b[0]) : Batch(b)};
-    TTypedBinaryEvaluableWithEvaluator<E, 0> node(children, nullptr);
-    TestSupport::TAlignedOutput<typename E::TResult> out(n, {});
-    node.Evaluate(out.Data(), n, nullptr, Context);
-    return out.Values();
-  }
-  // The value of E through the single-value variant.
-  template <class E> typename E::TResult RunSingle(typename E::TFirst a, typename E::TSecond b) {
-    TAbstractTypedEvaluable *children[] = {Single(a), Single(b)};
-    TTypedBinaryEvaluableWithEvaluator<E, 1> node(children, nullptr);
-    typename E::TResult out{};
-    node.Evaluate(&out, 1, nullptr, Context);
-    return out;
-  }
-  // The value of E through its raw function.
-  template <class E> typename E::TResult RunRaw(typename E::TFirst a, typename E::TSecond b) {
-    alignas(16) std::uint8_t buffer[48] = {};
-    std::memcpy(buffer + 16, &a, sizeof a);
-    std::memcpy(buffer + 32, &b, sizeof b);
-    const std::uint32_t offsets[] = {0, 16, 32};
-    TTypedBinaryEvaluableWithEvaluator<E, 1>::RawFunction(buffer, offsets, Context);
-    typename E::TResult out;
-    std::memcpy(&out, buffer, sizeof out);
-    return out;
-  }
-  // The value of a text policy through its raw function, over constructed texts.
-  template <class E> typename E::TResult RunRawText(typename E::TFirst a, typename E::TSecond b) {
-    struct TSlots {
-      typename E::TResult Out;
-      typename E::TFirst A;
-      typename E::TSecond B;
-    } slots{{}, a, b};
-    const auto base = reinterpret_cast<std::uint8_t *>(&slots);
-    const std::uint32_t offsets[] = {
-        std::uint32_t(reinterpret_cast<std::uint8_t *>(&slots.Out) - base),
-        std::uint32_t(reinterpret_cast<std::uint8_t *>(&slots.A) - base),
-        std::uint32_t(reinterpret_cast<std::uint8_t *>(&slots.B) - base)};
-    TTypedBinaryEvaluableWithEvaluator<E, 1>::RawFunction(base, offsets, Context);
-    return slots.Out;
-  }
   // The same on every path: single value, raw function, and batches of 1, 8 (blocks) and 17.
   template <class E> typename E::TResult OnEveryPath(typename E::TFirst a, typename E::TSecond b) {
-    const auto single = RunSingle<E>(a, b);
-    const auto raw = RunRaw<E>(a, b);
+    const auto single = RunBinarySingle<E>(a, b);
+    const auto raw = RunBinaryRaw<E>(a, b);
     EXPECT_EQ(std::memcmp(&single, &raw, sizeof single), 0) << "raw";
     for (std::uint32_t n : {1u, 8u, 17u}) {
-      const auto batch = RunBatch<E>({a}, std::vector<typename E::TSecond>(n, b), n);
+      const auto batch = RunBinaryBatch<E>({a}, std::vector<typename E::TSecond>(n, b), n);
       for (const auto &value : batch) {
         EXPECT_EQ(std::memcmp(&single, &value, sizeof single), 0) << "batch of " << n;
       }
@@ -139,11 +92,12 @@ TEST_F(ArithmeticEvaluators, BatchesOfEveryCountEqualTheSingleValues) {
       a[i] = {float(i) * 1.25f, -float(i), 3.0f + float(i)};
       s[i] = 0.75f + float(i) * 0.3f;
     }
-    const auto div = RunBatch<TEvaluatorDiv<Vector3, float>>(a, s, n);
-    const auto mul = RunBatch<TEvaluatorMul<float, Vector3>>(s, a, n);
-    const auto add = RunBatch<TEvaluatorAdd<Vector3, Vector3>>({a[1]}, a, n);
+    const auto div = RunBinaryBatch<TEvaluatorDiv<Vector3, float>>(a, s, n);
+    const auto mul = RunBinaryBatch<TEvaluatorMul<float, Vector3>>(s, a, n);
+    const auto add = RunBinaryBatch<TEvaluatorAdd<Vector3, Vector3>>({a[1]}, a, n);
     for (std::uint32_t i = 0; i < n; ++i) {
-      EXPECT_EQ(div[i], (RunSingle<TEvaluatorDiv<Vector3, float>>(a[i], s[i]))) << n << " " << i;
+      EXPECT_EQ(div[i], (RunBinarySingle<TEvaluatorDiv<Vector3, float>>(a[i], s[i])))
+          << n << " " << i;
       EXPECT_EQ(mul[i], (Vector3{s[i] * a[i].x, s[i] * a[i].y, s[i] * a[i].z})) << n << " " << i;
       EXPECT_EQ(add[i], (Vector3{a[1].x + a[i].x, a[1].y + a[i].y, a[1].z + a[i].z}));
     }
@@ -220,18 +174,20 @@ TEST_F(ArithmeticEvaluators, DescribeTextsAndTheCatalogue) {
 TEST_F(ArithmeticEvaluators, TextsJoinWithTheNarrowOperandReadAsUtf8) {
   using TNarrow = TQelString<char>;
   using TWide = TQelString<char16_t>;
-  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TNarrow>>(TNarrow("ab"), TNarrow("cd"))),
+  EXPECT_EQ((RunBinarySingle<TEvaluatorAdd<TNarrow, TNarrow>>(TNarrow("ab"), TNarrow("cd"))),
             TNarrow("abcd"));
-  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TNarrow>>(TNarrow("ab"), TNarrow())), TNarrow("ab"));
-  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TNarrow>>(TNarrow(), TNarrow("cd"))), TNarrow("cd"));
-  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TWide>>(TNarrow("ab"), TWide(u"cd"))),
+  EXPECT_EQ((RunBinarySingle<TEvaluatorAdd<TNarrow, TNarrow>>(TNarrow("ab"), TNarrow())),
+            TNarrow("ab"));
+  EXPECT_EQ((RunBinarySingle<TEvaluatorAdd<TNarrow, TNarrow>>(TNarrow(), TNarrow("cd"))),
+            TNarrow("cd"));
+  EXPECT_EQ((RunBinarySingle<TEvaluatorAdd<TNarrow, TWide>>(TNarrow("ab"), TWide(u"cd"))),
             TWide(u"abcd"));
-  EXPECT_EQ((RunSingle<TEvaluatorAdd<TWide, TNarrow>>(TWide(u"cd"), TNarrow("ab"))),
+  EXPECT_EQ((RunBinarySingle<TEvaluatorAdd<TWide, TNarrow>>(TWide(u"cd"), TNarrow("ab"))),
             TWide(u"cdab"));
-  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TWide>>(TNarrow("\xC3\xA9"), TWide(u"!"))),
+  EXPECT_EQ((RunBinarySingle<TEvaluatorAdd<TNarrow, TWide>>(TNarrow("\xC3\xA9"), TWide(u"!"))),
             TWide(u"\u00E9!"));
   // Not UTF-8: the narrow operand converts to the empty text.
-  EXPECT_EQ((RunSingle<TEvaluatorAdd<TNarrow, TWide>>(TNarrow("\xFF"), TWide(u"cd"))),
+  EXPECT_EQ((RunBinarySingle<TEvaluatorAdd<TNarrow, TWide>>(TNarrow("\xFF"), TWide(u"cd"))),
             TWide(u"cd"));
 
   // A batch joins every element (plain loop), the one-value operand reused.
@@ -242,7 +198,7 @@ TEST_F(ArithmeticEvaluators, TextsJoinWithTheNarrowOperandReadAsUtf8) {
   std::vector<TWide> out(3);
   node.Evaluate(out.data(), 3, nullptr, Context);
   EXPECT_EQ(out, (std::vector<TWide>{TWide(u"x1"), TWide(u"x22"), TWide(u"x")}));
-  const auto raw = RunRawText<TEvaluatorAdd<TWide, TWide>>(TWide(u"a"), TWide(u"b"));
+  const auto raw = RunBinaryRaw<TEvaluatorAdd<TWide, TWide>>(TWide(u"a"), TWide(u"b"));
   EXPECT_EQ(raw, TWide(u"ab"));
 }
 

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "evaluable/AbstractTypedEvaluable.h"
+#include "evaluable/TypedBinaryEvaluableWithEvaluator.h"
 #include "evaluable/TypedUnaryEvaluableWithEvaluator.h"
 #include "evaluable/tests/EvaluableTestSupport.h"
 
 #include <cstring>
 #include <memory>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace Qelvane::Evaluable::TestSupport {
@@ -127,6 +130,90 @@ protected:
       for (std::uint32_t i = 0; i < n; ++i) {
         EXPECT_TRUE(SameBits(out[i], cases[i % cases.size()].second))
             << "batch of " << n << ", value " << i;
+      }
+    }
+  }
+
+  // One value of binary policy E through its single-value node.
+  template <class E>
+  typename E::TResult RunBinarySingle(const typename E::TFirst &a, const typename E::TSecond &b) {
+    TAbstractTypedEvaluable *children[] = {Single(a), Single(b)};
+    TTypedBinaryEvaluableWithEvaluator<E, 1> node(children, nullptr);
+    typename E::TResult out{};
+    node.Evaluate(&out, 1, nullptr, Context);
+    return out;
+  }
+  // One value of binary policy E through its raw function, over operands in a frame of slots.
+  template <class E>
+  typename E::TResult RunBinaryRaw(const typename E::TFirst &a, const typename E::TSecond &b) {
+    struct TSlots {
+      typename E::TResult Out{};
+      typename E::TFirst A;
+      typename E::TSecond B;
+    } slots{{}, a, b};
+    const auto base = reinterpret_cast<std::uint8_t *>(&slots);
+    const std::uint32_t offsets[] = {
+        std::uint32_t(reinterpret_cast<std::uint8_t *>(&slots.Out) - base),
+        std::uint32_t(reinterpret_cast<std::uint8_t *>(&slots.A) - base),
+        std::uint32_t(reinterpret_cast<std::uint8_t *>(&slots.B) - base)};
+    TTypedBinaryEvaluableWithEvaluator<E, 1>::RawFunction(base, offsets, Context);
+    return slots.Out;
+  }
+  // n values of binary policy E through its batch node; an operand list of one value becomes a
+  // one-value leaf, a longer one a per-element leaf cycling through it.
+  template <class E>
+  std::vector<typename E::TResult> RunBinaryBatch(const std::vector<typename E::TFirst> &a,
+                                                  const std::vector<typename E::TSecond> &b,
+                                                  std::uint32_t n) {
+    SetBatchSize(n);
+    TAbstractTypedEvaluable *children[] = {a.size() == 1 ? Single(a[0]) : Batch(a),
+                                           b.size() == 1 ? Single(b[0]) : Batch(b)};
+    TTypedBinaryEvaluableWithEvaluator<E, 0> node(children, nullptr);
+    std::vector<typename E::TResult> values(n);
+    if constexpr (std::is_trivially_copyable_v<typename E::TResult>) {
+      TAlignedOutput<typename E::TResult> out(n, {});
+      node.Evaluate(out.Data(), n, nullptr, Context);
+      values = out.Values();
+    } else {
+      node.Evaluate(values.data(), n, nullptr, Context);
+    }
+    return values;
+  }
+  // Every case (a, b, expected) through the single-value node and the raw function, then batches
+  // of 1, 7, 8, 9, 16, 17 and 37 values cycling through the cases with two per-element operands,
+  // and with each operand of a case held as one value against the other repeated.
+  template <class E>
+  void ExpectBinaryOnEveryPath(
+      const std::vector<std::tuple<typename E::TFirst, typename E::TSecond, typename E::TResult>>
+          &cases) {
+    std::vector<typename E::TFirst> as;
+    std::vector<typename E::TSecond> bs;
+    for (const auto &[a, b, expected] : cases) {
+      as.push_back(a);
+      bs.push_back(b);
+      EXPECT_TRUE(SameBits(RunBinarySingle<E>(a, b), expected)) << "single, case " << as.size();
+      EXPECT_TRUE(SameBits(RunBinaryRaw<E>(a, b), expected)) << "raw, case " << as.size();
+    }
+    if (as.size() == 1) {
+      as.push_back(as[0]);
+      bs.push_back(bs[0]);
+    }
+    for (std::uint32_t n : {1u, 7u, 8u, 9u, 16u, 17u, 37u}) {
+      const auto out = RunBinaryBatch<E>(as, bs, n);
+      for (std::uint32_t i = 0; i < n; ++i) {
+        EXPECT_TRUE(SameBits(out[i], std::get<2>(cases[i % cases.size()])))
+            << "batch of " << n << ", value " << i;
+      }
+    }
+    for (std::uint32_t c = 0; c < cases.size(); ++c) {
+      const auto &[a, b, expected] = cases[c];
+      for (std::uint32_t n : {9u, 17u}) {
+        const auto left = RunBinaryBatch<E>({a}, std::vector<typename E::TSecond>(2, b), n);
+        const auto right = RunBinaryBatch<E>(std::vector<typename E::TFirst>(2, a), {b}, n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+          EXPECT_TRUE(SameBits(left[i], expected)) << "case " << c << ", one-value first " << i;
+          EXPECT_TRUE(SameBits(right[i], expected)) << "case " << c << ", one-value second " << i;
+        }
       }
     }
   }

@@ -3,7 +3,9 @@
 #include "core/math/tests/MathTestHelpers.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace Qelvane {
 namespace {
@@ -59,8 +61,7 @@ TEST(ReciprocalEstimateTest, NormalInputsRoundTheExactValueToTwelveBits) {
     ASSERT_EQ(ReciprocalEstimate(-x), -ReciprocalEstimate(x));
     // The bound the estimate instructions promise, which callers' refinements rely on.
     ASSERT_LE(std::fabs(ReciprocalEstimate(x) * double(x) - 1.0), 1.5 / 4096.0) << x;
-    ASSERT_LE(std::fabs(ReciprocalSqrtEstimate(x) * std::sqrt(double(x)) - 1.0), 1.5 / 4096.0)
-        << x;
+    ASSERT_LE(std::fabs(ReciprocalSqrtEstimate(x) * std::sqrt(double(x)) - 1.0), 1.5 / 4096.0) << x;
     ASSERT_EQ(ReciprocalSqrtEstimate(x),
               static_cast<float>(RoundTo12BitsReference(1.0 / std::sqrt(double(x)))))
         << x;
@@ -68,13 +69,31 @@ TEST(ReciprocalEstimateTest, NormalInputsRoundTheExactValueToTwelveBits) {
 }
 
 TEST(ReciprocalEstimateTest, FourLaneFormsAgreeWithTheScalarOnes) {
-  alignas(16) const float in[4] = {3.0f, -0.0f, 1e-30f, std::numeric_limits<float>::infinity()};
-  alignas(16) float rcp[4], rsqrt[4];
-  _mm_store_ps(rcp, ReciprocalEstimate4(_mm_load_ps(in)));
-  _mm_store_ps(rsqrt, ReciprocalSqrtEstimate4(_mm_load_ps(in)));
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(Bits(rcp[i]), Bits(ReciprocalEstimate(in[i])));
-    EXPECT_EQ(Bits(rsqrt[i]), Bits(ReciprocalSqrtEstimate(in[i])));
+  // Special values, the edges of the normal range, then bit patterns from every exponent.
+  std::vector<std::uint32_t> patterns = {
+      0x00000000u, 0x80000000u, 0x00000001u, 0x807FFFFFu, 0x00800000u, 0x80800000u,
+      0x7F7FFFFFu, 0xFF7FFFFFu, 0x7F800000u, 0xFF800000u, 0x7FC00000u, 0xFFC00001u,
+      0x7F800001u, 0xFF812345u, 0x40400000u, 0x3F800000u, 0xBF800000u, 0x7E800000u,
+      0x00FFFFFFu, 0x01000000u, 0x3F7FF800u, 0x3F7FFC00u};
+  std::uint32_t state = 2463534242u;
+  for (int i = 0; i < 4000; ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    patterns.push_back(state);
+  }
+  while (patterns.size() % 4 != 0) {
+    patterns.push_back(0x3F800000u);
+  }
+  for (std::size_t i = 0; i < patterns.size(); i += 4) {
+    alignas(16) float in[4], rcp[4], rsqrt[4];
+    std::memcpy(in, &patterns[i], sizeof in);
+    _mm_store_ps(rcp, ReciprocalEstimate4(_mm_load_ps(in)));
+    _mm_store_ps(rsqrt, ReciprocalSqrtEstimate4(_mm_load_ps(in)));
+    for (int k = 0; k < 4; ++k) {
+      ASSERT_EQ(Bits(rcp[k]), Bits(ReciprocalEstimate(in[k]))) << std::hex << patterns[i + k];
+      ASSERT_EQ(Bits(rsqrt[k]), Bits(ReciprocalSqrtEstimate(in[k]))) << std::hex << patterns[i + k];
+    }
   }
 }
 

@@ -84,3 +84,60 @@ TEST(TrigonometryTest, UnwrapAngleNear4MovesByTurnsAndClamps) {
 
 } // namespace
 } // namespace Qelvane
+
+namespace Qelvane {
+namespace {
+
+// The nested polynomials step by step with the written constants, as a reference.
+void NestedSinCosReference(float x, float &cosine, float &sine) {
+  float t = x * 0.15915494f;
+  t = t - static_cast<float>(static_cast<std::int32_t>(t));
+  t = t - static_cast<float>(static_cast<std::int32_t>(t * 1.99999988f));
+  const float a = t * 6.2831855f;
+  const float b = a * a;
+  const float c = ((-0.0009813046f * b + 0.03946809f) * b - 0.49658883f) * b + 1.0f;
+  const float s = (((-0.00014913824f * b + 0.008038192f) * b - 0.16612753f) * b + 1.0f) * a;
+  const float k = (3.0f - (s * s + c * c)) * 0.5f;
+  cosine = k * c;
+  sine = k * s;
+}
+
+TEST(TrigonometryTest, SinCosOfOneAndOfFourFollowTheNestedPolynomialsBitForBit) {
+  double worst = 0.0;
+  for (double x = -50.0; x <= 50.0; x += 0.0173) {
+    const float lanes[4] = {float(x), float(-x), float(x * 0.25), float(x + 0.5)};
+    alignas(16) float cosines[4], sines[4];
+    __m128 c4, s4;
+    SinCosOfFour(_mm_loadu_ps(lanes), c4, s4);
+    _mm_store_ps(cosines, c4);
+    _mm_store_ps(sines, s4);
+    for (int i = 0; i < 4; ++i) {
+      float c, s, rc, rs;
+      SinCosOfOne(lanes[i], c, s);
+      NestedSinCosReference(lanes[i], rc, rs);
+      ASSERT_EQ(Testing::Bits(c), Testing::Bits(rc)) << lanes[i];
+      ASSERT_EQ(Testing::Bits(s), Testing::Bits(rs)) << lanes[i];
+      ASSERT_EQ(Testing::Bits(cosines[i]), Testing::Bits(c)) << lanes[i];
+      ASSERT_EQ(Testing::Bits(sines[i]), Testing::Bits(s)) << lanes[i];
+      worst = std::max(worst, std::fabs(c - std::cos(double(lanes[i]))));
+      worst = std::max(worst, std::fabs(s - std::sin(double(lanes[i]))));
+    }
+  }
+  EXPECT_LE(worst, 2e-3);
+  // A quarter turn and no turn give 1 within the polynomial's error.
+  float c, s;
+  SinCosOfOne(1.5707964f, c, s);
+  EXPECT_NEAR(s, 1.0f, 1e-3f);
+  SinCosOfOne(0.0f, c, s);
+  EXPECT_NEAR(c, 1.0f, 1e-3f);
+  EXPECT_EQ(s, 0.0f);
+  // The reduced forms skip the reduction: π stays π.
+  __m128 c4, s4;
+  SinCosOfFourReduced(_mm_set1_ps(3.14159274f), c4, s4);
+  SinCosOfOneReduced(3.14159274f, c, s);
+  EXPECT_EQ(Testing::Bits(_mm_cvtss_f32(c4)), Testing::Bits(c));
+  EXPECT_NEAR(c, -1.0f, 1e-3f);
+}
+
+} // namespace
+} // namespace Qelvane
