@@ -1,0 +1,125 @@
+#include "application/clusters/ClusterLoadDataPack.h"
+
+#include "application/jobs/StreamLoadersWithLoadingTick.h"
+#include "core/files/DataPackComponent.h"
+#include "core/files/DataPackComponentInMemory.h"
+#include "core/files/DataPackMounting.h"
+#include "core/files/FileSystemComponentUnion.h"
+#include "core/files/VirtualFileSystem.h"
+#include "reflection/rtti/ClassImplementation.h"
+
+namespace Qelvane {
+
+namespace {
+
+// Read mode of packs opened with loading ticks: tolerant reads do not report critical errors.
+constexpr int kLoadDataPackTolerantMode = FileOpenRead | FileOpenTolerant;
+
+} // namespace
+
+QEL_IMPLEMENT_CLASS(TClusterLoadDataPack, 0, &TClusterLoadDataPack::RegisterProperties)
+
+void TClusterLoadDataPack::RegisterProperties(RTTI::TMetaClass *metaClass) {
+  using Self = TClusterLoadDataPack;
+  ClusterDetail::RegisterField(metaClass, "DataPackList", &Self::DataPackList);
+  ClusterDetail::RegisterField(metaClass, "UseDataPackInMemory", &Self::UseDataPackInMemory);
+  ClusterDetail::RegisterField(metaClass, "WithLoadingTick", &Self::WithLoadingTick);
+  ClusterDetail::RegisterField(metaClass, "TolerantRead", &Self::TolerantRead);
+}
+
+TClusterLoadDataPack::~TClusterLoadDataPack() {
+  RemovePacks();
+}
+
+std::unique_ptr<TAbstractFileSystemComponent>
+TClusterLoadDataPack::OpenPack(const TFileName &name) const {
+  // A missing pack is skipped without the file system's critical-error report.
+  if (!VFS::FileExists(name)) {
+    return nullptr;
+  }
+  if (WithLoadingTick) {
+    const int mode = TolerantRead ? kLoadDataPackTolerantMode : FileOpenRead;
+    if (UseDataPackInMemory) {
+      return CreateDataPackInMemoryWithLoadingTick(name, false, mode);
+    }
+    return CreateDataPackFromFileWithLoadingTick(name, mode);
+  }
+  if (UseDataPackInMemory) {
+    return OpenDataPackComponentInMemory(name, false);
+  }
+  return OpenDataPackComponent(name);
+}
+
+void TClusterLoadDataPack::BeforeSubClustersRun() {
+  TClusterInitialisationWithSubClusters::BeforeSubClustersRun();
+  TVirtualFileSystem *files = TVirtualFileSystem::GetInstance();
+  if (files == nullptr) {
+    return;
+  }
+  for (const auto &entry : DataPackList) {
+    const TMountAliasToken alias = entry.first;
+    TAbstractFileSystemComponent *mounted = files->FindComponent(alias);
+    auto *mountedUnion = dynamic_cast<TFileSystemComponentUnion *>(mounted);
+    // A component of another kind is kept behind a union that takes its place.
+    std::unique_ptr<TFileSystemComponentUnion> created;
+    if (mounted == nullptr) {
+      created = std::make_unique<TFileSystemComponentUnion>();
+    }
+    for (const TFileName &listed : entry.second) {
+      const TFileName name =
+          listed.GetAlias().GetIndex() != 0 ? listed
+                                            : listed.WithAlias(TVirtualFileSystem::GetProgDirAlias());
+      std::unique_ptr<TAbstractFileSystemComponent> pack = OpenPack(name);
+      if (!pack) {
+        continue;
+      }
+      TAbstractFileSystemComponent *opened = pack.get();
+      if (created) {
+        created->AddFirst(pack.release());
+        AddedPacks.push_back({created.get(), opened});
+        TFileSystemComponentUnion *packs = created.release();
+        files->Mount(alias, packs);
+        MountedAliases.push_back(alias);
+        mountedUnion = packs;
+        mounted = packs;
+        continue;
+      }
+      if (mountedUnion == nullptr) {
+        AddComponentToAlias(alias, pack.release());
+        mountedUnion = dynamic_cast<TFileSystemComponentUnion *>(files->FindComponent(alias));
+        AddedPacks.push_back({mountedUnion, opened});
+        continue;
+      }
+      {
+        TWriterLockGuard lock(files->GetLock());
+        mountedUnion->AddFirst(pack.release());
+      }
+      AddedPacks.push_back({mountedUnion, opened});
+    }
+  }
+}
+
+void TClusterLoadDataPack::RemovePacks() {
+  TVirtualFileSystem *files = TVirtualFileSystem::GetInstance();
+  for (const auto &added : AddedPacks) {
+    if (files != nullptr && added.first != nullptr) {
+      TWriterLockGuard lock(files->GetLock());
+      added.first->Remove(added.second);
+    }
+    delete added.second;
+  }
+  AddedPacks.Clear();
+  for (const TMountAliasToken alias : MountedAliases) {
+    if (files != nullptr) {
+      files->Unmount(alias);
+    }
+  }
+  MountedAliases.Clear();
+}
+
+void TClusterLoadDataPack::AfterSubClustersRun() {
+  TClusterInitialisationWithSubClusters::AfterSubClustersRun();
+  RemovePacks();
+}
+
+} // namespace Qelvane
