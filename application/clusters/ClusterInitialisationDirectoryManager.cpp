@@ -77,9 +77,9 @@ void TClusterInitialisationDirectoryManager::DoRun() {
   TQelString<char> packFolderText("Data/PC/");
   packFolderText += revision;
   const TFileName packFolder = TFileName::FromPath(packFolderText);
-  const TFileName notPatchable = TFileName::Combine(TFileName(progDir, packFolder),
-                                                    "ZZ_PlovarNotPatchableWin") +
-                                 DirectoryManagerPackExtension();
+  const TFileName notPatchable =
+      TFileName(progDir, TFileName::FromPath(packFolderText + "/ZZ_PlovarNotPatchableWin")) +
+      DirectoryManagerPackExtension();
   if (files->FileExists(notPatchable)) {
     if (std::unique_ptr<TDataPackComponent> pack = OpenDataPackComponent(notPatchable)) {
       auto *packs = new TFileSystemComponentUnion();
