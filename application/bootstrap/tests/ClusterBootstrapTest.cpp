@@ -14,6 +14,7 @@
 #include "core/testsupport/DataPackWriter.h"
 #include "core/testsupport/MessageBoxCapture.h"
 #include "core/testsupport/TemporaryFolder.h"
+#include "reflection/ndf/LoadNdfBin.h"
 #include "reflection/ndf/NDFTransactionFileList.h"
 #include "reflection/ndf/NdfDefines.h"
 #include "reflection/rtti/ClassImplementation.h"
@@ -227,6 +228,67 @@ TEST(ClusterBootstrapSteps, TheBuiltInStepsAndTheDefinesFrameTheRun) {
   bootstrap.AfterSubClustersCleanUp();
   EXPECT_TRUE(GetNdfDefines().empty());
   EXPECT_TRUE(bootstrap.SubClusterList.empty());
+}
+
+namespace BootstrapTest {
+
+// Stands for a retired class in written data: its name is one letter off "TLayer", and the test
+// turns that letter in the file's bytes.
+class TLayez : public RTTI::TBaseClass {
+  QEL_DECLARE_CLASS(TLayez, RTTI::TBaseClass)
+  static void RegisterProperties(RTTI::TMetaClass *metaClass) {
+    ClusterDetail::RegisterField(metaClass, "Depth", &TLayez::Depth);
+  }
+  std::int32_t Depth = 0;
+};
+
+QEL_IMPLEMENT_CLASS(TLayez, 0, &TLayez::RegisterProperties)
+
+// Data that refers to a retired object and carries values of its own.
+class TBootstrapLayerHolder : public RTTI::TBaseClass {
+  QEL_DECLARE_CLASS(TBootstrapLayerHolder, RTTI::TBaseClass)
+  static void RegisterProperties(RTTI::TMetaClass *metaClass) {
+    ClusterDetail::RegisterField(metaClass, "Layer", &TBootstrapLayerHolder::Layer);
+    ClusterDetail::RegisterField(metaClass, "Count", &TBootstrapLayerHolder::Count);
+  }
+  refptr<RTTI::TBaseClass> Layer;
+  std::int32_t Count = 0;
+};
+
+QEL_IMPLEMENT_CLASS(TBootstrapLayerHolder, 0, &TBootstrapLayerHolder::RegisterProperties)
+
+} // namespace BootstrapTest
+
+TEST(ClusterBootstrapHooks, DataHoldingARetiredClassLoadsWithoutItsObjects) {
+  TClusterBootstrap bootstrap(BootstrapFiles({"ClusterBootstrapGame.ndf"}), false,
+                              TClusterBootstrap::NormalMode);
+  StartupTest::DatabaseScope database;
+  std::string bytes;
+  {
+    refptr<BootstrapTest::TBootstrapLayerHolder> holder(new BootstrapTest::TBootstrapLayerHolder());
+    refptr<BootstrapTest::TLayez> layer(new BootstrapTest::TLayez());
+    layer->Depth = 9;
+    holder->Layer = layer;
+    holder->Count = 4;
+    bytes = StartupTest::NdfBinBytes({{holder.Get(), nullptr}, {layer.Get(), nullptr}});
+  }
+  const std::size_t at = bytes.find("Layez");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 4] = 'r';
+  ASSERT_EQ(bytes.find("Layez"), std::string::npos);
+  refptr<TMemoryStream> stream(new TMemoryStream());
+  stream->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  stream->SetPosition(0);
+  TestSupport::MessageBoxCapture boxes;
+  evector<refptr<RTTI::TBaseClass>> objects;
+  EXPECT_TRUE(LoadNdfBinStream(objects, *stream, TFileName::FromPath("retired.ndfbin")));
+  EXPECT_EQ(boxes.Count(), 0u);
+  ASSERT_EQ(objects.size(), 2u);
+  auto *holder = dynamic_cast<BootstrapTest::TBootstrapLayerHolder *>(objects[0].Get());
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->Layer, nullptr);
+  EXPECT_EQ(holder->Count, 4);
+  EXPECT_EQ(objects[1], nullptr);
 }
 
 namespace {
