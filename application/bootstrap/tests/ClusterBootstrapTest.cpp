@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -295,6 +296,12 @@ namespace {
 
 class BootstrapRunFixture : public TestSupport::TemporaryFolderTest {
 protected:
+  // A bootstrap over the temporary program folder.
+  std::unique_ptr<TClusterBootstrap> Make() {
+    return std::make_unique<TClusterBootstrap>(
+        BootstrapFiles({"Bootstrap/ClusterBootstrapGame.ndf"}), false,
+        TClusterBootstrap::NormalMode, TQelString<char>((temporary_.Path() + "/").c_str()));
+  }
   // The installation: the bootstrap data in the not-patchable pack of the build's revision.
   void Install() {
     std::string tree;
@@ -318,16 +325,14 @@ TEST_F(BootstrapRunFixture, TheDataDescribedTreeRunsInsideTheBootstrap) {
   BootstrapJournal().clear();
   TestSupport::MessageBoxCapture boxes;
   {
-    TClusterBootstrap bootstrap(BootstrapFiles({"Bootstrap/ClusterBootstrapGame.ndf"}), false,
-                                TClusterBootstrap::NormalMode,
-                                TQelString<char>((temporary_.Path() + "/").c_str()));
-    bootstrap.Run();
+    const std::unique_ptr<TClusterBootstrap> bootstrap = Make();
+    bootstrap->Run();
     EXPECT_EQ(BootstrapJournal(), "root+[WITH_KORDANE]");
-    EXPECT_EQ(bootstrap.SubClusterList.size(), 5u);
-    bootstrap.CleanUp();
+    EXPECT_EQ(bootstrap->SubClusterList.size(), 5u);
+    bootstrap->CleanUp();
     EXPECT_EQ(BootstrapJournal(), "root+[WITH_KORDANE]root-");
     EXPECT_TRUE(GetNdfDefines().empty());
-    EXPECT_TRUE(bootstrap.SubClusterList.empty());
+    EXPECT_TRUE(bootstrap->SubClusterList.empty());
     EXPECT_EQ(TNdfDatabase::GetInstance(), nullptr);
     EXPECT_EQ(TVirtualFileSystem::GetInstance(), nullptr);
   }
@@ -340,11 +345,9 @@ TEST_F(BootstrapRunFixture, TheDataDescribedTreeRunsInsideTheBootstrap) {
 TEST_F(BootstrapRunFixture, AMissingTreeIsReported) {
   BootstrapJournal().clear();
   TestSupport::MessageBoxCapture boxes;
-  TClusterBootstrap bootstrap(BootstrapFiles({"Bootstrap/ClusterBootstrapGame.ndf"}), false,
-                              TClusterBootstrap::NormalMode,
-                              TQelString<char>((temporary_.Path() + "/").c_str()));
-  bootstrap.Run();
-  bootstrap.CleanUp();
+  const std::unique_ptr<TClusterBootstrap> bootstrap = Make();
+  bootstrap->Run();
+  bootstrap->CleanUp();
   EXPECT_EQ(BootstrapJournal(), "");
   bool reported = false;
   for (const auto &box : boxes.Requests()) {

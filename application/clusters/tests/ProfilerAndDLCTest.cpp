@@ -104,6 +104,14 @@ protected:
     Manager->Run();
   }
   std::string PackFolder() const { return "Data/PC/" + Revision + "/"; }
+  // The not-patchable pack holding the file, and the four packs of the two base sets.
+  void WriteBaseInstallation(const std::string &file, const std::string &content) {
+    WritePack(PackFolder() + "ZZ_PlovarNotPatchableWin.dat", file, content);
+    WritePack(PackFolder() + "ZZ_Win.dat", "zz.txt", "zz");
+    WritePack(PackFolder() + "IA_Common.dat", "ia.txt", "ia");
+    WritePack(PackFolder() + "Data_Common.dat", "c.txt", "c");
+    WritePack(PackFolder() + "DataMap_Win.dat", "d.txt", "d");
+  }
 
   std::string Revision;
   std::unique_ptr<TNamedCallBackManager> Callbacks;
@@ -132,12 +140,8 @@ TEST_F(DLCFixture, WithoutTheBaseInstallationNothingIsAdded) {
 }
 
 TEST_F(DLCFixture, ThePatchablePackTakesPrecedenceUntilTheCleanUp) {
-  WritePack(PackFolder() + "ZZ_PlovarNotPatchableWin.dat", "shared.txt", "base");
+  WriteBaseInstallation("shared.txt", "base");
   WritePack(PackFolder() + "ZZ_PlovarPatchableWin.dat", "shared.txt", "patched");
-  WritePack(PackFolder() + "ZZ_Win.dat", "zz.txt", "zz");
-  WritePack(PackFolder() + "IA_Common.dat", "ia.txt", "ia");
-  WritePack(PackFolder() + "Data_Common.dat", "c.txt", "c");
-  WritePack(PackFolder() + "DataMap_Win.dat", "d.txt", "d");
   Mount();
   refptr<TQelBInteger> version(new TQelBInteger(3));
   TNdfDatabase::GetInstance()->Add(TNdfName("$/DLC/Version"), version.Get());
@@ -159,11 +163,7 @@ TEST_F(DLCFixture, ThePatchablePackTakesPrecedenceUntilTheCleanUp) {
 }
 
 TEST_F(DLCFixture, TheThirdContentPackGoesFirstInZZAndStays) {
-  WritePack(PackFolder() + "ZZ_PlovarNotPatchableWin.dat", "base.txt", "base");
-  WritePack(PackFolder() + "ZZ_Win.dat", "zz.txt", "zz");
-  WritePack(PackFolder() + "IA_Common.dat", "ia.txt", "ia");
-  WritePack(PackFolder() + "Data_Common.dat", "c.txt", "c");
-  WritePack(PackFolder() + "DataMap_Win.dat", "d.txt", "d");
+  WriteBaseInstallation("base.txt", "base");
   WritePack("Data/PC/DLC/ZZ_Win_DLC3.dat", "zz.txt", "dlc3");
   Mount();
   refptr<TClusterLoadDLC> step(new TClusterLoadDLC());
