@@ -51,14 +51,20 @@ void ModuleHooksStopCoreRuntime() {
   }
 }
 
+// The functions NDF loading used before the start, put back at the stop.
+TNdfOpenFunction ModuleHooksPreviousNdfOpen = nullptr;
+TNdfDirectoryListFunction ModuleHooksPreviousNdfList = nullptr;
+
 // NDF files open and directories list through the loading-tick jobs while the game loads.
 void ModuleHooksStartNdfTransactions() {
+  ModuleHooksPreviousNdfOpen = GetNdfOpenFunction();
+  ModuleHooksPreviousNdfList = GetNdfDirectoryListFunction();
   InstallNdfAsyncLoadingHooks();
 }
 
 void ModuleHooksStopNdfTransactions() {
-  SetNdfOpenFunction(nullptr);
-  SetNdfDirectoryListFunction(nullptr);
+  SetNdfOpenFunction(ModuleHooksPreviousNdfOpen);
+  SetNdfDirectoryListFunction(ModuleHooksPreviousNdfList);
 }
 
 // The transaction classes exist before the first step names them.

@@ -58,13 +58,6 @@ void TClusterLoadDataPack::BeforeSubClustersRun() {
   }
   for (const auto &entry : DataPackList) {
     const TMountAliasToken alias = entry.first;
-    TAbstractFileSystemComponent *mounted = files->FindComponent(alias);
-    auto *mountedUnion = dynamic_cast<TFileSystemComponentUnion *>(mounted);
-    // A component of another kind is kept behind a union that takes its place.
-    std::unique_ptr<TFileSystemComponentUnion> created;
-    if (mounted == nullptr) {
-      created = std::make_unique<TFileSystemComponentUnion>();
-    }
     for (const TFileName &listed : entry.second) {
       const TFileName name =
           listed.GetAlias().GetIndex() != 0 ? listed
@@ -74,27 +67,17 @@ void TClusterLoadDataPack::BeforeSubClustersRun() {
         continue;
       }
       TAbstractFileSystemComponent *opened = pack.get();
-      if (created) {
-        created->AddFirst(pack.release());
-        AddedPacks.push_back({created.get(), opened});
-        TFileSystemComponentUnion *packs = created.release();
+      if (files->FindComponent(alias) == nullptr) {
+        // A union of this step's own, mounted once its first pack has opened.
+        auto *packs = new TFileSystemComponentUnion();
+        packs->Add(pack.release());
         files->Mount(alias, packs);
         MountedAliases.push_back(alias);
-        mountedUnion = packs;
-        mounted = packs;
-        continue;
-      }
-      if (mountedUnion == nullptr) {
+      } else {
         AddComponentToAlias(alias, pack.release());
-        mountedUnion = dynamic_cast<TFileSystemComponentUnion *>(files->FindComponent(alias));
-        AddedPacks.push_back({mountedUnion, opened});
-        continue;
       }
-      {
-        TWriterLockGuard lock(files->GetLock());
-        mountedUnion->AddFirst(pack.release());
-      }
-      AddedPacks.push_back({mountedUnion, opened});
+      AddedPacks.push_back(
+          {dynamic_cast<TFileSystemComponentUnion *>(files->FindComponent(alias)), opened});
     }
   }
 }

@@ -28,7 +28,10 @@ public:
   }
   void OnEnd() override { Log += Loading() ? "end(loading) " : "end "; }
   void OnError() override { Log += "error "; }
-  bool ShouldQuit() override { return FramesLeft-- <= 0; }
+  bool ShouldQuit() override {
+    QuitAskedWhileLoading |= Loading();
+    return FramesLeft-- <= 0;
+  }
   void RunFrame() override {
     ++Frames;
     if (Frame) {
@@ -42,6 +45,7 @@ public:
   std::string Log;
   int FramesLeft = 0;
   int Frames = 0;
+  bool QuitAskedWhileLoading = false;
   std::function<void(int)> Frame;
 };
 
@@ -63,6 +67,7 @@ TEST_F(ApplicationRunFixture, AQuitOnEntryRunsNoFrameButBothHooks) {
   const std::int32_t before = GetApplicationFrameCount();
   run.Application_Run();
   EXPECT_EQ(run.Log, "start(loading) end ");
+  EXPECT_FALSE(run.QuitAskedWhileLoading) << "loading is off while the loop runs";
   EXPECT_EQ(run.Frames, 0);
   EXPECT_EQ(GetApplicationFrameCount(), before);
   EXPECT_TRUE(ApplicationRunRecorder::Loading()) << "loading is switched on again";

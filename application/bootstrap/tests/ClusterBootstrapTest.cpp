@@ -159,12 +159,14 @@ TEST(ClusterBootstrapHooks, ModulesStartInTableOrderAndStopInReverse) {
 TEST(ClusterBootstrapHooks, EmptySlotsAreSkippedAndTheRealHooksUndoOnlyWhatTheyMade) {
   BootstrapJournal().clear();
   const bool queueBefore = TASAPCallQueue::GetInstance() != nullptr;
+  const TNdfOpenFunction openBefore = GetNdfOpenFunction();
   {
     TClusterBootstrap bootstrap(BootstrapFiles({"ClusterBootstrapGame.ndf"}), false,
                                 TClusterBootstrap::NormalMode);
     EXPECT_FALSE(IsModuleStarted(EModuleSlot::NetworkEngine)) << "an empty slot";
     EXPECT_TRUE(IsModuleStarted(EModuleSlot::ReflectionCore));
     EXPECT_NE(TASAPCallQueue::GetInstance(), nullptr);
+    EXPECT_NE(GetNdfOpenFunction(), openBefore) << "NDF files open with loading ticks";
     // Every retired class name is tolerated, and none becomes a class.
     RTTI::TMetaClassRegistry *registry = RTTI::TMetaClassRegistry::GetInstance();
     for (const char *name :
@@ -187,6 +189,7 @@ TEST(ClusterBootstrapHooks, EmptySlotsAreSkippedAndTheRealHooksUndoOnlyWhatTheyM
     }
   }
   EXPECT_EQ(TASAPCallQueue::GetInstance() != nullptr, queueBefore);
+  EXPECT_EQ(GetNdfOpenFunction(), openBefore);
   // The reflection was started before the bootstrap: its stop leaves it.
   EXPECT_NE(RTTI::TMetaClassRegistry::GetInstance(), nullptr);
 }

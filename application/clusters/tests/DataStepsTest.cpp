@@ -189,21 +189,28 @@ TEST_F(DataStepsFixture, AMissingSubClusterIsReportedWithItsNearNames) {
 TEST_F(DataStepsFixture, DataPacksServeOnlyWhileTheSubClustersRunTheLastListedFirst) {
   ASSERT_TRUE(temporary_.WriteFile("a.dat", PackWith("same.txt", "from a")));
   ASSERT_TRUE(temporary_.WriteFile("b.dat", PackWith("same.txt", "from b")));
-  refptr<TClusterLoadDataPack> step(new TClusterLoadDataPack());
-  evector<TFileName> packs;
-  packs.push_back(TFileName::FromPath("a.dat"));
-  packs.push_back(TFileName("ProgDir:b.dat"));
-  packs.push_back(TFileName("ProgDir:missing.dat"));
-  step->DataPackList.push_back({TMountAliasToken("DataStepsPacks"), packs});
-  refptr<ClusterTest::TLoggingCluster> reader(new ClusterTest::TLoggingCluster());
-  std::string seen;
-  reader->RunFailure = [&seen] { seen = ReadThroughFileSystem("DataStepsPacks:same.txt"); };
-  step->AddSubCluster(reader.Get());
-  step->Run();
-  EXPECT_EQ(seen, "from b");
-  EXPECT_EQ(TVirtualFileSystem::GetInstance()->FindComponent(TMountAliasToken("DataStepsPacks")),
-            nullptr);
-  step->CleanUp();
+  // Every opener: with or without loading ticks, streamed or in memory.
+  for (int opener = 0; opener < 4; ++opener) {
+    refptr<TClusterLoadDataPack> step(new TClusterLoadDataPack());
+    step->WithLoadingTick = (opener & 1) != 0;
+    step->UseDataPackInMemory = (opener & 2) != 0;
+    step->TolerantRead = opener == 3;
+    evector<TFileName> packs;
+    packs.push_back(TFileName::FromPath("a.dat"));
+    packs.push_back(TFileName("ProgDir:b.dat"));
+    packs.push_back(TFileName("ProgDir:missing.dat"));
+    step->DataPackList.push_back({TMountAliasToken("DataStepsPacks"), packs});
+    refptr<ClusterTest::TLoggingCluster> reader(new ClusterTest::TLoggingCluster());
+    std::string seen;
+    reader->RunFailure = [&seen] { seen = ReadThroughFileSystem("DataStepsPacks:same.txt"); };
+    step->AddSubCluster(reader.Get());
+    step->Run();
+    EXPECT_EQ(seen, "from b") << opener;
+    EXPECT_EQ(TVirtualFileSystem::GetInstance()->FindComponent(TMountAliasToken("DataStepsPacks")),
+              nullptr)
+        << opener;
+    step->CleanUp();
+  }
   EXPECT_EQ(Boxes.Count(), 0u);
 }
 
