@@ -1,6 +1,7 @@
 #include "application/bootstrap/ClusterBootstrap.h"
 
 #include "application/bootstrap/ModuleHooks.h"
+#include "application/clusters/ClusterClassRegistration.h"
 #include "application/clusters/ClusterInitDatabase.h"
 #include "application/clusters/ClusterInitialisationDirectoryManager.h"
 #include "application/clusters/ClusterNdfTransaction.h"

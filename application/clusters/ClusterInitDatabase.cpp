@@ -2,7 +2,6 @@
 
 #include "reflection/ndf/NdfDatabase.h"
 #include "reflection/rtti/ClassImplementation.h"
-#include "reflection/rtti/MetaClassRegistration.h"
 
 namespace Qelvane {
 
@@ -16,14 +15,6 @@ void TClusterInitDatabase::DoRun() {
 void TClusterInitDatabase::DoCleanUp() {
   delete TNdfDatabase::GetInstance();
   TClusterInitialisationJustOneTime::DoCleanUp();
-}
-
-QEL_IMPLEMENT_CLASS(TClusterClassRegistration, 0, nullptr)
-
-void TClusterClassRegistration::DoRun() {
-  TClusterInitialisationJustOneTime::DoRun();
-  RTTI::RegisterClassesOfList(0);
-  RTTI::RegisterClassesOfList(RTTI::TMetaClassRegistration::DefaultList);
 }
 
 } // namespace Qelvane

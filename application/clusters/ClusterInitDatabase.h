@@ -14,12 +14,4 @@ class TClusterInitDatabase : public TClusterInitialisationJustOneTime {
   void DoCleanUp() override;
 };
 
-// The step that registers every reflected class of both registration lists, list 0 first, each
-// parent before its subclasses, before the first data file names one.
-class TClusterClassRegistration : public TClusterInitialisationJustOneTime {
-  QEL_DECLARE_CLASS(TClusterClassRegistration, TClusterInitialisationJustOneTime)
-
-  void DoRun() override;
-};
-
 } // namespace Qelvane
