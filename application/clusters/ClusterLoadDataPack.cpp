@@ -77,19 +77,27 @@ void TClusterLoadDataPack::BeforeSubClustersRun() {
         AddComponentToAlias(alias, pack.release());
       }
       AddedPacks.push_back(
-          {dynamic_cast<TFileSystemComponentUnion *>(files->FindComponent(alias)), opened});
+          {alias, dynamic_cast<TFileSystemComponentUnion *>(files->FindComponent(alias)), opened});
     }
   }
 }
 
 void TClusterLoadDataPack::RemovePacks() {
   TVirtualFileSystem *files = TVirtualFileSystem::GetInstance();
-  for (const auto &added : AddedPacks) {
-    if (files != nullptr && added.first != nullptr) {
-      TWriterLockGuard lock(files->GetLock());
-      added.first->Remove(added.second);
+  for (const TAddedPack &added : AddedPacks) {
+    // A pack whose union is no longer mounted (or whose file system is gone) went with it.
+    if (files == nullptr || added.Union == nullptr ||
+        files->FindComponent(added.Alias) != added.Union) {
+      continue;
     }
-    delete added.second;
+    bool removed;
+    {
+      TWriterLockGuard lock(files->GetLock());
+      removed = added.Union->Remove(added.Pack);
+    }
+    if (removed) {
+      delete added.Pack;
+    }
   }
   AddedPacks.Clear();
   for (const TMountAliasToken alias : MountedAliases) {

@@ -21,7 +21,7 @@ class TClusterLoadDataPack : public TClusterInitialisationWithSubClusters {
   using TDataPackList = evector<QelPair<TMountAliasToken, evector<TFileName>>>;
 
   TClusterLoadDataPack() = default;
-  // Takes out whatever packs are still in (a failed run of the sub-clusters).
+  // Takes out whatever packs are still in (after a failed run of the sub-clusters).
   ~TClusterLoadDataPack() override;
 
   // Opens and adds the packs; packs that do not open are skipped silently.
@@ -39,7 +39,12 @@ private:
   std::unique_ptr<TAbstractFileSystemComponent> OpenPack(const TFileName &name) const;
   void RemovePacks();
 
-  evector<QelPair<TFileSystemComponentUnion *, TAbstractFileSystemComponent *>> AddedPacks;
+  struct TAddedPack {
+    TMountAliasToken Alias;
+    TFileSystemComponentUnion *Union;
+    TAbstractFileSystemComponent *Pack;
+  };
+  evector<TAddedPack> AddedPacks;
   evector<TMountAliasToken> MountedAliases;
 };
 

@@ -4,6 +4,7 @@
 #include "application/clusters/tests/ClusterTestClasses.h"
 #include "application/clusters/tests/StartupTestSupport.h"
 #include "core/files/FileSystemComponentUnion.h"
+#include "core/runtime/Exception.h"
 #include "core/runtime/NamedCallBackManager.h"
 #include "core/runtime/VirtualNamedCallback.h"
 #include "core/testsupport/DataPackWriter.h"
@@ -243,6 +244,34 @@ TEST_F(DataStepsFixture, AnAliasAlreadyMountedKeepsItsComponent) {
   EXPECT_EQ(base->GetCount(), 0u);
   EXPECT_EQ(TVirtualFileSystem::GetInstance()->FindComponent(TMountAliasToken("DataStepsNone")),
             nullptr);
+}
+
+TEST_F(DataStepsFixture, PacksLeftByAFailedRunGoWithTheStepOrWithTheFileSystem) {
+  ASSERT_TRUE(temporary_.WriteFile("a.dat", PackWith("same.txt", "from a")));
+  for (const bool fileSystemFirst : {false, true}) {
+    TestSupport::MessageBoxCapture boxes;
+    refptr<TClusterLoadDataPack> step(new TClusterLoadDataPack());
+    evector<TFileName> packs;
+    packs.push_back(TFileName("ProgDir:a.dat"));
+    step->DataPackList.push_back({TMountAliasToken("DataStepsFailed"), packs});
+    step->DataPackList.push_back({TMountAliasToken("ProgDir"), packs});
+    refptr<ClusterTest::TLoggingCluster> failing(new ClusterTest::TLoggingCluster());
+    failing->RunFailure = [] { throw EException("broken data"); };
+    step->AddSubCluster(failing.Get());
+    EXPECT_THROW(step->Run(), EException);
+    EXPECT_EQ(ReadThroughFileSystem("DataStepsFailed:same.txt"), "from a");
+    if (fileSystemFirst) {
+      delete TVirtualFileSystem::GetInstance();
+      step = nullptr;
+      new TVirtualFileSystem();
+      continue;
+    }
+    step = nullptr;
+    EXPECT_EQ(TVirtualFileSystem::GetInstance()->FindComponent(TMountAliasToken("DataStepsFailed")),
+              nullptr);
+    EXPECT_EQ(ReadThroughFileSystem("ProgDir:same.txt"), "<none>");
+    EXPECT_EQ(ReadThroughFileSystem("ProgDir:a.dat").empty(), false);
+  }
 }
 
 TEST_F(DataStepsFixture, AMapPackIsMountedUntilTheCleanUpAndAMissingOneIsReported) {
