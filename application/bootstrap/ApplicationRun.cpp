@@ -1,5 +1,6 @@
 #include "application/bootstrap/ApplicationRun.h"
 
+#include "application/clusters/ClusterInitialisationUnpublished.h"
 #include "core/platform/Clock.h"
 #include "core/platform/System.h"
 #include "core/runtime/ClassWithVirtualDestructor.h"
@@ -18,8 +19,8 @@ std::atomic<std::int32_t> ApplicationRunDetail::FrameCount{0};
 
 namespace {
 
-// Position of the failure report in the ignore-always memory.
-constexpr std::int32_t kApplicationRunFailureLine = 1;
+// Position of the failure report in the ignore-always memory (after the cluster reports).
+constexpr std::int32_t kApplicationRunFailureLine = 30;
 
 void ApplicationRunSetLoading(bool loading) {
   if (TLoadingManager *manager = TLoadingManager::GetInstance()) {
@@ -28,11 +29,7 @@ void ApplicationRunSetLoading(bool loading) {
 }
 
 void ApplicationRunReport(const TQelString<char> &typeName, const TQelString<char> &message) {
-  TMessageBoxDescription box;
-  box.SourceLine = kApplicationRunFailureLine;
-  box.Icon = MBI_Error;
-  box.Buttons = MBB_IgnoreOnceIgnoreAlwaysQuit;
-  box.Caption = "Quit game ?";
+  const TMessageBoxDescription box = ClusterDetail::ClusterErrorBox(kApplicationRunFailureLine);
   const TStringStreamableImpl<TQelString<char>> p1(typeName);
   const TStringStreamableImpl<TQelString<char>> p2(message);
   const TStringStreamable *parameters[] = {&p1, &p2};
