@@ -41,6 +41,13 @@ template <class T> void RegisterDroppedProperty(RTTI::TMetaClass *metaClass, con
   metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(property.Get()));
 }
 
+// Registers a field of a cluster class under a name.
+template <class T, class C>
+void RegisterField(RTTI::TMetaClass *metaClass, const char *name, T C::*member) {
+  metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
+      RTTI::TPropertyFastAndDumbReadWriteField<T>::Create(name, member)));
+}
+
 // Registers a bool field of a cluster class.
 template <class C>
 void RegisterBoolField(RTTI::TMetaClass *metaClass, const char *name, bool C::*member) {

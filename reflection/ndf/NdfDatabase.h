@@ -15,6 +15,7 @@
 #include "core/runtime/QelString.h"
 #include "core/runtime/Vector.h"
 #include "reflection/ndf/SuperNdfDatabase.h"
+#include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/ReflectionTokens.h"
 
 #include <cstdint>
@@ -95,10 +96,31 @@ public:
   // case)"; for messages about a name that was not found.
   void SuggestNames(TQelString<char> &text, const TNdfName &name) const;
 
+  // The typed look-up of the process-wide database. False, out untouched, when the path names
+  // nothing (or there is no database); else true with out the object reached when it is a T, null
+  // otherwise. A path ending on a plain value property gives null: such a value is never a T.
+  template <class T> static bool GetObjectAs(const TNdfName &name, refptr<T> &out);
+
   // GetName walks at most this many levels of nodes.
   static constexpr std::uint32_t MaxNameDepth = 256;
   // SuggestNames prints each name with at most this many characters.
   static constexpr std::uint32_t MaxSuggestedNameLength = 1023;
 };
+
+template <class T> bool TNdfDatabase::GetObjectAs(const TNdfName &name, refptr<T> &out) {
+  const TNdfDatabase *database = GetInstance();
+  if (database == nullptr) {
+    return false;
+  }
+  TNdfPathResolution resolution;
+  database->ResolvePropertyPath(resolution, name);
+  if (!resolution.Found) {
+    return false;
+  }
+  RTTI::TBaseClass *object = resolution.Property == nullptr ? resolution.Object.Get() : nullptr;
+  out = object != nullptr && T::StaticMetaClass()->IsKindOf(object) ? static_cast<T *>(object)
+                                                                     : nullptr;
+  return true;
+}
 
 } // namespace Qelvane
