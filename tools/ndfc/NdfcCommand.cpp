@@ -1,0 +1,122 @@
+#include "tools/ndfc/NdfcCommand.h"
+
+#include "core/platform/Files.h"
+#include "core/runtime/FastToken.h"
+#include "core/runtime/FileName.h"
+#include "reflection/ndf/NdfGeneratedFileNames.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/ndfc/NdfTextCompiler.h"
+
+namespace Qelvane::Ndfc {
+
+namespace {
+
+constexpr const char *NdfcUsage =
+    "usage: ndfc --base-name <BaseName> --output <folder> [--namespace <$/Name/Space>] "
+    "[--import <catalogue>]... [--compress] <source.ndf>...\n";
+
+struct TNdfcArguments {
+  TNdfTransactionOptions Options;
+  std::string Output;
+  std::vector<std::string> Imports;
+  std::vector<std::string> Sources;
+};
+
+bool ParseNdfcArguments(const std::vector<std::string> &arguments, TNdfcArguments &parsed,
+                        std::string &errors) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string &argument = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    if (argument == "--compress") {
+      parsed.Options.Compress = true;
+    } else if (argument == "--base-name" && hasValue) {
+      parsed.Options.BaseName = arguments[++i];
+    } else if (argument == "--namespace" && hasValue) {
+      parsed.Options.NameSpace = arguments[++i];
+    } else if (argument == "--output" && hasValue) {
+      parsed.Output = arguments[++i];
+    } else if (argument == "--import" && hasValue) {
+      parsed.Imports.push_back(arguments[++i]);
+    } else if (argument.rfind("--", 0) == 0) {
+      errors += "ndfc: unknown or incomplete option " + argument + "\n";
+      return false;
+    } else {
+      parsed.Sources.push_back(argument);
+    }
+  }
+  if (parsed.Options.BaseName.empty() || parsed.Output.empty() || parsed.Sources.empty()) {
+    errors += NdfcUsage;
+    return false;
+  }
+  return true;
+}
+
+std::string NdfcGeneratedName(const std::string &baseName) {
+  // The engine's own generated-file name, read without its alias.
+  const TFileName name =
+      GetNdfGeneratedBinaryName(TFileName::FromPath(baseName.c_str()), NdfPlatformEngine);
+  return std::string(name.WithAlias(TMountAliasToken()).ToString().c_str());
+}
+
+} // namespace
+
+std::string NdfcBinaryPackName(const std::string &baseName) {
+  return NdfcGeneratedName(baseName);
+}
+
+std::string NdfcBinaryPath(const std::string &outputFolder, const std::string &baseName) {
+  return outputFolder + "/" + Platform::ToNativePath(NdfcGeneratedName(baseName));
+}
+
+int RunNdfc(const std::vector<std::string> &arguments, std::string &errors) {
+  TNdfcArguments parsed;
+  if (!ParseNdfcArguments(arguments, parsed, errors)) {
+    return NdfcUsageError;
+  }
+  const std::string binaryPath = NdfcBinaryPath(parsed.Output, parsed.Options.BaseName);
+  const std::string cataloguePath =
+      binaryPath.substr(0, binaryPath.rfind('/') + 1) + parsed.Options.BaseName +
+      NdfcCatalogueExtension;
+  // Outputs of an earlier run must not outlive a failed one.
+  Platform::DeleteFile(binaryPath);
+  Platform::DeleteFile(cataloguePath);
+
+  TNdfTextCompiler compiler(parsed.Options);
+  std::string error;
+  for (const std::string &path : parsed.Imports) {
+    std::string text;
+    std::vector<TNdfCatalogueEntry> entries;
+    if (!Tools::ReadWholeFile(path, text, error)) {
+      errors += "ndfc: " + error + "\n";
+      return NdfcUsageError;
+    }
+    if (!ParseNdfNameCatalogue(text, entries, error)) {
+      errors += path + ": error: " + error + "\n";
+      return NdfcUsageError;
+    }
+    for (const TNdfCatalogueEntry &entry : entries) {
+      compiler.AddImport(entry);
+    }
+  }
+  for (const std::string &path : parsed.Sources) {
+    std::string text;
+    if (!Tools::ReadWholeFile(path, text, error)) {
+      errors += "ndfc: " + error + "\n";
+      return NdfcUsageError;
+    }
+    compiler.AddSource(path, std::move(text));
+  }
+  if (!compiler.Compile()) {
+    errors += compiler.GetDiagnostics().ToText();
+    return NdfcSourceErrors;
+  }
+  if (!Tools::ReplaceFile(binaryPath, compiler.GetBinary(), error) ||
+      !Tools::ReplaceFile(cataloguePath, compiler.GetCatalogue(), error)) {
+    Platform::DeleteFile(binaryPath);
+    errors += "ndfc: " + error + "\n";
+    return NdfcUsageError;
+  }
+  return NdfcSucceeded;
+}
+
+} // namespace Qelvane::Ndfc
