@@ -12,6 +12,7 @@
 #include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/MetaClassRegistry.h"
 #include "reflection/rtti/ReflectionTokens.h"
+#include "reflection/rtti/TypeCodes.h"
 #include "tools/ndfc/NdfTextReader.h"
 
 #include <set>
@@ -36,6 +37,7 @@ TNdfTextCompiler::TNdfTextCompiler(TNdfTransactionOptions options)
 }
 
 TNdfTextCompiler::~TNdfTextCompiler() {
+  UnlinkObjects();
   // Placeholders leave the database when released, so they go before it.
   Roots.clear();
   Exports.clear();
@@ -83,6 +85,8 @@ refptr<TBaseClass> TNdfTextCompiler::CreateObject(const std::string &file,
   if (!instance) {
     Diagnostics.Error(file, object.ClassPosition,
                       "class '" + object.ClassName + "' is abstract and cannot be instantiated");
+  } else {
+    Created.push_back(instance);
   }
   return instance;
 }
@@ -202,6 +206,27 @@ refptr<TBaseClass> TNdfTextCompiler::ResolveName(const std::string &file,
   Diagnostics.Error(file, name.Position,
                     message + ": neither exported by this transaction nor by an imported one");
   return refptr<TBaseClass>();
+}
+
+void TNdfTextCompiler::UnlinkObjects() {
+  std::map<const TMetaClass *, refptr<TBaseClass>> defaults;
+  for (const refptr<TBaseClass> &object : Created) {
+    TMetaClass *metaClass = object->GetMetaClass();
+    refptr<TBaseClass> &fresh = defaults[metaClass];
+    if (!fresh) {
+      fresh = refptr<TBaseClass>(metaClass->CreateInstance());
+    }
+    for (const TMetaClass::TPropertyEntry &entry : metaClass->GetProperties()) {
+      const IAbstractProperty &property = *entry.Property;
+      const std::int32_t code = property.GetTypeCode();
+      const bool holdsObjects = code == TypeCode::Object || code == TypeCode::List ||
+                                code == TypeCode::Dico || code == TypeCode::Pair;
+      if (holdsObjects && !property.GetAccessFlag() && property.IsWritable()) {
+        property.CopyValue(*fresh, *object);
+      }
+    }
+  }
+  Created.clear();
 }
 
 bool TNdfTextCompiler::Compile() {

@@ -92,6 +92,9 @@ private:
                                        const std::string &fullName,
                                        const std::string &className);
   void WriteOutput();
+  // Puts the references of every object made back to their defaults, so that reference cycles
+  // among them do not keep them alive once the compiler lets them go.
+  void UnlinkObjects();
 
   TNdfTransactionOptions Options;
   TNdfDiagnostics Diagnostics;
@@ -102,6 +105,8 @@ private:
   std::vector<TRoot> Roots;
   std::map<std::string, std::string> Imports;
   std::map<std::string, refptr<RTTI::TBaseClass>> Placeholders;
+  // Every object made from the sources, named, unnamed or inline.
+  std::vector<refptr<RTTI::TBaseClass>> Created;
   // The database the placeholders go to when the process has none of its own.
   std::unique_ptr<TNdfDatabase> OwnDatabase;
   std::string Binary;

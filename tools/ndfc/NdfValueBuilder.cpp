@@ -3,6 +3,7 @@
 #include "core/math/Color.h"
 #include "core/math/QelMatrix.h"
 #include "core/math/QelVector.h"
+#include "core/runtime/FileName.h"
 #include "core/runtime/GUID.h"
 #include "core/runtime/LocalisationToken.h"
 #include "core/runtime/MD5Digest.h"
@@ -120,6 +121,23 @@ void NdfHexBytes(const std::string &digits, unsigned char (&bytes)[16]) {
   }
 }
 
+// A map, or a list of pairs (the natural spelling of a list of pairs, which travels as a
+// dictionary).
+bool IsNdfDictionaryValue(const TNdfTextValue &value) {
+  if (value.Kind == ENdfTextValueKind::Map) {
+    return true;
+  }
+  if (value.Kind != ENdfTextValueKind::List) {
+    return false;
+  }
+  for (const TNdfTextValue &element : value.Elements) {
+    if (element.Kind != ENdfTextValueKind::Pair) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool IsNdfLocalisationKey(const std::string &text) {
   if (text.empty() || text.size() > static_cast<std::size_t>(TLocalisationToken::kMaxLength)) {
     return false;
@@ -189,10 +207,10 @@ TAtomRef TNdfValueBuilder::Build(const std::string &file, const std::string &own
     atom = Integer(value, code);
   } else if (value.Kind == ENdfTextValueKind::List && code == TypeCode::List) {
     atom = Container(value, &static_cast<const TPropertyTraitsList *>(traits)->GetElementTraits(),
-                     nullptr);
-  } else if (value.Kind == ENdfTextValueKind::Map && code == TypeCode::Dico) {
+                     nullptr, false);
+  } else if (code == TypeCode::Dico && IsNdfDictionaryValue(value)) {
     const auto *dico = static_cast<const TPropertyTraitsDico *>(traits);
-    atom = Container(value, &dico->GetValueTraits(), &dico->GetKeyTraits());
+    atom = Container(value, &dico->GetValueTraits(), &dico->GetKeyTraits(), true);
   } else if (value.Kind == ENdfTextValueKind::Pair && code == TypeCode::Pair) {
     const auto *pair = static_cast<const TPropertyTraitsPair *>(traits);
     TAtomRef first = Build(file, owner, value.Elements[0], &pair->GetFirstTraits());
@@ -304,7 +322,7 @@ TAtomRef TNdfValueBuilder::Natural(const TNdfTextValue &value, std::int32_t code
     return Vector(value);
   case ENdfTextValueKind::List:
   case ENdfTextValueKind::Map:
-    return Container(value, nullptr, nullptr);
+    return Container(value, nullptr, nullptr, value.Kind == ENdfTextValueKind::Map);
   case ENdfTextValueKind::Pair: {
     TAtomRef first = Build(*File, *Owner, value.Elements[0], nullptr);
     TAtomRef second = Build(*File, *Owner, value.Elements[1], nullptr);
@@ -409,9 +427,9 @@ TAtomRef TNdfValueBuilder::Vector(const TNdfTextValue &value) {
 
 TAtomRef TNdfValueBuilder::Container(const TNdfTextValue &value,
                                      const TAbstractPropertyTraits *elementTraits,
-                                     const TAbstractPropertyTraits *keyTraits) {
+                                     const TAbstractPropertyTraits *keyTraits, bool dictionary) {
   bool good = true;
-  if (value.Kind == ENdfTextValueKind::List) {
+  if (!dictionary) {
     TVectorAtom::TElements elements;
     for (const TNdfTextValue &element : value.Elements) {
       TAtomRef atom = Build(*File, *Owner, element, elementTraits);
@@ -439,6 +457,11 @@ TAtomRef TNdfValueBuilder::Convert(const TAtomRef &atom, const TNdfTextValue &va
   std::string reason;
   try {
     TAtomRef converted = ConvertAtomToTraits(atom, traits);
+    if (converted && code == TypeCode::FileName &&
+        GetAtomValue<TFileName>(*converted).GetAlias() == TFileName::GetUnknownAlias()) {
+      Fail(value, DescribeNdfValue(value) + " names a mount alias that is not known");
+      return TAtomRef();
+    }
     if (converted) {
       return converted;
     }

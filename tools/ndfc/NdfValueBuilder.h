@@ -52,7 +52,7 @@ private:
   RTTI::TAtomRef Key(const TNdfTextValue &value);
   RTTI::TAtomRef Container(const TNdfTextValue &value,
                            const RTTI::TAbstractPropertyTraits *elementTraits,
-                           const RTTI::TAbstractPropertyTraits *keyTraits);
+                           const RTTI::TAbstractPropertyTraits *keyTraits, bool dictionary);
   RTTI::TAtomRef Convert(const RTTI::TAtomRef &atom, const TNdfTextValue &value,
                          const RTTI::TAbstractPropertyTraits *traits);
   void Fail(const TNdfTextValue &value, const std::string &message);
