@@ -27,9 +27,19 @@ public:
   const std::vector<std::string> &GetMessages() const { return Messages; }
   // Every message on its own line, followed by a line saying how many were left out, if any.
   std::string ToText() const;
+  // Orders the kept errors of each file by place (files in the order their first error came),
+  // so that faults found by later checks still read from the top of the file down.
+  void SortByPlace();
 
 private:
+  struct TEntry {
+    std::string File;
+    TSourcePosition Position;
+  };
+  void Keep(TEntry entry, std::string message);
+
   std::vector<std::string> Messages;
+  std::vector<TEntry> Entries;
   std::size_t Count = 0;
 };
 

@@ -261,6 +261,7 @@ bool TNdfTextCompiler::Compile() {
     }
   }
   if (Diagnostics.HasErrors()) {
+    Diagnostics.SortByPlace();
     return false;
   }
   WriteOutput();
