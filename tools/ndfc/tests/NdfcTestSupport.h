@@ -36,7 +36,7 @@ struct NdfcTextRoot {
 };
 
 class NdfcFixture : public testing::Test {
-protected:
+public:
   void SetUp() override {
     delete TNdfDatabase::GetInstance();
     Database = new TNdfDatabase();
@@ -65,6 +65,7 @@ protected:
     return result;
   }
 
+protected:
   // One source named "test.ndf".
   static NdfcCompiled CompileText(const std::string &text, const std::string &nameSpace = "$/Test") {
     return Compile({{"test.ndf", text}}, nameSpace);
