@@ -4,13 +4,15 @@
 #                         NAMESPACE <$/Name/Space>
 #                         SOURCES <file.ndf>...
 #                         [IMPORTS <BaseName>...]
+#                         [ALIASES <mount alias>...]
 #                         [COMPRESS])
 #   Compiles the sources (relative to the calling CMakeLists.txt) with ndfc into
 #   ${QEL_NDF_OUTPUT_DIR}/GenPlovar/<BaseName>.cpp.PlovarNDFBin and its export catalogue
 #   <BaseName>.ndfnames. Export names without "$/" get NAMESPACE in front. IMPORTS are earlier
 #   transactions (made by this function) whose exports the sources may name: their catalogues are
 #   read, the references become imports that the loader links at run time. ndfc reruns only when a
-#   source, an imported catalogue or ndfc itself changes. Defines the target ndf_<BaseName> and
+#   source, an imported catalogue or ndfc itself changes. File names in the data may use the
+#   aliases "Plovar", "ProgDir", the game-data alias and those listed in ALIASES. Defines the target ndf_<BaseName> and
 #   queues the binary for the program's not-patchable pack, where the engine finds it as
 #   "Plovar:GenPlovar\<BaseName>.cpp.PlovarNDFBin".
 #
@@ -22,7 +24,7 @@
 set(QEL_NDF_OUTPUT_DIR ${CMAKE_BINARY_DIR}/ndf CACHE INTERNAL "Where ndfc writes generated data")
 
 function(qelvane_ndf_transaction base)
-  cmake_parse_arguments(ARG "COMPRESS" "NAMESPACE" "SOURCES;IMPORTS" ${ARGN})
+  cmake_parse_arguments(ARG "COMPRESS" "NAMESPACE" "SOURCES;IMPORTS;ALIASES" ${ARGN})
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "qelvane_ndf_transaction(${base}): no SOURCES")
   endif()
@@ -36,6 +38,9 @@ function(qelvane_ndf_transaction base)
   if(ARG_COMPRESS)
     list(APPEND arguments --compress)
   endif()
+  foreach(alias IN LISTS ARG_ALIASES)
+    list(APPEND arguments --alias ${alias})
+  endforeach()
   set(depends)
   foreach(import IN LISTS ARG_IMPORTS)
     list(APPEND arguments --import ${folder}/${import}.ndfnames)

@@ -479,13 +479,13 @@ TAtomRef TNdfValueBuilder::Convert(const TAtomRef &atom, const TNdfTextValue &va
   if (code == TypeCode::Object && object != nullptr) {
     const TMetaClass *wanted =
         static_cast<const TDerivesFromTBaseClassPropertyTraits *>(traits)->GetMetaClass();
-    Fail(value, DescribeNdfValue(value) + " is a " +
-                    std::string(object->GetMetaClass()->GetName().c_str()) +
-                    ", which does not derive from " +
-                    (wanted != nullptr ? std::string(wanted->GetName().c_str()) : "?") +
-                    " (the type refptr<" +
-                    (wanted != nullptr ? std::string(wanted->GetName().c_str()) : "?") +
-                    "> takes)");
+    const std::string actual = object->GetMetaClass()->GetName().c_str();
+    const std::string expected = wanted != nullptr ? wanted->GetName().c_str() : "?";
+    const std::string source = value.Kind == ENdfTextValueKind::Object
+                                   ? DescribeNdfValue(value)
+                                   : DescribeNdfValue(value) + " (class " + actual + ")";
+    Fail(value, "cannot convert " + source + " to refptr<" + expected + ">: " + actual +
+                    " does not derive from " + expected);
     return TAtomRef();
   }
   Fail(value, "cannot convert " + DescribeNdfValue(value) + " (" +

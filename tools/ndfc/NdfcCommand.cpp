@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char *NdfcUsage =
     "usage: ndfc --base-name <BaseName> --output <folder> [--namespace <$/Name/Space>] "
-    "[--import <catalogue>]... [--compress] <source.ndf>...\n";
+    "[--import <catalogue>]... [--alias <mount alias>]... [--compress] <source.ndf>...\n";
 
 struct TNdfcArguments {
   TNdfTransactionOptions Options;
@@ -37,6 +37,9 @@ bool ParseNdfcArguments(const std::vector<std::string> &arguments, TNdfcArgument
       parsed.Output = arguments[++i];
     } else if (argument == "--import" && hasValue) {
       parsed.Imports.push_back(arguments[++i]);
+    } else if (argument == "--alias" && hasValue) {
+      // Known from here on: file names of the data keep it instead of reading as unknown.
+      [[maybe_unused]] const TMountAliasToken alias(arguments[++i].c_str());
     } else if (argument.rfind("--", 0) == 0) {
       errors += "ndfc: unknown or incomplete option " + argument + "\n";
       return false;

@@ -1,11 +1,14 @@
 // The command line of ndfc, the NDF text compiler the build runs for each transaction:
 //   ndfc --base-name <BaseName> --output <folder> [--namespace <$/Name/Space>]
-//        [--import <catalogue>]... [--compress] <source.ndf>...
+//        [--import <catalogue>]... [--alias <mount alias>]... [--compress] <source.ndf>...
 // It writes the generated binary "<folder>/GenPlovar/<BaseName>.cpp.PlovarNDFBin" (the engine's
 // generated-file name for its own platform, without the "Plovar" alias) and beside it the export
 // catalogue "<BaseName>.ndfnames" that later transactions import. On any error it prints every
 // error "file:line:column: error: ...", writes nothing, removes outputs of an earlier run and
 // answers a non-zero exit code. The reflection must be started with every class registered.
+// File names in the data must use mount aliases the process knows ("Plovar" and those made known
+// before, such as the game-data alias) or that --alias names; any other is an error, since the
+// binary would keep "<unknown alias>" in its place.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 // class of the linked areas registered, an empty NDF object database), then runs the command
 // line of NdfcCommand.h and prints its messages on standard error.
 #include "core/commandbuffers/SoftwareCommandBufferSystem.h"
+#include "core/files/VirtualFileSystem.h"
 #include "core/runtime/CoreStartup.h"
 #include "core/runtime/FastToken.h"
 #include "core/runtime/ProjectType.h"
@@ -23,7 +24,9 @@ int main(int argc, char **argv) {
   RTTI::RegisterClassesOfList(RTTI::TMetaClassRegistration::DefaultList);
   int result = 0;
   {
+    // The aliases the program always mounts; data may name others with --alias.
     [[maybe_unused]] const TMountAliasToken gameData(GetGameDataAlias());
+    [[maybe_unused]] const TMountAliasToken programFolder(TVirtualFileSystem::GetProgDirAlias());
     TNdfDatabase database;
     std::string errors;
     result = Ndfc::RunNdfc(std::vector<std::string>(argv + 1, argv + argc), errors);

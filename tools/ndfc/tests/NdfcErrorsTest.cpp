@@ -133,5 +133,21 @@ TEST_F(NdfcErrors, TheCommandWritesTheGeneratedBinaryAndTheCatalogue) {
   EXPECT_EQ(static_cast<const TNdfcNode &>(*loaded[0]).Value, 1);
 }
 
+TEST_F(NdfcErrors, FileNamesNeedMountAliasesTheCommandKnows) {
+  TestSupport::TemporaryFolder folder;
+  ASSERT_TRUE(folder.WriteFile("mods.ndf", "TNdfcValues ( File = 'NdfcTestMods:Units/a.ndf' )"));
+  std::vector<std::string> arguments = {"--base-name", "Mods", "--output", folder.PathOf("out"),
+                                        folder.PathOf("mods.ndf")};
+  std::string errors;
+  EXPECT_EQ(Ndfc::RunNdfc(arguments, errors), Ndfc::NdfcSourceErrors);
+  EXPECT_NE(errors.find(":1:22: error: TNdfcValues.File: string 'NdfcTestMods:Units/a.ndf' names "
+                        "a mount alias that is not known"),
+            std::string::npos)
+      << errors;
+  arguments.insert(arguments.begin(), {"--alias", "NdfcTestMods"});
+  errors.clear();
+  EXPECT_EQ(Ndfc::RunNdfc(arguments, errors), Ndfc::NdfcSucceeded) << errors;
+}
+
 } // namespace
 } // namespace Qelvane::NdfcTest

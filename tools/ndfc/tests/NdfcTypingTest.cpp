@@ -61,7 +61,12 @@ TEST_F(NdfcTyping, RefusedValuesNameThePlaceTheClassThePropertyAndTheTypes) {
       {"TNdfcDropped\n(\n    Size2 = [1, 2, 3]\n)", "test.ndf:3:13: error: TNdfcDropped.Size2: ",
        "list of 3 elements (list) to float2"},
       {"TNdfcNode\n(\n    Typed = TNdfcValues ( )\n)", "test.ndf:3:13: error: TNdfcNode.Typed: ",
-       "object of class TNdfcValues is a TNdfcValues, which does not derive from TNdfcNode"},
+       "object of class TNdfcValues to refptr<TNdfcNode>: TNdfcValues does not derive from "
+       "TNdfcNode"},
+      {"A is TNdfcValues ( )\nTNdfcNode\n(\n    Typed = A\n)",
+       "test.ndf:4:13: error: TNdfcNode.Typed: ",
+       "name A (class TNdfcValues) to refptr<TNdfcNode>: TNdfcValues does not derive from "
+       "TNdfcNode"},
       {"TNdfcValues\n(\n    Grid = [ [1], [2.5] ]\n)", "test.ndf:3:20: error: TNdfcValues.Grid: ",
        "float 2.5 (float) to int"},
       {"TNdfcValues\n(\n    Token = \"has space\"\n)", "test.ndf:3:13: error: TNdfcValues.Token: ",
