@@ -77,4 +77,13 @@ bool ReplaceFile(std::string_view path, std::string_view bytes, std::string &err
   return true;
 }
 
+bool ReplaceFileIfDifferent(std::string_view path, std::string_view bytes, std::string &error) {
+  std::string current;
+  std::string ignored;
+  if (Platform::FileExists(path) && ReadWholeFile(path, current, ignored) && current == bytes) {
+    return true;
+  }
+  return ReplaceFile(path, bytes, error);
+}
+
 } // namespace Qelvane::Tools

@@ -13,5 +13,8 @@ bool ReadWholeFile(std::string_view path, std::string &bytes, std::string &error
 // Writes the bytes beside the path and renames them over it, creating missing folders; false with
 // a message naming the path when any step fails (the old file, if any, is then kept).
 bool ReplaceFile(std::string_view path, std::string_view bytes, std::string &error);
+// ReplaceFile unless the file already holds exactly these bytes, in which case it is left alone
+// (its date too: the build then sees nothing new and reruns nothing that depends on it).
+bool ReplaceFileIfDifferent(std::string_view path, std::string_view bytes, std::string &error);
 
 } // namespace Qelvane::Tools

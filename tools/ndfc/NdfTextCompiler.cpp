@@ -10,6 +10,7 @@
 #include "reflection/rtti/AbstractProperty.h"
 #include "reflection/rtti/BaseClass.h"
 #include "reflection/rtti/MetaClass.h"
+#include "reflection/rtti/MetaClassRegistration.h"
 #include "reflection/rtti/MetaClassRegistry.h"
 #include "reflection/rtti/ReflectionTokens.h"
 #include "reflection/rtti/TypeCodes.h"
@@ -22,6 +23,21 @@ namespace Qelvane::Ndfc {
 using namespace RTTI;
 
 namespace {
+
+// The registered spelling of a class name written in another case; empty when there is none.
+std::string NdfRegisteredClassSpelling(const std::string &name) {
+  for (std::uint32_t list = 0; list < TMetaClassRegistration::ListCount; ++list) {
+    for (const TMetaClassRegistration *record = TMetaClassRegistration::GetFirst(list);
+         record != nullptr; record = record->GetNext()) {
+      const TMetaClass *metaClass = record->GetMetaClassGetter()();
+      const TQelString<char> &spelling = metaClass->GetName().GetEntry();
+      if (metaClass->IsRegistered() && spelling.IsSameText(name.c_str())) {
+        return spelling.c_str();
+      }
+    }
+  }
+  return std::string();
+}
 
 std::string NdfPlaceText(const std::string &file, TSourcePosition position) {
   return file + ":" + std::to_string(position.Line) + ":" + std::to_string(position.Column);
@@ -74,7 +90,10 @@ refptr<TBaseClass> TNdfTextCompiler::CreateObject(const std::string &file,
                             "' is retired: its objects are dropped when loaded, so none can be "
                             "written");
     } else {
-      Diagnostics.Error(file, object.ClassPosition, "unknown class '" + object.ClassName + "'");
+      const std::string spelling = NdfRegisteredClassSpelling(object.ClassName);
+      Diagnostics.Error(file, object.ClassPosition,
+                        "unknown class '" + object.ClassName + "'" +
+                            (spelling.empty() ? "" : "; did you mean '" + spelling + "'?"));
     }
     return refptr<TBaseClass>();
   }

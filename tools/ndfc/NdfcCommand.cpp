@@ -81,8 +81,11 @@ int RunNdfc(const std::vector<std::string> &arguments, std::string &errors) {
       binaryPath.substr(0, binaryPath.rfind('/') + 1) + parsed.Options.BaseName +
       NdfcCatalogueExtension;
   // Outputs of an earlier run must not outlive a failed one.
-  Platform::DeleteFile(binaryPath);
-  Platform::DeleteFile(cataloguePath);
+  const auto fail = [&](int code) {
+    Platform::DeleteFile(binaryPath);
+    Platform::DeleteFile(cataloguePath);
+    return code;
+  };
 
   TNdfTextCompiler compiler(parsed.Options);
   std::string error;
@@ -91,11 +94,11 @@ int RunNdfc(const std::vector<std::string> &arguments, std::string &errors) {
     std::vector<TNdfCatalogueEntry> entries;
     if (!Tools::ReadWholeFile(path, text, error)) {
       errors += "ndfc: " + error + "\n";
-      return NdfcUsageError;
+      return fail(NdfcUsageError);
     }
     if (!ParseNdfNameCatalogue(text, entries, error)) {
       errors += path + ": error: " + error + "\n";
-      return NdfcUsageError;
+      return fail(NdfcUsageError);
     }
     for (const TNdfCatalogueEntry &entry : entries) {
       compiler.AddImport(entry);
@@ -105,19 +108,20 @@ int RunNdfc(const std::vector<std::string> &arguments, std::string &errors) {
     std::string text;
     if (!Tools::ReadWholeFile(path, text, error)) {
       errors += "ndfc: " + error + "\n";
-      return NdfcUsageError;
+      return fail(NdfcUsageError);
     }
     compiler.AddSource(path, std::move(text));
   }
   if (!compiler.Compile()) {
     errors += compiler.GetDiagnostics().ToText();
-    return NdfcSourceErrors;
+    return fail(NdfcSourceErrors);
   }
-  if (!Tools::ReplaceFile(binaryPath, compiler.GetBinary(), error) ||
-      !Tools::ReplaceFile(cataloguePath, compiler.GetCatalogue(), error)) {
-    Platform::DeleteFile(binaryPath);
+  // Unchanged outputs keep their dates: transactions importing this one do not rerun for a
+  // change that leaves its exports as they were.
+  if (!Tools::ReplaceFileIfDifferent(binaryPath, compiler.GetBinary(), error) ||
+      !Tools::ReplaceFileIfDifferent(cataloguePath, compiler.GetCatalogue(), error)) {
     errors += "ndfc: " + error + "\n";
-    return NdfcUsageError;
+    return fail(NdfcUsageError);
   }
   return NdfcSucceeded;
 }

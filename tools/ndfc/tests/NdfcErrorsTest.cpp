@@ -19,6 +19,7 @@ struct NdfcFault {
 TEST_F(NdfcErrors, EachFaultIsReportedAtItsPlace) {
   const NdfcFault faults[] = {
       {"TNoSuch ( )", "test.ndf:1:1: error: unknown class 'TNoSuch'"},
+      {"\n  tndfcNODE ( )", "test.ndf:2:3: error: unknown class 'tndfcNODE'; did you mean 'TNdfcNode'?"},
       {"TNdfcNode ( value = 1 )",
        "test.ndf:1:13: error: class 'TNdfcNode' has no property 'value'; did you mean 'Value'?"},
       {"TNdfcNode ( Bogus = 1 )", "test.ndf:1:13: error: class 'TNdfcNode' has no property 'Bogus'"},
