@@ -16,7 +16,7 @@
 #include "reflection/rtti/TypeCodes.h"
 #include "tools/ndfc/NdfTextReader.h"
 
-#include <set>
+#include <exception>
 
 namespace Qelvane::Ndfc {
 
@@ -98,8 +98,15 @@ refptr<TBaseClass> TNdfTextCompiler::CreateObject(const std::string &file,
     return refptr<TBaseClass>();
   }
   refptr<TBaseClass> instance;
-  if (!metaClass->IsAbstract()) {
-    instance = refptr<TBaseClass>(metaClass->CreateInstance());
+  try {
+    if (!metaClass->IsAbstract()) {
+      instance = refptr<TBaseClass>(metaClass->CreateInstance());
+    }
+  } catch (const std::exception &exception) {
+    Diagnostics.Error(file, object.ClassPosition,
+                      "making an object of class '" + object.ClassName +
+                          "' failed: " + exception.what());
+    return refptr<TBaseClass>();
   }
   if (!instance) {
     Diagnostics.Error(file, object.ClassPosition,
@@ -151,7 +158,7 @@ void TNdfTextCompiler::Fill(const std::string &file, TBaseClass &target,
     }
     try {
       descriptor->SetFromAtom(target, atom);
-    } catch (const EException &exception) {
+    } catch (const std::exception &exception) {
       Diagnostics.Error(file, property.Value.Position,
                         owner + ": cannot store " + DescribeNdfValue(property.Value) + " (" +
                             exception.what() + ")");

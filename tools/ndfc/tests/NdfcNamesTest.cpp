@@ -2,6 +2,7 @@
 // transaction (forward ones and cycles included) or to an earlier transaction's exports through
 // its catalogue, which the loader then links to that transaction's objects.
 #include "reflection/ndf/NdfName.h"
+#include "reflection/tests/NdfBinTestSupport.h"
 #include "tools/ndfc/NdfNameCatalogue.h"
 #include "tools/ndfc/tests/NdfcTestSupport.h"
 
@@ -66,8 +67,17 @@ TEST_F(NdfcNames, ALaterTransactionImportsTheNamesOfAnEarlierOne) {
   ASSERT_TRUE(second.Succeeded) << second.Errors[0];
   // The placeholder the import was written for is gone with the compiler.
   EXPECT_EQ(NdfcNamesExported("$/First/Shared"), nullptr);
-  // The import's name is in the binary; the first transaction's object is not.
-  EXPECT_NE(second.Binary.find("Shared"), std::string::npos);
+  // The reference is an import.
+  refptr<TMemoryStream> firstBytes(new TMemoryStream());
+  firstBytes->Write(first.Binary.data(), static_cast<std::uint32_t>(first.Binary.size()));
+  refptr<TMemoryStream> secondBytes(new TMemoryStream());
+  secondBytes->Write(second.Binary.data(), static_cast<std::uint32_t>(second.Binary.size()));
+  const RTTI::ReflectionTest::TWrittenNdfBin firstSections =
+      RTTI::ReflectionTest::ReadWrittenNdfBin(*firstBytes);
+  const RTTI::ReflectionTest::TWrittenNdfBin secondSections =
+      RTTI::ReflectionTest::ReadWrittenNdfBin(*secondBytes);
+  EXPECT_TRUE(firstSections["IMPR"].empty());
+  EXPECT_FALSE(secondSections["IMPR"].empty());
 
   const evector<refptr<RTTI::TBaseClass>> earlier = Load(first.Binary);
   const evector<refptr<RTTI::TBaseClass>> later = Load(second.Binary);
