@@ -4,6 +4,7 @@
 #include "reflection/rtti/MetaClass.h"
 #include "tools/ndfc/tests/NdfcTestSupport.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -132,6 +133,25 @@ TEST_F(NdfcTyping, FlaggedPropertiesAreAcceptedAndDropped) {
       CompileAndLoad("TNdfcNode ( Legacy = 'GameData:Old/Thing.ndf' Value = 5 )");
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_EQ(static_cast<const TNdfcNode &>(*loaded[0]).Value, 5);
+}
+
+TEST_F(NdfcTyping, FloatTextsOfTheWriterReadBack) {
+  // The writer's exponent form for magnitudes past fixed notation, and the C library's texts of
+  // infinities and NaN.
+  const evector<refptr<RTTI::TBaseClass>> loaded =
+      CompileAndLoad("TNdfcValues ( Float = 3.40282347e+38 Double = -inf )\n"
+                     "TNdfcValues ( Float = nan Double = inf )\n"
+                     "TNdfcValues ( Float = -nan Double = 1E-3 )\n");
+  ASSERT_EQ(loaded.size(), 3u);
+  const auto &first = static_cast<const TNdfcValues &>(*loaded[0]);
+  const auto &second = static_cast<const TNdfcValues &>(*loaded[1]);
+  const auto &third = static_cast<const TNdfcValues &>(*loaded[2]);
+  EXPECT_EQ(first.Float, std::numeric_limits<float>::max());
+  EXPECT_EQ(first.Double, -std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(second.Float));
+  EXPECT_EQ(second.Double, std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(third.Float));
+  EXPECT_EQ(third.Double, 0.001);
 }
 
 } // namespace
