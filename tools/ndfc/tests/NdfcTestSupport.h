@@ -11,6 +11,7 @@
 #include "reflection/ndf/NDFTextSaverScopes.h"
 #include "reflection/ndf/NdfDatabase.h"
 #include "reflection/rtti/BaseClass.h"
+#include "reflection/tests/NdfDatabaseFixture.h"
 #include "tools/ndfc/NdfTextCompiler.h"
 #include "tools/ndfc/tests/NdfcTestClasses.h"
 
@@ -35,17 +36,9 @@ struct NdfcTextRoot {
   RTTI::TBaseClass *Object;
 };
 
-class NdfcFixture : public testing::Test {
+// A fresh NDF object database for each test (the reflection tests' fixture).
+class NdfcFixture : public RTTI::ReflectionTest::NdfDatabaseFixture {
 public:
-  void SetUp() override {
-    delete TNdfDatabase::GetInstance();
-    Database = new TNdfDatabase();
-  }
-  void TearDown() override {
-    delete Database;
-    Database = nullptr;
-  }
-
   // Compiles the sources (path, text) of a transaction under the name space.
   static NdfcCompiled Compile(const std::vector<std::pair<std::string, std::string>> &sources,
                               const std::string &nameSpace = "$/Test",
@@ -110,8 +103,6 @@ protected:
   template <class T> static refptr<T> New() {
     return refptr<T>(static_cast<T *>(T::CreateInstanceOfClass()));
   }
-
-  TNdfDatabase *Database = nullptr;
 };
 
 } // namespace Qelvane::NdfcTest
