@@ -1,12 +1,12 @@
-#include "core/testsupport/DataPackWriter.h"
+#include "tools/datapack/DataPackWriter.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 
-namespace Qelvane::TestSupport {
+namespace Qelvane {
 
-namespace {
+namespace DataPackWriterDetail {
 
 // One node of the prefix tree being built: a name segment, and either children (inner node) or
 // the index of a file (leaf).
@@ -82,19 +82,19 @@ struct Emitter {
       }
       const std::size_t at = bytes.size();
       if (previous != std::string::npos) {
-        DataPackWriter::Put32(bytes, previous + 4, static_cast<std::uint32_t>(at - previous));
+        TDataPackWriter::Put32(bytes, previous + 4, static_cast<std::uint32_t>(at - previous));
       } else {
         first = at;
       }
       previous = at;
       bytes.append(8, '\0');
       if (leaf) {
-        std::string entry(DataPackWriter::kEntrySize, '\0');
-        DataPackWriter::Put32(entry, 0, offsets[node.file]);
-        DataPackWriter::Put32(entry, 4, static_cast<std::uint32_t>(files[node.file].second.size()));
+        std::string entry(TDataPackWriter::kEntrySize, '\0');
+        TDataPackWriter::Put32(entry, 0, offsets[node.file]);
+        TDataPackWriter::Put32(entry, 4, static_cast<std::uint32_t>(files[node.file].second.size()));
         bytes += entry;
         if (nameBefore) {
-          DataPackWriter::Put32(
+          TDataPackWriter::Put32(
               bytes, at, static_cast<std::uint32_t>(-static_cast<std::int64_t>(at - nameAt)));
         } else {
           bytes += node.segment;
@@ -107,10 +107,10 @@ struct Emitter {
       bytes.push_back('\0');
       PadToEven(bytes);
       if (node.children.empty()) {
-        DataPackWriter::Put32(bytes, at, 1);
+        TDataPackWriter::Put32(bytes, at, 1);
       } else {
         const std::size_t child = EmitSiblings(node.children);
-        DataPackWriter::Put32(bytes, at, static_cast<std::uint32_t>(child - at));
+        TDataPackWriter::Put32(bytes, at, static_cast<std::uint32_t>(child - at));
       }
     }
     return first;
@@ -121,19 +121,21 @@ std::uint64_t RoundUp(std::uint64_t value, std::uint64_t alignment) {
   return (value + alignment - 1) / alignment * alignment;
 }
 
-} // namespace
+} // namespace DataPackWriterDetail
 
-void DataPackWriter::AddFile(std::string name, std::string content) {
+using namespace DataPackWriterDetail;
+
+void TDataPackWriter::AddFile(std::string name, std::string content) {
   files_.emplace_back(std::move(name), std::move(content));
 }
 
-void DataPackWriter::Put32(std::string &bytes, std::size_t offset, std::uint32_t value) {
+void TDataPackWriter::Put32(std::string &bytes, std::size_t offset, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) {
     bytes[offset + i] = static_cast<char>(value >> (8 * i));
   }
 }
 
-std::uint32_t DataPackWriter::Get32(const std::string &bytes, std::size_t offset) {
+std::uint32_t TDataPackWriter::Get32(const std::string &bytes, std::size_t offset) {
   std::uint32_t value = 0;
   for (int i = 0; i < 4; ++i) {
     value |= std::uint32_t(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
@@ -141,7 +143,7 @@ std::uint32_t DataPackWriter::Get32(const std::string &bytes, std::size_t offset
   return value;
 }
 
-std::string DataPackWriter::BuildIndex(std::vector<std::uint32_t> &dataOffsets) const {
+std::string TDataPackWriter::BuildIndex(std::vector<std::uint32_t> &dataOffsets) const {
   dataOffsets.clear();
   std::uint32_t at = 0;
   std::vector<std::pair<std::string, int>> names;
@@ -157,12 +159,12 @@ std::string DataPackWriter::BuildIndex(std::vector<std::uint32_t> &dataOffsets) 
   return bytes;
 }
 
-std::string DataPackWriter::BuildIndex() const {
+std::string TDataPackWriter::BuildIndex() const {
   std::vector<std::uint32_t> offsets;
   return BuildIndex(offsets);
 }
 
-std::string DataPackWriter::Build() const {
+std::string TDataPackWriter::Build() const {
   std::vector<std::uint32_t> offsets;
   const std::string index = BuildIndex(offsets);
   std::string data;
@@ -186,4 +188,4 @@ std::string DataPackWriter::Build() const {
   return bytes;
 }
 
-} // namespace Qelvane::TestSupport
+} // namespace Qelvane
