@@ -77,8 +77,8 @@ TEST(EvaluationContext, OwnsItsAuxiliaryAndResetsItsStamps) {
   EXPECT_EQ(destroyed, 1);
 }
 
-TRandomGenerator *ContextTestRandomState(TTimeServer *server) {
-  return reinterpret_cast<TRandomGenerator *>(server);
+TFourLaneRandomGenerator *ContextTestRandomState(TTimeServer *server) {
+  return reinterpret_cast<TFourLaneRandomGenerator *>(server);
 }
 
 TEST(EvaluationContext, TimeServerHookGivesDefaultsAndMapsRandomStates) {
@@ -87,14 +87,14 @@ TEST(EvaluationContext, TimeServerHookGivesDefaultsAndMapsRandomStates) {
   {
     TEvaluationContext context;
     EXPECT_EQ(context.GetTimeServer(), server);
-    EXPECT_EQ(GetRandomState(context), reinterpret_cast<TRandomGenerator *>(server));
+    EXPECT_EQ(GetRandomState(context), reinterpret_cast<TFourLaneRandomGenerator *>(server));
   }
   ClearDefaultTimeServer();
   TEvaluationContext without;
   EXPECT_EQ(without.GetTimeServer(), nullptr);
   auto *given = reinterpret_cast<TTimeServer *>(std::uintptr_t(0x2000));
   TEvaluationContext with(given);
-  EXPECT_EQ(GetRandomState(with), reinterpret_cast<TRandomGenerator *>(given));
+  EXPECT_EQ(GetRandomState(with), reinterpret_cast<TFourLaneRandomGenerator *>(given));
   SetTimeServerHook(nullptr, nullptr);
 }
 
