@@ -98,4 +98,38 @@ inline __m128 MathKernelExp2Lanes(__m128 z) {
   return MathKernelSelect(tooLarge, infinity, _mm_andnot_ps(tooSmall, scaled));
 }
 
+// Four float3 values packed as three lane groups (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3), taken
+// apart into the lanes of x, of y and of z, and put back together.
+inline void MathKernelSplitFloat3Block(const __m128 (&g)[3], __m128 &x, __m128 &y, __m128 &z) {
+  x = _mm_shuffle_ps(g[0], _mm_shuffle_ps(g[1], g[2], _MM_SHUFFLE(1, 1, 2, 2)),
+                     _MM_SHUFFLE(2, 0, 3, 0));
+  y = _mm_shuffle_ps(_mm_shuffle_ps(g[0], g[1], _MM_SHUFFLE(0, 0, 1, 1)),
+                     _mm_shuffle_ps(g[1], g[2], _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+  z = _mm_shuffle_ps(_mm_shuffle_ps(g[0], g[1], _MM_SHUFFLE(1, 1, 2, 2)),
+                     _mm_shuffle_ps(g[2], g[2], _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+}
+inline void MathKernelJoinFloat3Block(__m128 x, __m128 y, __m128 z, __m128 (&g)[3]) {
+  const __m128 xyLow = _mm_unpacklo_ps(x, y);
+  const __m128 xyHigh = _mm_unpackhi_ps(x, y);
+  g[0] = _mm_shuffle_ps(xyLow, _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0)),
+                        _MM_SHUFFLE(2, 0, 1, 0));
+  g[1] = _mm_shuffle_ps(_mm_shuffle_ps(y, z, _MM_SHUFFLE(1, 1, 1, 1)), xyHigh,
+                        _MM_SHUFFLE(1, 0, 2, 0));
+  g[2] = _mm_shuffle_ps(_mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2)),
+                        _mm_shuffle_ps(y, z, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+}
+// The lane groups of four float3 values at 16-byte aligned memory.
+inline void MathKernelLoadFloat3Block(const void *values, __m128 (&g)[3]) {
+  const auto *f = static_cast<const float *>(values);
+  g[0] = _mm_load_ps(f);
+  g[1] = _mm_load_ps(f + 4);
+  g[2] = _mm_load_ps(f + 8);
+}
+inline void MathKernelStoreFloat3Block(void *values, const __m128 (&g)[3]) {
+  auto *f = static_cast<float *>(values);
+  _mm_store_ps(f, g[0]);
+  _mm_store_ps(f + 4, g[1]);
+  _mm_store_ps(f + 8, g[2]);
+}
+
 } // namespace Qelvane::Evaluable
