@@ -233,14 +233,6 @@ template <class A, class B> struct TEvaluatorMax : TMinMaxEvaluator<TMaxOperatio
 inline constexpr double RandomRangeWordScale = 1.0 / 4294967296.0;
 inline constexpr float RandomRangeWordScaleFloat = 1.0f / 4294967296.0f;
 
-// Four words as the nearest floats, each rounded once (the high and low halves are exact, their
-// sum rounds).
-inline __m128 RandomRangeWordsToFloats(__m128i words) {
-  const __m128 high = _mm_cvtepi32_ps(_mm_srli_epi32(words, 16));
-  const __m128 low = _mm_cvtepi32_ps(_mm_and_si128(words, _mm_set1_epi32(0xFFFF)));
-  return _mm_add_ps(_mm_mul_ps(high, _mm_set1_ps(65536.0f)), low);
-}
-
 // A value between a and b (b reached only by rounding); a may exceed b. The int form gives a float.
 template <class A, class B> struct TEvaluatorRandomRange {
   using TFirst = A;
@@ -275,7 +267,7 @@ template <class A, class B> struct TEvaluatorRandomRange {
   static void DrawBlock(float *out, const A *a, const B *b, TFourLaneRandomGenerator &generator)
     requires BlockBatch
   {
-    const __m128 u = RandomRangeWordsToFloats(generator.NextFourWords());
+    const __m128 u = MathKernelUnsignedToFloat4(generator.NextFourWords());
     __m128 low, high;
     if constexpr (std::is_same_v<A, std::int32_t>) {
       low = _mm_cvtepi32_ps(_mm_load_si128(reinterpret_cast<const __m128i *>(a)));

@@ -98,6 +98,14 @@ inline __m128 MathKernelExp2Lanes(__m128 z) {
   return MathKernelSelect(tooLarge, infinity, _mm_andnot_ps(tooSmall, scaled));
 }
 
+// Four unsigned words as the nearest floats, each rounded once (the high and low halves convert
+// exactly, their sum rounds).
+inline __m128 MathKernelUnsignedToFloat4(__m128i words) {
+  const __m128 high = _mm_cvtepi32_ps(_mm_srli_epi32(words, 16));
+  const __m128 low = _mm_cvtepi32_ps(_mm_and_si128(words, _mm_set1_epi32(0xFFFF)));
+  return _mm_add_ps(_mm_mul_ps(high, _mm_set1_ps(65536.0f)), low);
+}
+
 // Four float3 values packed as three lane groups (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3), taken
 // apart into the lanes of x, of y and of z, and put back together.
 inline void MathKernelSplitFloat3Block(const __m128 (&g)[3], __m128 &x, __m128 &y, __m128 &z) {
