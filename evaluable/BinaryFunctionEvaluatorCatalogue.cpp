@@ -29,7 +29,8 @@ TListView<TEvaluatorFactoryEntry> GetBinaryFunctionEvaluatorFactories() {
       BinaryFunctionEntry<TEvaluatorShl<std::uint32_t, std::uint32_t>>(),
       BinaryFunctionEntry<TEvaluatorShl<std::int32_t, std::uint32_t>>(),
       BinaryFunctionEntry<TEvaluatorMod<float, float>>(),
-      BinaryFunctionEntry<TEvaluatorMod<TBinaryFunctionCatalogueFloat3, TBinaryFunctionCatalogueFloat3>>(),
+      BinaryFunctionEntry<
+          TEvaluatorMod<TBinaryFunctionCatalogueFloat3, TBinaryFunctionCatalogueFloat3>>(),
       BinaryFunctionEntry<TEvaluatorMod<std::int32_t, std::int32_t>>(),
       BinaryFunctionEntry<TEvaluatorMin<float, float>>(),
       BinaryFunctionEntryOnFloat3<TEvaluatorMin>(),

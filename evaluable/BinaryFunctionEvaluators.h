@@ -39,8 +39,12 @@ inline void FormatBinaryFunctionName(char *text, const char *name) {
 }
 
 // Component i of a float3.
-inline float &BinaryFunctionComponent(TBinaryFunctionFloat3 &v, int i) { return (&v.x)[i]; }
-inline float BinaryFunctionComponent(const TBinaryFunctionFloat3 &v, int i) { return (&v.x)[i]; }
+inline float &BinaryFunctionComponent(TBinaryFunctionFloat3 &v, int i) {
+  return (&v.x)[i];
+}
+inline float BinaryFunctionComponent(const TBinaryFunctionFloat3 &v, int i) {
+  return (&v.x)[i];
+}
 
 // t + 1500 minus its truncation: the phase of a time on the blocks' cheaper path (in (-1, 0] below
 // -1500, and y + 2^31 once the truncation leaves the 32-bit range).
@@ -97,12 +101,10 @@ struct TDistanceFloat3Blocks
     }
     __m128 x, y, z;
     MathKernelSplitFloat3Block(d, x, y, z);
-    const __m128 s =
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
+    const __m128 s = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
     const __m128 r = ReciprocalSqrtEstimate4(s);
-    const __m128 step =
-        _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(3.0f), _mm_mul_ps(_mm_mul_ps(r, r), s)),
-                   _mm_mul_ps(_mm_set1_ps(0.5f), r));
+    const __m128 step = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(3.0f), _mm_mul_ps(_mm_mul_ps(r, r), s)),
+                                   _mm_mul_ps(_mm_set1_ps(0.5f), r));
     const __m128 length = _mm_mul_ps(s, step);
     _mm_store_ps(out, _mm_andnot_ps(_mm_cmple_ps(s, _mm_setzero_ps()), length));
   }
@@ -264,9 +266,8 @@ template <class A, class B> struct TEvaluatorRandomRange {
     return Draw(a, b, GetEvaluatorRandomGenerator(context));
   }
   // Four outputs from one four-word draw, in single precision.
-  static void DrawBlock(float *out, const A *a, const B *b, TFourLaneRandomGenerator &generator)
-    requires BlockBatch
-  {
+  static void DrawBlock(float *out, const A *a, const B *b,
+                        TFourLaneRandomGenerator &generator) requires BlockBatch {
     const __m128 u = MathKernelUnsignedToFloat4(generator.NextFourWords());
     __m128 low, high;
     if constexpr (std::is_same_v<A, std::int32_t>) {
@@ -408,8 +409,9 @@ struct TEvaluatorDecay : TEnvelopeShape {
     const __m128 time = _mm_load_ps(t);
     const __m128 start = _mm_load_ps(p);
     const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 fall = _mm_sub_ps(one, _mm_mul_ps(BinaryFunctionFraction1500(_mm_sub_ps(time, start)),
-                                                   ReciprocalEstimate4(_mm_sub_ps(one, start))));
+    const __m128 fall =
+        _mm_sub_ps(one, _mm_mul_ps(BinaryFunctionFraction1500(_mm_sub_ps(time, start)),
+                                   ReciprocalEstimate4(_mm_sub_ps(one, start))));
     const __m128 clamped = _mm_max_ps(_mm_setzero_ps(), fall);
     _mm_store_ps(out, MathKernelSelect(_mm_cmple_ps(start, time), clamped, one));
   }

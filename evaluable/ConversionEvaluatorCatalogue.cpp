@@ -39,7 +39,8 @@ public:
     Add<E<std::uint32_t>>({name, implicitName});
   }
   // A text conversion from every number and vector type.
-  template <template <class> class E> void AddNumberTexts(std::initializer_list<const char *> names) {
+  template <template <class> class E>
+  void AddNumberTexts(std::initializer_list<const char *> names) {
     Add<E<float>>(names);
     Add<E<std::int32_t>>(names);
     Add<E<std::uint32_t>>(names);
@@ -50,7 +51,9 @@ public:
     Add<E<TConversionInt3>>(names);
     Add<E<TConversionInt4>>(names);
   }
-  TListView<TEvaluatorFactoryEntry> View() const { return {Entries.data(), std::uint32_t(Entries.size())}; }
+  TListView<TEvaluatorFactoryEntry> View() const {
+    return {Entries.data(), std::uint32_t(Entries.size())};
+  }
 
 private:
   std::vector<TEvaluatorFactoryEntry> Entries;

@@ -43,11 +43,19 @@ inline std::int32_t ConversionTruncate(float x) {
   return std::int32_t(x);
 }
 // A scalar as the nearest float, rounded once (an unsigned exactly, through double).
-inline float ConversionToFloat(float x) { return x; }
-inline float ConversionToFloat(std::int32_t x) { return float(x); }
-inline float ConversionToFloat(std::uint32_t x) { return float(double(x)); }
+inline float ConversionToFloat(float x) {
+  return x;
+}
+inline float ConversionToFloat(std::int32_t x) {
+  return float(x);
+}
+inline float ConversionToFloat(std::uint32_t x) {
+  return float(double(x));
+}
 // Four scalars as floats: floats as they are, ints and unsigned rounded once each.
-inline __m128 ConversionToFloat4(const float *x) { return _mm_load_ps(x); }
+inline __m128 ConversionToFloat4(const float *x) {
+  return _mm_load_ps(x);
+}
 inline __m128 ConversionToFloat4(const std::int32_t *x) {
   return _mm_cvtepi32_ps(_mm_load_si128(reinterpret_cast<const __m128i *>(x)));
 }
@@ -84,7 +92,9 @@ template <> struct TEvaluatorToI32<float> : TConversionShape<float, std::int32_t
 template <> struct TEvaluatorToI32<std::uint32_t> : TConversionShape<std::uint32_t, std::int32_t> {
   static constexpr const char *ScriptName = "ToInteger";
   static constexpr bool BlockBatch = false;
-  static void FormatText(char *text) { FormatEvaluatorText<std::uint32_t>(text, "TEvaluatorToI32"); }
+  static void FormatText(char *text) {
+    FormatEvaluatorText<std::uint32_t>(text, "TEvaluatorToI32");
+  }
   static std::int32_t Apply(std::uint32_t x) { return std::int32_t(x); }
   static void RunBatch(std::int32_t *out, std::uint32_t n, TEvaluatorOperand<std::uint32_t> a,
                        std::uint32_t held) {
@@ -123,16 +133,16 @@ template <class A> struct TEvaluatorToFloat : TConversionShape<A, float> {
   static void ApplyBlock(float *out, const A *x) requires BlockBatch {
     _mm_store_ps(out, ConversionToFloat4(x));
   }
-  static void RunBatch(float *out, std::uint32_t n, TEvaluatorOperand<float> a, std::uint32_t held)
-    requires std::is_same_v<A, float>
-  {
+  static void RunBatch(float *out, std::uint32_t n, TEvaluatorOperand<float> a,
+                       std::uint32_t held) requires std::is_same_v<A, float> {
     RunConversionCopy(out, n, a, held);
   }
 };
 
 // ---- float vectors ----------------------------------------------------------------------------
 
-template <class T> inline constexpr bool IsConversionScalar =
+template <class T>
+inline constexpr bool IsConversionScalar =
     std::is_same_v<T, float> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t>;
 
 // A float vector of N components from a scalar (the scalar in every component), from the float

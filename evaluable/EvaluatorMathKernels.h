@@ -26,7 +26,8 @@ inline constexpr std::int32_t MathKernelInfiniteExponent = 255;
 inline float MathKernelFloor(float x) {
   const std::uint32_t signBit = std::bit_cast<std::uint32_t>(x) & 0x80000000u;
   const float s = std::bit_cast<float>(signBit);
-  const float m = std::bit_cast<float>(signBit | std::bit_cast<std::uint32_t>(MathKernelIntegerShift));
+  const float m =
+      std::bit_cast<float>(signBit | std::bit_cast<std::uint32_t>(MathKernelIntegerShift));
   float r = (x + m) - m;
   if (!(r - x <= s)) {
     r = r - 1.0f;
@@ -66,11 +67,11 @@ inline __m128 MathKernelLog2Lanes(__m128 x) {
   const __m128i bits = _mm_castps_si128(x);
   const __m128i field =
       _mm_srli_epi32(_mm_and_si128(bits, _mm_set1_epi32(std::int32_t(MathKernelExponentBits))), 23);
-  const __m128 e =
-      _mm_cvtepi32_ps(_mm_sub_epi32(field, _mm_set1_epi32(MathKernelExponentBias)));
+  const __m128 e = _mm_cvtepi32_ps(_mm_sub_epi32(field, _mm_set1_epi32(MathKernelExponentBias)));
   const __m128 m = _mm_or_ps(_mm_and_ps(x, MathKernelBits(MathKernelMantissaAndSignBits)),
                              MathKernelBits(MathKernelOneBits));
-  __m128 p = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(MathKernelLog2C5), m), _mm_set1_ps(MathKernelLog2C4));
+  __m128 p =
+      _mm_add_ps(_mm_mul_ps(_mm_set1_ps(MathKernelLog2C5), m), _mm_set1_ps(MathKernelLog2C4));
   p = _mm_add_ps(_mm_mul_ps(p, m), _mm_set1_ps(MathKernelLog2C3));
   p = _mm_add_ps(_mm_mul_ps(p, m), _mm_set1_ps(MathKernelLog2C2));
   p = _mm_add_ps(_mm_mul_ps(p, m), _mm_set1_ps(MathKernelLog2C1));
@@ -84,7 +85,8 @@ inline __m128 MathKernelLog2Lanes(__m128 x) {
 inline __m128 MathKernelExp2Lanes(__m128 z) {
   const __m128i k = _mm_cvtps_epi32(z);
   const __m128 f = _mm_sub_ps(z, _mm_cvtepi32_ps(k));
-  __m128 q = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(MathKernelExp2D5), f), _mm_set1_ps(MathKernelExp2D4));
+  __m128 q =
+      _mm_add_ps(_mm_mul_ps(_mm_set1_ps(MathKernelExp2D5), f), _mm_set1_ps(MathKernelExp2D4));
   q = _mm_add_ps(_mm_mul_ps(q, f), _mm_set1_ps(MathKernelExp2D3));
   q = _mm_add_ps(_mm_mul_ps(q, f), _mm_set1_ps(MathKernelExp2D2));
   q = _mm_add_ps(_mm_mul_ps(q, f), _mm_set1_ps(MathKernelExp2D1));
@@ -119,8 +121,8 @@ inline void MathKernelSplitFloat3Block(const __m128 (&g)[3], __m128 &x, __m128 &
 inline void MathKernelJoinFloat3Block(__m128 x, __m128 y, __m128 z, __m128 (&g)[3]) {
   const __m128 xyLow = _mm_unpacklo_ps(x, y);
   const __m128 xyHigh = _mm_unpackhi_ps(x, y);
-  g[0] = _mm_shuffle_ps(xyLow, _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0)),
-                        _MM_SHUFFLE(2, 0, 1, 0));
+  g[0] =
+      _mm_shuffle_ps(xyLow, _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0)), _MM_SHUFFLE(2, 0, 1, 0));
   g[1] = _mm_shuffle_ps(_mm_shuffle_ps(y, z, _MM_SHUFFLE(1, 1, 1, 1)), xyHigh,
                         _MM_SHUFFLE(1, 0, 2, 0));
   g[2] = _mm_shuffle_ps(_mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2)),

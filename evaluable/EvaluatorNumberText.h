@@ -17,7 +17,8 @@ void AppendEvaluatorNumberText(std::string &out, float value);
 void AppendEvaluatorNumberText(std::string &out, std::int32_t value);
 void AppendEvaluatorNumberText(std::string &out, std::uint32_t value);
 // "<", the components separated by ",", ">".
-template <class T, int N> void AppendEvaluatorNumberText(std::string &out, const QelVector<T, N> &v) {
+template <class T, int N>
+void AppendEvaluatorNumberText(std::string &out, const QelVector<T, N> &v) {
   const T *components = &v.x;
   out += '<';
   for (int i = 0; i < N; ++i) {

@@ -19,8 +19,10 @@ template <int I, int N> struct TEvaluatorVectorExtractor {
   using TArgument = QelVector<float, N>;
   using TResult = float;
   static constexpr std::int32_t Form = TTypedEvaluableDescription::FormCall;
-  static constexpr const char *ScriptName =
-      I == 0 ? "get_x" : I == 1 ? "get_y" : I == 2 ? "get_z" : "get_w";
+  static constexpr const char *ScriptName = I == 0   ? "get_x"
+                                            : I == 1 ? "get_y"
+                                            : I == 2 ? "get_z"
+                                                     : "get_w";
   static constexpr bool BlockBatch = true;
   static void FormatText(char *text) {
     std::snprintf(text, TTypedEvaluableDescription::TextCapacity,
@@ -70,8 +72,7 @@ template <int I0, int I1, int I2, int N> struct TEvaluatorVectorExtractor3 {
       g[1] = _mm_and_ps(g[1], _mm_castsi128_ps(_mm_setr_epi32(-1, 0, -1, -1)));
       g[2] = _mm_and_ps(g[2], _mm_castsi128_ps(_mm_setr_epi32(0, -1, -1, 0)));
     } else {
-      const __m128 lanes =
-          _mm_setr_ps((&v[0].x)[I0], (&v[1].x)[I0], (&v[2].x)[I0], (&v[3].x)[I0]);
+      const __m128 lanes = _mm_setr_ps((&v[0].x)[I0], (&v[1].x)[I0], (&v[2].x)[I0], (&v[3].x)[I0]);
       MathKernelJoinFloat3Block(lanes, lanes, lanes, g);
     }
     MathKernelStoreFloat3Block(out, g);

@@ -77,8 +77,8 @@ template <class T, std::uint32_t N> struct TEvaluatorToVector {
   static constexpr std::int32_t Form = TTypedEvaluableDescription::FormCall;
   static constexpr bool BlockBatch = true;
   static void FormatText(char *text) {
-    std::snprintf(text, TTypedEvaluableDescription::TextCapacity, "%s<%s,%d>",
-                  "TEvaluatorToVector", TEvaluatorTypeName<T>::Text, int(N));
+    std::snprintf(text, TTypedEvaluableDescription::TextCapacity, "%s<%s,%d>", "TEvaluatorToVector",
+                  TEvaluatorTypeName<T>::Text, int(N));
   }
   static TResult Apply(const T (&p)[N]) {
     TResult out;
@@ -105,8 +105,8 @@ public:
 
   static constexpr std::uint32_t BlockSize =
       PoolBlockSizeFor(sizeof(TBaseTypedNAryEvaluableWithEvaluator));
-  QEL_EVALUABLE_POOL_ALLOCATION(
-      BlockSize, TPoolAllocationRegionSegregated<BlockSize, TAbstractTypedEvaluable>)
+  QEL_EVALUABLE_POOL_ALLOCATION(BlockSize,
+                                TPoolAllocationRegionSegregated<BlockSize, TAbstractTypedEvaluable>)
 
 protected:
   const void *ConstantBuffer = nullptr;

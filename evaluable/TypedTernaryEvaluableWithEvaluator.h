@@ -62,8 +62,8 @@ public:
       const TEvaluatorChildValues<TFirst> a(*this->GetChild(0), context);
       const TEvaluatorChildValues<TSecond> b(*this->GetChild(1), context);
       const TEvaluatorChildValues<TThird> c(*this->GetChild(2), context);
-      const std::uint32_t n = EvaluatorBatchCount(
-          count, a.GetCount() == 1 && b.GetCount() == 1 && c.GetCount() == 1);
+      const std::uint32_t n =
+          EvaluatorBatchCount(count, a.GetCount() == 1 && b.GetCount() == 1 && c.GetCount() == 1);
       RunTernaryEvaluatorBatch<E>(out, n, a.Operand(), b.Operand(), c.Operand());
     }
   }
@@ -73,8 +73,7 @@ public:
   }
   // The same class and variant on the same children.
   TAbstractTypedEvaluable *Clone(const TVariability *contextVariability) const override {
-    TAbstractTypedEvaluable *children[] = {this->GetChild(0), this->GetChild(1),
-                                           this->GetChild(2)};
+    TAbstractTypedEvaluable *children[] = {this->GetChild(0), this->GetChild(1), this->GetChild(2)};
     return new TTypedTernaryEvaluableWithEvaluator(children, contextVariability);
   }
 

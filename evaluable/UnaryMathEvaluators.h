@@ -89,10 +89,10 @@ struct TExpOperation {
   static constexpr float A3 = 0.10278478f;
   // e^-k as the table has always held them (short roundings from k = 10 on).
   static constexpr float Table[TableLast + 1] = {
-      1.0f,          0.36787945f,  0.13533528f, 0.049787067f, 0.01831564f, 0.006737947f,
+      1.0f,          0.36787945f,  0.13533528f,   0.049787067f,  0.01831564f,  0.006737947f,
       0.0024787523f, 0.000911882f, 0.0003354626f, 0.0001234098f, 4.53999e-05f, 1.67017e-05f,
-      6.1442e-06f,   2.2603e-06f,  8.315e-07f,  3.059e-07f,   1.125e-07f,  4.14e-08f,
-      1.52e-08f,     5.6e-09f,     2.1e-09f,    8e-10f};
+      6.1442e-06f,   2.2603e-06f,  8.315e-07f,    3.059e-07f,    1.125e-07f,   4.14e-08f,
+      1.52e-08f,     5.6e-09f,     2.1e-09f,      8e-10f};
 
   static float Scalar(float x) {
     if (x > 0.0f) {

@@ -1,5 +1,5 @@
-#include "evaluable/BinaryFunctionEvaluatorCatalogue.h"
 #include "evaluable/BinaryFunctionEvaluators.h"
+#include "evaluable/BinaryFunctionEvaluatorCatalogue.h"
 #include "evaluable/tests/EvaluatorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,8 @@ protected:
                                             std::vector<typename E::TSecond> b, std::uint32_t n,
                                             const TEvaluationContext *context = nullptr) {
     SetBatchSize(n);
-    Drawing.Variabilities[TVariabilities::Particle] = Context.Variabilities[TVariabilities::Particle];
+    Drawing.Variabilities[TVariabilities::Particle] =
+        Context.Variabilities[TVariabilities::Particle];
     TAbstractTypedEvaluable *children[] = {a.size() == 1 ? Single(a[0]) : Batch(a),
                                            b.size() == 1 ? Single(b[0]) : Batch(b)};
     TTypedBinaryEvaluableWithEvaluator<E, 0> node(children, nullptr);
@@ -146,7 +147,7 @@ TEST_F(BinaryFunctionEvaluators, PowAloneAndInBlocks) {
 
 TEST_F(BinaryFunctionEvaluators, DistanceOnEachOperandType) {
   ExpectSameOnEveryPath<TEvaluatorDistance<float, float>>({1.0f, -0.0f}, {-2.0f, 0.0f},
-                                                         {3.0f, 0.0f});
+                                                          {3.0f, 0.0f});
   ExpectSameOnEveryPath<TEvaluatorDistance<std::int32_t, std::int32_t>>(
       {-5, 2147483647, 7}, {3, -1, 7}, {8, std::numeric_limits<std::int32_t>::min(), 0});
   EXPECT_TRUE(std::isnan(RunSingle<TEvaluatorDistance<float, float>>(BinaryFunctionNaN, 1.0f)));
@@ -177,8 +178,8 @@ TEST_F(BinaryFunctionEvaluators, ShiftsAndRemainders) {
       {1, 3}, {31, 33}, {std::numeric_limits<std::int32_t>::min(), 6});
   ExpectSameOnEveryPath<TEvaluatorShl<std::uint32_t, std::uint32_t>>({0x80000001u}, {1}, {2u});
 
-  ExpectSameOnEveryPath<TEvaluatorMod<float, float>>({-7.5f, 7.5f, 5.0f}, {2.0f, -2.0f, BinaryFunctionInfinity},
-                                                     {-1.5f, 1.5f, 5.0f});
+  ExpectSameOnEveryPath<TEvaluatorMod<float, float>>(
+      {-7.5f, 7.5f, 5.0f}, {2.0f, -2.0f, BinaryFunctionInfinity}, {-1.5f, 1.5f, 5.0f});
   EXPECT_TRUE(std::isnan(RunSingle<TEvaluatorMod<float, float>>(5.0f, 0.0f)));
   const BinaryFunctionFloat3 r =
       RunSingle<TEvaluatorMod<BinaryFunctionFloat3, BinaryFunctionFloat3>>({5, -5, 1}, {3, 3, 0});
@@ -190,12 +191,12 @@ TEST_F(BinaryFunctionEvaluators, ShiftsAndRemainders) {
 }
 
 TEST_F(BinaryFunctionEvaluators, MinAndMaxAnswerTheSecondOperandOnTiesAndNaN) {
-  ExpectSameOnEveryPath<TEvaluatorMin<float, float>>(
-      {BinaryFunctionNaN, 1.0f, -0.0f, 0.0f, 2.0f}, {1.0f, BinaryFunctionNaN, 0.0f, -0.0f, 3.0f},
-      {1.0f, BinaryFunctionNaN, 0.0f, -0.0f, 2.0f});
-  ExpectSameOnEveryPath<TEvaluatorMax<float, float>>(
-      {BinaryFunctionNaN, 1.0f, -0.0f, 0.0f, 2.0f}, {1.0f, BinaryFunctionNaN, 0.0f, -0.0f, 3.0f},
-      {1.0f, BinaryFunctionNaN, 0.0f, -0.0f, 3.0f});
+  ExpectSameOnEveryPath<TEvaluatorMin<float, float>>({BinaryFunctionNaN, 1.0f, -0.0f, 0.0f, 2.0f},
+                                                     {1.0f, BinaryFunctionNaN, 0.0f, -0.0f, 3.0f},
+                                                     {1.0f, BinaryFunctionNaN, 0.0f, -0.0f, 2.0f});
+  ExpectSameOnEveryPath<TEvaluatorMax<float, float>>({BinaryFunctionNaN, 1.0f, -0.0f, 0.0f, 2.0f},
+                                                     {1.0f, BinaryFunctionNaN, 0.0f, -0.0f, 3.0f},
+                                                     {1.0f, BinaryFunctionNaN, 0.0f, -0.0f, 3.0f});
   ExpectSameOnEveryPath<TEvaluatorMin<BinaryFunctionFloat3, BinaryFunctionFloat3>>(
       {{BinaryFunctionNaN, -0.0f, 4.0f}}, {{1.0f, 0.0f, 3.0f}}, {{1.0f, 0.0f, 3.0f}});
   ExpectSameOnEveryPath<TEvaluatorMax<BinaryFunctionFloat3, BinaryFunctionFloat3>>(
@@ -254,8 +255,9 @@ TEST_F(BinaryFunctionEvaluators, RandomRangeNodesAreVolatileAndDrawPerParticle) 
   std::unique_ptr<TAbstractTypedEvaluable> clone(frame->Clone(Level(TVariabilities::Fx)));
   EXPECT_TRUE(clone->HasFlag(TAbstractTypedEvaluable::FlagContextDependent));
 
-  std::unique_ptr<TAbstractTypedEvaluable> particle(TTypedBinaryEvaluableWithEvaluator<E, 1>::Create(
-      children, Level(TVariabilities::ParticleAlways)));
+  std::unique_ptr<TAbstractTypedEvaluable> particle(
+      TTypedBinaryEvaluableWithEvaluator<E, 1>::Create(children,
+                                                       Level(TVariabilities::ParticleAlways)));
   EXPECT_NE(dynamic_cast<Batch *>(particle.get()), nullptr);
 
   std::unique_ptr<TAbstractTypedEvaluable> pow(
@@ -301,12 +303,12 @@ TEST_F(BinaryFunctionEvaluators, EnvelopesAloneAndInBlocks) {
                                   {-0.25f, 0.5f, fall, fall}});
   EXPECT_NEAR(rise, 0.5f, 1e-3f);
   EXPECT_TRUE(std::isnan(RunSingle<TEvaluatorAttackDecay>(0.0f, 0.0f)));
-  check(TEvaluatorAttack{}, {{0.25f, 0.5f, rise, rise}, {0.75f, 0.5f, 1.0f, 1.0f},
-                             {1.25f, 0.5f, rise, 1.0f}});
+  check(TEvaluatorAttack{},
+        {{0.25f, 0.5f, rise, rise}, {0.75f, 0.5f, 1.0f, 1.0f}, {1.25f, 0.5f, rise, 1.0f}});
   const float decayed = 1.0f - 0.25f * ReciprocalEstimate(0.5f);
   const float below = 1.0f - 0.75f * ReciprocalEstimate(0.5f);
-  check(TEvaluatorDecay{}, {{0.25f, 0.5f, 1.0f, 1.0f}, {0.75f, 0.5f, decayed, decayed},
-                            {1.25f, 0.5f, below, 0.0f}});
+  check(TEvaluatorDecay{},
+        {{0.25f, 0.5f, 1.0f, 1.0f}, {0.75f, 0.5f, decayed, decayed}, {1.25f, 0.5f, below, 0.0f}});
   EXPECT_NEAR(below, -0.5f, 1e-3f);
 }
 
@@ -316,32 +318,31 @@ TEST_F(BinaryFunctionEvaluators, DescribeTextsAndTheCatalogue) {
     std::int32_t First, Second, Result;
     std::uint8_t Block;
   };
-  const Row rows[] = {
-      {"TEvaluatorDistance<float,float>", "distance", 5, 5, 5, 0},
-      {"TEvaluatorDistance<float3,float3>", "distance", 11, 11, 5, 1},
-      {"TEvaluatorDistance<int,int>", "distance", 2, 2, 2, 0},
-      {"TEvaluatorPow<float,float>", "pow", 5, 5, 5, 1},
-      {"TEvaluatorShr<unsigned,unsigned>", "shr", 3, 3, 3, 0},
-      {"TEvaluatorShr<int,unsigned>", "shr", 2, 3, 2, 0},
-      {"TEvaluatorShl<unsigned,unsigned>", "shl", 3, 3, 3, 0},
-      {"TEvaluatorShl<int,unsigned>", "shl", 2, 3, 2, 0},
-      {"TEvaluatorMod<float,float>", "mod", 5, 5, 5, 0},
-      {"TEvaluatorMod<float3,float3>", "mod", 11, 11, 11, 0},
-      {"TEvaluatorMod<int,int>", "mod", 2, 2, 2, 0},
-      {"TEvaluatorMin<float,float>", "min", 5, 5, 5, 1},
-      {"TEvaluatorMin<float3,float3>", "min", 11, 11, 11, 1},
-      {"TEvaluatorMin<int,int>", "min", 2, 2, 2, 0},
-      {"TEvaluatorMax<float,float>", "max", 5, 5, 5, 1},
-      {"TEvaluatorMax<float3,float3>", "max", 11, 11, 11, 1},
-      {"TEvaluatorMax<int,int>", "max", 2, 2, 2, 0},
-      {"TEvaluatorRandomRange<float,float>", "randomRange", 5, 5, 5, 1},
-      {"TEvaluatorRandomRange<float3,float3>", "randomRange", 11, 11, 11, 0},
-      {"TEvaluatorRandomRange<int,int>", "randomRange", 2, 2, 5, 1},
-      {"TEvaluatorDot", "dot", 11, 11, 5, 1},
-      {"TEvaluatorCross", "cross", 11, 11, 11, 1},
-      {"TEvaluatorAttackDecay", "AttackDecay", 5, 5, 5, 1},
-      {"TEvaluatorAttack", "Attack", 5, 5, 5, 1},
-      {"TEvaluatorDecay", "Decay", 5, 5, 5, 1}};
+  const Row rows[] = {{"TEvaluatorDistance<float,float>", "distance", 5, 5, 5, 0},
+                      {"TEvaluatorDistance<float3,float3>", "distance", 11, 11, 5, 1},
+                      {"TEvaluatorDistance<int,int>", "distance", 2, 2, 2, 0},
+                      {"TEvaluatorPow<float,float>", "pow", 5, 5, 5, 1},
+                      {"TEvaluatorShr<unsigned,unsigned>", "shr", 3, 3, 3, 0},
+                      {"TEvaluatorShr<int,unsigned>", "shr", 2, 3, 2, 0},
+                      {"TEvaluatorShl<unsigned,unsigned>", "shl", 3, 3, 3, 0},
+                      {"TEvaluatorShl<int,unsigned>", "shl", 2, 3, 2, 0},
+                      {"TEvaluatorMod<float,float>", "mod", 5, 5, 5, 0},
+                      {"TEvaluatorMod<float3,float3>", "mod", 11, 11, 11, 0},
+                      {"TEvaluatorMod<int,int>", "mod", 2, 2, 2, 0},
+                      {"TEvaluatorMin<float,float>", "min", 5, 5, 5, 1},
+                      {"TEvaluatorMin<float3,float3>", "min", 11, 11, 11, 1},
+                      {"TEvaluatorMin<int,int>", "min", 2, 2, 2, 0},
+                      {"TEvaluatorMax<float,float>", "max", 5, 5, 5, 1},
+                      {"TEvaluatorMax<float3,float3>", "max", 11, 11, 11, 1},
+                      {"TEvaluatorMax<int,int>", "max", 2, 2, 2, 0},
+                      {"TEvaluatorRandomRange<float,float>", "randomRange", 5, 5, 5, 1},
+                      {"TEvaluatorRandomRange<float3,float3>", "randomRange", 11, 11, 11, 0},
+                      {"TEvaluatorRandomRange<int,int>", "randomRange", 2, 2, 5, 1},
+                      {"TEvaluatorDot", "dot", 11, 11, 5, 1},
+                      {"TEvaluatorCross", "cross", 11, 11, 11, 1},
+                      {"TEvaluatorAttackDecay", "AttackDecay", 5, 5, 5, 1},
+                      {"TEvaluatorAttack", "Attack", 5, 5, 5, 1},
+                      {"TEvaluatorDecay", "Decay", 5, 5, 5, 1}};
   const auto entries = GetBinaryFunctionEvaluatorFactories();
   ASSERT_EQ(entries.Count, std::size(rows));
   for (std::uint32_t i = 0; i < entries.Count; ++i) {

@@ -1,6 +1,6 @@
+#include "evaluable/ConversionEvaluators.h"
 #include "core/runtime/CoreStartup.h"
 #include "evaluable/ConversionEvaluatorCatalogue.h"
-#include "evaluable/ConversionEvaluators.h"
 #include "evaluable/tests/EvaluatorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +23,12 @@ constexpr std::int32_t ConversionIntMin = std::numeric_limits<std::int32_t>::min
 
 TEST_F(ConversionEvaluators, FloatsTruncateToIntegersOnEveryPath) {
   ExpectUnaryOnEveryPath<TEvaluatorToI32<float>>({{2.9f, 2},
-                                                   {-2.9f, -2},
-                                                   {3e9f, ConversionIntMin},
-                                                   {-3e9f, ConversionIntMin},
-                                                   {ConversionNaN, ConversionIntMin},
-                                                   {-2147483648.0f, ConversionIntMin},
-                                                   {2147483520.0f, 2147483520}});
+                                                  {-2.9f, -2},
+                                                  {3e9f, ConversionIntMin},
+                                                  {-3e9f, ConversionIntMin},
+                                                  {ConversionNaN, ConversionIntMin},
+                                                  {-2147483648.0f, ConversionIntMin},
+                                                  {2147483520.0f, 2147483520}});
   ExpectUnaryOnEveryPath<TEvaluatorToU32<float>>(
       {{-0.5f, 0u}, {-7.0f, 0u}, {3e9f, 0u}, {7.9f, 7u}, {ConversionNaN, 0u}, {0.5f, 0u}});
   ExpectUnaryOnEveryPath<TEvaluatorToU32<std::int32_t>>({{-1, 0u}, {5, 5u}, {0, 0u}});
@@ -44,26 +44,31 @@ TEST_F(ConversionEvaluators, IntegersRoundOnceToFloatsOnEveryPath) {
                                                             {16777219u, 16777220.0f}});
   const std::vector<float> six = RunUnaryBatch<TEvaluatorToFloat<std::uint32_t>>({3000000000u}, 6);
   EXPECT_EQ(six, std::vector<float>(6, 3000000000.0f));
-  ExpectUnaryOnEveryPath<TEvaluatorToFloat<float>>({{-0.0f, -0.0f}, {ConversionNaN, ConversionNaN}});
+  ExpectUnaryOnEveryPath<TEvaluatorToFloat<float>>(
+      {{-0.0f, -0.0f}, {ConversionNaN, ConversionNaN}});
 }
 
 TEST_F(ConversionEvaluators, VectorsFromScalarsAndVectorsOfTheSameSize) {
-  ExpectUnaryOnEveryPath<TEvaluatorToFloat3<float>>({{2.5f, {2.5f, 2.5f, 2.5f}}, {-0.0f, {-0.0f, -0.0f, -0.0f}}});
-  ExpectUnaryOnEveryPath<TEvaluatorToFloat4<std::int32_t>>({{-3, {-3, -3, -3, -3}}, {7, {7, 7, 7, 7}}});
+  ExpectUnaryOnEveryPath<TEvaluatorToFloat3<float>>(
+      {{2.5f, {2.5f, 2.5f, 2.5f}}, {-0.0f, {-0.0f, -0.0f, -0.0f}}});
+  ExpectUnaryOnEveryPath<TEvaluatorToFloat4<std::int32_t>>(
+      {{-3, {-3, -3, -3, -3}}, {7, {7, 7, 7, 7}}});
   ExpectUnaryOnEveryPath<TEvaluatorToFloat3<std::uint32_t>>(
       {{4294967295u, {4294967296.0f, 4294967296.0f, 4294967296.0f}}});
   ExpectUnaryOnEveryPath<TEvaluatorToFloat4<float>>({{2.0f, {2, 2, 2, 2}}});
   ExpectUnaryOnEveryPath<TEvaluatorToFloat2<QelVector<int, 2>>>({{{1, -2}, {1.0f, -2.0f}}});
   ExpectUnaryOnEveryPath<TEvaluatorToFloat3<QelVector<int, 3>>>(
       {{{16777217, -1, 0}, {16777216.0f, -1.0f, 0.0f}}});
-  ExpectUnaryOnEveryPath<TEvaluatorToFloat3<ConversionFloat3>>({{{1, 2, 3}, {1, 2, 3}}, {{4, 5, 6}, {4, 5, 6}}});
+  ExpectUnaryOnEveryPath<TEvaluatorToFloat3<ConversionFloat3>>(
+      {{{1, 2, 3}, {1, 2, 3}}, {{4, 5, 6}, {4, 5, 6}}});
   ExpectUnaryOnEveryPath<TEvaluatorToFloat4<QelVector<int, 4>>>({{{1, 2, 3, -4}, {1, 2, 3, -4}}});
   ExpectUnaryOnEveryPath<TEvaluatorToFloat2<std::uint32_t>>({{7u, {7.0f, 7.0f}}});
   ExpectUnaryOnEveryPath<TEvaluatorToInt2<std::uint32_t>>({{4294967295u, {-1, -1}}});
   ExpectUnaryOnEveryPath<TEvaluatorToInt2<ConversionFloat2>>(
       {{{1.9f, -1.9f}, {1, -1}}, {{ConversionNaN, 3e9f}, {ConversionIntMin, ConversionIntMin}}});
   ExpectUnaryOnEveryPath<TEvaluatorToInt3<std::int32_t>>({{-5, {-5, -5, -5}}});
-  ExpectUnaryOnEveryPath<TEvaluatorToInt4<std::uint32_t>>({{2147483648u, {ConversionIntMin, ConversionIntMin, ConversionIntMin, ConversionIntMin}}});
+  ExpectUnaryOnEveryPath<TEvaluatorToInt4<std::uint32_t>>(
+      {{2147483648u, {ConversionIntMin, ConversionIntMin, ConversionIntMin, ConversionIntMin}}});
 }
 
 TEST_F(ConversionEvaluators, NotNegatesAloneAndInBlocksOfBytes) {
@@ -118,7 +123,8 @@ TEST_F(ConversionEvaluators, CosSinAloneAndInBlocks) {
 }
 
 // A leaf whose every evaluation makes new objects that nothing else owns.
-class TConversionFreshObjectLeaf final : public TAparametricTypedEvaluable<refptr<RTTI::TBaseClass>> {
+class TConversionFreshObjectLeaf final
+    : public TAparametricTypedEvaluable<refptr<RTTI::TBaseClass>> {
 public:
   explicit TConversionFreshObjectLeaf(const TVariability *level)
       : TAparametricTypedEvaluable(level, false, false) {}
@@ -150,10 +156,11 @@ TEST_F(ConversionObjectEvaluators, RawObjectPointersNeverOutliveTheirLastOwner) 
   const std::vector<RTTI::TBaseClass *> batch =
       RunUnaryBatch<E>({kept, refptr<RTTI::TBaseClass>()}, 5);
   EXPECT_EQ(batch, (std::vector<RTTI::TBaseClass *>{kept.Get(), nullptr, kept.Get(), nullptr,
-                                                     kept.Get()}));
+                                                    kept.Get()}));
 
   // Objects only the evaluation holds: null, alone and per element.
-  TAbstractTypedEvaluable *fresh[] = {Keep(new TConversionFreshObjectLeaf(Level(TVariabilities::Frame)))};
+  TAbstractTypedEvaluable *fresh[] = {
+      Keep(new TConversionFreshObjectLeaf(Level(TVariabilities::Frame)))};
   TTypedUnaryEvaluableWithEvaluator<E, 1> single(fresh, nullptr);
   RTTI::TBaseClass *out = kept.Get();
   single.Evaluate(&out, 1, nullptr, Context);

@@ -1,5 +1,5 @@
-#include "evaluable/EvaluableMemory.h"
 #include "evaluable/EvaluationContext.h"
+#include "evaluable/EvaluableMemory.h"
 #include "reflection/rtti/TypeCodes.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +52,9 @@ TEST(EvaluationContext, EntryGettersAnswerOnlyTheirPointerKinds) {
     bool Raw;
     bool Object;
   };
-  const Case cases[] = {{36, true, false}, {9, false, true},  {21, false, true}, {22, false, true},
-                        {23, false, true}, {27, false, true}, {35, false, true}, {2, false, false},
-                        {28, false, false}};
+  const Case cases[] = {{36, true, false}, {9, false, true},  {21, false, true},
+                        {22, false, true}, {23, false, true}, {27, false, true},
+                        {35, false, true}, {2, false, false}, {28, false, false}};
   for (const Case &c : cases) {
     const TEvaluationContextEntry entry(TQelString<char>("e"), c.Code, &object);
     EXPECT_EQ(GetEntryRawPointer(entry), c.Raw ? &object : nullptr) << c.Code;

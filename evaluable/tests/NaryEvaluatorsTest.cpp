@@ -1,5 +1,5 @@
-#include "evaluable/NaryEvaluatorCatalogue.h"
 #include "evaluable/NaryEvaluators.h"
+#include "evaluable/NaryEvaluatorCatalogue.h"
 #include "evaluable/tests/EvaluatorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +83,12 @@ TEST_F(NaryEvaluators, ToFloat3BatchesBroadcastOneValueChildren) {
 }
 
 TEST_F(NaryEvaluators, ParametersMarkedConstantAreNotEvaluated) {
-  auto *a = static_cast<TNaryCountingLeaf *>(Keep(new TNaryCountingLeaf(Level(TVariabilities::Frame), 1.0f)));
-  auto *b = static_cast<TNaryCountingLeaf *>(Keep(new TNaryCountingLeaf(Level(TVariabilities::Frame), 2.0f)));
-  auto *c = static_cast<TNaryCountingLeaf *>(Keep(new TNaryCountingLeaf(Level(TVariabilities::Frame), 3.0f)));
+  auto *a = static_cast<TNaryCountingLeaf *>(
+      Keep(new TNaryCountingLeaf(Level(TVariabilities::Frame), 1.0f)));
+  auto *b = static_cast<TNaryCountingLeaf *>(
+      Keep(new TNaryCountingLeaf(Level(TVariabilities::Frame), 2.0f)));
+  auto *c = static_cast<TNaryCountingLeaf *>(
+      Keep(new TNaryCountingLeaf(Level(TVariabilities::Frame), 3.0f)));
   TAbstractTypedEvaluable *children[] = {a, b, c};
   TMiniConstantBufferForNAryParameter<float, 3> constants;
   constants.Mask = 5;
@@ -122,7 +125,8 @@ TEST_F(NaryEvaluators, ToVectorCopiesItsComponents) {
   using TFloat4 = TTypedNAryEvaluableWithEvaluator<TEvaluatorToVector<float, 4>>;
   TFloat4 float4(floats, nullptr);
   std::unique_ptr<TAbstractTypedEvaluable> clone(float4.Clone(nullptr));
-  for (const TAbstractTypedEvaluable *node : {static_cast<TAbstractTypedEvaluable *>(&float4), clone.get()}) {
+  for (const TAbstractTypedEvaluable *node :
+       {static_cast<TAbstractTypedEvaluable *>(&float4), clone.get()}) {
     QelVector<float, 4> f{};
     node->Evaluate(&f, 1, nullptr, Context);
     EXPECT_EQ(f.x, 1.5f);
@@ -156,13 +160,11 @@ TEST_F(NaryEvaluators, DescribeTextsAndTheCatalogue) {
     std::uint32_t Arity;
     std::int32_t Argument, Result;
   };
-  const Row rows[] = {{"TEvaluatorGenFloat3", 3, 5, 11},
-                      {"TEvaluatorToVector<float,2>", 2, 5, 33},
-                      {"TEvaluatorToVector<float,3>", 3, 5, 11},
-                      {"TEvaluatorToVector<float,4>", 4, 5, 12},
-                      {"TEvaluatorToVector<int,2>", 2, 2, 31},
-                      {"TEvaluatorToVector<int,3>", 3, 2, 14},
-                      {"TEvaluatorToVector<int,4>", 4, 2, 32}};
+  const Row rows[] = {
+      {"TEvaluatorGenFloat3", 3, 5, 11},         {"TEvaluatorToVector<float,2>", 2, 5, 33},
+      {"TEvaluatorToVector<float,3>", 3, 5, 11}, {"TEvaluatorToVector<float,4>", 4, 5, 12},
+      {"TEvaluatorToVector<int,2>", 2, 2, 31},   {"TEvaluatorToVector<int,3>", 3, 2, 14},
+      {"TEvaluatorToVector<int,4>", 4, 2, 32}};
   const auto entries = GetNaryEvaluatorFactories();
   ASSERT_EQ(entries.Count, std::size(rows));
   for (std::uint32_t i = 0; i < entries.Count; ++i) {

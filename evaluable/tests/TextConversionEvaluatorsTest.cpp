@@ -1,5 +1,5 @@
-#include "core/runtime/CoreStartup.h"
 #include "evaluable/TextConversionEvaluators.h"
+#include "core/runtime/CoreStartup.h"
 #include "evaluable/tests/EvaluatorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,8 @@ protected:
   // Each input through the single-value node, the raw function and a batch of them all; every
   // path must give the expected text.
   template <class E>
-  void ExpectTexts(const std::vector<std::pair<typename E::TArgument, typename E::TResult>> &cases) {
+  void
+  ExpectTexts(const std::vector<std::pair<typename E::TArgument, typename E::TResult>> &cases) {
     using A = typename E::TArgument;
     using R = typename E::TResult;
     std::vector<A> inputs;
@@ -33,7 +34,7 @@ protected:
       } slots{R(), in};
       const std::uint32_t offsets[] = {0, std::uint32_t(offsetof(decltype(slots), In))};
       TTypedUnaryEvaluableWithEvaluator<E, 1>::RawFunction(reinterpret_cast<std::uint8_t *>(&slots),
-                                                          offsets, Context);
+                                                           offsets, Context);
       EXPECT_EQ(slots.Out, expected);
     }
     const auto n = std::uint32_t(cases.size() + 1);
@@ -70,7 +71,8 @@ TEST_F(TextConversionEvaluators, NumbersAsADefaultStreamWritesThem) {
   ExpectTexts<TEvaluatorToString<std::int32_t>>({{-42, "-42"}, {-7, "-7"}, {0, "0"}});
   ExpectTexts<TEvaluatorToString<std::uint32_t>>({{4294967295u, "4294967295"}});
   ExpectTexts<TEvaluatorToString<QelVector<float, 2>>>({{{1.0f, 0.5f}, "<1,0.5>"}});
-  ExpectTexts<TEvaluatorToString<QelVector<float, 4>>>({{{0.0f, 0.5f, -1.0f, 3.0f}, "<0,0.5,-1,3>"}});
+  ExpectTexts<TEvaluatorToString<QelVector<float, 4>>>(
+      {{{0.0f, 0.5f, -1.0f, 3.0f}, "<0,0.5,-1,3>"}});
   ExpectTexts<TEvaluatorToString<QelVector<int, 3>>>({{{1, -2, 3}, "<1,-2,3>"}});
   ExpectTexts<TEvaluatorToWString<QelVector<int, 3>>>({{{1, -2, 3}, TextWide(u"<1,-2,3>")}});
   ExpectTexts<TEvaluatorToWString<QelVector<float, 4>>>(
@@ -81,7 +83,9 @@ TEST_F(TextConversionEvaluators, NumbersAsADefaultStreamWritesThem) {
 TEST_F(TextConversionEvaluators, TextsBetweenWidths) {
   ExpectTexts<TEvaluatorToWString<TextNarrow>>(
       {{TextNarrow("\xC3\xA9"), TextWide(u"\u00E9")},
-       {TextNarrow("ab\x80" "cd"), TextWide(u"ab")},
+       {TextNarrow("ab\x80"
+                   "cd"),
+        TextWide(u"ab")},
        {TextNarrow("x\xF0\x9F\x98\x80"), TextWide(u"x\U0001F600")},
        {TextNarrow("ok\xE2\x82"), TextWide(u"ok")},
        {TextNarrow(), TextWide()}});
@@ -91,16 +95,18 @@ TEST_F(TextConversionEvaluators, TextsBetweenWidths) {
 
 TEST_F(TextConversionEvaluators, FileNamesFromNarrowAndWideTexts) {
   TMountAliasToken("TextConversionAlias");
-  const TFileName plain = RunUnarySingle<TEvaluatorToFileName<TextNarrow>>(TextNarrow("fx\\smoke.dds"));
+  const TFileName plain =
+      RunUnarySingle<TEvaluatorToFileName<TextNarrow>>(TextNarrow("fx\\smoke.dds"));
   EXPECT_EQ(plain.GetAlias(), TMountAliasToken());
   EXPECT_EQ(plain.GetPathString(), TextNarrow("fx\\smoke.dds"));
   const TFileName aliased =
       RunUnarySingle<TEvaluatorToFileName<TextNarrow>>(TextNarrow("TextConversionAlias:a\\b"));
   EXPECT_EQ(aliased.GetAlias(), TMountAliasToken("TextConversionAlias"));
   EXPECT_EQ(aliased.GetPathString(), TextNarrow("a\\b"));
-  ExpectTexts<TEvaluatorToFileName<TextWide>>({{TextWide(u"fx\\smoke.dds"), plain},
-                                               {TextWide(u"TextConversionAlias:a\\b"), aliased}});
-  ExpectTexts<TEvaluatorToString<TFileName>>({{aliased, aliased.ToString()}, {plain, TextNarrow("fx\\smoke.dds")}});
+  ExpectTexts<TEvaluatorToFileName<TextWide>>(
+      {{TextWide(u"fx\\smoke.dds"), plain}, {TextWide(u"TextConversionAlias:a\\b"), aliased}});
+  ExpectTexts<TEvaluatorToString<TFileName>>(
+      {{aliased, aliased.ToString()}, {plain, TextNarrow("fx\\smoke.dds")}});
 }
 
 } // namespace

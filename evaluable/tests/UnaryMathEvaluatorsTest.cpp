@@ -1,5 +1,5 @@
-#include "evaluable/UnaryMathEvaluatorCatalogue.h"
 #include "evaluable/UnaryMathEvaluators.h"
+#include "evaluable/UnaryMathEvaluatorCatalogue.h"
 #include "evaluable/tests/EvaluatorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +23,9 @@ float UnaryMathTestBlockLog(float x) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
   const float e = float(std::int32_t((bits & 0x7F800000u) >> 23) - 127);
   const float m = std::bit_cast<float>((bits & 0x807FFFFFu) | 0x3F800000u);
-  float p = ((((0.04400469f * m + -0.41034248f) * m + 1.6136672f) * m + -3.526764f) * m +
-             5.075613f) * m + -2.7961783f;
+  float p =
+      ((((0.04400469f * m + -0.41034248f) * m + 1.6136672f) * m + -3.526764f) * m + 5.075613f) * m +
+      -2.7961783f;
   return (p + e) * 0.6931472f;
 }
 
@@ -33,9 +34,10 @@ float UnaryMathTestBlockExp(float x) {
   const float t = x * 1.442695f;
   const float k = std::nearbyint(t);
   const float f = t - k;
-  const float p =
-      ((((0.0018952115f * f + 0.0089484425f) * f + 0.055858567f) * f + 0.2401442f) * f +
-       0.69315356f) * f + 1.0f;
+  const float p = ((((0.0018952115f * f + 0.0089484425f) * f + 0.055858567f) * f + 0.2401442f) * f +
+                   0.69315356f) *
+                      f +
+                  1.0f;
   return p * std::ldexp(1.0f, int(k));
 }
 
@@ -85,8 +87,8 @@ TEST_F(UnaryMathEvaluators, ExpTablePathLibraryPathAndBlocks) {
   EXPECT_NEAR(below, float(std::exp(-30.0)), 1e-15f);
   EXPECT_EQ(RunUnarySingle<E>(-100.0f), 0.0f);
 
-  const std::vector<float> in = {-1.0f, 0.0f, 1.0f, 88.5f, UnaryMathNaN, -UnaryMathInfinity,
-                                 UnaryMathInfinity, -87.0f};
+  const std::vector<float> in = {
+      -1.0f, 0.0f, 1.0f, 88.5f, UnaryMathNaN, -UnaryMathInfinity, UnaryMathInfinity, -87.0f};
   const std::vector<float> out = RunUnaryBatch<E>(in, 8);
   EXPECT_TRUE(SameBits(out[0], UnaryMathTestBlockExp(-1.0f)));
   EXPECT_NEAR(out[0], 0.36783642f, 1e-7f);
@@ -102,10 +104,8 @@ TEST_F(UnaryMathEvaluators, ExpTablePathLibraryPathAndBlocks) {
 TEST_F(UnaryMathEvaluators, SquareRootsAndReciprocalsOnEveryPath) {
   const float subnormal = std::numeric_limits<float>::denorm_min();
   // sqrt is the same formula on every path.
-  ExpectUnaryOnEveryPath<TEvaluator_sqrt<float, float>>({{0.0f, 0.0f},
-                                                          {-0.0f, -0.0f},
-                                                          {-4.0f, -0.0f},
-                                                          {subnormal, UnaryMathInfinity}});
+  ExpectUnaryOnEveryPath<TEvaluator_sqrt<float, float>>(
+      {{0.0f, 0.0f}, {-0.0f, -0.0f}, {-4.0f, -0.0f}, {subnormal, UnaryMathInfinity}});
   using S = TEvaluator_sqrt<float, float>;
   for (float infinity : {UnaryMathInfinity, -UnaryMathInfinity}) {
     EXPECT_TRUE(std::isnan(RunUnarySingle<S>(infinity)));
@@ -181,25 +181,24 @@ TEST_F(UnaryMathEvaluators, DescribeTextsAndTheCatalogue) {
     std::int32_t Argument, Result;
     std::uint8_t Vectorised;
   };
-  const Row rows[] = {
-      {"TEvaluator_log<float,float>", "log", 5, 5, 1},
-      {"TEvaluator_log<float,int>", "log", 2, 5, 1},
-      {"TEvaluator_sqrt<float,float>", "sqrt", 5, 5, 1},
-      {"TEvaluator_sqrt<float,int>", "sqrt", 2, 5, 1},
-      {"TEvaluator_rcp<float,float>", "rcp", 5, 5, 1},
-      {"TEvaluator_rcp<float,int>", "rcp", 2, 5, 1},
-      {"TEvaluator_rcp<float3,float3>", "rcp", 11, 11, 1},
-      {"TEvaluator_GoodPrecisionRcp<float,float>", "GoodPrecisionRcp", 5, 5, 1},
-      {"TEvaluator_GoodPrecisionRcp<float,int>", "GoodPrecisionRcp", 2, 5, 1},
-      {"TEvaluator_GoodPrecisionRcp<float3,float3>", "GoodPrecisionRcp", 11, 11, 1},
-      {"TEvaluator_rsqrt<float,float>", "rsqrt", 5, 5, 1},
-      {"TEvaluator_rsqrt<float,int>", "rsqrt", 2, 5, 1},
-      {"TEvaluator_exp<float,float>", "exp", 5, 5, 1},
-      {"TEvaluator_exp<float,int>", "exp", 2, 5, 1},
-      {"TEvaluator_ceil<float,float>", "ceil", 5, 5, 0},
-      {"TEvaluator_ceil<float3,float3>", "ceil", 11, 11, 0},
-      {"TEvaluator_floor<float,float>", "floor", 5, 5, 0},
-      {"TEvaluator_floor<float3,float3>", "floor", 11, 11, 0}};
+  const Row rows[] = {{"TEvaluator_log<float,float>", "log", 5, 5, 1},
+                      {"TEvaluator_log<float,int>", "log", 2, 5, 1},
+                      {"TEvaluator_sqrt<float,float>", "sqrt", 5, 5, 1},
+                      {"TEvaluator_sqrt<float,int>", "sqrt", 2, 5, 1},
+                      {"TEvaluator_rcp<float,float>", "rcp", 5, 5, 1},
+                      {"TEvaluator_rcp<float,int>", "rcp", 2, 5, 1},
+                      {"TEvaluator_rcp<float3,float3>", "rcp", 11, 11, 1},
+                      {"TEvaluator_GoodPrecisionRcp<float,float>", "GoodPrecisionRcp", 5, 5, 1},
+                      {"TEvaluator_GoodPrecisionRcp<float,int>", "GoodPrecisionRcp", 2, 5, 1},
+                      {"TEvaluator_GoodPrecisionRcp<float3,float3>", "GoodPrecisionRcp", 11, 11, 1},
+                      {"TEvaluator_rsqrt<float,float>", "rsqrt", 5, 5, 1},
+                      {"TEvaluator_rsqrt<float,int>", "rsqrt", 2, 5, 1},
+                      {"TEvaluator_exp<float,float>", "exp", 5, 5, 1},
+                      {"TEvaluator_exp<float,int>", "exp", 2, 5, 1},
+                      {"TEvaluator_ceil<float,float>", "ceil", 5, 5, 0},
+                      {"TEvaluator_ceil<float3,float3>", "ceil", 11, 11, 0},
+                      {"TEvaluator_floor<float,float>", "floor", 5, 5, 0},
+                      {"TEvaluator_floor<float3,float3>", "floor", 11, 11, 0}};
   const auto entries = GetUnaryMathEvaluatorFactories();
   ASSERT_EQ(entries.Count, std::size(rows));
   for (std::uint32_t i = 0; i < entries.Count; ++i) {

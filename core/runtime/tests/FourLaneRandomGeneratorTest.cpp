@@ -21,8 +21,7 @@ std::uint32_t FourLaneTestHash(std::uint32_t w) {
 TEST(FourLaneRandomGenerator, SeedZeroGivesTheKnownStream) {
   TFourLaneRandomGenerator g;
   EXPECT_EQ(g.GetSeed(), 0u);
-  const std::uint32_t expected[] = {204192157u, 1370943324u, 1977307466u, 541724975u,
-                                    3442512786u};
+  const std::uint32_t expected[] = {204192157u, 1370943324u, 1977307466u, 541724975u, 3442512786u};
   for (std::uint32_t word : expected) {
     EXPECT_EQ(g.NextWord(), word);
   }
