@@ -44,9 +44,17 @@ public:
   }
   // Returns the four words (lane i the i-th) and replaces each by its hash: the same words, in the
   // same order and with the same state after, as four NextWord calls.
-  __m128i NextFourWords();
+  __m128i NextFourWords() {
+    CheckDrawingThread();
+    auto *lanes = reinterpret_cast<__m128i *>(Words);
+    const __m128i words = _mm_load_si128(lanes);
+    _mm_store_si128(lanes, Hash4(words));
+    return words;
+  }
   // The same four words stored to out[0..3].
-  void NextFourWords(std::uint32_t out[4]);
+  void NextFourWords(std::uint32_t out[4]) {
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), NextFourWords());
+  }
 
   // The word hash of the stream.
   static std::uint32_t Hash(std::uint32_t w) {
@@ -61,7 +69,16 @@ public:
     return w;
   }
   // The hash on four lanes.
-  static __m128i Hash4(__m128i w);
+  static __m128i Hash4(__m128i w) {
+    w = _mm_xor_si128(w, _mm_set1_epi32(std::int32_t(HashSalt)));
+    w = _mm_sub_epi32(w, _mm_slli_epi32(w, 6));
+    w = _mm_xor_si128(w, _mm_srli_epi32(w, 17));
+    w = _mm_sub_epi32(w, _mm_slli_epi32(w, 9));
+    w = _mm_xor_si128(w, _mm_slli_epi32(w, 4));
+    w = _mm_sub_epi32(w, _mm_slli_epi32(w, 3));
+    w = _mm_xor_si128(w, _mm_slli_epi32(w, 10));
+    return _mm_xor_si128(w, _mm_srli_epi32(w, 15));
+  }
 
   // The current four words, first to be drawn first.
   void GetWords(std::uint32_t out[4]) const {
