@@ -93,14 +93,10 @@ struct TDistanceFloat3Blocks
   static constexpr bool BlockBatch = true;
   static void ApplyBlock(float *out, const TBinaryFunctionFloat3 *a,
                          const TBinaryFunctionFloat3 *b) {
-    __m128 ga[3], gb[3], d[3];
-    MathKernelLoadFloat3Block(a, ga);
-    MathKernelLoadFloat3Block(b, gb);
-    for (int g = 0; g < 3; ++g) {
-      d[g] = _mm_sub_ps(ga[g], gb[g]);
-    }
-    __m128 x, y, z;
-    MathKernelSplitFloat3Block(d, x, y, z);
+    __m128 ax, ay, az, bx, by, bz;
+    MathKernelLoadSplitFloat3Block(a, ax, ay, az);
+    MathKernelLoadSplitFloat3Block(b, bx, by, bz);
+    const __m128 x = _mm_sub_ps(ax, bx), y = _mm_sub_ps(ay, by), z = _mm_sub_ps(az, bz);
     const __m128 s = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
     const __m128 r = ReciprocalSqrtEstimate4(s);
     const __m128 step = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(3.0f), _mm_mul_ps(_mm_mul_ps(r, r), s)),
@@ -312,14 +308,10 @@ struct TEvaluatorDot : TBinaryFunctionShape<TBinaryFunctionFloat3, TBinaryFuncti
   }
   static void ApplyBlock(float *out, const TBinaryFunctionFloat3 *a,
                          const TBinaryFunctionFloat3 *b) {
-    __m128 ga[3], gb[3], p[3];
-    MathKernelLoadFloat3Block(a, ga);
-    MathKernelLoadFloat3Block(b, gb);
-    for (int g = 0; g < 3; ++g) {
-      p[g] = _mm_mul_ps(ga[g], gb[g]);
-    }
-    __m128 x, y, z;
-    MathKernelSplitFloat3Block(p, x, y, z);
+    __m128 ax, ay, az, bx, by, bz;
+    MathKernelLoadSplitFloat3Block(a, ax, ay, az);
+    MathKernelLoadSplitFloat3Block(b, bx, by, bz);
+    const __m128 x = _mm_mul_ps(ax, bx), y = _mm_mul_ps(ay, by), z = _mm_mul_ps(az, bz);
     _mm_store_ps(out, _mm_add_ps(_mm_add_ps(x, y), z));
   }
 };
@@ -335,12 +327,9 @@ struct TEvaluatorCross
   }
   static void ApplyBlock(TBinaryFunctionFloat3 *out, const TBinaryFunctionFloat3 *a,
                          const TBinaryFunctionFloat3 *b) {
-    __m128 ga[3], gb[3];
-    MathKernelLoadFloat3Block(a, ga);
-    MathKernelLoadFloat3Block(b, gb);
     __m128 ax, ay, az, bx, by, bz;
-    MathKernelSplitFloat3Block(ga, ax, ay, az);
-    MathKernelSplitFloat3Block(gb, bx, by, bz);
+    MathKernelLoadSplitFloat3Block(a, ax, ay, az);
+    MathKernelLoadSplitFloat3Block(b, bx, by, bz);
     __m128 g[3];
     MathKernelJoinFloat3Block(_mm_sub_ps(_mm_mul_ps(ay, bz), _mm_mul_ps(az, by)),
                               _mm_sub_ps(_mm_mul_ps(az, bx), _mm_mul_ps(ax, bz)),

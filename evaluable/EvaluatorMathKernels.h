@@ -135,6 +135,12 @@ inline void MathKernelLoadFloat3Block(const void *values, __m128 (&g)[3]) {
   g[1] = _mm_load_ps(f + 4);
   g[2] = _mm_load_ps(f + 8);
 }
+// The x, y and z lanes of four float3 values at 16-byte aligned memory.
+inline void MathKernelLoadSplitFloat3Block(const void *values, __m128 &x, __m128 &y, __m128 &z) {
+  __m128 g[3];
+  MathKernelLoadFloat3Block(values, g);
+  MathKernelSplitFloat3Block(g, x, y, z);
+}
 inline void MathKernelStoreFloat3Block(void *values, const __m128 (&g)[3]) {
   auto *f = static_cast<float *>(values);
   _mm_store_ps(f, g[0]);

@@ -354,13 +354,7 @@ TEST_F(BinaryFunctionEvaluators, DescribeTextsAndTheCatalogue) {
     TAbstractTypedEvaluable *children[] = {Batch<float>({1.0f}), Batch<float>({1.0f})};
     std::unique_ptr<TAbstractTypedEvaluable> node(e.Create(children, nullptr));
     EXPECT_EQ(node->GetValueType(), rows[i].Result);
-    TTypedEvaluableDescription record;
-    node->Describe(&record);
-    EXPECT_STREQ(record.Text, rows[i].Text);
-    EXPECT_STREQ(record.ScriptName, rows[i].Script);
-    EXPECT_EQ(record.OperandCount, 2);
-    EXPECT_EQ(record.Form, TTypedEvaluableDescription::FormCall);
-    EXPECT_EQ(record.VectorisedBatch, rows[i].Block) << rows[i].Text;
+    TestSupport::ExpectCallDescription(*node, rows[i].Text, rows[i].Script, 2, rows[i].Block);
   }
 }
 

@@ -218,13 +218,7 @@ TEST_F(ConversionEvaluators, DescribeTextsNamesAndFlags) {
     TAbstractTypedEvaluable *child[] = {Batch<float>({1.0f})};
     std::unique_ptr<TAbstractTypedEvaluable> node(found->Create(child, nullptr));
     EXPECT_EQ(node->GetValueType(), row.Result);
-    TTypedEvaluableDescription record;
-    node->Describe(&record);
-    EXPECT_STREQ(record.Text, row.Text);
-    EXPECT_STREQ(record.ScriptName, row.Script);
-    EXPECT_EQ(record.OperandCount, 1);
-    EXPECT_EQ(record.Form, TTypedEvaluableDescription::FormCall);
-    EXPECT_EQ(record.VectorisedBatch, row.Vectorised) << row.Text;
+    TestSupport::ExpectCallDescription(*node, row.Text, row.Script, 1, row.Vectorised);
   }
   // Implicit names never reach the identity conversions.
   for (std::uint32_t i = 0; i < entries.Count; ++i) {

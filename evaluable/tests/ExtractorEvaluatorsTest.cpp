@@ -85,13 +85,7 @@ TEST_F(ExtractorEvaluators, DescribeTextsAndTheCatalogue) {
     EXPECT_EQ(found->ResultCode, row.Result);
     TAbstractTypedEvaluable *child[] = {Single(1.0f)};
     std::unique_ptr<TAbstractTypedEvaluable> node(found->Create(child, nullptr));
-    TTypedEvaluableDescription record;
-    node->Describe(&record);
-    EXPECT_STREQ(record.Text, row.Text);
-    EXPECT_STREQ(record.ScriptName, row.Script);
-    EXPECT_EQ(record.OperandCount, 1);
-    EXPECT_EQ(record.Form, TTypedEvaluableDescription::FormCall);
-    EXPECT_EQ(record.VectorisedBatch, row.Vectorised) << row.Text;
+    TestSupport::ExpectCallDescription(*node, row.Text, row.Script, 1, row.Vectorised);
   }
 }
 

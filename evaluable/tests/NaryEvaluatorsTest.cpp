@@ -182,13 +182,7 @@ TEST_F(NaryEvaluators, DescribeTextsAndTheCatalogue) {
     }
     std::unique_ptr<TAbstractTypedEvaluable> node(e.Create(children.data(), nullptr));
     EXPECT_EQ(node->GetValueType(), row.Result);
-    TTypedEvaluableDescription record;
-    node->Describe(&record);
-    EXPECT_STREQ(record.Text, row.Text);
-    EXPECT_STREQ(record.ScriptName, e.ScriptName);
-    EXPECT_EQ(record.OperandCount, std::int32_t(row.Arity));
-    EXPECT_EQ(record.Form, TTypedEvaluableDescription::FormCall);
-    EXPECT_EQ(record.VectorisedBatch, 1);
+    TestSupport::ExpectCallDescription(*node, row.Text, e.ScriptName, std::int32_t(row.Arity), 1);
   }
 }
 

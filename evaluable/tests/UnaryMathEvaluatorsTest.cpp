@@ -209,13 +209,7 @@ TEST_F(UnaryMathEvaluators, DescribeTextsAndTheCatalogue) {
     TAbstractTypedEvaluable *child[] = {Batch<float>({1.0f})};
     std::unique_ptr<TAbstractTypedEvaluable> node(e.Create(child, nullptr));
     EXPECT_EQ(node->GetValueType(), rows[i].Result);
-    TTypedEvaluableDescription record;
-    node->Describe(&record);
-    EXPECT_STREQ(record.Text, rows[i].Text);
-    EXPECT_STREQ(record.ScriptName, rows[i].Script);
-    EXPECT_EQ(record.OperandCount, 1);
-    EXPECT_EQ(record.Form, TTypedEvaluableDescription::FormCall);
-    EXPECT_EQ(record.VectorisedBatch, rows[i].Vectorised);
+    TestSupport::ExpectCallDescription(*node, rows[i].Text, rows[i].Script, 1, rows[i].Vectorised);
   }
 }
 
