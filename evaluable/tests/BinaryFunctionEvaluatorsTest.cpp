@@ -156,7 +156,8 @@ TEST_F(BinaryFunctionEvaluators, DistanceOnEachOperandType) {
   const BinaryFunctionFloat3 p{3.0f, 4.0f, 0.0f}, o{0.0f, 0.0f, 0.0f};
   EXPECT_EQ(RunSingle<E>(p, o), 5.0f);
   EXPECT_EQ(RunSingle<E>(p, p), 0.0f);
-  const BinaryFunctionFloat3 u{0.1f, 0.7f, 0.3f}, v{-0.4f, 0.25f, 1.9f};
+  // Components whose squares add to different roundings in the two orders.
+  const BinaryFunctionFloat3 u{50 * 0.013f, 50 * 0.37f, 1.0f / 50}, v{0.0f, 0.0f, 0.0f};
   {
     const float dx = u.x - v.x, dy = u.y - v.y, dz = u.z - v.z;
     EXPECT_EQ(RunRaw<E>(u, v), std::sqrt((dz * dz + dy * dy) + dx * dx));
@@ -165,6 +166,7 @@ TEST_F(BinaryFunctionEvaluators, DistanceOnEachOperandType) {
     EXPECT_NEAR(out[0], 5.0f, 5.0f * std::ldexp(1.0f, -21));
     EXPECT_EQ(out[1], 0.0f);
     EXPECT_EQ(out[8], std::sqrt((dx * dx + dz * dz) + dy * dy));
+    EXPECT_NE(out[8], RunSingle<E>(u, v));
     EXPECT_EQ(out[10], 0.0f);
   }
 }
