@@ -13,6 +13,9 @@ class TChunkSaveWriter : public TSaveWriter {
 public:
   // Opens a chunk with the parent's version and context.
   explicit TChunkSaveWriter(TSaveWriter &parent);
+  // A chunk nested in a chunk (the parent is not copied).
+  explicit TChunkSaveWriter(TChunkSaveWriter &parent)
+      : TChunkSaveWriter(static_cast<TSaveWriter &>(parent)) {}
   // Opens a chunk with an explicit version (an optional sub-record) and the parent's context.
   TChunkSaveWriter(TSaveWriter &parent, std::uint32_t version);
   // Closes the chunk: header and payload go to the parent.
