@@ -94,6 +94,8 @@ public:
   using TValue = typename K::TValue;
   template <class V, class = std::enable_if_t<std::is_same_v<V, TValue>>>
   explicit TTokenConstructor(const V &value) : TIdentifierContainer(K::kIdentifier), Value(&value) {}
+  // The constructor keeps the value's address: a temporary would be gone before Construct.
+  template <class V> TTokenConstructor(const V &&) = delete;
 
   void Construct(TMessage &message) const override {
     message.AppendToken<TValue>(GetIdentifier(), *Value);

@@ -129,6 +129,8 @@ public:
   using TValue = typename K::TValue;
   template <class V, class = std::enable_if_t<std::is_same_v<V, TValue>>>
   explicit TTokenValueFilterConstructor(const V &value) : Value(&value) {}
+  // The constructor keeps the value's address: a temporary would be gone before Construct.
+  template <class V> TTokenValueFilterConstructor(const V &&) = delete;
   TAbstractTokenFilter *Construct(bool negated) const override {
     return new TTokenValueFilter<TValue, Comparator>(negated, K::kIdentifier, *Value);
   }

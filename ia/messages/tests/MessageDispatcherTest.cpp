@@ -337,16 +337,16 @@ TLog DispatcherDeterminismScenario(unsigned seed) {
     perturb();
     teams.push_back(std::make_unique<TTeam>(number));
   }
+  std::vector<TTeam *> excluded(12);
   std::vector<std::unique_ptr<TTokenFilterConstructor>> constructors;
   for (int i = 0; i < 12; ++i) {
     perturb();
     subscribers.push_back(std::make_unique<DispatcherTestSubscriber>(
         DispatcherTestSubscriber{"S" + std::to_string(i), &log, {}}));
-    TTeam *team = teams[i % teams.size()].get();
+    excluded[i] = teams[i % teams.size()].get();
     constructors.push_back(std::make_unique<TTokenValueFilterConstructor<
                                THiddenIdentifierFor_SurrenderedTeam, TokenComparator_Different>>(
-        teams[i % teams.size()].get()));
-    (void)team;
+        excluded[i]));
     dispatcher.Subscribe(*constructors.back(), &DispatcherTestSubscriber::On,
                          subscribers.back().get(), 1 + i % 3);
   }
