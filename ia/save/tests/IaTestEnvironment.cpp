@@ -1,4 +1,6 @@
-// The name tables the typed messages intern their kind names in, for the whole test binary.
+// What the simulation needs of the core start-up, for the whole test binary: the name tables the
+// typed messages intern their kind names in, and the per-thread services that kills go through.
+#include "core/memory/tests/ThreadLocalTestSupport.h"
 #include "core/runtime/FastToken.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@ public:
     if (!Qelvane::FastTokenTablesExist()) {
       Qelvane::CreateFastTokenTables();
     }
+    Qelvane::TestSupport::StartThreadLocalServices();
   }
 };
 
