@@ -83,18 +83,16 @@ bool TSaveableDatabaseCPP::LoadState(TStream &stream) {
     std::int32_t kind = 0;
     SaveableCPPReadInt(stream, id);
     SaveableCPPReadInt(stream, kind);
+    // A repeated id is damage: the first object keeps it and nothing more is created.
+    if (Table.Contains(id)) {
+      return false;
+    }
     TSaveableCPP *object = factory != nullptr ? factory(kind, id) : nullptr;
     if (object == nullptr) {
       return false;
     }
     object->SetObjectId(id);
-    auto inserted = Table.FindOrInsert(id);
-    if (!inserted.Inserted) {
-      // A repeated id: the first object keeps it; the block is damaged.
-      delete object;
-      return false;
-    }
-    inserted.Item->second = object;
+    Table.FindOrInsert(id).Item->second = object;
     created.push_back(object);
   }
   for (TSaveableCPP *object : created) {
