@@ -16,8 +16,33 @@ namespace Qelvane::IA::Message {
 // Bit of an entry that marks a negated filter.
 constexpr std::uint32_t kNegatedEntryBit = 0x80000000u;
 
-// Counts a token's entry against its conjunction (defined by the dispatcher).
-void UpdateConjunctionCounter(TRouteState &state, std::uint32_t entry);
+// A conjunction counter at this value has failed; so a conjunction holds at most 254 positive
+// filters.
+constexpr std::uint8_t kFailedConjunction = 255;
+
+// The dispatcher's work when a conjunction completes or a negated filter defeats a complete one.
+void OnConjunctionComplete(TRouteState &state, std::uint32_t conjunction);
+void OnConjunctionDefeated(TRouteState &state, std::uint32_t conjunction);
+
+// Counts a token's entry against its conjunction. Most entries only move a counter, so that part
+// is inline and the dispatcher is called only when a conjunction completes or is defeated.
+inline void UpdateConjunctionCounter(TRouteState &state, std::uint32_t entry) {
+  const std::uint32_t number = entry & ~kNegatedEntryBit;
+  std::uint8_t &counter = state.Counters[number];
+  if ((entry & kNegatedEntryBit) != 0) {
+    if (counter == state.PositiveCounts[number]) {
+      OnConjunctionDefeated(state, number);
+    }
+    counter = kFailedConjunction;
+    return;
+  }
+  if (counter == kFailedConjunction) {
+    return;
+  }
+  if (++counter == state.PositiveCounts[number]) {
+    OnConjunctionComplete(state, number);
+  }
+}
 
 // How the conjunction table is renumbered when subscriptions leave: per old number, whether it
 // was removed and, when it moves, its new number.

@@ -14,8 +14,12 @@ namespace {
 constexpr std::uint32_t kStackCounterBytes = 16384;
 } // namespace
 
-void UpdateConjunctionCounter(TRouteState &state, std::uint32_t entry) {
-  state.Dispatcher->UpdateConjunctionCounter(state, entry);
+void OnConjunctionComplete(TRouteState &state, std::uint32_t conjunction) {
+  state.Dispatcher->CompleteConjunction(state, conjunction);
+}
+
+void OnConjunctionDefeated(TRouteState &state, std::uint32_t conjunction) {
+  state.Dispatcher->DefeatConjunction(state, conjunction);
 }
 
 TMessageDispatcher::TMessageDispatcher()
@@ -115,7 +119,7 @@ void TMessageDispatcher::Route(std::uint32_t index) {
       Levels[holder->Level].push_back({holder, index});
     }
   }
-  TRouteState state{this, index, counters};
+  TRouteState state{this, index, counters, PositiveCounts.data()};
   const TMessage &message = *Messages[index];
   for (std::uint32_t i = 0; i < message.GetTokenCount(); ++i) {
     const TAbstractToken *token = message.GetToken(i);
@@ -136,36 +140,24 @@ std::uint32_t TMessageDispatcher::CountCompleteConjunctions(const TCallbackHolde
   return complete;
 }
 
-void TMessageDispatcher::UpdateConjunctionCounter(TRouteState &state, std::uint32_t entry) {
-  const std::uint32_t number = entry & ~kNegatedEntryBit;
-  const TConjunctionRecord &record = Conjunctions[number];
-  TCallbackHolder *holder = record.Holder;
-  if (holder->Removed) {
+void TMessageDispatcher::DefeatConjunction(TRouteState &state, std::uint32_t conjunction) {
+  TCallbackHolder *holder = Conjunctions[conjunction].Holder;
+  if (holder->Removed || CountCompleteConjunctions(*holder, state.Counters) != 1) {
     return;
   }
-  std::uint8_t &counter = state.Counters[number];
-  if ((entry & kNegatedEntryBit) != 0) {
-    if (counter == record.PositiveCount &&
-        CountCompleteConjunctions(*holder, state.Counters) == 1) {
-      // The message was queued for the holder through this conjunction alone: withdraw it.
-      evector<TDelivery> &list = Levels[holder->Level];
-      for (std::uint32_t i = list.size(); i > 0; --i) {
-        if (list[i - 1].Holder == holder && list[i - 1].MessageIndex == state.MessageIndex) {
-          list[i - 1] = list.back();
-          list.pop_back();
-          break;
-        }
-      }
+  evector<TDelivery> &list = Levels[holder->Level];
+  for (std::uint32_t i = list.size(); i > 0; --i) {
+    if (list[i - 1].Holder == holder && list[i - 1].MessageIndex == state.MessageIndex) {
+      list[i - 1] = list.back();
+      list.pop_back();
+      return;
     }
-    counter = kFailedConjunction;
-    return;
   }
-  if (counter == kFailedConjunction) {
-    return;
-  }
-  ++counter;
-  if (counter == record.PositiveCount &&
-      CountCompleteConjunctions(*holder, state.Counters) == 1) {
+}
+
+void TMessageDispatcher::CompleteConjunction(TRouteState &state, std::uint32_t conjunction) {
+  TCallbackHolder *holder = Conjunctions[conjunction].Holder;
+  if (!holder->Removed && CountCompleteConjunctions(*holder, state.Counters) == 1) {
     Levels[holder->Level].push_back({holder, state.MessageIndex});
   }
 }
@@ -263,6 +255,7 @@ void TMessageDispatcher::InsertSubscription(TFilterExpression &condition, TCallb
     const std::uint32_t number = Conjunctions.size();
     holder->Conjunctions.push_back(number);
     Conjunctions.push_back({holder, static_cast<std::uint8_t>(positives)});
+    PositiveCounts.push_back(static_cast<std::uint8_t>(positives));
     for (const TAbstractTokenFilter *filter : conjunction) {
       auto inserted = Bins.FindOrInsert(filter->GetIdentifier());
       if (inserted.Inserted) {
@@ -330,11 +323,12 @@ void TMessageDispatcher::ApplyPendingSubscriptions() {
 }
 
 void TMessageDispatcher::DestroyMessages() {
+  // The blocks go back to the pool, which keeps its chunks for the next tick's messages.
   for (TMessage *message : Messages) {
     message->~TMessage();
+    MessagePool.Free(message);
   }
   Messages.ClearKeepingStorage();
-  MessagePool.ReleaseAllChunks();
 }
 
 void TMessageDispatcher::EndOfTick() {
@@ -409,6 +403,7 @@ void TMessageDispatcher::RemovePendingHolders() {
     if (removed[number] == 0 && newNumber[number] != number) {
       const TConjunctionRecord record = Conjunctions[number];
       Conjunctions[newNumber[number]] = record;
+      PositiveCounts[newNumber[number]] = record.PositiveCount;
       for (std::uint32_t &own : record.Holder->Conjunctions) {
         if (own == number) {
           own = newNumber[number];
@@ -417,6 +412,7 @@ void TMessageDispatcher::RemovePendingHolders() {
     }
   }
   Conjunctions.Resize(newCount);
+  PositiveCounts.Resize(newCount);
 
   // Membership only: the pointer order sorts nothing that is delivered.
   evector<TCallbackHolder *> lookup(removing);

@@ -29,9 +29,6 @@ public:
   // Levels 0 to 10.
   static constexpr std::int32_t kLevelCount = 11;
   static constexpr std::int32_t kLastLevel = 10;
-  // A conjunction counter at this value has failed; so a conjunction holds at most 254 positive
-  // filters.
-  static constexpr std::uint8_t kFailedConjunction = 255;
 
   TMessageDispatcher();
   ~TMessageDispatcher() override;
@@ -69,8 +66,12 @@ public:
   // posted since the last pass.
   void InsertSubscription(TFilterExpression &condition, TCallbackHolder *holder);
 
-  // Counts a token's entry against its conjunction for the message being routed.
-  void UpdateConjunctionCounter(TRouteState &state, std::uint32_t entry);
+  // Queues the message for the holder of a conjunction that just completed, unless another of
+  // its conjunctions already did.
+  void CompleteConjunction(TRouteState &state, std::uint32_t conjunction);
+  // Withdraws the message from the holder of a complete conjunction that a negated filter just
+  // defeated, when that conjunction alone had queued it.
+  void DefeatConjunction(TRouteState &state, std::uint32_t conjunction);
 
   std::uint32_t GetConjunctionCount() const { return Conjunctions.size(); }
   std::uint32_t GetMessageCount() const { return Messages.size(); }
@@ -120,6 +121,8 @@ private:
   TBlockPool MessagePool;
   evector<TMessage *> Messages;
   evector<TConjunctionRecord> Conjunctions;
+  // The records' positive counts, side by side for the routing loop.
+  evector<std::uint8_t> PositiveCounts;
   evector<TDelivery> Levels[kLevelCount];
   evector<TCallbackHolder *> PendingRemovals;
   // Holders with a conjunction without positive filter, in subscription order.

@@ -75,7 +75,10 @@ template <> struct TTokenValueTraits<TTeam *> {
 struct TRouteState {
   TMessageDispatcher *Dispatcher;
   std::uint32_t MessageIndex;
+  // One counter per conjunction: satisfied positive filters, or the failure mark.
   std::uint8_t *Counters;
+  // Per conjunction, the number of positive filters that complete it.
+  const std::uint8_t *PositiveCounts;
 };
 
 class TAbstractToken {
