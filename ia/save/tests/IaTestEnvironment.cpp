@@ -1,19 +1,24 @@
-// What the simulation needs of the core start-up, for the whole test binary: the name tables the
-// typed messages intern their kind names in, and the per-thread services that kills go through.
-#include "core/memory/tests/ThreadLocalTestSupport.h"
-#include "core/runtime/FastToken.h"
+// Starts what the simulation needs once for the whole test binary, the way the program's start-up
+// does: the core (name tables, per-thread services that kills go through) and the reflection
+// module with every recorded class.
+#include "core/runtime/CoreStartup.h"
+#include "reflection/rtti/MetaClassRegistration.h"
+#include "reflection/rtti/ReflectionModule.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class IaTestEnvironment : public ::testing::Environment {
+class IaTestEnvironment final : public ::testing::Environment {
 public:
   void SetUp() override {
-    if (!Qelvane::FastTokenTablesExist()) {
-      Qelvane::CreateFastTokenTables();
-    }
-    Qelvane::TestSupport::StartThreadLocalServices();
+    Qelvane::QelCoreStartup();
+    Qelvane::RTTI::RegisterReflectionModule();
+    Qelvane::RTTI::RegisterClassesOfList(Qelvane::RTTI::TMetaClassRegistration::DefaultList);
+  }
+  void TearDown() override {
+    Qelvane::RTTI::UnregisterReflectionModule();
+    Qelvane::QelCoreCleanup();
   }
 };
 

@@ -8,6 +8,8 @@
 #include "ia/data/WorldDatabases.h"
 #include "ia/save/CrcSaveWriter.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
+#include "ia/settlement/MaskorrMessageDispatcherDescriptor.h"
+#include "reflection/rtti/MetaClass.h"
 #include "ia/settlement/SimulationMessages.h"
 
 #include <gtest/gtest.h>
@@ -415,6 +417,23 @@ TEST_F(TypedMessagesTest, RobustnessDamagedSavesLoadOrFail) {
   // A huge count behind a valid header.
   auto huge = TypedMessagesBytes().I32(3).I32(3).I32(4).I32(0x7FFFFFFF).Bytes;
   EXPECT_FALSE(load(huge));
+}
+
+} // namespace
+} // namespace Qelvane::IA
+
+namespace Qelvane::IA {
+namespace {
+
+TEST(TypedMessageDescriptor, DataClassCreatesByClassWithItsTwoProperties) {
+  RTTI::TMetaClass *meta = TMaskorrMessageDispatcherDescriptor::StaticMetaClass();
+  ASSERT_NE(meta->FindProperty("Name"), nullptr);
+  ASSERT_NE(meta->FindProperty("GrowSize"), nullptr);
+  refptr<RTTI::TBaseClass> object(meta->CreateInstance());
+  ASSERT_NE(object.Get(), nullptr);
+  auto *descriptor = static_cast<TMaskorrMessageDispatcherDescriptor *>(object.Get());
+  EXPECT_EQ(descriptor->GrowSize, 0u);
+  EXPECT_EQ(descriptor->Name.GetIndex(), 0u);
 }
 
 } // namespace
