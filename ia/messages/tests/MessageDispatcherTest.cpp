@@ -114,6 +114,16 @@ TEST(TokenMessage, ConstructorsFiltersAndTypeTests) {
   EXPECT_TRUE(any->Accepts(TToken<TTeam *>(0, nullptr)));
   std::unique_ptr<TAbstractTokenFilter> floats(DamagesAny.Construct(false));
   EXPECT_FALSE(floats->Accepts(TToken<int>(0, 1)));
+
+  // The supply-type filter and its clone test the run-time type only.
+  using TSupply = KordaneSupplyUpdater::TSupplyType::Type;
+  TTokenTypeFilterConstructor<IA::SupplyMessage::THiddenIdentifierFor_Supply_Type> supply;
+  std::unique_ptr<TAbstractTokenFilter> supplyFilter(supply.Construct(false));
+  std::unique_ptr<TAbstractTokenFilter> supplyClone(supplyFilter->Clone());
+  for (const TAbstractTokenFilter *tested : {supplyFilter.get(), supplyClone.get()}) {
+    EXPECT_TRUE(tested->Accepts(TToken<TSupply>(0, static_cast<TSupply>(3))));
+    EXPECT_FALSE(tested->Accepts(TToken<int>(0, 3)));
+  }
 }
 
 TEST_F(DispatcherTest, LevelZeroPostFromACallbackIsQueuedBehindTheOuterDeliveries) {
@@ -192,9 +202,15 @@ TEST_F(DispatcherTest, HolderUnsubscribedDuringAPassGetsNoQueuedDelivery) {
   Post(1, [](TMessage &m) { AddToken<IA::THiddenIdentifierFor_Killed>(m, true); });
   Post(2, [](TMessage &m) { AddToken<IA::THiddenIdentifierFor_Killed>(m, true); });
   EXPECT_EQ(Dispatcher.GetConjunctionCount(), 2u);
+  // A subscription made and withdrawn inside the same callback never runs and is freed once.
+  Subscribe("Pending", DamagesAny, 1, [this](const TMessage &) {
+    auto &made = Subscribe("Made", KilledAny, 1);
+    Dispatcher.Unsubscribe(made.Holder);
+  });
+  Post(3, [](TMessage &m) { AddToken<IA::THiddenIdentifierFor_Damages>(m, 1.0f); });
   Dispatcher.DispatchAll();
-  EXPECT_EQ(Log, (TLog{"A:1", "A:2"}));
-  EXPECT_EQ(Dispatcher.GetConjunctionCount(), 1u);
+  EXPECT_EQ(Log, (TLog{"A:1", "A:2", "Pending:3"}));
+  EXPECT_EQ(Dispatcher.GetConjunctionCount(), 2u);
 }
 
 TEST_F(DispatcherTest, RemovalKeepsTheConjunctionTableDense) {

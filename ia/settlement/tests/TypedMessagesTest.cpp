@@ -109,6 +109,18 @@ TEST_F(TypedMessagesTest, SetsTakesAndFlips) {
   }
   EXPECT_EQ(handled, (std::vector<std::int32_t>{1, 2}));
 
+  // Reading in place leaves the messages; clearing drops them.
+  TIACompanyRoutMessage rout;
+  rout.EventCode = TIACompanyRoutMessage::kRoutSet;
+  Dispatcher.Post(rout, false);
+  int seen = 0;
+  Dispatcher.ForEachMessage<TIACompanyRoutMessage>(
+      [&seen](const TIACompanyRoutMessage &m) { seen += m.EventCode; });
+  EXPECT_EQ(seen, 23);
+  EXPECT_EQ(Dispatcher.GetMessages<TIACompanyRoutMessage>().GetCount(), 1u);
+  Dispatcher.ClearMessages<TIACompanyRoutMessage>();
+  EXPECT_EQ(Dispatcher.GetMessages<TIACompanyRoutMessage>().GetCount(), 0u);
+
   Dispatcher.DeleteCurrentBuffers();
   Dispatcher.Flip();
   ASSERT_EQ(Dispatcher.GetMessages<TIAAddUnitToWorldMessage>().GetCount(), 1u);
