@@ -56,4 +56,12 @@ TModularUnitDescriptor *LoadDescriptorReference(TSaveReader &reader) {
   return TModularUnitDescriptor::FindById(reader.ReadValue<std::uint32_t>());
 }
 
+TAbstractSaveable *LoadNetworkableReference(TStream &stream) {
+  return ReadObjectReference(GetWorldDatabases().Networkable, stream);
+}
+
+TAbstractSaveable *LoadSaveableReference(TStream &stream) {
+  return ReadObjectReference(GetWorldDatabases().Saveable, stream);
+}
+
 } // namespace Qelvane::IA

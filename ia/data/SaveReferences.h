@@ -7,8 +7,13 @@
 
 #include <cstdint>
 
+namespace Qelvane {
+class TStream;
+}
+
 namespace Qelvane::IA {
 
+class TAbstractSaveable;
 class TSaveWriter;
 class TSaveReader;
 class TTeam;
@@ -25,5 +30,9 @@ void SaveTeamReference(TSaveWriter &writer, const TTeam *team);
 TTeam *LoadTeamReference(TSaveReader &reader);
 void SaveDescriptorReference(TSaveWriter &writer, const TModularUnitDescriptor *descriptor);
 TModularUnitDescriptor *LoadDescriptorReference(TSaveReader &reader);
+
+// A raw 4-byte reference resolved in the world's networkable or saveable database.
+TAbstractSaveable *LoadNetworkableReference(TStream &stream);
+TAbstractSaveable *LoadSaveableReference(TStream &stream);
 
 } // namespace Qelvane::IA

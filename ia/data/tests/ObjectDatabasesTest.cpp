@@ -2,6 +2,7 @@
 // references in streams and the strategic AI's block save.
 #include "core/files/MemoryStream.h"
 #include "ia/data/Networkable.h"
+#include "ia/data/SaveReferences.h"
 #include "ia/data/SaveableDatabase.h"
 #include "ia/data/SaveableDatabaseCPP.h"
 #include "ia/data/SaveableNoTerminateCheck.h"
@@ -83,6 +84,10 @@ TEST_F(ObjectDatabasesTest, IdsFollowRegistrationAndLoadedIds) {
   EXPECT_EQ(ReadObjectReference(&Saveable, stream), nullptr);
   EXPECT_EQ(ReadObjectReference(&Saveable, stream), &c);
   EXPECT_EQ(ReadObjectReference(&Saveable, stream), nullptr); // the stream has ended
+  stream.SetPosition(4);
+  EXPECT_EQ(LoadSaveableReference(stream), &c);
+  stream.SetPosition(4);
+  EXPECT_EQ(LoadNetworkableReference(stream), nullptr); // not a networkable
 }
 
 TEST_F(ObjectDatabasesTest, NetworkablesLeaveWhenDestroyedNotWhenKilled) {
