@@ -2,7 +2,7 @@
 // together with signal 1), signal 1 alone when only what the interface shows changes.
 #pragma once
 
-#include "ia/data/PackSignaux.h"
+#include "ia/data/PackSignauxEmitterPack.h"
 
 namespace Qelvane::IA {
 
@@ -17,8 +17,10 @@ public:
 };
 
 class TPackSignaux_PiggyBank_Manager
-    : public TPackSignaux_Base_Manager<EPackSignaux_PiggyBank, 2, TPackSignaux_PiggyBank_Listener,
-                                       0> {
+    : public TPackSignaux_EmitterManager<
+          EPackSignaux_PiggyBank, TPackSignaux_PiggyBank_Listener, 0, TPiggyBank,
+          &TPackSignaux_PiggyBank_Listener::On_Signal_PiggyBank_Changed,
+          &TPackSignaux_PiggyBank_Listener::On_Signal_PiggyBank_Changed_Interface> {
 public:
   // The amount changed (set, add, validate): signal 0, then signal 1.
   void EmitAmountChanged(TPiggyBank *account) {
@@ -28,17 +30,6 @@ public:
   // Only the shown amount changed (cancel, update, reserve): signal 1.
   void EmitInterfaceChanged(TPiggyBank *account) {
     Emit(EPackSignaux_PiggyBank::ChangedInterface, account);
-  }
-
-private:
-  void Emit(EPackSignaux_PiggyBank signal, TPiggyBank *account) {
-    DeliverToListeners(signal, [&](TPackSignaux_PiggyBank_Listener *listener) {
-      if (signal == EPackSignaux_PiggyBank::Changed) {
-        listener->On_Signal_PiggyBank_Changed(account);
-      } else {
-        listener->On_Signal_PiggyBank_Changed_Interface(account);
-      }
-    });
   }
 };
 

@@ -2,7 +2,7 @@
 // Listeners disconnect themselves when they die.
 #pragma once
 
-#include "ia/data/PackSignaux.h"
+#include "ia/data/PackSignauxEmitterPack.h"
 
 namespace Qelvane::IA {
 
@@ -22,25 +22,10 @@ public:
   virtual void On_Signal_Request_Terminated(TProductionRequest *) {}
 };
 
-class TPackSignaux_ProductionRequest_Manager
-    : public TPackSignaux_Base_Manager<EPackSignaux_ProductionRequest, 3,
-                                       TPackSignaux_ProductionRequest_Listener, 1> {
-public:
-  void Emit(EPackSignaux_ProductionRequest signal, TProductionRequest *request) {
-    DeliverToListeners(signal, [&](TPackSignaux_ProductionRequest_Listener *listener) {
-      switch (signal) {
-      case EPackSignaux_ProductionRequest::ItemProducted:
-        listener->On_Signal_Item_Producted(request);
-        break;
-      case EPackSignaux_ProductionRequest::ItemCanceled:
-        listener->On_Signal_Item_Canceled(request);
-        break;
-      case EPackSignaux_ProductionRequest::RequestTerminated:
-        listener->On_Signal_Request_Terminated(request);
-        break;
-      }
-    });
-  }
-};
+using TPackSignaux_ProductionRequest_Manager = TPackSignaux_EmitterManager<
+    EPackSignaux_ProductionRequest, TPackSignaux_ProductionRequest_Listener, 1, TProductionRequest,
+    &TPackSignaux_ProductionRequest_Listener::On_Signal_Item_Producted,
+    &TPackSignaux_ProductionRequest_Listener::On_Signal_Item_Canceled,
+    &TPackSignaux_ProductionRequest_Listener::On_Signal_Request_Terminated>;
 
 } // namespace Qelvane::IA

@@ -3,6 +3,8 @@
 #include "ia/data/PackSignauxBaseUnite.h"
 #include "ia/data/PackSignauxBluffZone.h"
 #include "ia/data/PackSignauxPiggyBank.h"
+#include "ia/data/PackSignauxStrategicPacks.h"
+#include "ia/data/PackSignauxTeam.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,39 @@ TEST(PackSignaux, UnitSignalsWithoutNativeHandlersReachOnlyTheScriptSide) {
   EXPECT_EQ(listener.Calls, (std::vector<int>{0, 7, 9, 11, 15, 16}));
   EXPECT_EQ(manager.Emitted.size(), 9u);
   manager.IPackSignaux_Base_Manager<0>::Disconnect(0, &listener);
+}
+
+struct PackSignauxMissionListener : TPackSignaux_Mission_Listener {
+  std::vector<int> Calls;
+  void On_Signal_Mission_Terminated(TMission *) override { Calls.push_back(0); }
+  void On_Signal_Mission_2(TMission *) override { Calls.push_back(2); }
+  void On_Signal_Mission_3(TMission *) override { Calls.push_back(3); }
+};
+
+TEST(PackSignaux, EmitterPacksCallTheHandlerOfEachSignal) {
+  auto listener = std::make_unique<PackSignauxMissionListener>();
+  TPackSignaux_Mission_Manager manager;
+  for (auto signal : {EPackSignaux_Mission::Terminated, EPackSignaux_Mission::Signal2,
+                      EPackSignaux_Mission::Signal3}) {
+    manager.Connect(signal, listener.get());
+  }
+  for (std::uint32_t signal : {3u, 1u, 0u, 2u, 9u}) {
+    manager.Emit(static_cast<EPackSignaux_Mission>(signal), nullptr);
+  }
+  EXPECT_EQ(listener->Calls, (std::vector<int>{3, 0, 2}));
+  listener.reset();
+  EXPECT_EQ(manager.GetEntryCount(), 0u);
+
+  struct Landed : TPackSignaux_GameplayUnite_Listener {
+    int Count = 0;
+    void On_Signal_Para_Landed(TModularUnitInstance *) override { ++Count; }
+  } landed;
+  TPackSignaux_GameplayUnite_Manager units;
+  units.Connect(EPackSignaux_GameplayUnite::ParaLanded, &landed);
+  units.Emit(EPackSignaux_GameplayUnite::ParaLanded, nullptr);
+  units.Emit(EPackSignaux_GameplayUnite::Signal7, nullptr);
+  EXPECT_EQ(landed.Count, 1);
+  units.Disconnect(EPackSignaux_GameplayUnite::ParaLanded, &landed);
 }
 
 } // namespace
