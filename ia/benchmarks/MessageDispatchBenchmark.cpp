@@ -48,7 +48,7 @@ void BM_TokenDispatcher(benchmark::State &state) {
       filters;
   const TTokenTypeFilterConstructor<THiddenIdentifierFor_Damages> damages;
   for (int i = 0; i < kSubscribers; ++i) {
-    values[i] = BenchUnit((i * 97) % kSubscribers);
+    values[i] = BenchUnit(i);
     filters.push_back(std::make_unique<TTokenValueFilterConstructor<THiddenIdentifierFor_UniteCible,
                                                                     TokenComparator_Equal>>(values[i]));
     if (withTypeFilter) {
