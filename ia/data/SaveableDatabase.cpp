@@ -20,9 +20,10 @@ bool TSaveableDatabase::Register(TAbstractSaveable *object) {
     return false;
   }
   inserted.Item->second = object;
-  const std::uint32_t id = static_cast<std::uint32_t>(object->GetObjectId()) & kIdMask;
-  if (id > LastId) {
-    LastId = id;
+  // A negative id (a damaged save) is entered but never moves the counter.
+  const std::int32_t id = object->GetObjectId();
+  if (id > 0 && static_cast<std::uint32_t>(id) > LastId) {
+    LastId = static_cast<std::uint32_t>(id);
   }
   return true;
 }

@@ -35,9 +35,10 @@ const unsigned char *TPhysicalSaveReader::LoadPayload(std::uint32_t size) {
     MarkFailed();
     return nullptr;
   }
-  Buffer.Resize(size);
-  Read(Buffer.data(), size);
-  return Buffer.data();
+  evector<unsigned char> &buffer = Buffers.emplace_back();
+  buffer.Resize(size);
+  Read(buffer.data(), size);
+  return buffer.data();
 }
 
 } // namespace Qelvane::IA

@@ -1,6 +1,6 @@
 // The reader an object opens on the shared save stream: it reads the stream version where the
-// writer stamped it and holds the payload of the top-level chunk being read, which every chunk
-// nested in it reads as a window without copying.
+// writer stamped it and holds the payloads of its top-level chunks, which every chunk nested in
+// them reads as a window without copying.
 #pragma once
 
 #include "core/runtime/Vector.h"
@@ -21,13 +21,15 @@ public:
   // Bytes left in the stream after the position.
   std::uint32_t GetBytesLeft();
   TStream &GetStream() { return Stream; }
-  // Replaces the payload buffer by size bytes of the stream; null and failed when the stream holds
-  // fewer (nothing is reserved for a length the stream cannot hold).
+  // Reads size bytes of the stream into a payload buffer that lives as long as this reader; null
+  // and failed when the stream holds fewer (nothing is reserved for a length it cannot hold).
   const unsigned char *LoadPayload(std::uint32_t size);
 
 private:
   TStream &Stream;
-  evector<unsigned char> Buffer;
+  // One buffer per top-level chunk, so that a chunk reader still alive from an earlier chunk never
+  // points into memory that a later one reused.
+  evector<evector<unsigned char>> Buffers;
 };
 
 } // namespace Qelvane::IA

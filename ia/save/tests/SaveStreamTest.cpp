@@ -106,6 +106,27 @@ TEST(SaveStreamReading, PartlyReadChunkLeavesParentAtTheNextChunk) {
   EXPECT_FALSE(reader.HasFailed());
 }
 
+TEST(SaveStreamReading, AnEarlierTopLevelChunkStaysReadableAfterTheNextOpens) {
+  TMemoryStream stream;
+  SaveStreamFill(stream, SaveStreamBytesBuilder()
+                             .I32(3)
+                             .I32(3)
+                             .I32(8)
+                             .I32(1)
+                             .I32(2)
+                             .I32(3)
+                             .I32(4)
+                             .I32(9)
+                             .Bytes);
+  TPhysicalSaveReader reader(stream, nullptr);
+  TChunkSaveReader first(reader);
+  EXPECT_EQ(first.ReadValue<std::int32_t>(), 1);
+  TChunkSaveReader second(reader);
+  EXPECT_EQ(first.ReadValue<std::int32_t>(), 2);
+  EXPECT_EQ(second.ReadValue<std::int32_t>(), 9);
+  EXPECT_FALSE(reader.HasFailed());
+}
+
 TEST(SaveStreamReading, GatedOpeningBelowTheMinimumConsumesNothing) {
   TMemoryStream stream;
   SaveStreamFill(stream,
@@ -201,13 +222,13 @@ TEST(SaveStreamChecksum, DigestsMatchTheKnownMD5Values) {
   EXPECT_EQ(empty.GetDigest(), MD5Digest::FromText("d41d8cd98f00b204e9800998ecf8427e"));
   TCrcSaveWriter whole;
   whole.Write("abc", 3);
-  TCrcSaveWriter pieces;
-  pieces.Write("a", 1);
-  pieces.Write("b", 1);
-  pieces.Write("c", 1);
+  TCrcSaveWriter split;
+  split.Write("a", 1);
+  split.Write("b", 1);
+  split.Write("c", 1);
   const MD5Digest expected = MD5Digest::FromText("900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(whole.GetDigest(), expected);
-  EXPECT_EQ(pieces.GetDigest(), expected);
+  EXPECT_EQ(split.GetDigest(), expected);
 }
 
 struct SaveLoadContextStack : ISavedStateStack {
