@@ -85,7 +85,8 @@ class TAbstractToken {
 public:
   explicit TAbstractToken(TTokenIdentifier identifier) : Identifier(identifier) {}
   virtual ~TAbstractToken() = default;
-  // Copy-constructs this token at memory (sized and aligned for it) and returns the copy.
+  // Copy-constructs this token at memory (sized and aligned for it) and returns the copy; null
+  // memory gives null.
   virtual TAbstractToken *CopyInto(void *memory) const = 0;
   // Hands the token to its value type's node in the bin of its identifier.
   virtual void DispatchTo(TDispatchBin &bin, TRouteState &state) const = 0;
@@ -118,7 +119,9 @@ public:
   TToken(TTokenIdentifier identifier, const T &value) : TAbstractToken(identifier), Value(value) {}
   TToken(const TToken &) = default;
 
-  TAbstractToken *CopyInto(void *memory) const override { return ::new (memory) TToken(*this); }
+  TAbstractToken *CopyInto(void *memory) const override {
+    return memory != nullptr ? ::new (memory) TToken(*this) : nullptr;
+  }
   void DispatchTo(TDispatchBin &bin, TRouteState &state) const override;
   ETokenValueType GetValueType() const override { return TTokenValueTraits<T>::kTag; }
   std::uint32_t GetStorageSize() const override { return TokenStorageSize<T>(); }

@@ -32,7 +32,7 @@ void TMaskorrMessageDispatcher::DeleteCurrentBuffers() {
   DeleteBuffers(GetCurrentBuffers());
 }
 
-void TMaskorrMessageDispatcher::Flip() {
+void TMaskorrMessageDispatcher::SwapTickBuffers() {
   Current = 1 - Current;
 }
 

@@ -53,6 +53,8 @@ public:
     }
     return GetEmptyBuffer<M>();
   }
+  // The same, under the name the settlement layer uses.
+  template <class M> const TMessageBufferImpl<M> &GetBuffer() const { return GetMessages<M>(); }
   // Moves the kind's current messages into an empty local buffer; the set keeps an empty buffer
   // with the local buffer's fresh pool. True when messages were taken.
   template <class M> bool TakeBuffer(TMessageBufferImpl<M> &local) {
@@ -79,10 +81,14 @@ public:
 
   // Removes every message that concerns the unit, from the next tick's set, then the current one.
   void RemoveMessagesConcerning(TModularUnitId unit);
+  // The same, under the name the settlement layer uses.
+  void RemoveMessagesReferringTo(TModularUnitId unit) { RemoveMessagesConcerning(unit); }
   // Destroys every buffer of the current set and empties it.
   void DeleteCurrentBuffers();
   // Makes the other set current.
-  void Flip();
+  void SwapTickBuffers();
+  // The same, under the name the world's tick end uses.
+  void Flip() { SwapTickBuffers(); }
 
   TBufferSet &GetCurrentBuffers() { return Sets[Current]; }
   TBufferSet &GetNextTickBuffers() { return Sets[1 - Current]; }
