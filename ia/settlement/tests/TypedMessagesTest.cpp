@@ -10,6 +10,7 @@
 #include "ia/settlement/MaskorrMessageDispatcher.h"
 #include "ia/settlement/MaskorrMessageDispatcherDescriptor.h"
 #include "reflection/rtti/MetaClass.h"
+#include "ia/settlement/PendingKills.h"
 #include "ia/settlement/SimulationMessages.h"
 
 #include <gtest/gtest.h>
@@ -446,6 +447,48 @@ TEST(TypedMessageDescriptor, DataClassCreatesByClassWithItsTwoProperties) {
   auto *descriptor = static_cast<TMaskorrMessageDispatcherDescriptor *>(object.Get());
   EXPECT_EQ(descriptor->GrowSize, 0u);
   EXPECT_EQ(descriptor->Name.GetIndex(), 0u);
+}
+
+} // namespace
+} // namespace Qelvane::IA
+
+namespace Qelvane::IA {
+namespace {
+
+TEST(PendingKills, OneKillPerUnitByTheMergeRules) {
+  TModularUnitInstance a(TModularUnitId(1), false), b(TModularUnitId(2), false),
+      c(TModularUnitId(3), false);
+  TMessageBufferImpl<TIAKillGameplayMessage> gameplay;
+  auto kill = [&gameplay](TModularUnitInstance *object, std::int32_t reason) {
+    TIAKillGameplayMessage message;
+    message.UnitObject = object;
+    message.Unit = TModularUnitId(99); // the unit object decides
+    message.Reason = reason;
+    gameplay.Push(message);
+  };
+  kill(&a, 10);
+  kill(&a, 0);  // replaces: the pending reason 10 >= 0
+  kill(&a, 5);  // dropped: 0 < 5
+  kill(&b, 0);
+  kill(nullptr, 0); // designates no unit
+  TMessageBufferImpl<TIAKillLogicMessage> logic;
+  TIAKillLogicMessage finalKill;
+  finalKill.Unit = TModularUnitId(2); // b already has a gameplay kill: dropped
+  logic.Push(finalKill);
+  finalKill.Unit = TModularUnitId(3);
+  logic.Push(finalKill);
+
+  TPendingKills pending;
+  pending.MarkFinished(TModularUnitId(3)); // c was finished earlier in this end of tick
+  pending.Merge(gameplay, logic);
+  const auto &kills = pending.GetKills();
+  ASSERT_EQ(kills.size(), 2u);
+  EXPECT_EQ(kills[0].Unit, TModularUnitId(1));
+  EXPECT_EQ(kills[0].Reason, 0);
+  EXPECT_TRUE(kills[0].Gameplay);
+  EXPECT_EQ(kills[1].Unit, TModularUnitId(2));
+  EXPECT_TRUE(kills[1].Gameplay);
+  (void)c;
 }
 
 } // namespace
