@@ -1,0 +1,45 @@
+// The handle of a simulation object (a modular unit): the bank page in the high 16 bits and the
+// slot in the low 16 bits. Slots are reused across pages, so two handles are the same object
+// only when both halves agree; -1 designates no object. Messages, module tables and saves refer
+// to units by this handle, never by address.
+#pragma once
+
+#include <cstdint>
+
+namespace Qelvane::IA {
+
+class TModularUnitId {
+public:
+  // The handle of no object.
+  static constexpr std::int32_t kNone = -1;
+
+  constexpr TModularUnitId() = default;
+  constexpr explicit TModularUnitId(std::int32_t handle) : Handle(handle) {}
+  // The handle of a slot of a bank page.
+  static constexpr TModularUnitId FromPageAndSlot(std::uint16_t page, std::uint16_t slot) {
+    return TModularUnitId(static_cast<std::int32_t>((std::uint32_t(page) << 16) | slot));
+  }
+
+  constexpr std::int32_t GetHandle() const { return Handle; }
+  // The slot: the index of the unit in the module tables of the world controllers.
+  constexpr std::uint16_t GetSlot() const { return static_cast<std::uint16_t>(Handle & 0xFFFF); }
+  constexpr std::uint16_t GetPage() const {
+    return static_cast<std::uint16_t>(std::uint32_t(Handle) >> 16);
+  }
+  constexpr bool IsValid() const { return Handle != kNone; }
+
+  friend constexpr bool operator==(TModularUnitId a, TModularUnitId b) {
+    return a.Handle == b.Handle;
+  }
+  friend constexpr bool operator!=(TModularUnitId a, TModularUnitId b) { return !(a == b); }
+  friend constexpr bool operator<(TModularUnitId a, TModularUnitId b) {
+    return a.Handle < b.Handle;
+  }
+
+private:
+  std::int32_t Handle = kNone;
+};
+
+static_assert(sizeof(TModularUnitId) == 4, "handles are saved and hashed as 32-bit values");
+
+} // namespace Qelvane::IA

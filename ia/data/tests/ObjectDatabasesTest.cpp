@@ -1,0 +1,198 @@
+// The world's object tables: id assignment, duplicates, the killable watch of networkables, object
+// references in streams and the strategic AI's block save.
+#include "core/files/MemoryStream.h"
+#include "ia/data/Networkable.h"
+#include "ia/data/SaveReferences.h"
+#include "ia/data/SaveableDatabase.h"
+#include "ia/data/SaveableDatabaseCPP.h"
+#include "ia/data/SaveableNoTerminateCheck.h"
+#include "ia/data/WorldDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace Qelvane::IA {
+namespace {
+
+class ObjectDatabasesTest : public ::testing::Test {
+protected:
+  ObjectDatabasesTest() { Install(); }
+  ~ObjectDatabasesTest() override { SetWorldDatabases(TWorldDatabases()); }
+  void Install() {
+    TWorldDatabases databases;
+    databases.Networkable = &Networkable;
+    databases.Saveable = &Saveable;
+    databases.SaveableCPP = &CPP;
+    databases.CreateSaveableCPP = &CreateObject;
+    SetWorldDatabases(databases);
+  }
+
+  struct TObjectDatabasesItem : TSaveableCPP {
+    TObjectDatabasesItem() = default;
+    TObjectDatabasesItem(std::int32_t kind, std::int32_t id) : TSaveableCPP(id), Kind(kind) {}
+    std::int32_t GetKind() const override { return Kind; }
+    void FillState(TStream &stream) override { stream.Write(&Payload, sizeof(Payload)); }
+    void LoadState(TStream &stream) override {
+      int status = 0;
+      stream.ReadWithStatus(&Payload, sizeof(Payload), status);
+    }
+    std::int32_t Kind = 0;
+    std::int32_t Payload = 0;
+  };
+
+  // The objects the factory made, owned by the test as the strategic AI would own them.
+  static std::vector<std::unique_ptr<TObjectDatabasesItem>> &Created() {
+    static std::vector<std::unique_ptr<TObjectDatabasesItem>> created;
+    return created;
+  }
+  static TSaveableCPP *CreateObject(std::int32_t kind, std::int32_t id) {
+    if (kind < 0) {
+      return nullptr; // unknown kind
+    }
+    Created().push_back(std::make_unique<TObjectDatabasesItem>(kind, id));
+    return Created().back().get();
+  }
+
+  TNetworkableDatabase Networkable;
+  TSaveableDatabase Saveable;
+  TSaveableDatabaseCPP CPP;
+};
+
+TEST_F(ObjectDatabasesTest, IdsFollowRegistrationAndLoadedIds) {
+  TSaveableNoTerminateCheck a, b, c;
+  EXPECT_EQ(a.GetObjectId(), 1);
+  EXPECT_EQ(b.GetObjectId(), 2);
+  EXPECT_EQ(c.GetObjectId(), 3);
+  TSaveableNoTerminateCheck loaded(10);
+  TSaveableNoTerminateCheck next;
+  EXPECT_EQ(next.GetObjectId(), 11);
+  TSaveableNoTerminateCheck older(5);
+  EXPECT_EQ(Saveable.GetLastId(), 11u);
+  EXPECT_EQ(Saveable.Find(5), &older);
+  EXPECT_EQ(Saveable.Find(0), nullptr);
+  EXPECT_EQ(Saveable.Find(12), nullptr);
+  EXPECT_TRUE(b.Terminate());
+  EXPECT_FALSE(b.Terminate());
+  EXPECT_EQ(Saveable.Find(2), nullptr);
+
+  TMemoryStream stream;
+  WriteObjectReference(nullptr, stream);
+  WriteObjectReference(&c, stream);
+  stream.SetPosition(0);
+  EXPECT_EQ(ReadObjectReference(&Saveable, stream), nullptr);
+  EXPECT_EQ(ReadObjectReference(&Saveable, stream), &c);
+  EXPECT_EQ(ReadObjectReference(&Saveable, stream), nullptr); // the stream has ended
+  stream.SetPosition(4);
+  EXPECT_EQ(LoadSaveableReference(stream), &c);
+  stream.SetPosition(4);
+  EXPECT_EQ(LoadNetworkableReference(stream), nullptr); // not a networkable
+}
+
+TEST_F(ObjectDatabasesTest, NetworkablesLeaveWhenDestroyedNotWhenKilled) {
+  TNetworkable first(true);
+  auto second = std::make_unique<TNetworkable>(first.GetObjectId(), true);
+  EXPECT_EQ(Networkable.Find(first.GetObjectId()), &first);
+  second->Kill();
+  second.reset();
+  EXPECT_EQ(Networkable.Find(first.GetObjectId()), &first);
+
+  first.QelFonctionalKill(); // killed only: still named by commands and saves
+  EXPECT_EQ(Networkable.Find(first.GetObjectId()), &first);
+  first.Kill(); // its holders drop it
+  EXPECT_EQ(Networkable.Find(first.GetObjectId()), nullptr);
+
+  std::int32_t id = 0;
+  {
+    TNetworkable deletedAlive(true);
+    id = deletedAlive.GetObjectId();
+    EXPECT_EQ(Networkable.Find(id), &deletedAlive);
+  }
+  EXPECT_EQ(Networkable.Find(id), nullptr);
+}
+
+TEST_F(ObjectDatabasesTest, CppTableKeepsCounterIdsAndKindsThroughASave) {
+  TMemoryStream stream;
+  {
+    TObjectDatabasesItem a;
+    a.Kind = 4;
+    a.Payload = 40;
+    TObjectDatabasesItem b;
+    b.Kind = 7;
+    b.Payload = 70;
+    EXPECT_EQ(a.GetObjectId(), 1);
+    EXPECT_EQ(b.GetObjectId(), 2);
+    CPP.FillState(stream);
+  }
+  EXPECT_EQ(CPP.Find(1), nullptr);
+
+  TSaveableDatabaseCPP restored;
+  TWorldDatabases databases = GetWorldDatabases();
+  databases.SaveableCPP = &restored;
+  SetWorldDatabases(databases);
+  stream.SetPosition(0);
+  ASSERT_TRUE(restored.LoadState(stream));
+  EXPECT_EQ(restored.GetCounter(), 3);
+  auto *a = dynamic_cast<TObjectDatabasesItem *>(restored.Find(1));
+  auto *b = dynamic_cast<TObjectDatabasesItem *>(restored.Find(2));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->Kind, 4);
+  EXPECT_EQ(a->Payload, 40);
+  EXPECT_EQ(b->Kind, 7);
+  EXPECT_EQ(b->Payload, 70);
+  TObjectDatabasesItem later;
+  EXPECT_EQ(later.GetObjectId(), 3);
+  Created().clear();
+  EXPECT_EQ(restored.Find(1), nullptr);
+}
+
+TEST_F(ObjectDatabasesTest, RobustnessCppLoadRefusesDamagedBlocks) {
+  TMemoryStream source;
+  {
+    TObjectDatabasesItem a;
+    a.Kind = 1;
+    TObjectDatabasesItem b;
+    b.Kind = 2;
+    CPP.FillState(source);
+  }
+  const auto *data = static_cast<const unsigned char *>(source.GetData());
+  const std::vector<unsigned char> valid(data, data + source.GetSize());
+  auto load = [](const std::vector<unsigned char> &bytes) {
+    TSaveableDatabaseCPP table;
+    TMemoryStream stream;
+    if (!bytes.empty()) {
+      stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+      stream.SetPosition(0);
+    }
+    TWorldDatabases databases = GetWorldDatabases();
+    TSaveableDatabaseCPP *previous = databases.SaveableCPP;
+    databases.SaveableCPP = &table;
+    SetWorldDatabases(databases);
+    const bool loaded = table.LoadState(stream);
+    Created().clear();
+    databases.SaveableCPP = previous;
+    SetWorldDatabases(databases);
+    return loaded;
+  };
+  EXPECT_TRUE(load(valid));
+  // Cut inside the pairs: refused before anything is created.
+  for (std::size_t size = 0; size < 8 + 16; ++size) {
+    EXPECT_FALSE(load(std::vector<unsigned char>(valid.begin(), valid.begin() + size))) << size;
+  }
+  for (std::size_t i = 0; i < valid.size(); ++i) {
+    auto flipped = valid;
+    flipped[i] ^= 0x80;
+    load(flipped);
+  }
+  const std::vector<unsigned char> huge = {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F};
+  EXPECT_FALSE(load(huge));
+  // A repeated id: the first object keeps it and the load reports the damage.
+  const std::vector<unsigned char> repeated = {3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
+                                               1, 0, 0, 0, 1, 0, 0, 0};
+  EXPECT_FALSE(load(repeated));
+}
+
+} // namespace
+} // namespace Qelvane::IA

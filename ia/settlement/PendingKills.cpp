@@ -1,0 +1,44 @@
+#include "ia/settlement/PendingKills.h"
+
+#include "ia/ModularUnitInstance.h"
+
+namespace Qelvane::IA {
+
+bool TPendingKills::IsFinished(TModularUnitId unit) const {
+  for (TModularUnitId finished : Finished) {
+    if (finished == unit) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void TPendingKills::Offer(const TKill &kill) {
+  if (!kill.Unit.IsValid() || IsFinished(kill.Unit)) {
+    return;
+  }
+  for (TKill &pending : Kills) {
+    if (pending.Unit == kill.Unit) {
+      if (pending.Gameplay && kill.Gameplay && pending.Reason >= kill.Reason) {
+        pending = kill;
+      }
+      return;
+    }
+  }
+  Kills.push_back(kill);
+}
+
+void TPendingKills::Merge(const TMessageBufferImpl<TIAKillGameplayMessage> &gameplay,
+                          const TMessageBufferImpl<TIAKillLogicMessage> &logic) {
+  for (std::uint32_t i = 0; i < gameplay.GetCount(); ++i) {
+    const TIAKillGameplayMessage &message = gameplay[i];
+    if (message.UnitObject != nullptr) {
+      Offer({message.UnitObject->GetModularUnitId(), message.UnitObject, true, message.Reason});
+    }
+  }
+  for (std::uint32_t i = 0; i < logic.GetCount(); ++i) {
+    Offer({logic[i].Unit, nullptr, false, 0});
+  }
+}
+
+} // namespace Qelvane::IA
