@@ -48,7 +48,9 @@ void TRebindableDependencyList::Release() {
 }
 
 TEmptyDependencyContainer::TEmptyDependencyContainer()
-    : TSingleton<TEmptyDependencyContainer, 1>(this), Empty(new TRebindableDependencyList()) {}
+    : TSingleton<TEmptyDependencyContainer, 1>(this) {
+  Empty.AddReference();
+}
 
 TRebindableDependencyList *TEmptyDependencyContainer::GetEmptyList() {
   return GetInstance()->GetList();

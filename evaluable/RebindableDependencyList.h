@@ -94,16 +94,18 @@ private:
 class TEmptyDependencyContainer final
     : public Meta::TSingleton<TEmptyDependencyContainer, 1> {
 public:
+  // Holds the first reference of its list, which never goes back to a pool: the list lives in
+  // the container, so it outlasts the pools destroyed before the container at shutdown.
   TEmptyDependencyContainer();
   ~TEmptyDependencyContainer() override = default;
 
-  // The shared empty list (the container keeps its own reference).
-  TRebindableDependencyList *GetList() const { return Empty.Get(); }
+  // The shared empty list.
+  TRebindableDependencyList *GetList() { return &Empty; }
   // The list of the one container, made on first use.
   static TRebindableDependencyList *GetEmptyList();
 
 private:
-  TDependencyListRef Empty;
+  TRebindableDependencyList Empty;
 };
 
 } // namespace Qelvane::Evaluable

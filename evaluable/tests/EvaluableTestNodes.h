@@ -55,10 +55,12 @@ class TEvaluableTestAlias : public TRebindableEvaluable {
   }
 };
 
-// Typed nodes of two classes, with children given at construction; every destruction is recorded
-// with whether the node was marked, and a node destroyed twice is recorded twice.
+// Typed nodes of two classes, with children given at construction; each node has an identity of
+// its own, and every destruction is recorded by identity with whether the node was marked (a node
+// destroyed twice is recorded twice).
 struct TTypedTestRecord {
-  std::multiset<const void *> Destroyed;
+  std::uint32_t Created = 0;
+  std::multiset<std::uint32_t> Destroyed;
   std::uint32_t MarkedDestroyed = 0;
 };
 TTypedTestRecord &TypedTestRecord();
@@ -67,15 +69,18 @@ template <int Class> class TTypedTestNode final : public TAbstractTypedEvaluable
 public:
   explicit TTypedTestNode(std::initializer_list<TAbstractTypedEvaluable *> children = {},
                           bool contextDependent = false)
-      : TAbstractTypedEvaluable(contextDependent, false), Held(children) {
+      : TAbstractTypedEvaluable(contextDependent, false), Id(++TypedTestRecord().Created),
+        Held(children) {
     SetChildren(Held.data(), std::uint32_t(Held.size()));
   }
   ~TTypedTestNode() override {
-    TypedTestRecord().Destroyed.insert(this);
+    TypedTestRecord().Destroyed.insert(Id);
     if (HasFlag(FlagMarked)) {
       ++TypedTestRecord().MarkedDestroyed;
     }
   }
+
+  const std::uint32_t Id;
 
   // Larger than the base's pool blocks: from the general heap.
   static void *operator new(std::size_t size) { return ::operator new(size); }
