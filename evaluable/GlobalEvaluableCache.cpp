@@ -5,6 +5,7 @@
 #include "evaluable/TypedFormSweeps.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <typeinfo>
 
 namespace Qelvane::Evaluable {
@@ -201,6 +202,33 @@ TAbstractTypedEvaluable *TGlobalEvaluableCache::Intern(TAbstractTypedEvaluable *
   return node;
 }
 
+TAbstractTypedEvaluable *TGlobalEvaluableCache::FindConstant(std::int32_t type,
+                                                             const void *value) const {
+  if (!TEvaluableConstantKey::IsFoldableType(type)) {
+    return nullptr;
+  }
+  const TEvaluableConstantKey key(type, value);
+  if (const auto *entry = OldConstants.Find(key)) {
+    return entry->second;
+  }
+  const auto *entry = YoungConstants.Find(key);
+  return entry != nullptr ? entry->second : nullptr;
+}
+
+TAbstractTypedEvaluable *TGlobalEvaluableCache::AddConstant(std::int32_t type, const void *value,
+                                                            TAbstractTypedEvaluable *constant) {
+  if (!TEvaluableConstantKey::IsFoldableType(type)) {
+    PendingKeptNodes.push_back(constant);
+    return constant;
+  }
+  if (TNode *held = FindConstant(type, value); held != nullptr && held != constant) {
+    PendingKeptNodes.push_back(constant);
+    return held;
+  }
+  YoungConstants.FindOrInsert(TEvaluableConstantKey(type, value)).Item->second = constant;
+  return constant;
+}
+
 void TGlobalEvaluableCache::KeepNode(TAbstractTypedEvaluable *node) {
   PendingKeptNodes.push_back(node);
 }
@@ -269,6 +297,14 @@ void TGlobalEvaluableCache::Sweep() {
       doomed.push_back(node);
     }
   }
+  for (const auto &entry : YoungConstants) {
+    if (entry.second->HasFlag(TNode::FlagMarked)) {
+      OldConstants.FindOrInsert(entry.first).Item->second = entry.second;
+    } else {
+      doomed.push_back(entry.second);
+    }
+  }
+  YoungConstants.Clear();
   for (std::uint32_t map = 0; map < NodeMapCount; ++map) {
     FilterKeyedTypedForms(OldNodeMaps[map], YoungNodeMaps[map], &GlobalCacheKeepsMarked, nullptr,
                           doomed);
@@ -326,6 +362,11 @@ void TGlobalEvaluableCache::CollectOwnedNodes(TPointerSet &nodes) const {
     OldForms[arity]->CollectNodes(nodes);
     YoungForms[arity]->CollectNodes(nodes);
   }
+  for (const TEvaluableConstantMap *constants : {&OldConstants, &YoungConstants}) {
+    for (const auto &entry : *constants) {
+      nodes.FindOrInsert(entry.second);
+    }
+  }
   for (std::uint32_t map = 0; map < NodeMapCount; ++map) {
     for (const auto &entry : OldNodeMaps[map]) {
       nodes.FindOrInsert(entry.second);
@@ -368,6 +409,8 @@ void TGlobalEvaluableCache::ReleaseEverything() {
     YoungForms[arity]->ClearAndRelease();
   }
   PinnableNodes.FreeStorage();
+  OldConstants.FreeStorage();
+  YoungConstants.FreeStorage();
   for (std::uint32_t map = 0; map < NodeMapCount; ++map) {
     OldNodeMaps[map].FreeStorage();
     YoungNodeMaps[map].FreeStorage();

@@ -15,6 +15,7 @@
 #include "core/runtime/FastHashMap.h"
 #include "core/runtime/VirtualNamedCallback.h"
 #include "evaluable/ArityCacheSet.h"
+#include "evaluable/EvaluableConstantTable.h"
 #include "evaluable/FxMapLoaderManager.h"
 #include "evaluable/PointerSet.h"
 #include "evaluable/TypedFormCache.h"
@@ -86,6 +87,13 @@ public:
   // The node to use for the node: an equal interned node (the given one destroyed) or the node
   // itself, flagged interned.
   TAbstractTypedEvaluable *Intern(TAbstractTypedEvaluable *node);
+  // The typed constant of the value type and value (the value read as that type), or null.
+  TAbstractTypedEvaluable *FindConstant(std::int32_t type, const void *value) const;
+  // Keeps a new typed constant under its value and answers the node to use: the constant, or one
+  // already kept for an equal value (the new one is then left to the next sweep). A value type
+  // constants are not kept for is only owned.
+  TAbstractTypedEvaluable *AddConstant(std::int32_t type, const void *value,
+                                       TAbstractTypedEvaluable *constant);
   // Keeps a node without a key (one replaced by its folded constant) until the next sweep decides.
   void KeepNode(TAbstractTypedEvaluable *node);
   // The node map entries (young first, then old); null when absent.
@@ -129,6 +137,7 @@ public:
   TBaseCacheForOneArity *GetYoungCache(std::uint32_t arity) const { return YoungForms[arity]; }
   std::uint32_t GetKeptNodeCount() const { return KeptNodes.size(); }
   std::uint32_t GetInternedCount() const { return OldInterned.size() + YoungInterned.size(); }
+  std::uint32_t GetOldConstantCount() const { return OldConstants.size(); }
 
 private:
   struct TRefreshEntry {
@@ -150,10 +159,12 @@ private:
   RTTI::TBaseClass *MultiplicationIntrinsic = nullptr;
   std::atomic<std::int32_t> DestroyedCount{0};
   TArityCacheSet OldForms;
+  TEvaluableConstantMap OldConstants;
   TNodeMap OldNodeMaps[NodeMapCount];
   evector<TAbstractTypedEvaluable *> KeptNodes;
   TInternedNodeSet OldInterned;
   TArityCacheSet YoungForms;
+  TEvaluableConstantMap YoungConstants;
   TNodeMap YoungNodeMaps[NodeMapCount];
   evector<TAbstractTypedEvaluable *> PendingKeptNodes;
   TInternedNodeSet YoungInterned;

@@ -66,6 +66,19 @@ TEST(EvaluableDependencies, AliasListsAreSharedMergedInAddressOrderAndDistinct) 
   EXPECT_EQ(EvaluableDependencies(*twice), (std::vector<TEvaluable *>{low, high}));
 }
 
+TEST(EvaluableDependencies, DestroyedNodesReleaseTheirChildrenAndGiveStorageToTheirOwnClass) {
+  const refptr<TEvaluable> shared = EvaluableLeaf();
+  const std::int32_t leaves = TEvaluableTestLeaf::StaticMetaClass()->GetLiveInstanceCount();
+  const std::int32_t pairs = TEvaluableTestPair::StaticMetaClass()->GetLiveInstanceCount();
+  refptr<TEvaluable> holder = EvaluablePair(shared, EvaluableLeaf());
+  EXPECT_EQ(TEvaluableTestPair::StaticMetaClass()->GetLiveInstanceCount(), pairs + 1);
+  const std::int32_t held = shared->GetStrongCount();
+  holder = nullptr;
+  EXPECT_EQ(shared->GetStrongCount(), held - 1);
+  EXPECT_EQ(TEvaluableTestPair::StaticMetaClass()->GetLiveInstanceCount(), pairs);
+  EXPECT_EQ(TEvaluableTestLeaf::StaticMetaClass()->GetLiveInstanceCount(), leaves);
+}
+
 class EvaluableRecordingVisitor final : public TEvaluableVisitorConstOrNot<1> {
 public:
   void VisitConst(const TEvaluable *node) override { Seen.push_back(node); }

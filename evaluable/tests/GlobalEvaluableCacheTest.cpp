@@ -3,6 +3,7 @@
 #include "evaluable/tests/EvaluableTestNodes.h"
 #include "evaluable/tests/EvaluableTestSupport.h"
 #include "core/runtime/NamedCallBackManager.h"
+#include "reflection/rtti/TypeCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,35 @@ TEST_F(GlobalEvaluableCache, RequestsOfMoreThanNineChildrenCannotBeKeyed) {
   EXPECT_THROW(Cache->Lookup(request, false), EStatificationException);
   auto node = std::make_unique<TTypedTestNodeA>();
   EXPECT_THROW(Cache->Insert(request, node.get()), EStatificationException);
+}
+
+TEST_F(GlobalEvaluableCache, ConstantsAreSharedByTypeAndValue) {
+  const float half = 1.5f, other = 2.5f;
+  const std::int32_t one = 1;
+  const std::uint32_t unsignedOne = 1;
+  auto *floatNode = new TTypedTestNodeA();
+  auto *intNode = new TTypedTestNodeA();
+  auto *textNode = new TTypedTestNodeA();
+  EXPECT_EQ(Cache->FindConstant(RTTI::TypeCode::Float, &half), nullptr);
+  EXPECT_EQ(Cache->AddConstant(RTTI::TypeCode::Float, &half, floatNode), floatNode);
+  EXPECT_EQ(Cache->AddConstant(RTTI::TypeCode::Int, &one, intNode), intNode);
+  const TQelString<char> text("Fx"), sameText("Fx");
+  EXPECT_EQ(Cache->AddConstant(RTTI::TypeCode::String, &text, textNode), textNode);
+  const float halfAgain = 1.5f;
+  EXPECT_EQ(Cache->FindConstant(RTTI::TypeCode::Float, &halfAgain), floatNode);
+  EXPECT_EQ(Cache->FindConstant(RTTI::TypeCode::Float, &other), nullptr);
+  EXPECT_EQ(Cache->FindConstant(RTTI::TypeCode::Unsigned, &unsignedOne), nullptr);
+  EXPECT_EQ(Cache->FindConstant(RTTI::TypeCode::String, &sameText), textNode);
+  // An equal value added again answers the kept node; the new one is left to the sweep.
+  auto *duplicate = new TTypedTestNodeA();
+  const std::uint32_t duplicateId = duplicate->Id;
+  EXPECT_EQ(Cache->AddConstant(RTTI::TypeCode::Float, &halfAgain, duplicate), floatNode);
+  floatNode->Mark();
+  Cache->Sweep();
+  EXPECT_TRUE(Destroyed(duplicate, duplicateId));
+  EXPECT_EQ(Cache->GetOldConstantCount(), 1u);
+  EXPECT_EQ(Cache->FindConstant(RTTI::TypeCode::Float, &half), floatNode);
+  EXPECT_EQ(Cache->FindConstant(RTTI::TypeCode::Int, &one), nullptr);
 }
 
 TEST_F(GlobalEvaluableCache, ReservingRoundsToAPowerOfTwoWithTwiceAsManySlots) {
