@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <atomic>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace Qelvane::Evaluable {
@@ -265,6 +267,67 @@ TEST_F(GlobalEvaluableCache, RandomBuildMarkAndSweepRoundsDestroyNoMarkedNodeAnd
     survivors.erase(std::unique(survivors.begin(), survivors.end()), survivors.end());
   }
   Cache->Clear();
+  EXPECT_EQ(TypedTestRecord().Destroyed.size(), TypedTestRecord().Created);
+}
+
+} // namespace
+} // namespace Qelvane::Evaluable
+
+namespace Qelvane::Evaluable {
+namespace {
+
+using namespace TestSupport;
+
+// Threads typing under the cache's lock, destroying their untyped nodes without it (which
+// refreshes the queued entries under the lock) and sweeping, while the generation is read freely.
+class GlobalEvaluableCacheThreads : public LevelsAndResultServicesTest {};
+
+TEST_F(GlobalEvaluableCacheThreads, TypingDestroyingAndSweepingFromSeveralThreads) {
+  TypedTestRecord() = TTypedTestRecord();
+  auto cache = std::make_unique<TGlobalEvaluableCache>();
+  constexpr int ThreadCount = 4;
+  constexpr int RoundCount = 200;
+  std::vector<std::thread> threads;
+  std::atomic<std::uint32_t> generationsSeen{0};
+  for (int t = 0; t < ThreadCount; ++t) {
+    threads.emplace_back([&, t] {
+      Qelvane::TestSupport::RunOnRegisteredThread([&] {
+        // Sources live until the thread ends: a freed address reused by a new source would key
+        // the dead one's entries.
+        std::vector<std::unique_ptr<TEvaluableTestLeaf>> sources;
+        for (int round = 0; round < RoundCount; ++round) {
+          sources.push_back(std::make_unique<TEvaluableTestLeaf>());
+          TEvaluableTestLeaf *source = sources.back().get();
+          const std::int32_t key = round % 5;
+          TCacheKeySource request;
+          request.Source = source;
+          request.RequestedType = key;
+          {
+            TScopedLock lock(cache->GetLock());
+            TAbstractTypedEvaluable *node = cache->Insert(request, new TTypedTestNodeA(),
+                                                          &source->GetTypedFormCache(), key);
+            source->StoreTypedForm(key, 0, node);
+            if (round % 3 == 0) {
+              node->Mark();
+            }
+            EXPECT_EQ(cache->Lookup(request, false), node);
+          }
+          generationsSeen.fetch_add(TGlobalEvaluableCache::GetGeneration() != 0 ? 1 : 0);
+          if (t == 0 && round % 20 == 19) {
+            cache->Sweep();
+          }
+        }
+        sources.clear();
+      });
+    });
+  }
+  for (std::thread &thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(generationsSeen.load(), std::uint32_t(ThreadCount * RoundCount));
+  EXPECT_EQ(cache->GetDestroyedCount(), ThreadCount * RoundCount);
+  EXPECT_EQ(TypedTestRecord().MarkedDestroyed, 0u);
+  cache->Clear();
   EXPECT_EQ(TypedTestRecord().Destroyed.size(), TypedTestRecord().Created);
 }
 
