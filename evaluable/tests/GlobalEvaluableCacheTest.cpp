@@ -292,8 +292,6 @@ TEST_F(GlobalEvaluableCacheThreads, TypingDestroyingAndSweepingFromSeveralThread
   for (int t = 0; t < ThreadCount; ++t) {
     threads.emplace_back([&, t] {
       Qelvane::TestSupport::RunOnRegisteredThread([&] {
-        // Sources live until the thread ends: a freed address reused by a new source would key
-        // the dead one's entries.
         std::vector<std::unique_ptr<TEvaluableTestLeaf>> sources;
         for (int round = 0; round < RoundCount; ++round) {
           sources.push_back(std::make_unique<TEvaluableTestLeaf>());
@@ -304,9 +302,13 @@ TEST_F(GlobalEvaluableCacheThreads, TypingDestroyingAndSweepingFromSeveralThread
           request.RequestedType = key;
           {
             TScopedLock lock(cache->GetLock());
-            TAbstractTypedEvaluable *node = cache->Insert(request, new TTypedTestNodeA(),
-                                                          &source->GetTypedFormCache(), key);
-            source->StoreTypedForm(key, 0, node);
+            // As the typing driver does: a lookup first, a new node only on a miss.
+            TAbstractTypedEvaluable *node = cache->Lookup(request, false);
+            if (node == nullptr) {
+              node = cache->Insert(request, new TTypedTestNodeA(), &source->GetTypedFormCache(),
+                                   key);
+              source->StoreTypedForm(key, 0, node);
+            }
             if (round % 3 == 0) {
               node->Mark();
             }
