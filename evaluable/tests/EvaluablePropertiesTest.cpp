@@ -36,8 +36,12 @@ class TEvaluablePropertyNode : public TEvaluableTestLeaf {
             "Params", &TEvaluablePropertyNode::Params)));
     metaClass->RegisterPropertyAlias(RTTI::TPropertyNameToken("InParameters"),
                                      RTTI::TPropertyNameToken("Params"));
+    metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
+        RTTI::TPropertyFastAndDumbReadWriteField<const TVariability *>::Create(
+            "Variability", &TEvaluablePropertyNode::Variability)));
   }
   refptr<const RTTI::TBaseClass> Object;
+  const TVariability *Variability = nullptr;
   evector<ColorRGBA> Colors;
   evector<refptr<TEvaluable>> Params;
 };
@@ -70,6 +74,22 @@ TEST(EvaluableFieldKinds, CountedObjectRewrittenKeepsItsCountAndAnotherReleasesT
   EXPECT_EQ(TEvaluablePropertyTarget::Destroyed, 1);
 }
 
+TEST(EvaluableFieldKinds, CloneSharesTheConstantObjectAndSkipsTheSourcePosition) {
+  refptr<TEvaluablePropertyNode> node(new TEvaluablePropertyNode());
+  refptr<RTTI::TBaseClass> target(new TEvaluablePropertyTarget());
+  node->Object = target.Get();
+  node->Colors.push_back(ColorRGBA{1, 2, 3, 4});
+  node->_ShortDatabaseName = TFastToken10("Source");
+  EvaluableProperty("_Line").SetFromAtom(*node, RTTI::MakeAtom<std::uint16_t>(12));
+  const refptr<RTTI::TBaseClass> copy(node->Clone());
+  const auto &cloned = static_cast<const TEvaluablePropertyNode &>(*copy);
+  EXPECT_EQ(cloned.Object.Get(), target.Get());
+  ASSERT_EQ(cloned.Colors.size(), 1u);
+  EXPECT_EQ(cloned.Colors[0], (ColorRGBA{1, 2, 3, 4}));
+  EXPECT_EQ(cloned._ShortDatabaseName, TFastToken10("Source"));
+  EXPECT_EQ(RTTI::GetAtomValue<std::uint16_t>(*EvaluableProperty("_Line").CreateAtom(cloned)), 0);
+}
+
 TEST(EvaluableFieldKinds, ColourListsExchangeTheFirstAndThirdBytes) {
   refptr<TEvaluablePropertyNode> node(new TEvaluablePropertyNode());
   const RTTI::IAbstractProperty &colors = EvaluableProperty("Colors");
@@ -95,6 +115,26 @@ TEST(EvaluableFieldKinds, OlderParameterNameFillsTheParameters) {
   older->SetFromAtom(*node, RTTI::TAtomRef(new RTTI::TVectorAtom(std::move(atoms))));
   ASSERT_EQ(node->Params.size(), 1u);
   EXPECT_EQ(node->Params[0].Get(), argument.Get());
+  // An object of another class is refused and the parameters stay as they were.
+  RTTI::TVectorAtom::TElements wrong;
+  wrong.push_back(RTTI::MakeAtom(refptr<RTTI::TBaseClass>(new TEvaluablePropertyTarget())));
+  EXPECT_ANY_THROW(
+      older->SetFromAtom(*node, RTTI::TAtomRef(new RTTI::TVectorAtom(std::move(wrong)))));
+  ASSERT_EQ(node->Params.size(), 1u);
+  EXPECT_EQ(node->Params[0].Get(), argument.Get());
+}
+
+TEST(EvaluableFieldKinds, VariabilityPointersTravelAsObjectReferences) {
+  TVariabilities levels;
+  refptr<TEvaluablePropertyNode> node(new TEvaluablePropertyNode());
+  const RTTI::IAbstractProperty &variability = EvaluableProperty("Variability");
+  EXPECT_EQ(variability.GetTypeCode(), 9);
+  const TVariability *always = levels.Get(TVariabilities::Always);
+  variability.SetFromAtom(
+      *node, RTTI::MakeAtom(refptr<RTTI::TBaseClass>(const_cast<TVariability *>(always))));
+  EXPECT_EQ(node->Variability, always);
+  const RTTI::TAtomRef atom = variability.CreateAtom(*node);
+  EXPECT_EQ(RTTI::GetAtomValue<refptr<RTTI::TBaseClass>>(*atom).Get(), always);
 }
 
 } // namespace

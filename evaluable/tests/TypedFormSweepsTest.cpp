@@ -49,6 +49,23 @@ TEST(TypedFormSweeps, PreferTwinsTakesOnlyGeneratedTwins) {
   EXPECT_EQ(TypedFormSweepList(target), expected);
 }
 
+TEST(TypedFormSweeps, SetMoveMarksGeneratedTwinsAndEmptiesTheSourceKeepingItsStorage) {
+  TTypedTestNodeA plain, original, generated;
+  TNode::LinkTwins(original, generated);
+  TFastHashSet<TNode *> source, target;
+  source.FindOrInsert(&plain);
+  source.FindOrInsert(&original);
+  const std::uint32_t capacity = source.Capacity();
+  MoveTypedFormSet(target, source, &TypedFormSweepMark, true);
+  EXPECT_EQ(source.size(), 0u);
+  EXPECT_EQ(source.Capacity(), capacity);
+  EXPECT_EQ(target.size(), 2u);
+  EXPECT_TRUE(target.Contains(&plain));
+  EXPECT_TRUE(target.Contains(&generated));
+  EXPECT_TRUE(generated.HasFlag(TNode::FlagMarked));
+  EXPECT_FALSE(original.HasFlag(TNode::FlagMarked));
+}
+
 TEST(TypedFormSweeps, FilterKeepsAnAcceptedTwinAndReleasesRefusals) {
   struct Case {
     const char *Name;
