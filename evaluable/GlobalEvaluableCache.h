@@ -71,7 +71,9 @@ public:
   ~TGlobalEvaluableCache() override;
 
   // The current generation; read without the lock.
+  // Process-wide, so that a cache made after another never revives the entries of the first.
   static std::uint32_t GetGeneration() { return Generation.load(std::memory_order_acquire); }
+  // The lock of all typing (recursive: a destroyed untyped node takes it while typing holds it).
   TCriticalSection &GetLock() { return Lock; }
 
   // The node of a typing request, or null. Throws EStatificationException for more than nine
@@ -115,7 +117,8 @@ public:
   // SweepAndResetStamps then Clear: the named callback and the map unload.
   void ClearEverything();
 
-  // The intrinsics the division rewrite uses, fetched once by the typing.
+  // The intrinsics the division rewrite uses ("GoodPrecisionRcp", "IntrinsicOperatorMul"),
+  // fetched once by the typing and kept here; null until then and after ForgetIntrinsics.
   RTTI::TBaseClass *GetReciprocalIntrinsic() const { return ReciprocalIntrinsic; }
   RTTI::TBaseClass *GetMultiplicationIntrinsic() const { return MultiplicationIntrinsic; }
   void SetIntrinsics(RTTI::TBaseClass *reciprocal, RTTI::TBaseClass *multiplication) {
@@ -129,7 +132,9 @@ public:
   // Untyped nodes destroyed since the last full clear.
   std::int32_t GetDestroyedCount() const { return DestroyedCount.load(std::memory_order_relaxed); }
 
+  // Nothing to do when a map's effects arrive.
   void OnFxMapLoaded() override {}
+  // A map's effects go: everything typed for them goes too.
   void OnFxMapUnloaded() override { ClearEverything(); }
 
   // For inspection: the caches of a child count and the sizes of the other structures.

@@ -204,6 +204,34 @@ TEST_F(GlobalEvaluableCache, ConstantsAreSharedByTypeAndValue) {
   EXPECT_EQ(Cache->FindConstant(RTTI::TypeCode::Int, &one), nullptr);
 }
 
+TEST_F(GlobalEvaluableCache, NodeMapsAndPinnedNodesAreSweptAndCleared) {
+  auto *kept = new TTypedTestNodeA();
+  auto *dropped = new TTypedTestNodeA();
+  auto *pinned = new TTypedTestNodeA();
+  auto *repinned = new TTypedTestNodeA();
+  const std::uint32_t droppedId = dropped->Id, pinnedId = pinned->Id;
+  const TNodeMapKey a{1, 2, kept}, b{1, 3, kept};
+  Cache->InsertInNodeMap(0, a, kept);
+  Cache->InsertInNodeMap(1, b, dropped);
+  EXPECT_EQ(Cache->FindInNodeMap(0, a), kept);
+  EXPECT_EQ(Cache->FindInNodeMap(1, a), nullptr);
+  Cache->SetPinnableNode(this, pinned);
+  Cache->SetPinnableNode(this, repinned);
+  EXPECT_EQ(Cache->GetPinnableNode(this), repinned);
+  kept->Mark();
+  Cache->Sweep();
+  EXPECT_EQ(Cache->FindInNodeMap(0, a), kept);
+  EXPECT_EQ(Cache->FindInNodeMap(1, b), nullptr);
+  EXPECT_TRUE(Destroyed(dropped, droppedId));
+  // The replaced pin went to the sweep; the current one, unmarked, stays pinned.
+  EXPECT_TRUE(Destroyed(pinned, pinnedId));
+  EXPECT_EQ(Cache->GetPinnableNode(this), repinned);
+  Cache->Clear();
+  EXPECT_EQ(Cache->GetPinnableNode(this), nullptr);
+  EXPECT_EQ(Cache->FindInNodeMap(0, a), nullptr);
+  EXPECT_EQ(TypedTestRecord().Destroyed.size(), TypedTestRecord().Created);
+}
+
 TEST_F(GlobalEvaluableCache, ReservingRoundsToAPowerOfTwoWithTwiceAsManySlots) {
   TCacheForOneArity<2>::TMap map;
   map.Reserve(5);
