@@ -58,12 +58,7 @@ TAbstractTypedEvaluable::TAbstractTypedEvaluable(std::int32_t valueType, bool co
     : TAbstractTypedEvaluable(nullptr, valueType, nullptr, 0, contextDependent, neverCache) {}
 
 TAbstractTypedEvaluable::~TAbstractTypedEvaluable() {
-  if (Twin != nullptr) {
-    TAbstractTypedEvaluable *twin = Twin;
-    Twin = nullptr;
-    twin->Twin = nullptr;
-    delete twin;
-  }
+  CutTwinLinks();
   if (HasFlag(FlagCached)) {
     DestroyCachedValue();
   }

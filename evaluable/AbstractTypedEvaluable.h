@@ -64,7 +64,8 @@ public:
                           bool contextDependent, bool neverCache);
   // The type given, no children.
   TAbstractTypedEvaluable(std::int32_t valueType, bool contextDependent, bool neverCache);
-  // Destroys a twin still linked and the cached value.
+  // Cuts a twin link still set (twins never own each other: the global cache owns both) and
+  // destroys the cached value.
   ~TAbstractTypedEvaluable() override;
   TAbstractTypedEvaluable(const TAbstractTypedEvaluable &) = delete;
   TAbstractTypedEvaluable &operator=(const TAbstractTypedEvaluable &) = delete;
@@ -128,6 +129,15 @@ public:
   // Links two nodes as twins, the second standing in for the first.
   static void LinkTwins(TAbstractTypedEvaluable &original, TAbstractTypedEvaluable &substitute);
   void MarkResultsByReference() { Flags |= FlagResultsByReference; }
+  // Sets the flags given (the global cache's substitute, substitution-tried and interned bits).
+  void AddFlags(std::uint8_t flags) { Flags |= flags; }
+  // Unlinks the node and its twin on both sides; nothing without a twin.
+  void CutTwinLinks() {
+    if (Twin != nullptr) {
+      Twin->Twin = nullptr;
+      Twin = nullptr;
+    }
+  }
   // Forgets the stamp of the cached value, so the next cached evaluation computes it again.
   void ResetValueStamp() { CacheStamp.store(0, std::memory_order_release); }
 

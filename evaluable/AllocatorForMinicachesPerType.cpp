@@ -52,7 +52,7 @@ TMinicacheEntry &FindOrAddMinicacheEntry(std::uintptr_t &word, std::uint8_t key)
   const std::uint32_t count = GetMinicacheCount(word);
   TMinicacheEntry *entries = GetMinicacheEntries(word);
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (entries[i].Key == key) {
+    if (entries[i].GetKey() == key) {
       return entries[i];
     }
   }
@@ -64,8 +64,8 @@ TMinicacheEntry &FindOrAddMinicacheEntry(std::uintptr_t &word, std::uint8_t key)
   if (count != 0) {
     std::memcpy(grown, entries, count * sizeof(TMinicacheEntry));
   }
-  std::memset(grown[count].OwnerBytes, 0, sizeof(grown[count].OwnerBytes));
-  grown[count].Key = key;
+  grown[count] = TMinicacheEntry{{nullptr, nullptr, nullptr},
+                                 std::uint32_t(key) << TMinicacheEntry::KeyShift, 0};
   allocator.Free(entries, count);
   word = reinterpret_cast<std::uintptr_t>(grown) | (count + 1);
   return grown[count];

@@ -1,5 +1,5 @@
 // Per-type caches of the data-side expressions: an expression keeps, in one word, the address of a
-// small array of 16-byte entries (one per value type it was typed for) and their count in the low
+// small array of 32-byte entries (one per value type it was typed for) and their count in the low
 // four bits. The arrays of one to four entries come from four lock-free block pools; longer ones
 // from the heap. The owner grows its array one entry at a time and frees it when it dies.
 #pragma once
@@ -10,12 +10,25 @@
 
 namespace Qelvane::Evaluable {
 
-// One cache entry: the owner's bytes, then the key (a value type code) in the last byte.
+// One cache entry: three owner slots (one per batch slot), then a word holding the owner's 24-bit
+// stamp and, in its top byte, the key (a value type code, -1 stored as 0xFF).
 struct alignas(16) TMinicacheEntry {
-  unsigned char OwnerBytes[15];
-  std::uint8_t Key;
+  // The key's place in the stamp word.
+  static constexpr std::uint32_t KeyShift = 24;
+  static constexpr std::uint32_t StampMask = (1u << KeyShift) - 1;
+
+  void *Slots[3];
+  std::uint32_t StampAndKey;
+  std::uint32_t Unused;
+
+  std::uint8_t GetKey() const { return std::uint8_t(StampAndKey >> KeyShift); }
+  std::uint32_t GetStamp() const { return StampAndKey & StampMask; }
+  // Stores the stamp's low 24 bits, keeping the key.
+  void SetStamp(std::uint32_t stamp) {
+    StampAndKey = (StampAndKey & ~StampMask) | (stamp & StampMask);
+  }
 };
-static_assert(sizeof(TMinicacheEntry) == 16, "the word's low four bits need 16-byte arrays");
+static_assert(sizeof(TMinicacheEntry) == 32, "three slots and the stamp word, 16-byte aligned");
 
 class TAllocatorForMinicachesPerType {
 public:
@@ -47,7 +60,7 @@ inline std::uint32_t GetMinicacheCount(std::uintptr_t word) {
 inline TMinicacheEntry *GetMinicacheEntries(std::uintptr_t word) {
   return reinterpret_cast<TMinicacheEntry *>(word & ~std::uintptr_t(15));
 }
-// The entry of the key, added at the end (owner bytes cleared) when absent. Throws
+// The entry of the key, added at the end (slots null, stamp 0) when absent. Throws
 // std::length_error when a sixteenth entry would be needed, std::bad_alloc without memory; the
 // word is unchanged then.
 TMinicacheEntry &FindOrAddMinicacheEntry(std::uintptr_t &word, std::uint8_t key);

@@ -7,6 +7,7 @@
 #include "core/memory/WeakAndRefCountable.h"
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace Qelvane {
@@ -55,14 +56,15 @@ public:
   friend bool operator==(const refptr &a, std::nullptr_t) { return a.Object == nullptr; }
 
 private:
+  // A reference to a constant object still counts on the object's count word.
   static void Acquire(T *object) {
     if (object != nullptr) {
-      AddStrongReference(object);
+      AddStrongReference(const_cast<std::remove_const_t<T> *>(object));
     }
   }
   static void Release(T *object) {
     if (object != nullptr) {
-      ReleaseStrongReference(object);
+      ReleaseStrongReference(const_cast<std::remove_const_t<T> *>(object));
     }
   }
 

@@ -278,7 +278,9 @@ TEST_F(TypedEvaluable, TwinsAndDefaults) {
   EXPECT_EQ(description.Form, 4);
   EXPECT_EQ(description.VectorisedBatch, 0);
   EXPECT_EQ(original.Clone(nullptr), nullptr);
-  // The original's destruction takes its linked twin with it (checked by the leak detector).
+  // The twin link does not own: destroying one twin leaves the other alive and unlinked.
+  delete generated;
+  EXPECT_EQ(original.GetTwin(), nullptr);
 }
 
 } // namespace

@@ -13,20 +13,21 @@ TEST(MinicacheWord, GrowsOneEntryAtATimeAndFindsKeysAgain) {
   std::uintptr_t word = 0;
   TMinicacheEntry &first = FindOrAddMinicacheEntry(word, 7);
   EXPECT_EQ(GetMinicacheCount(word), 1u);
-  EXPECT_EQ(GetEvaluableMemoryBytes() - before, 16);
-  first.OwnerBytes[0] = 0xAB;
+  EXPECT_EQ(GetEvaluableMemoryBytes() - before, 32);
+  first.Slots[0] = &word;
   for (std::uint8_t key = 1; key <= 4; ++key) {
     FindOrAddMinicacheEntry(word, std::uint8_t(key + 10));
   }
-  // Four to five entries: the array leaves the 64-byte pool for the heap, keeping the entries.
+  // Four to five entries: the array leaves the 128-byte pool for the heap, keeping the entries.
   EXPECT_EQ(GetMinicacheCount(word), 5u);
-  EXPECT_EQ(GetEvaluableMemoryBytes() - before, 80);
+  EXPECT_EQ(GetEvaluableMemoryBytes() - before, 160);
   EXPECT_EQ(word % 16, 5u);
   TMinicacheEntry &again = FindOrAddMinicacheEntry(word, 7);
   EXPECT_EQ(&again, GetMinicacheEntries(word));
-  EXPECT_EQ(again.OwnerBytes[0], 0xAB);
-  EXPECT_EQ(GetMinicacheEntries(word)[4].Key, 14);
-  EXPECT_EQ(GetMinicacheEntries(word)[4].OwnerBytes[14], 0);
+  EXPECT_EQ(again.Slots[0], &word);
+  EXPECT_EQ(GetMinicacheEntries(word)[4].GetKey(), 14);
+  EXPECT_EQ(GetMinicacheEntries(word)[4].GetStamp(), 0u);
+  EXPECT_EQ(GetMinicacheEntries(word)[4].Slots[2], nullptr);
   EXPECT_EQ(GetMinicacheCount(word), 5u);
   FreeMinicache(word);
   EXPECT_EQ(word, 0u);

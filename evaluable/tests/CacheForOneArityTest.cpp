@@ -275,7 +275,8 @@ TEST_F(ArityCache, CollectNodesAddsANodeHeldTwiceOnce) {
 TEST_F(ArityCache, TransferMarkingMovesAndMarksTheNodeOrItsSubstitute) {
   TArityCacheLeaf plain;
   auto original = std::make_unique<TArityCacheLeaf>();
-  auto *substitute = new TArityCacheLeaf(); // owned by its original through the twin link
+  auto substituteOwner = std::make_unique<TArityCacheLeaf>();
+  TArityCacheLeaf *substitute = substituteOwner.get();
   TAbstractTypedEvaluable::LinkTwins(*original, *substitute);
   TCacheForOneArity<0> young, old;
   const TCacheKeySource a = ArityCacheRequest(0x1000), b = ArityCacheRequest(0x2000);
@@ -315,20 +316,18 @@ TEST_F(ArityCache, TransferSweepingKeepsMarkedNodesAndReleasesTheRest) {
   for (const Case &c : cases) {
     TArityCacheLeaf child;
     auto node = std::make_unique<TArityCacheLeaf>();
+    std::unique_ptr<TArityCacheLeaf> twinOwner;
     TArityCacheLeaf *twin = nullptr;
-    std::unique_ptr<TArityCacheLeaf> original;
     if (c.HasTwin) {
-      twin = new TArityCacheLeaf();
+      twinOwner = std::make_unique<TArityCacheLeaf>();
+      twin = twinOwner.get();
       if (c.NodeIsSubstitute) {
         TAbstractTypedEvaluable::LinkTwins(*twin, *node);
-        // The original owns the pair.
-        original.reset(twin);
-        node.release();
       } else {
         TAbstractTypedEvaluable::LinkTwins(*node, *twin);
       }
     }
-    TAbstractTypedEvaluable *entryNode = c.NodeIsSubstitute ? twin->GetTwin() : node.get();
+    TAbstractTypedEvaluable *entryNode = node.get();
     if (c.NodeMarked) {
       entryNode->Mark();
     }

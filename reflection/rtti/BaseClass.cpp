@@ -123,6 +123,15 @@ void TBaseClass::SetExportedInNdfDatabase(bool exported) {
   }
 }
 
+void TBaseClass::SetRebindableFlag(bool rebindable) {
+  std::atomic_ref<std::uint8_t> state(State);
+  if (rebindable) {
+    state.fetch_or(StateRebindable, std::memory_order_relaxed);
+  } else {
+    state.fetch_and(static_cast<std::uint8_t>(~StateRebindable), std::memory_order_relaxed);
+  }
+}
+
 TMetaClass *TBaseClass::StaticMetaClass() {
   static TMetaClass *const metaClass =
       Detail::CreateStaticMetaClass<TBaseClass>(nullptr, "TBaseClass");

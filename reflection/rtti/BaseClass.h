@@ -38,6 +38,8 @@ public:
   static constexpr std::uint8_t StateReserved = 2;
   // Set while the NDF database holds the object under a name.
   static constexpr std::uint8_t StateExported = 4;
+  // Set on expression nodes whose meaning is bound after loading (kept here for them).
+  static constexpr std::uint8_t StateRebindable = 8;
 
   // A new object: count word 1 (no reference yet), not loaded, not exported.
   TBaseClass() = default;
@@ -84,6 +86,9 @@ public:
         .load(std::memory_order_acquire);
   }
 
+  // True when the object's class marked it rebindable.
+  bool HasRebindableFlag() const { return (GetStateBits() & StateRebindable) != 0; }
+
   // The root meta-class "TBaseClass" (no parent, no property), made on first use.
   static TMetaClass *StaticMetaClass();
   // Registers the root; the end of every class's parent chain.
@@ -95,6 +100,10 @@ public:
   static void operator delete(void *block) noexcept;
   static void *operator new(std::size_t, void *where) noexcept { return where; }
   static void operator delete(void *, void *) noexcept {}
+
+protected:
+  // Sets or clears the rebindable bit; only the expression classes use it, in their constructors.
+  void SetRebindableFlag(bool rebindable);
 
 private:
   std::uint8_t State = 0;

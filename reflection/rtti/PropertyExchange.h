@@ -192,8 +192,9 @@ void CheckPropertyObjectClass(const TBaseClass *object, const TMetaClass *requir
 template <CObjectReferenceMember T>
 struct TPropertyExchange<T> : TPropertyExchangeByAssignment<T, refptr<TBaseClass>> {
   using TClass = typename TReferencedClassOf<T>::TClass;
-  static constexpr bool kCounted =
-      std::is_same_v<T, refptr<TClass>> || std::is_same_v<T, refptr<const TClass>>;
+  // A counted reference to a constant object refers to data it does not own (the object an
+  // expression reads): copies share it.
+  static constexpr bool kCopiedByClone = std::is_same_v<T, refptr<TClass>>;
 
   static refptr<TBaseClass> Get(const T &member) { return refptr<TBaseClass>(Pointer(member)); }
   // Counted assignment: the same target changes nothing; a new target is retained before the old
@@ -202,17 +203,17 @@ struct TPropertyExchange<T> : TPropertyExchangeByAssignment<T, refptr<TBaseClass
     Detail::CheckPropertyObjectClass(value.Get(), Detail::PropertyReferencedMetaClass<TClass>());
     member = static_cast<TClass *>(value.Get());
   }
-  // A counted reference gets a copy of the source's object; uncounted pointers (which own
-  // nothing) share it.
+  // A counted reference gets a copy of the source's object; references to constant objects and
+  // uncounted pointers (which own nothing) share it.
   static void Copy(const T &from, T &to) {
-    if constexpr (kCounted) {
+    if constexpr (kCopiedByClone) {
       Set(to, Detail::ClonePropertyObject(Get(from)));
     } else {
       to = from;
     }
   }
   static refptr<TBaseClass> Duplicate(const refptr<TBaseClass> &value) {
-    return kCounted ? Detail::ClonePropertyObject(value) : value;
+    return kCopiedByClone ? Detail::ClonePropertyObject(value) : value;
   }
   static TAtomRef ToAtom(const refptr<TBaseClass> &value) { return MakeAtom(value); }
   // An object atom of the member's class (another code is converted, never read as a reference).
