@@ -1,5 +1,7 @@
 #include "core/platform/Process.h"
 
+#include <pthread.h>
+
 #include "core/platform/Thread.h"
 
 #include <cerrno>
@@ -157,6 +159,10 @@ ProcessExit RunInChildProcess(const std::function<int()> &body) {
     return {};
   }
   return child.Wait();
+}
+
+int RegisterForkHandlers(void (*prepare)(), void (*parent)(), void (*child)()) {
+  return pthread_atfork(prepare, parent, child);
 }
 
 } // namespace Qelvane::Platform

@@ -51,4 +51,10 @@ private:
 // Forks, runs the body in the child and waits for it: the child's exit.
 ProcessExit RunInChildProcess(const std::function<int()> &body);
 
+// Registers functions run around every fork of the process: prepare in the forking thread before
+// the fork (registered later, run earlier), parent and child after it in each process (registered
+// earlier, run earlier). A lock that prepare takes and both others release is free in the child
+// whatever other threads held it. Any of the three may be null. 0 or an errno value.
+int RegisterForkHandlers(void (*prepare)(), void (*parent)(), void (*child)());
+
 } // namespace Qelvane::Platform

@@ -1,0 +1,85 @@
+// A fork without exec from a process whose threads allocate must leave the child an allocator it
+// can use: without the fork handlers, a lock held by another thread at the moment of the fork
+// stays held in the child forever and its first allocation through that arena hangs.
+#include "core/memory/AllocatorPool.h"
+#include "core/platform/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace Qelvane {
+namespace {
+
+// The workers of the parent: enough threads for every arena of the pool to be busy now and then.
+constexpr int kForkTestThreads = 8;
+// Forks tried while they allocate: each one is a chance to catch a lock held.
+constexpr int kForkTestForks = 60;
+// A child that has not ended in this time is taken as hung.
+constexpr std::uint32_t kForkTestChildTimeoutMs = 10000;
+
+// Allocates and frees blocks of mixed sizes, as the engine's threads do, until told to stop.
+void ForkTestChurn(const std::atomic<bool> &stop, unsigned seed) {
+  std::vector<char *> held(64, nullptr);
+  unsigned state = seed;
+  while (!stop.load(std::memory_order_relaxed)) {
+    state = state * 1664525u + 1013904223u;
+    const std::size_t slot = (state >> 8) % held.size();
+    delete[] held[slot];
+    const std::size_t size = 16 + (state >> 16) % 20000;
+    held[slot] = new char[size];
+    held[slot][0] = static_cast<char>(state);
+  }
+  for (char *block : held) {
+    delete[] block;
+  }
+}
+
+// What the child does: allocates from every size class, in one thread and in a new one.
+int ForkTestChildBody() {
+  std::vector<char *> blocks;
+  for (std::size_t size = 16; size < 600000; size = size * 3 / 2 + 1) {
+    blocks.push_back(new char[size]);
+    std::memset(blocks.back(), 1, size);
+  }
+  for (char *block : blocks) {
+    delete[] block;
+  }
+  std::thread other([] { delete[] new char[4096]; });
+  other.join();
+  return 0;
+}
+
+TEST(PoolAllocatorFork, ChildOfEightAllocatingThreadsAllocatesWithoutHanging) {
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < kForkTestThreads; ++t) {
+    workers.emplace_back(ForkTestChurn, std::cref(stop), 17u + unsigned(t));
+  }
+  int hung = 0;
+  int failed = 0;
+  for (int fork = 0; fork < kForkTestForks; ++fork) {
+    Platform::ChildProcess child;
+    ASSERT_EQ(child.Fork(ForkTestChildBody), 0);
+    Platform::ProcessExit exit;
+    if (!child.TryWait(kForkTestChildTimeoutMs, &exit)) {
+      ++hung;
+      child.Kill();
+      child.Wait();
+      continue;
+    }
+    failed += exit.exited && exit.exitCode == 0 ? 0 : 1;
+  }
+  stop.store(true);
+  for (std::thread &worker : workers) {
+    worker.join();
+  }
+  EXPECT_EQ(hung, 0) << "children hung on an allocator lock";
+  EXPECT_EQ(failed, 0);
+}
+
+} // namespace
+} // namespace Qelvane
