@@ -17,21 +17,34 @@ namespace {
 // The workers of the parent: enough threads for every arena of the pool to be busy now and then.
 constexpr int kForkTestThreads = 8;
 // Forks tried while they allocate: each one is a chance to catch a lock held.
-constexpr int kForkTestForks = 60;
+constexpr int kForkTestForks = 200;
 // A child that has not ended in this time is taken as hung.
-constexpr std::uint32_t kForkTestChildTimeoutMs = 10000;
+constexpr std::uint32_t kForkTestChildTimeoutMs = 5000;
 
-// Allocates and frees blocks of mixed sizes, as the engine's threads do, until told to stop.
+// One block per worker, larger than the thread caches keep: its arena's lock is taken whenever it
+// is freed. The child frees what it finds here, as a child frees what it inherited.
+constexpr std::size_t kForkTestLargeBlock = 12000;
+std::atomic<char *> gForkTestPublished[kForkTestThreads];
+
+// Allocates and frees blocks of mixed sizes, as the engine's threads do, and starts short-lived
+// threads that do the same: a thread's first allocation and its end take the pool's lock, and
+// blocks above the thread caches' sizes take the arenas' locks.
 void ForkTestChurn(const std::atomic<bool> &stop, unsigned seed) {
   std::vector<char *> held(64, nullptr);
   unsigned state = seed;
+  int round = 0;
   while (!stop.load(std::memory_order_relaxed)) {
     state = state * 1664525u + 1013904223u;
     const std::size_t slot = (state >> 8) % held.size();
     delete[] held[slot];
-    const std::size_t size = 16 + (state >> 16) % 20000;
+    const std::size_t size = 16 + (state >> 16) % 40000;
     held[slot] = new char[size];
     held[slot][0] = static_cast<char>(state);
+    delete[] gForkTestPublished[seed % kForkTestThreads].exchange(new char[kForkTestLargeBlock]);
+    if (++round % 16 == 0) {
+      std::thread brief([size] { delete[] new char[size]; });
+      brief.join();
+    }
   }
   for (char *block : held) {
     delete[] block;
@@ -40,6 +53,9 @@ void ForkTestChurn(const std::atomic<bool> &stop, unsigned seed) {
 
 // What the child does: allocates from every size class, in one thread and in a new one.
 int ForkTestChildBody() {
+  for (std::atomic<char *> &published : gForkTestPublished) {
+    delete[] published.exchange(nullptr);
+  }
   std::vector<char *> blocks;
   for (std::size_t size = 16; size < 600000; size = size * 3 / 2 + 1) {
     blocks.push_back(new char[size]);
@@ -57,7 +73,7 @@ TEST(PoolAllocatorFork, ChildOfEightAllocatingThreadsAllocatesWithoutHanging) {
   std::atomic<bool> stop{false};
   std::vector<std::thread> workers;
   for (int t = 0; t < kForkTestThreads; ++t) {
-    workers.emplace_back(ForkTestChurn, std::cref(stop), 17u + unsigned(t));
+    workers.emplace_back(ForkTestChurn, std::cref(stop), unsigned(t));
   }
   int hung = 0;
   int failed = 0;
@@ -69,13 +85,16 @@ TEST(PoolAllocatorFork, ChildOfEightAllocatingThreadsAllocatesWithoutHanging) {
       ++hung;
       child.Kill();
       child.Wait();
-      continue;
+      break;
     }
     failed += exit.exited && exit.exitCode == 0 ? 0 : 1;
   }
   stop.store(true);
   for (std::thread &worker : workers) {
     worker.join();
+  }
+  for (std::atomic<char *> &published : gForkTestPublished) {
+    delete[] published.exchange(nullptr);
   }
   EXPECT_EQ(hung, 0) << "children hung on an allocator lock";
   EXPECT_EQ(failed, 0);
