@@ -7,6 +7,10 @@ namespace Qelvane::Platform {
 
 namespace {
 
+// How long a placement query lets the window system's reports of moves and sizes arrive.
+constexpr int kSettlePasses = 10;
+constexpr Uint32 kSettlePassMilliseconds = 10;
+
 SDL_Surface *Picture(void *picture) {
   return static_cast<SDL_Surface *>(picture);
 }
@@ -71,7 +75,6 @@ bool SplashWindow::Show(const char *title, std::uint8_t red, std::uint8_t green,
   SDL_WindowShapeMode mode;
   mode.mode = ShapeModeColorKey;
   mode.parameters.colorKey = SDL_Color{red, green, blue, 255};
-  // Shaping places the window where it was asked for and shows it.
   if (SDL_SetWindowShape(window, Picture(picture_), &mode) != 0) {
     Close();
     return false;
@@ -81,6 +84,9 @@ bool SplashWindow::Show(const char *title, std::uint8_t red, std::uint8_t green,
     SDL_BlitSurface(Picture(picture_), nullptr, target, nullptr);
     SDL_UpdateWindowSurface(window);
   }
+  // A shaped window is made off screen and placed when its shape is set; making its drawing
+  // surface sends it back there, so it is placed again last.
+  SDL_SetWindowPosition(window, x, y);
   SDL_PumpEvents();
   return true;
 }
@@ -100,7 +106,11 @@ bool SplashWindow::GetPlacement(ScreenRectangle &placement) const {
   if (window_ == nullptr) {
     return false;
   }
-  SDL_PumpEvents();
+  // The window system reports moves some time after they were asked for.
+  for (int pass = 0; pass < kSettlePasses; ++pass) {
+    SDL_PumpEvents();
+    SDL_Delay(kSettlePassMilliseconds);
+  }
   SDL_GetWindowPosition(Window(window_), &placement.x, &placement.y);
   SDL_GetWindowSize(Window(window_), &placement.width, &placement.height);
   return true;
