@@ -1,6 +1,7 @@
 #include "application/process/CommandLine.h"
 
 #include "core/platform/System.h"
+#include "core/runtime/AsciiCase.h"
 #include "core/runtime/GameModeReplay.h"
 #include "core/runtime/UnicodeConversion.h"
 
@@ -35,16 +36,11 @@ constexpr const char *kConnectLobbyOption = "connect_lobby";
 // The directory manager's mode of a replay run.
 constexpr std::int32_t kReplayDirectoryManagerMode = 3;
 
-// Option names are ASCII: only A to Z fold.
-char16_t FoldAsciiCase(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
 // True when the text from position 1 on is the name, without regard to case.
 bool IsOptionName(const std::u16string &argument, const char *name) {
   std::size_t i = 1;
   for (; *name != '\0'; ++name, ++i) {
-    if (i >= argument.size() || FoldAsciiCase(argument[i]) != static_cast<char16_t>(*name)) {
+    if (i >= argument.size() || AsciiToLower(argument[i]) != *name) {
       return false;
     }
   }
@@ -117,19 +113,6 @@ bool IsStreamSpace(char16_t c) {
   return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
-int HexDigitValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') {
-    return c - u'0';
-  }
-  if (c >= u'A' && c <= u'F') {
-    return c - u'A' + 10;
-  }
-  if (c >= u'a' && c <= u'f') {
-    return c - u'a' + 10;
-  }
-  return -1;
-}
-
 } // namespace
 
 bool ReadMapIdentifier(const std::u16string &text, std::array<std::uint8_t, 16> &bytes) {
@@ -151,10 +134,11 @@ bool ReadMapIdentifier(const std::u16string &text, std::array<std::uint8_t, 16> 
   for (std::size_t position = 0; position < bytes.size(); ++position) {
     char16_t high = 0;
     char16_t low = 0;
-    if (!next(high) || !next(low) || HexDigitValue(high) < 0 || HexDigitValue(low) < 0) {
+    if (!next(high) || !next(low) || AsciiHexDigitValue(high) < 0 || AsciiHexDigitValue(low) < 0) {
       return false;
     }
-    bytes[position] = static_cast<std::uint8_t>(HexDigitValue(high) * 16 + HexDigitValue(low));
+    bytes[position] =
+        static_cast<std::uint8_t>(AsciiHexDigitValue(high) * 16 + AsciiHexDigitValue(low));
     if (position == 3 || position == 5 || position == 7 || position == 9) {
       if (!next(c) || c != u'-') {
         return false;
@@ -209,8 +193,8 @@ void ParseCommandLineArguments(const std::vector<std::string> &arguments,
       case CLO_OptionFile:
       case CLO_BenchmarkFile:
         if (hasValue) {
-          StorePath(*value, option == CLO_OptionFile ? settings.OptionsFile
-                                                     : settings.BenchmarkFile);
+          StorePath(*value,
+                    option == CLO_OptionFile ? settings.OptionsFile : settings.BenchmarkFile);
           consumed = 2;
         }
         break;
@@ -246,7 +230,8 @@ void ParseCommandLine(evector<TFileName> &, TQelString<char> &gameName,
                       const std::vector<std::string> &arguments) {
   TStartupSettings &settings = GetStartupSettings();
   ParseCommandLineArguments(arguments, settings);
-  gameName = settings.GameName.empty() ? TQelString<char>() : TQelString<char>(settings.GameName.c_str());
+  gameName =
+      settings.GameName.empty() ? TQelString<char>() : TQelString<char>(settings.GameName.c_str());
   if (!settings.ReplayFile.empty()) {
     if (TGameModeReplay *replay = TGameModeReplay::GetInstance()) {
       replay->GetReplayFileName() = TFileName::FromPath(settings.ReplayFile.c_str());

@@ -40,6 +40,7 @@ struct TCrashHandlerState {
   std::uint32_t Revision = 0;
   char TemporaryFolder[kCrashDumpPathSize] = {};
   std::atomic<std::uint64_t> RandomState{0};
+  std::atomic<unsigned> WatchdogSeconds{kCrashReportWatchdogSeconds};
 };
 
 TCrashHandlerState gCrash;
@@ -53,8 +54,7 @@ void WriteBoth(const char *debugText, const char *outputText) {
   Platform::WriteStandardOutput(outputText, std::strlen(outputText));
 }
 
-void LookUpCrashSymbol(const void *returnAddress, const char *&name, const char *&file,
-                       int &line) {
+void LookUpCrashSymbol(const void *returnAddress, const char *&name, const char *&file, int &line) {
   if (gCrash.Symbols == nullptr) {
     return;
   }
@@ -145,13 +145,17 @@ bool IsCrashHandlerInstalled() {
   return gCrash.Installed.load();
 }
 
+void SetCrashReportWatchdogSeconds(unsigned seconds) {
+  gCrash.WatchdogSeconds.store(seconds != 0 ? seconds : kCrashReportWatchdogSeconds);
+}
+
 void CrashExceptionFilter(const Platform::FaultRecord &fault) {
   bool expected = false;
   if (!gCrash.Reporting.compare_exchange_strong(expected, true)) {
     // One report at a time: the buffers are the process's. The first report ends the process.
     Platform::WaitForProcessEnd();
   }
-  Platform::ArmWatchdog(kCrashReportWatchdogSeconds, kCrashExitCode);
+  Platform::ArmWatchdog(gCrash.WatchdogSeconds.load(), kCrashExitCode);
   WriteBoth("Entering Qelvane Unhandled Exception Filter...",
             "Entering Qelvane Unhandled Exception Filter...\n");
   if (!gCrash.Installed.load() || gCrash.Symbols == nullptr) {
@@ -204,7 +208,7 @@ void CrashExceptionFilter(const Platform::FaultRecord &fault) {
     box.buttons = MBB_OkCancel;
     Platform::ArmWatchdog(0, kCrashExitCode);
     answer = Platform::PresentMessageBox(box);
-    Platform::ArmWatchdog(kCrashReportWatchdogSeconds, kCrashExitCode);
+    Platform::ArmWatchdog(gCrash.WatchdogSeconds.load(), kCrashExitCode);
   }
   if (dumped && answer == MBA_Ok && storeNotRunning) {
     SendDumpByMail(gCrashReport.Report, gCrashDumpPath);
@@ -214,7 +218,7 @@ void CrashExceptionFilter(const Platform::FaultRecord &fault) {
 }
 
 void PlainExceptionFilter(const Platform::FaultRecord &) {
-  Platform::ArmWatchdog(kCrashReportWatchdogSeconds, kCrashExitCode);
+  Platform::ArmWatchdog(gCrash.WatchdogSeconds.load(), kCrashExitCode);
   MakeCrashDumpPath(gCrashDumpPath, sizeof(gCrashDumpPath));
   WriteStoreMiniDump(gCrashDumpPath);
   Platform::TerminateProcess(kCrashExitCode);
@@ -234,9 +238,9 @@ void WriteStoreMiniDump(const char *dumpPath) {
   const TGameModeReplay *replay = TGameModeReplay::GetInstance();
   static char comment[512];
   std::snprintf(comment, sizeof(comment),
-                "%s: Branch = %s, Revision = %u, ReplayMode = %d, Additional = %s",
-                kCrashBuildName, GetBranchName(), revision,
-                replay != nullptr && replay->IsReplayMode() ? 1 : 0, GetVersionAdditionalInfo());
+                "%s: Branch = %s, Revision = %u, ReplayMode = %d, Additional = %s", kCrashBuildName,
+                GetBranchName(), revision, replay != nullptr && replay->IsReplayMode() ? 1 : 0,
+                GetVersionAdditionalInfo());
   Platform::Store::SetMiniDumpComment(comment);
   Platform::Store::WriteMiniDump(0, revision % kStoreBuildIdModulus, dumpPath);
 }

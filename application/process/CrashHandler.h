@@ -28,6 +28,8 @@ constexpr unsigned kCrashReportWatchdogSeconds = 20;
 void InstallCrashHandler();
 // True once the full handler is installed.
 bool IsCrashHandlerInstalled();
+// Replaces the watchdog's time (kCrashReportWatchdogSeconds) for the next reports.
+void SetCrashReportWatchdogSeconds(unsigned seconds);
 
 // The full report of a fault (see the header comment). Returns only when the handler is disabled
 // (no symbols), after writing so; otherwise the process ends with 6. A fault on another thread

@@ -146,7 +146,8 @@ void BuildCrashReport(const TCrashReportInput &input, TCrashSymbolLookUp lookUp,
     const char *file = "";
     int line = 0;
     // The first frame is the faulting instruction itself, not a return address.
-    const char *address = static_cast<const char *>(input.Frames[i]) + (i == 0 && input.FirstFrameIsInstruction ? 1 : 0);
+    const char *address = static_cast<const char *>(input.Frames[i]) +
+                          (i == 0 && input.FirstFrameIsInstruction ? 1 : 0);
     if (lookUp != nullptr) {
       lookUp(address, name, file, line);
     }

@@ -86,8 +86,8 @@ struct TCrashReportInput {
 
 // Looks a frame's symbol up: the function name and the source file (empty when unknown) and line
 // (0). The default looks them up in the process's symbols.
-using TCrashSymbolLookUp = void (*)(const void *returnAddress, const char *&name,
-                                    const char *&file, int &line);
+using TCrashSymbolLookUp = void (*)(const void *returnAddress, const char *&name, const char *&file,
+                                    int &line);
 
 // The report in its two forms.
 struct TCrashReport {

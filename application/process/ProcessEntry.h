@@ -17,11 +17,11 @@ namespace Qelvane {
 // Exit codes of the process.
 enum : int {
   kExitNormal = 0,
-  kExitStoreUnreachable = 1,    // returned through the normal clean-up
-  kExitDeclinedOldSystem = 2,   // the user declined to run on a system before XP SP2
-  kExitSystemTooOld = 4,        // a system older than XP
-  kExitSecondInstance = 5,      // another copy runs
-  kExitStoreInterfaces = 12,    // the store's interfaces are not available
+  kExitStoreUnreachable = 1,  // returned through the normal clean-up
+  kExitDeclinedOldSystem = 2, // the user declined to run on a system before XP SP2
+  kExitSystemTooOld = 4,      // a system older than XP
+  kExitSecondInstance = 5,    // another copy runs
+  kExitStoreInterfaces = 12,  // the store's interfaces are not available
 };
 
 // The name of the single-instance lock.

@@ -5,6 +5,7 @@
 #define QEL_SPLASH_STRINGIFY2(x) #x
 #define QEL_SPLASH_STRINGIFY(x) QEL_SPLASH_STRINGIFY2(x)
 
+// clang-format off
 __asm__(".section .rodata\n"
         ".balign 16\n"
         ".global qel_splash_picture_begin\n"
@@ -13,6 +14,7 @@ __asm__(".section .rodata\n"
         ".global qel_splash_picture_end\n"
         "qel_splash_picture_end:\n"
         ".previous\n");
+// clang-format on
 
 extern "C" const unsigned char qel_splash_picture_begin[];
 extern "C" const unsigned char qel_splash_picture_end[];

@@ -28,7 +28,8 @@ bool TSplashScreen::CreateSplashWindow() {
     return false;
   }
   return Window.Show(kSplashWindowTitle, static_cast<std::uint8_t>(ColourKey >> 16),
-                     static_cast<std::uint8_t>(ColourKey >> 8), static_cast<std::uint8_t>(ColourKey));
+                     static_cast<std::uint8_t>(ColourKey >> 8),
+                     static_cast<std::uint8_t>(ColourKey));
 }
 
 void TSplashScreen::DestroySplashWindow() {

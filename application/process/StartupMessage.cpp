@@ -95,7 +95,8 @@ const char *GetStartupMessage(std::int32_t id) {
   int count = 0;
   const TStartupMessageTranslation *translations = GetStartupMessageTranslations(count);
   for (int i = 0; i < count; ++i) {
-    if (translations[i].Id == id && std::strcmp(translations[i].LanguageCode, gStartupLanguage) == 0) {
+    if (translations[i].Id == id &&
+        std::strcmp(translations[i].LanguageCode, gStartupLanguage) == 0) {
       return translations[i].Text;
     }
   }

@@ -3,14 +3,14 @@
 #include "core/platform/StackOverflowGuard.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <iterator>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/types.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -149,12 +149,13 @@ void WriteRegisters(int descriptor, const FaultRecord &fault) {
   static const struct {
     const char *name;
     int index;
-  } kRegisters[] = {{"rax", REG_RAX}, {"rbx", REG_RBX}, {"rcx", REG_RCX},     {"rdx", REG_RDX},
-                    {"rsi", REG_RSI}, {"rdi", REG_RDI}, {"rbp", REG_RBP},     {"rsp", REG_RSP},
-                    {"r8", REG_R8},   {"r9", REG_R9},   {"r10", REG_R10},     {"r11", REG_R11},
-                    {"r12", REG_R12}, {"r13", REG_R13}, {"r14", REG_R14},     {"r15", REG_R15},
-                    {"rip", REG_RIP}, {"efl", REG_EFL}, {"err", REG_ERR},     {"trapno", REG_TRAPNO},
-                    {"cr2", REG_CR2}, {"csgsfs", REG_CSGSFS}, {"oldmask", REG_OLDMASK}};
+  } kRegisters[] = {
+      {"rax", REG_RAX}, {"rbx", REG_RBX},       {"rcx", REG_RCX},        {"rdx", REG_RDX},
+      {"rsi", REG_RSI}, {"rdi", REG_RDI},       {"rbp", REG_RBP},        {"rsp", REG_RSP},
+      {"r8", REG_R8},   {"r9", REG_R9},         {"r10", REG_R10},        {"r11", REG_R11},
+      {"r12", REG_R12}, {"r13", REG_R13},       {"r14", REG_R14},        {"r15", REG_R15},
+      {"rip", REG_RIP}, {"efl", REG_EFL},       {"err", REG_ERR},        {"trapno", REG_TRAPNO},
+      {"cr2", REG_CR2}, {"csgsfs", REG_CSGSFS}, {"oldmask", REG_OLDMASK}};
   const auto *machine = static_cast<const ucontext_t *>(fault.machineContext);
   for (const auto &reg : kRegisters) {
     WriteText(descriptor, "%-8s %016llx\n", reg.name,
@@ -269,11 +270,11 @@ bool WriteFaultDump(const char *path, const FaultRecord &fault) {
   if (descriptor < 0) {
     return false;
   }
-  bool written = WriteText(descriptor, "QELVANE CRASH DUMP 1\n") &&
-                 WriteText(descriptor, "pid %d\nsignal %d\ncode %d\naddress %016llx\n",
-                           static_cast<int>(getpid()), fault.signal, fault.code,
-                           static_cast<unsigned long long>(
-                               reinterpret_cast<std::uintptr_t>(fault.address)));
+  bool written =
+      WriteText(descriptor, "QELVANE CRASH DUMP 1\n") &&
+      WriteText(descriptor, "pid %d\nsignal %d\ncode %d\naddress %016llx\n",
+                static_cast<int>(getpid()), fault.signal, fault.code,
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(fault.address)));
   if (written) {
     WriteRegisters(descriptor, fault);
     WriteStackBytes(descriptor, fault.stackPointer);
@@ -312,8 +313,8 @@ void RaiseAccessViolation() {
 std::uint64_t ProcessUniqueSeed() {
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
-  const std::uint64_t time =
-      static_cast<std::uint64_t>(now.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(now.tv_nsec);
+  const std::uint64_t time = static_cast<std::uint64_t>(now.tv_sec) * 1000000000ull +
+                             static_cast<std::uint64_t>(now.tv_nsec);
   return (static_cast<std::uint64_t>(getpid()) << 32) ^ time;
 }
 

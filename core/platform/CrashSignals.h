@@ -32,10 +32,10 @@ enum class FaultKind : std::uint8_t {
 // One fault as the handler sees it.
 struct FaultRecord {
   FaultKind kind = FaultKind::Other;
-  int signal = 0;                   // the system's signal number (0 for a fault raised in code)
-  int code = 0;                     // the system's code of the signal
-  const void *address = nullptr;    // the faulting data address, where the signal gives one
-  bool writeAccess = false;         // an access violation while writing (else reading)
+  int signal = 0;                    // the system's signal number (0 for a fault raised in code)
+  int code = 0;                      // the system's code of the signal
+  const void *address = nullptr;     // the faulting data address, where the signal gives one
+  bool writeAccess = false;          // an access violation while writing (else reading)
   const void *instruction = nullptr; // the faulting instruction
   const void *framePointer = nullptr;
   const void *stackPointer = nullptr;

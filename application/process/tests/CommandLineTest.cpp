@@ -43,47 +43,59 @@ TEST(CommandLine, ArgumentListsLeaveTheirSettings) {
   const std::string path259(259, 'p');
   const std::string guid = "{01234567-89AB-CDEF-0123-456789ABCDEF}";
   const std::vector<TCommandLineCase> cases = {
-      {.Name = "map and quit", .Arguments = {"-MAPID", guid, "-quitaftermap"},
-       .Map = kCommandLineTestMap, .QuitAfterMap = true},
+      {.Name = "map and quit",
+       .Arguments = {"-MAPID", guid, "-quitaftermap"},
+       .Map = kCommandLineTestMap,
+       .QuitAfterMap = true},
       {.Name = "quit without map", .Arguments = {"-quitaftermap"}},
-      {.Name = "lower-case hex and slash", .Arguments = {"/mapid",
-       "{01234567-89ab-cdef-0123-456789abcdef}", "/QuitAfterMap"},
-       .Map = kCommandLineTestMap, .QuitAfterMap = true},
-      {.Name = "white space inside the map", .Arguments = {"-mapid",
-       " { 01234567-89AB-CDEF-0123-456789ABCDEF } "}, .Map = kCommandLineTestMap},
-      {.Name = "trailing text after the brace", .Arguments = {"-mapid", guid + "xyz"},
+      {.Name = "lower-case hex and slash",
+       .Arguments = {"/mapid", "{01234567-89ab-cdef-0123-456789abcdef}", "/QuitAfterMap"},
+       .Map = kCommandLineTestMap,
+       .QuitAfterMap = true},
+      {.Name = "white space inside the map",
+       .Arguments = {"-mapid", " { 01234567-89AB-CDEF-0123-456789ABCDEF } "},
+       .Map = kCommandLineTestMap},
+      {.Name = "trailing text after the brace",
+       .Arguments = {"-mapid", guid + "xyz"},
        .Map = kCommandLineTestMap},
       // The bad value is visited on its own and skipped; the level after it is still read.
-      {.Name = "bad map consumes only the option", .Arguments = {"-mapid", "-ialevel", "4"},
+      {.Name = "bad map consumes only the option",
+       .Arguments = {"-mapid", "-ialevel", "4"},
        .AILevel = 4},
-      {.Name = "cut map", .Arguments = {"-mapid", "{01234567-89AB-CDEF-0123-456789ABCD}",
-       "-quitaftermap"}},
-      {.Name = "map without hyphens", .Arguments = {"-mapid",
-       "{0123456789ABCDEF0123456789ABCDEF}"}},
+      {.Name = "cut map",
+       .Arguments = {"-mapid", "{01234567-89AB-CDEF-0123-456789ABCD}", "-quitaftermap"}},
+      {.Name = "map without hyphens",
+       .Arguments = {"-mapid", "{0123456789ABCDEF0123456789ABCDEF}"}},
       {.Name = "level not a number", .Arguments = {"-ialevel", "abc"}},
       {.Name = "level read as a stream", .Arguments = {"-ialevel", "3x"}, .AILevel = 3},
       {.Name = "negative level", .Arguments = {"-IALEVEL", "-1"}, .AILevel = -1},
       {.Name = "level out of range", .Arguments = {"-ialevel", "99999999999"}},
       {.Name = "level last", .Arguments = {"-ialevel"}},
       {.Name = "lobby with letters", .Arguments = {"+connect_lobby", "123x"}},
-      {.Name = "lobby", .Arguments = {"+CONNECT_LOBBY", "109775241021923456"},
+      {.Name = "lobby",
+       .Arguments = {"+CONNECT_LOBBY", "109775241021923456"},
        .Lobby = 109775241021923456ull},
       // A store option written with '-' is no program option.
       {.Name = "lobby with minus", .Arguments = {"-connect_lobby", "5"}},
-      {.Name = "options file of 258", .Arguments = {"-optionfile", path258},
+      {.Name = "options file of 258",
+       .Arguments = {"-optionfile", path258},
        .OptionsFile = path258},
       {.Name = "options file of 259", .Arguments = {"-optionfile", path259}},
-      {.Name = "benchmark file", .Arguments = {"-benchmarkfile", "bench.csv"},
+      {.Name = "benchmark file",
+       .Arguments = {"-benchmarkfile", "bench.csv"},
        .BenchmarkFile = "bench.csv"},
       {.Name = "replay last", .Arguments = {"/REPLAY"}},
-      {.Name = "replay", .Arguments = {"-replay", "a.rpl"}, .ReplayFile = "a.rpl",
+      {.Name = "replay",
+       .Arguments = {"-replay", "a.rpl"},
+       .ReplayFile = "a.rpl",
        .DirectoryManagerMode = 3},
       {.Name = "game name", .Arguments = {"-GameName", "Kordane"}, .GameName = "Kordane"},
       {.Name = "cloud files", .Arguments = {"-ignoresteamcloudfiles"}, .IgnoreCloud = true},
-      {.Name = "unknown and plain arguments", .Arguments = {"--version", "-bogus", "plain", "+x",
-       "-", "/", ""}},
+      {.Name = "unknown and plain arguments",
+       .Arguments = {"--version", "-bogus", "plain", "+x", "-", "/", ""}},
       {.Name = "name with a suffix", .Arguments = {"-quitaftermapx", "-replayx", "a.rpl"}},
-      {.Name = "non-ASCII path", .Arguments = {"-optionfile", "/tmp/\xC3\xA9t\xC3\xA9.ini"},
+      {.Name = "non-ASCII path",
+       .Arguments = {"-optionfile", "/tmp/\xC3\xA9t\xC3\xA9.ini"},
        .OptionsFile = "/tmp/\xC3\xA9t\xC3\xA9.ini"},
   };
   for (const TCommandLineCase &c : cases) {
@@ -104,9 +116,8 @@ TEST(CommandLine, ArgumentListsLeaveTheirSettings) {
 
 // A lobby value that is not taken is visited as an argument of its own: here it is an option.
 TEST(CommandLine, RefusedLobbyValueIsVisitedOnItsOwn) {
-  const TStartupSettings settings =
-      ParseCommandLineTestArguments({"+connect_lobby", "-quitaftermap", "-mapid",
-                                     "{01234567-89AB-CDEF-0123-456789ABCDEF}"});
+  const TStartupSettings settings = ParseCommandLineTestArguments(
+      {"+connect_lobby", "-quitaftermap", "-mapid", "{01234567-89AB-CDEF-0123-456789ABCDEF}"});
   EXPECT_EQ(settings.LobbyToJoin, 0u);
   EXPECT_TRUE(settings.QuitAfterMap);
 }
@@ -134,11 +145,21 @@ TEST(CommandLine, MapIdentifierReaderRefusesEveryMalformedPlace) {
 // Random bytes, huge numbers and cut identifiers: the reader stores what it can and never fails.
 TEST(CommandLineRobustness, MutatedArgumentListsNeverCrash) {
   std::mt19937 random(20240611u);
-  const std::vector<std::string> seeds = {
-      "-mapid", "{01234567-89AB-CDEF-0123-456789ABCDEF}", "-ialevel", "2147483648",
-      "+connect_lobby", "18446744073709551616", "-optionfile", std::string(300, 'o'),
-      "-replay", "x.rpl", "-quitaftermap", "/gamename", "-benchmarkfile",
-      "-ignoresteamcloudfiles", "-999999999999999999999999"};
+  const std::vector<std::string> seeds = {"-mapid",
+                                          "{01234567-89AB-CDEF-0123-456789ABCDEF}",
+                                          "-ialevel",
+                                          "2147483648",
+                                          "+connect_lobby",
+                                          "18446744073709551616",
+                                          "-optionfile",
+                                          std::string(300, 'o'),
+                                          "-replay",
+                                          "x.rpl",
+                                          "-quitaftermap",
+                                          "/gamename",
+                                          "-benchmarkfile",
+                                          "-ignoresteamcloudfiles",
+                                          "-999999999999999999999999"};
   for (int round = 0; round < 3000; ++round) {
     std::vector<std::string> arguments = {"qelvane"};
     const int count = static_cast<int>(random() % 8);

@@ -2,8 +2,12 @@
 // crashes: the report's frame and text on the standard output, the exit code 6, and the dump file
 // in the child's temporary folder.
 #include "application/process/CrashHandler.h"
+#include "core/platform/CrashSignals.h"
+#include "core/platform/DebugOutput.h"
 #include "core/platform/Files.h"
+#include "core/platform/MessageBoxPresenter.h"
 #include "core/platform/System.h"
+#include "core/platform/store/StoreClient.h"
 #include "core/runtime/ThreadHooks.h"
 #include "core/testsupport/ChildProcessRunner.h"
 #include "core/testsupport/TemporaryFolder.h"
@@ -86,9 +90,42 @@ void CrashTestTwoThreadsAtOnce() {
   second.join();
 }
 
+// Copies the debug output to the standard output, or never returns from a write.
+class TCrashTestDebugSink final : public Platform::DebugOutputSink {
+public:
+  explicit TCrashTestDebugSink(bool hang) : hang_(hang) {}
+  void Write(std::string_view text) override {
+    if (hang_ && text.find("Unhandled Exception Filter...") != std::string_view::npos) {
+      Platform::WaitForProcessEnd();
+    }
+    Platform::WriteStandardOutput(text.data(), text.size());
+  }
+
+private:
+  bool hang_;
+};
+
+// Writes the "Crash!" box to the standard output and answers it with OK.
+class TCrashTestPresenter final : public Platform::MessageBoxPresenter {
+public:
+  int Present(const Platform::MessageBoxRequest &request) override {
+    const std::string line = "BOX " + std::string(request.caption.begin(), request.caption.end()) +
+                             " buttons=" + std::to_string(request.buttons) + "\n";
+    Platform::WriteStandardOutput(line.data(), line.size());
+    return 1;
+  }
+};
+
 // Runs in the child: installs the handler and makes the named crash.
 void RunCrashCase() {
   const std::string which = Platform::GetEnvironmentVariable(kCrashCaseVariable);
+  static TCrashTestDebugSink sink(which == "hang");
+  static TCrashTestPresenter presenter;
+  Platform::SetDebugOutputSink(&sink);
+  if (which == "mail") {
+    Platform::SetMessageBoxPresenter(&presenter);
+  }
+  SetCrashReportWatchdogSeconds(1);
   InstallCrashHandler();
   if (which == "write") {
     CrashTestWriteNull();
@@ -108,6 +145,8 @@ void RunCrashCase() {
     CrashTestDeep(60);
   } else if (which == "two") {
     CrashTestTwoThreadsAtOnce();
+  } else if (which == "mail" || which == "hang") {
+    CrashTestWriteNull();
   }
 }
 
@@ -117,11 +156,12 @@ struct TCrashRun {
 };
 
 // Runs the crash case in a child whose temporary folder is the given one.
-TCrashRun RunCrashChild(const char *which, const std::string &temporaryFolder) {
+TCrashRun RunCrashChild(const char *which, const std::string &temporaryFolder,
+                        std::vector<std::string> environment = {}) {
   TCrashRun run;
-  run.Exit = TestSupport::RunTestBodyInChild(
-      RunCrashCase,
-      {std::string(kCrashCaseVariable) + "=" + which, "TMPDIR=" + temporaryFolder}, &run.Output);
+  environment.push_back(std::string(kCrashCaseVariable) + "=" + which);
+  environment.push_back("TMPDIR=" + temporaryFolder);
+  run.Exit = TestSupport::RunTestBodyInChild(RunCrashCase, environment, &run.Output);
   return run;
 }
 
@@ -158,7 +198,9 @@ protected:
       folder_.emplace();
     }
   }
-  std::string Folder() const { return folder_ ? folder_->Path() : std::string(); }
+  std::string Folder() const {
+    return folder_ ? folder_->Path() : std::string();
+  }
 
   std::optional<TestSupport::TemporaryFolder> folder_;
 };
@@ -192,8 +234,8 @@ TEST_F(CrashHandlerTest, FaultsAreReportedByNameWithTheirDumpAndEndWithSix) {
     const std::size_t dumped = report.find("\nCore dumped in " + Folder() + "/");
     ASSERT_NE(dumped, std::string::npos) << report;
     const std::size_t nameStart = dumped + std::strlen("\nCore dumped in ") + Folder().size() + 1;
-    const std::string dumpName =
-        report.substr(nameStart, report.find(" for post-mortem analysis.\n", nameStart) - nameStart);
+    const std::string dumpName = report.substr(
+        nameStart, report.find(" for post-mortem analysis.\n", nameStart) - nameStart);
     EXPECT_TRUE(Platform::FileExists(Folder() + "/" + dumpName)) << dumpName;
   }
   // One dump per run, each under its own number.
@@ -245,6 +287,28 @@ TEST_F(CrashHandlerTest, WithoutADumpFileTheReportHasNoDumpLine) {
   const std::string report = CrashTestReportBody(run.Output);
   ASSERT_FALSE(report.empty()) << run.Output;
   EXPECT_EQ(report.find("Core dumped"), std::string::npos);
+}
+
+TEST_F(CrashHandlerTest, WithoutStoreClientTheBoxOffersMailWhichCannotBeSent) {
+  const TCrashRun run =
+      RunCrashChild("mail", Folder(), {std::string(Platform::Store::kUnreachableVariable) + "=1"});
+  EXPECT_EQ(run.Exit.exitCode, kCrashExitCode);
+  const std::string report = CrashTestReportBody(run.Output);
+  EXPECT_NE(report.find("\nThe call stack was copied to the clipboard.\n\nPress OK to report the "
+                        "dump by mail, CANCEL to quit.\n"),
+            std::string::npos)
+      << run.Output;
+  EXPECT_NE(run.Output.find("BOX Crash! buttons=1\n"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("Sending core dump by mail...\nError: can't load mapi32.dll!\n"),
+            std::string::npos)
+      << run.Output;
+}
+
+TEST_F(CrashHandlerTest, HangingReportIsEndedByTheWatchdogWithSix) {
+  const TCrashRun run = RunCrashChild("hang", Folder());
+  EXPECT_TRUE(run.Exit.exited);
+  EXPECT_EQ(run.Exit.exitCode, kCrashExitCode);
+  EXPECT_EQ(run.Output.find("####UNHANDLED EXCEPTION START####"), std::string::npos);
 }
 
 } // namespace

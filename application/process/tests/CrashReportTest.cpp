@@ -100,8 +100,7 @@ TEST(CrashReport, FaultKindsGiveTheirCodes) {
   EXPECT_EQ(record.Parameters[1], 0x40u);
 }
 
-void CrashReportTestLookUp(const void *address, const char *&name, const char *&file,
-                           int &line) {
+void CrashReportTestLookUp(const void *address, const char *&name, const char *&file, int &line) {
   name = "Function";
   file = "File.cpp";
   line = static_cast<int>(reinterpret_cast<std::uintptr_t>(address));

@@ -22,10 +22,10 @@ namespace Qelvane {
 namespace {
 
 // Settings of the child, given by the parent through its environment.
-constexpr const char *kEntryVersionVariable = "QEL_ENTRY_VERSION";   // "5.0", "5.1.1", "5.2"
-constexpr const char *kEntryAnswerVariable = "QEL_ENTRY_ANSWER";     // the boxes' answer code
+constexpr const char *kEntryVersionVariable = "QEL_ENTRY_VERSION";    // "5.0", "5.1.1", "5.2"
+constexpr const char *kEntryAnswerVariable = "QEL_ENTRY_ANSWER";      // the boxes' answer code
 constexpr const char *kEntryNoMoviesVariable = "QEL_ENTRY_NO_MOVIES"; // the probe finds none
-constexpr const char *kEntryReplayVariable = "QEL_ENTRY_REPLAY";     // adds "-replay a.rpl"
+constexpr const char *kEntryReplayVariable = "QEL_ENTRY_REPLAY";      // adds "-replay a.rpl"
 
 void EntryTestWrite(const std::string &text) {
   Platform::WriteStandardOutput(text.data(), text.size());
@@ -41,8 +41,8 @@ std::string EntryTestNarrow(const std::u16string &text) {
 class TEntryTestPresenter final : public Platform::MessageBoxPresenter {
 public:
   int Present(const Platform::MessageBoxRequest &request) override {
-    EntryTestWrite("BOX " + EntryTestNarrow(request.caption) + "|" +
-                   EntryTestNarrow(request.text) + "|" + std::to_string(request.buttons) + "\n");
+    EntryTestWrite("BOX " + EntryTestNarrow(request.caption) + "|" + EntryTestNarrow(request.text) +
+                   "|" + std::to_string(request.buttons) + "\n");
     const std::string answer = Platform::GetEnvironmentVariable(kEntryAnswerVariable);
     return answer.empty() ? 1 : std::stoi(answer);
   }
@@ -74,9 +74,8 @@ void EntryTestBootstrap(const TBootstrapRequest &request) {
                  " files=" + std::to_string(request.BootstrapFiles->size()) +
                  " mode=" + std::to_string(request.DirectoryManagerMode) +
                  " splash=" + (GetSplashScreen() != nullptr ? "1" : "0") +
-                 " running=" + (IsApplicationRunning() ? "1" : "0") +
-                 " overlay=" + std::to_string(Platform::Store::GetOverlayNotificationPosition()) +
-                 "\n");
+                 " running=" + (IsApplicationRunning() ? "1" : "0") + " overlay=" +
+                 std::to_string(Platform::Store::GetOverlayNotificationPosition()) + "\n");
   CloseSplashScreen();
 }
 
@@ -136,7 +135,8 @@ TEST_F(ProcessEntryTest, NormalRunBootsFromTheProgramFolderAndReturnsZero) {
   EXPECT_TRUE(run.Exit.exited);
   EXPECT_EQ(run.Exit.exitCode, 0) << run.Output;
   const std::string folder = Platform::ExecutableFolder();
-  EXPECT_TRUE(run.Has("BOOTSTRAP folder=" + folder + " files=1 mode=0 splash=1 running=1 "
+  EXPECT_TRUE(run.Has("BOOTSTRAP folder=" + folder +
+                      " files=1 mode=0 splash=1 running=1 "
                       "overlay=2\n"))
       << run.Output;
   EXPECT_TRUE(run.Has("Game main() exit\n")) << run.Output;

@@ -66,8 +66,7 @@ TEST(StoreContext, MissingInterfaceSettingStopsTheInterfacesThere) {
         EXPECT_EQ(context.Networking, nullptr);
         Store::Shutdown();
       },
-      {std::string(Store::kMissingInterfaceVariable) + "=STEAMAPPS_INTERFACE_VERSION005"},
-      nullptr);
+      {std::string(Store::kMissingInterfaceVariable) + "=STEAMAPPS_INTERFACE_VERSION005"}, nullptr);
   EXPECT_EQ(missing.exitCode, TestSupport::kChildBodyReturned);
 }
 

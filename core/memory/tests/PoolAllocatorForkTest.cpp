@@ -2,6 +2,7 @@
 // can use: without the fork handlers, a lock held by another thread at the moment of the fork
 // stays held in the child forever and its first allocation through that arena hangs.
 #include "core/memory/AllocatorPool.h"
+#include "core/memory/PoolAllocator.h"
 #include "core/platform/Process.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <iterator>
 #include <vector>
 
 namespace Qelvane {
@@ -26,46 +28,61 @@ constexpr std::uint32_t kForkTestChildTimeoutMs = 5000;
 constexpr std::size_t kForkTestLargeBlock = 12000;
 std::atomic<char *> gForkTestPublished[kForkTestThreads];
 
+// Blocks come from the pooled allocator's entry points, so the sanitizer builds (whose global
+// allocation goes to the C runtime) test it too.
+char *ForkTestAllocate(std::size_t size) {
+  return static_cast<char *>(PoolMalloc(nullptr, size));
+}
+void ForkTestFree(char *block) {
+  PoolFree(nullptr, block);
+}
+
 // Allocates and frees blocks of mixed sizes, as the engine's threads do, and starts short-lived
 // threads that do the same: a thread's first allocation and its end take the pool's lock, and
 // blocks above the thread caches' sizes take the arenas' locks.
 void ForkTestChurn(const std::atomic<bool> &stop, unsigned seed) {
-  std::vector<char *> held(64, nullptr);
+  char *held[64] = {};
   unsigned state = seed;
   int round = 0;
   while (!stop.load(std::memory_order_relaxed)) {
     state = state * 1664525u + 1013904223u;
-    const std::size_t slot = (state >> 8) % held.size();
-    delete[] held[slot];
+    const std::size_t slot = (state >> 8) % std::size(held);
+    ForkTestFree(held[slot]);
     const std::size_t size = 16 + (state >> 16) % 40000;
-    held[slot] = new char[size];
+    held[slot] = ForkTestAllocate(size);
     held[slot][0] = static_cast<char>(state);
-    delete[] gForkTestPublished[seed % kForkTestThreads].exchange(new char[kForkTestLargeBlock]);
+    ForkTestFree(gForkTestPublished[seed % kForkTestThreads].exchange(
+        ForkTestAllocate(kForkTestLargeBlock)));
     if (++round % 16 == 0) {
-      std::thread brief([size] { delete[] new char[size]; });
+      std::thread brief([size] { ForkTestFree(ForkTestAllocate(size)); });
       brief.join();
     }
   }
   for (char *block : held) {
-    delete[] block;
+    ForkTestFree(block);
   }
 }
 
 // What the child does: allocates from every size class, in one thread and in a new one.
 int ForkTestChildBody() {
   for (std::atomic<char *> &published : gForkTestPublished) {
-    delete[] published.exchange(nullptr);
+    ForkTestFree(published.exchange(nullptr));
   }
-  std::vector<char *> blocks;
-  for (std::size_t size = 16; size < 600000; size = size * 3 / 2 + 1) {
-    blocks.push_back(new char[size]);
-    std::memset(blocks.back(), 1, size);
+  char *blocks[64] = {};
+  int count = 0;
+  for (std::size_t size = 16; size < 600000 && count < 64; size = size * 3 / 2 + 1) {
+    blocks[count] = ForkTestAllocate(size);
+    std::memset(blocks[count++], 1, size);
   }
-  for (char *block : blocks) {
-    delete[] block;
+  for (int i = 0; i < count; ++i) {
+    ForkTestFree(blocks[i]);
   }
-  std::thread other([] { delete[] new char[4096]; });
+#if !(defined(QEL_SANITIZER_BUILD) && QEL_SANITIZER_BUILD)
+  // A new thread takes the pool's lock for its cache. (The sanitizers' own run-times do not start
+  // threads in a child forked from several threads.)
+  std::thread other([] { ForkTestFree(ForkTestAllocate(4096)); });
   other.join();
+#endif
   return 0;
 }
 
@@ -94,7 +111,7 @@ TEST(PoolAllocatorFork, ChildOfEightAllocatingThreadsAllocatesWithoutHanging) {
     worker.join();
   }
   for (std::atomic<char *> &published : gForkTestPublished) {
-    delete[] published.exchange(nullptr);
+    ForkTestFree(published.exchange(nullptr));
   }
   EXPECT_EQ(hung, 0) << "children hung on an allocator lock";
   EXPECT_EQ(failed, 0);

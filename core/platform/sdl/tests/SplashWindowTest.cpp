@@ -1,7 +1,7 @@
 // The splash window under a display (the virtual X server of the test script): the picture's size,
 // centred in the usable area; and a picture that cannot be read shows nothing.
-#include "core/platform/System.h"
 #include "core/platform/sdl/SplashWindow.h"
+#include "core/platform/System.h"
 
 #include <gtest/gtest.h>
 
