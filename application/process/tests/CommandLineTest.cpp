@@ -9,16 +9,16 @@
 namespace Qelvane {
 namespace {
 
-using TMapBytes = std::array<std::uint8_t, 16>;
+using TCommandLineTestMap = std::array<std::uint8_t, 16>;
 
-constexpr TMapBytes kCommandLineTestMap = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF,
-                                           0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+constexpr TCommandLineTestMap kCommandLineTestMap = {
+    0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
 
 struct TCommandLineCase {
   const char *Name;
   std::vector<std::string> Arguments; // after the program
   // What differs from the defaults.
-  TMapBytes Map{};
+  TCommandLineTestMap Map{};
   std::int32_t AILevel = 2;
   bool QuitAfterMap = false;
   std::string ReplayFile;
@@ -123,7 +123,7 @@ TEST(CommandLine, RefusedLobbyValueIsVisitedOnItsOwn) {
 }
 
 TEST(CommandLine, MapIdentifierReaderRefusesEveryMalformedPlace) {
-  TMapBytes bytes{};
+  TCommandLineTestMap bytes{};
   const char16_t *refused[] = {
       u"",
       u"01234567-89AB-CDEF-0123-456789ABCDEF}",

@@ -28,8 +28,8 @@ namespace {
 // Names the crash the child makes.
 constexpr const char *kCrashCaseVariable = "QEL_CRASH_CASE";
 
-constexpr const char *kReportStart = "####UNHANDLED EXCEPTION START####\r\n";
-constexpr const char *kReportEnd = "\r\n####UNHANDLED EXCEPTION END####\r\n";
+constexpr const char *kCrashTestReportStart = "####UNHANDLED EXCEPTION START####\r\n";
+constexpr const char *kCrashTestReportEnd = "\r\n####UNHANDLED EXCEPTION END####\r\n";
 
 volatile int gCrashTestZero = 0;
 volatile int gCrashTestNumerator = 1000;
@@ -167,12 +167,13 @@ TCrashRun RunCrashChild(const char *which, const std::string &temporaryFolder,
 
 // The report between its frame lines; empty when the frame is not whole.
 std::string CrashTestReportBody(const std::string &output) {
-  const std::size_t start = output.find(kReportStart);
-  const std::size_t end = output.find(kReportEnd);
+  const std::size_t start = output.find(kCrashTestReportStart);
+  const std::size_t end = output.find(kCrashTestReportEnd);
   if (start == std::string::npos || end == std::string::npos || end < start) {
     return {};
   }
-  return output.substr(start + std::strlen(kReportStart), end - start - std::strlen(kReportStart));
+  return output.substr(start + std::strlen(kCrashTestReportStart),
+                       end - start - std::strlen(kCrashTestReportStart));
 }
 
 std::vector<std::string> CrashTestDumpFiles(const std::string &folder) {
@@ -267,8 +268,8 @@ TEST_F(CrashHandlerTest, TwoThreadsCrashingTogetherGiveOneWholeReport) {
   const TCrashRun run = RunCrashChild("two", Folder());
   EXPECT_EQ(run.Exit.exitCode, kCrashExitCode);
   std::size_t starts = 0;
-  for (std::size_t at = run.Output.find(kReportStart); at != std::string::npos;
-       at = run.Output.find(kReportStart, at + 1)) {
+  for (std::size_t at = run.Output.find(kCrashTestReportStart); at != std::string::npos;
+       at = run.Output.find(kCrashTestReportStart, at + 1)) {
     ++starts;
   }
   EXPECT_EQ(starts, 1u) << run.Output;

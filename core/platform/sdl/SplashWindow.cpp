@@ -19,6 +19,22 @@ SDL_Window *Window(void *window) {
   return static_cast<SDL_Window *>(window);
 }
 
+// The window system's connection is made once and kept until the process ends: the game's own
+// window comes after the splash screen, and the window system's libraries keep state of their own
+// that only lives as long as they stay loaded.
+bool gVideoStarted = false;
+
+bool StartVideo() {
+  if (!gVideoStarted) {
+    gVideoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  return gVideoStarted;
+}
+
+bool IsVideoStarted() {
+  return gVideoStarted;
+}
+
 } // namespace
 
 SplashWindow::~SplashWindow() {
@@ -50,11 +66,8 @@ bool SplashWindow::Show(const char *title, std::uint8_t red, std::uint8_t green,
   if (picture_ == nullptr || window_ != nullptr) {
     return false;
   }
-  if (!videoStarted_) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      return false;
-    }
-    videoStarted_ = true;
+  if (!StartVideo()) {
+    return false;
   }
   ScreenRectangle area;
   if (!GetUsableArea(area)) {
@@ -96,10 +109,6 @@ void SplashWindow::Close() {
     SDL_DestroyWindow(Window(window_));
     window_ = nullptr;
   }
-  if (videoStarted_) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    videoStarted_ = false;
-  }
 }
 
 bool SplashWindow::GetPlacement(ScreenRectangle &placement) const {
@@ -117,7 +126,7 @@ bool SplashWindow::GetPlacement(ScreenRectangle &placement) const {
 }
 
 bool SplashWindow::GetUsableArea(ScreenRectangle &area) const {
-  if (!videoStarted_) {
+  if (!IsVideoStarted()) {
     return false;
   }
   const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(Window(window_)) : 0;

@@ -51,7 +51,6 @@ public:
 private:
   void *picture_ = nullptr; // the decoded picture
   void *window_ = nullptr;
-  bool videoStarted_ = false;
   int width_ = 0;
   int height_ = 0;
 };
