@@ -106,9 +106,10 @@ void CrashReportTestLookUp(const void *address, const char *&name, const char *&
   line = static_cast<int>(reinterpret_cast<std::uintptr_t>(address));
 }
 
-std::size_t CrashReportTestCount(const std::string &text, const std::string &piece) {
+std::size_t CrashReportTestCount(const std::string &text, const std::string &fragment) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+  for (std::size_t at = text.find(fragment); at != std::string::npos;
+       at = text.find(fragment, at + 1)) {
     ++count;
   }
   return count;

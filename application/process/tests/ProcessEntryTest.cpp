@@ -102,7 +102,7 @@ void RunEntryChild() {
 struct TEntryRun {
   Platform::ProcessExit Exit;
   std::string Output;
-  bool Has(const std::string &piece) const { return Output.find(piece) != std::string::npos; }
+  bool Has(const std::string &fragment) const { return Output.find(fragment) != std::string::npos; }
 };
 
 class ProcessEntryTest : public ::testing::Test {
