@@ -1,6 +1,7 @@
 // The store session and the interfaces the game asks it for.
 #include "application/process/StoreContext.h"
 #include "core/testsupport/ChildProcessRunner.h"
+#include "core/testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,23 @@ TEST(StoreContext, MissingInterfaceSettingStopsTheInterfacesThere) {
       },
       {std::string(Store::kMissingInterfaceVariable) + "=STEAMAPPS_INTERFACE_VERSION005"}, nullptr);
   EXPECT_EQ(missing.exitCode, TestSupport::kChildBodyReturned);
+}
+
+TEST(StoreContext, MiniDumpGoesBesideTheCrashDumpWithItsCommentAndBuild) {
+  TestSupport::TemporaryFolder folder;
+  const std::string dump = folder.PathOf("000123_Kordane Final_1a.dmp");
+  Store::SetMiniDumpComment("Kordane Final: Branch = b, Revision = 123, ReplayMode = 1");
+  ASSERT_TRUE(Store::WriteMiniDump(0, 123, dump.c_str()));
+  EXPECT_EQ(folder.ReadFile("000123_Kordane Final_1a.dmp.store"),
+            "comment Kordane Final: Branch = b, Revision = 123, ReplayMode = 1\ncode 00000000\n"
+            "build 123\n");
+  // A comment longer than its room is cut, never written past it.
+  Store::SetMiniDumpComment(std::string(2000, 'c').c_str());
+  ASSERT_TRUE(Store::WriteMiniDump(7, 1, dump.c_str()));
+  EXPECT_EQ(folder.ReadFile("000123_Kordane Final_1a.dmp.store"),
+            "comment " + std::string(511, 'c') + "\ncode 00000007\nbuild 1\n");
+  EXPECT_FALSE(Store::WriteMiniDump(0, 1, folder.PathOf("missing/x.dmp").c_str()));
+  EXPECT_FALSE(Store::WriteMiniDump(0, 1, nullptr));
 }
 
 } // namespace
