@@ -25,4 +25,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
-ctest --test-dir "build/$preset" --output-on-failure -j"$(nproc)" "$@"
+# Tests labelled "display" open windows: they run under a virtual X server of their own, the
+# others without any display.
+env -u DISPLAY -u WAYLAND_DISPLAY \
+  ctest --test-dir "build/$preset" --output-on-failure -j"$(nproc)" -LE display "$@"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir "build/$preset" --output-on-failure -L display "$@"

@@ -5,6 +5,7 @@
 #include "core/memory/AllocatorPoolTestHooks.h"
 #include "core/memory/PoolAllocator.h"
 #include "core/memory/ThreadCache.h"
+#include "core/platform/Process.h"
 #include "core/platform/Thread.h"
 #include "core/platform/ThreadLocalSlot.h"
 
@@ -49,8 +50,54 @@ void AllocatorPool::InitialiseDefault() {
   }
 }
 
+void AllocatorPool::RegisterForkHandlersOnce() {
+  static std::atomic<bool> registered{false};
+  if (!registered.exchange(true)) {
+    Platform::RegisterForkHandlers(&AllocatorPool::LockAllForFork,
+                                   &AllocatorPool::UnlockAllAfterFork,
+                                   &AllocatorPool::UnlockAllAfterFork);
+  }
+}
+
+void AllocatorPool::LockAllForFork() {
+  AllocatorParameters::GlobalLock().Lock();
+  for (AllocatorPool *pool = initialisedPools_; pool != nullptr; pool = pool->nextInitialised_) {
+    pool->lock_.Lock();
+    for (std::atomic<AllocatorArena *> &position : pool->arenas_) {
+      if (AllocatorArena *arena = position.load(std::memory_order_acquire)) {
+        arena->Lock().Lock();
+      }
+    }
+  }
+}
+
+void AllocatorPool::UnlockAllAfterFork() {
+  for (AllocatorPool *pool = initialisedPools_; pool != nullptr; pool = pool->nextInitialised_) {
+    for (std::atomic<AllocatorArena *> &position : pool->arenas_) {
+      if (AllocatorArena *arena = position.load(std::memory_order_relaxed)) {
+        arena->Lock().Unlock();
+      }
+    }
+    pool->lock_.Unlock();
+  }
+  AllocatorParameters::GlobalLock().Unlock();
+}
+
+void AllocatorPool::Unlink() {
+  for (AllocatorPool **link = &initialisedPools_; *link != nullptr;
+       link = &(*link)->nextInitialised_) {
+    if (*link == this) {
+      *link = nextInitialised_;
+      nextInitialised_ = nullptr;
+      return;
+    }
+  }
+}
+
 bool AllocatorPool::Initialise(std::size_t capacity, std::uint32_t maximumArenas) {
   AllocatorParameters::Ensure();
+  // Outside the global lock: the system may allocate for the registration.
+  RegisterForkHandlersOnce();
   AllocatorLockGuard guard(AllocatorParameters::GlobalLock());
   if (maximumArenas_.load(std::memory_order_relaxed) != 0) {
     return true;
@@ -71,11 +118,15 @@ bool AllocatorPool::Initialise(std::size_t capacity, std::uint32_t maximumArenas
     maximumArenas = PoolMaximumArenas;
   }
   maximumArenas_.store(maximumArenas, std::memory_order_release);
+  nextInitialised_ = initialisedPools_;
+  initialisedPools_ = this;
   return true;
 }
 
 void AllocatorPool::Release() {
   {
+    AllocatorLockGuard global(AllocatorParameters::GlobalLock());
+    Unlink();
     AllocatorLockGuard guard(lock_);
     for (ThreadCache *&cache : caches_) {
       if (cache != nullptr) {

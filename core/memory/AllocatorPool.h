@@ -83,6 +83,13 @@ public:
   // the cache and its slot.
   static void OnThreadExit(void *threadValue);
 
+  // Around a fork: takes the global lock, then every initialised pool's lock and its arenas' locks
+  // (the order every other path takes them in), so that no other thread holds one at the moment
+  // of the fork and the child's only thread finds them all free; releases them afterwards in the
+  // parent and in the child. Registered with the system when the first pool is set up.
+  static void LockAllForFork();
+  static void UnlockAllAfterFork();
+
 private:
   static constexpr std::uint32_t MaxArenaPositions = 16;
 
@@ -103,6 +110,11 @@ private:
   AllocatorArena *AddArena(std::size_t capacity, std::uint32_t &index);
 
   static AllocatorPool defaultPool_;
+  // Pools set up and not yet released, linked through nextInitialised_ (global lock held).
+  static constinit inline AllocatorPool *initialisedPools_ = nullptr;
+
+  static void RegisterForkHandlersOnce();
+  void Unlink();
 
   AllocatorLock lock_;
   void *userValue_ = nullptr;
@@ -112,6 +124,7 @@ private:
   // Storage of the Platform::ThreadLocalSlot, built when the pool is set up.
   alignas(8) unsigned char slot_[16] = {};
   std::atomic<AllocatorArena *> arenas_[MaxArenaPositions + 1] = {};
+  AllocatorPool *nextInitialised_ = nullptr;
 };
 
 } // namespace Qelvane

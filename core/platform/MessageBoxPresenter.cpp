@@ -26,6 +26,11 @@ int PresentMessageBox(const MessageBoxRequest &request) {
   return gPresenter->Present(request);
 }
 
+bool HasMessageBoxPresenter() {
+  std::lock_guard<std::recursive_mutex> guard(PresenterLock());
+  return gPresenter != nullptr;
+}
+
 MessageBoxPresenter *SetMessageBoxPresenter(MessageBoxPresenter *presenter) {
   std::lock_guard<std::recursive_mutex> guard(PresenterLock());
   MessageBoxPresenter *previous = gPresenter;

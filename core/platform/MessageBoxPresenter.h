@@ -32,6 +32,9 @@ public:
 // May be called from any thread.
 int PresentMessageBox(const MessageBoxRequest &request);
 
+// True while a presenter is installed (boxes reach someone), false for the silent one.
+bool HasMessageBoxPresenter();
+
 // Installs a presenter (null restores the silent one) and returns the previous one (null for the
 // silent one). The presenter must outlive its installation.
 MessageBoxPresenter *SetMessageBoxPresenter(MessageBoxPresenter *presenter);

@@ -1,5 +1,7 @@
 #include "core/platform/Process.h"
 
+#include <pthread.h>
+
 #include "core/platform/Thread.h"
 
 #include <cerrno>
@@ -93,7 +95,10 @@ int ChildProcess::Spawn(const std::vector<std::string> &argv,
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (silenceOutput) {
+  if (!outputPath_.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+  } else if (silenceOutput) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
   pid_t pid = 0;
@@ -157,6 +162,10 @@ ProcessExit RunInChildProcess(const std::function<int()> &body) {
     return {};
   }
   return child.Wait();
+}
+
+int RegisterForkHandlers(void (*prepare)(), void (*parent)(), void (*child)()) {
+  return pthread_atfork(prepare, parent, child);
 }
 
 } // namespace Qelvane::Platform

@@ -33,6 +33,9 @@ public:
   // nowhere when asked; 0 or an errno value (also when the program cannot be executed).
   int Spawn(const std::vector<std::string> &argv,
             const std::vector<std::string> &extraEnvironment = {}, bool silenceOutput = false);
+  // Sends the standard output of the next program started by Spawn into the file (created or
+  // emptied), in place of the inherited output or of silencing; empty restores those.
+  void SendOutputTo(const std::string &path) { outputPath_ = path; }
   // Waits for the child's end and reaps it.
   ProcessExit Wait();
   // Waits at most the milliseconds; true (and the result stored) when the child has ended.
@@ -46,9 +49,16 @@ public:
 
 private:
   std::uint32_t pid_ = 0;
+  std::string outputPath_;
 };
 
 // Forks, runs the body in the child and waits for it: the child's exit.
 ProcessExit RunInChildProcess(const std::function<int()> &body);
+
+// Registers functions run around every fork of the process: prepare in the forking thread before
+// the fork (registered later, run earlier), parent and child after it in each process (registered
+// earlier, run earlier). A lock that prepare takes and both others release is free in the child
+// whatever other threads held it. Any of the three may be null. 0 or an errno value.
+int RegisterForkHandlers(void (*prepare)(), void (*parent)(), void (*child)());
 
 } // namespace Qelvane::Platform

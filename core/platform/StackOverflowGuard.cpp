@@ -14,8 +14,10 @@ namespace Qelvane::Platform {
 
 namespace {
 
-// Room for the fault handler's frames: it formats one line and may call a previous handler.
-constexpr std::size_t kAlternateStackSize = 64 * 1024;
+// Room for the fault handler's frames: the crash report walks the stack, looks symbols up in the
+// debugging information and presents a box, all on this stack. Only the pages it touches are
+// ever backed by memory.
+constexpr std::size_t kAlternateStackSize = 256 * 1024;
 // Faults this far below the lowest stack address still count as overflows: a large frame may
 // skip the guard page.
 constexpr std::uintptr_t kOverflowReach = 256 * 1024;
@@ -59,12 +61,14 @@ void PassOn(int signal, siginfo_t *info, void *context) {
   std::signal(signal, SIG_DFL);
 }
 
-void OnFault(int signal, siginfo_t *info, void *context) {
-  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+bool IsOverflowAddress(std::uintptr_t address) {
   const TGuardedStack &stack = tStack;
-  const bool overflow = stack.Low != 0 && address < stack.High &&
-                        address + kOverflowReach >= stack.Low && address < stack.Low + 4096 * 4;
-  if (overflow) {
+  return stack.Low != 0 && address < stack.High && address + kOverflowReach >= stack.Low &&
+         address < stack.Low + 4096 * 4;
+}
+
+void OnFault(int signal, siginfo_t *info, void *context) {
+  if (IsOverflowAddress(reinterpret_cast<std::uintptr_t>(info->si_addr))) {
     char line[96];
     char *out = line;
     const char prefix[] = "Stack overflow in thread ";
@@ -133,6 +137,20 @@ bool GuardCurrentThreadStack() {
   InstallHandler();
   return true;
 #endif
+}
+
+bool IsStackOverflowFault(const void *address) {
+  return IsOverflowAddress(reinterpret_cast<std::uintptr_t>(address));
+}
+
+void LeaveFaultHandlingToCaller() {
+  int state = 0;
+  if (!gHandlerState.compare_exchange_strong(state, 2)) {
+    // Installed already: the caller's handler replaces it and passes nothing on to it.
+    while (gHandlerState.load() != 2) {
+      sched_yield();
+    }
+  }
 }
 
 void UnguardCurrentThreadStack() {

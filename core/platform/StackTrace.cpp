@@ -106,24 +106,40 @@ std::uint32_t SymbolTable::ForEachModule(
 }
 
 bool SymbolTable::FindName(const void *returnAddress, std::string &name) const {
+  const char *symbol = FindNameText(returnAddress);
+  if (symbol == nullptr) {
+    return false;
+  }
+  name = symbol;
+  return true;
+}
+
+const char *SymbolTable::FindNameText(const void *returnAddress) const {
   const Dwarf_Addr address = CallSiteOf(returnAddress);
   if (session_ != nullptr) {
     Dwfl_Module *module = dwfl_addrmodule(static_cast<Dwfl *>(session_), address);
     const char *symbol = module ? dwfl_module_addrname(module, address) : nullptr;
     if (symbol != nullptr) {
-      name = symbol;
-      return true;
+      return symbol;
     }
   }
   Dl_info info;
   if (dladdr(reinterpret_cast<const void *>(address), &info) != 0 && info.dli_sname != nullptr) {
-    name = info.dli_sname;
-    return true;
+    return info.dli_sname;
   }
-  return false;
+  return nullptr;
 }
 
 bool SymbolTable::FindLine(const void *returnAddress, std::string &file, int &line) const {
+  const char *source = nullptr;
+  if (!FindLineText(returnAddress, source, line)) {
+    return false;
+  }
+  file = source;
+  return true;
+}
+
+bool SymbolTable::FindLineText(const void *returnAddress, const char *&file, int &line) const {
   if (session_ == nullptr) {
     return false;
   }

@@ -32,6 +32,11 @@ public:
   bool FindName(const void *returnAddress, std::string &name) const;
   // The source file and line of the call at a return address; false when none is known.
   bool FindLine(const void *returnAddress, std::string &file, int &line) const;
+  // The same look-ups without allocating, for the crash report (which may run while the
+  // allocator's locks are held): the texts belong to the symbol reader and live as long as the
+  // table. Null or false when none is known.
+  const char *FindNameText(const void *returnAddress) const;
+  bool FindLineText(const void *returnAddress, const char *&file, int &line) const;
 
 private:
   void *session_ = nullptr;

@@ -175,6 +175,10 @@ std::string GetEnvironmentVariable(const char *name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
+int SetEnvironmentVariable(const char *name, const char *value) {
+  return setenv(name, value, 1) == 0 ? 0 : errno;
+}
+
 std::string TemporaryFolder() {
   std::string folder = GetEnvironmentVariable("TMPDIR");
   while (folder.size() > 1 && folder.back() == '/') {

@@ -67,4 +67,8 @@ void BreakIntoDebugger();
 // Reads an environment variable; empty when unset.
 std::string GetEnvironmentVariable(const char *name);
 
+// Sets an environment variable of the process (replacing its value); 0 or an errno value. Only
+// safe while no other thread reads the environment.
+int SetEnvironmentVariable(const char *name, const char *value);
+
 } // namespace Qelvane::Platform

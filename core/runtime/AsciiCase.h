@@ -29,6 +29,20 @@ constexpr bool AsciiIsLower(int c) {
   return c >= 'a' && c <= 'z';
 }
 
+// The value of an ASCII hexadecimal digit ('0'..'9', 'A'..'F', 'a'..'f'); -1 for any other value.
+constexpr int AsciiHexDigitValue(int c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  return -1;
+}
+
 // The unsigned value of one text unit (a narrow byte or a UTF-16 unit), as the C library's
 // character functions and comparisons take it.
 constexpr int AsciiUnitValue(char c) {

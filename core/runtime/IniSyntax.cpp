@@ -1,5 +1,7 @@
 #include "core/runtime/IniSyntax.h"
 
+#include "core/runtime/AsciiCase.h"
+
 namespace Qelvane {
 
 namespace {
@@ -34,19 +36,6 @@ bool IsUnpairedSurrogateAt(const std::u16string &text, std::size_t i) {
     return i == 0 || !IsHighSurrogate(text[i - 1]);
   }
   return false;
-}
-
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') {
-    return c - u'0';
-  }
-  if (c >= u'A' && c <= u'F') {
-    return c - u'A' + 10;
-  }
-  if (c >= u'a' && c <= u'f') {
-    return c - u'a' + 10;
-  }
-  return -1;
 }
 
 } // namespace
@@ -164,7 +153,7 @@ bool DecodeIniEscapes(const std::u16string &escaped, std::u16string &value) {
       }
       char16_t unit = 0;
       for (int d = 0; d < kEscapedUnitDigits; ++d) {
-        const int digit = HexValue(escaped[++i]);
+        const int digit = AsciiHexDigitValue(escaped[++i]);
         if (digit < 0) {
           return false;
         }

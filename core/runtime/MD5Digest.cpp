@@ -1,5 +1,6 @@
 #include "core/runtime/MD5Digest.h"
 
+#include "core/runtime/AsciiCase.h"
 #include "core/runtime/QelString.h"
 
 #include <cstring>
@@ -77,19 +78,6 @@ void Transform(std::uint32_t state[4], const unsigned char block[64]) {
   state[3] += d;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 } // namespace
 
 std::uint32_t MD5Digest::Word(int index) const {
@@ -134,8 +122,8 @@ MD5Digest MD5Digest::FromText(const char *text, std::size_t length) {
     return digest;
   }
   for (std::size_t i = 0; i < 16; ++i) {
-    const int high = HexValue(text[2 * i]);
-    const int low = HexValue(text[2 * i + 1]);
+    const int high = AsciiHexDigitValue(text[2 * i]);
+    const int low = AsciiHexDigitValue(text[2 * i + 1]);
     if (high < 0 || low < 0) {
       return MD5Digest{};
     }

@@ -1,9 +1,12 @@
 #include "core/testsupport/ChildProcessRunner.h"
 
+#include "core/platform/Files.h"
 #include "core/platform/System.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace Qelvane::TestSupport {
@@ -29,6 +32,12 @@ bool IsTestBodyChild() {
 }
 
 Platform::ProcessExit RunTestBodyInChild(const std::function<void()> &body) {
+  return RunTestBodyInChild(body, {}, nullptr);
+}
+
+Platform::ProcessExit RunTestBodyInChild(const std::function<void()> &body,
+                                         const std::vector<std::string> &environment,
+                                         std::string *output) {
   const std::string name = CurrentTestName();
   if (IsTestBodyChild()) {
     body();
@@ -37,12 +46,27 @@ Platform::ProcessExit RunTestBodyInChild(const std::function<void()> &body) {
   }
   Platform::ChildProcess child;
   const std::vector<std::string> arguments = {Platform::ExecutablePath(), "--gtest_filter=" + name};
-  const int error = child.Spawn(arguments, {std::string(kChildVariable) + "=" + name}, true);
+  std::vector<std::string> childEnvironment = environment;
+  childEnvironment.push_back(std::string(kChildVariable) + "=" + name);
+  std::string outputPath;
+  if (output != nullptr) {
+    outputPath = Platform::TemporaryFolder() + "/qel-child-output-" +
+                 std::to_string(Platform::CurrentProcessId()) + ".txt";
+    child.SendOutputTo(outputPath);
+  }
+  const int error = child.Spawn(arguments, childEnvironment, true);
   EXPECT_EQ(error, 0) << "cannot start " << arguments[0];
   if (error != 0) {
     return {};
   }
-  return child.Wait();
+  const Platform::ProcessExit exit = child.Wait();
+  if (output != nullptr) {
+    std::ifstream file(outputPath, std::ios::binary);
+    output->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    file.close();
+    Platform::DeleteFile(outputPath);
+  }
+  return exit;
 }
 
 Platform::ProcessExit RunInForkedChild(const std::function<int()> &body) {

@@ -18,6 +18,8 @@
 #include "core/platform/Process.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace Qelvane::TestSupport {
 
@@ -30,6 +32,12 @@ constexpr int kChildBodyFailed = 250;
 // child's exit. Must be called from inside a test body; the body must not rely on state the parent
 // built before the call.
 Platform::ProcessExit RunTestBodyInChild(const std::function<void()> &body);
+
+// The same with "NAME=value" entries added to the child's environment; when output is given, it
+// receives what the child wrote to its standard output.
+Platform::ProcessExit RunTestBodyInChild(const std::function<void()> &body,
+                                         const std::vector<std::string> &environment,
+                                         std::string *output);
 
 // True inside the child process started by RunTestBodyInChild.
 bool IsTestBodyChild();

@@ -1,0 +1,316 @@
+// Crash reports of real faults, each in a child process that installs the handler and then
+// crashes: the report's frame and text on the standard output, the exit code 6, and the dump file
+// in the child's temporary folder.
+#include "application/process/CrashHandler.h"
+#include "core/platform/CrashSignals.h"
+#include "core/platform/DebugOutput.h"
+#include "core/platform/Files.h"
+#include "core/platform/MessageBoxPresenter.h"
+#include "core/platform/System.h"
+#include "core/platform/store/StoreClient.h"
+#include "core/runtime/ThreadHooks.h"
+#include "core/testsupport/ChildProcessRunner.h"
+#include "core/testsupport/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Qelvane {
+namespace {
+
+// Names the crash the child makes.
+constexpr const char *kCrashCaseVariable = "QEL_CRASH_CASE";
+
+constexpr const char *kCrashTestReportStart = "####UNHANDLED EXCEPTION START####\r\n";
+constexpr const char *kCrashTestReportEnd = "\r\n####UNHANDLED EXCEPTION END####\r\n";
+
+volatile int gCrashTestZero = 0;
+volatile int gCrashTestNumerator = 1000;
+int *volatile gCrashTestNull = nullptr;
+
+__attribute__((noinline)) void CrashTestWriteNull() {
+  *gCrashTestNull = 1;
+}
+
+__attribute__((noinline)) int CrashTestReadNull() {
+  return *gCrashTestNull;
+}
+
+__attribute__((noinline)) int CrashTestRecurse(int depth) {
+  volatile char frame[256];
+  frame[depth % 256] = static_cast<char>(depth);
+  return CrashTestRecurse(depth + 1) + frame[0];
+}
+
+__attribute__((noinline)) int CrashTestDeep(int depth) {
+  if (depth == 0) {
+    CrashTestWriteNull();
+    return 0;
+  }
+  return CrashTestDeep(depth - 1) + 1;
+}
+
+struct TCrashTestBase {
+  TCrashTestBase() { CallPure(); }
+  virtual ~TCrashTestBase() = default;
+  void CallPure() { Pure(); }
+  virtual void Pure() = 0;
+};
+struct TCrashTestDerived : TCrashTestBase {
+  void Pure() override {}
+};
+
+void CrashTestOverflowOnThread() {
+  std::thread overflow([] {
+    QelCore_StartupThread();
+    CrashTestRecurse(0);
+  });
+  overflow.join();
+}
+
+void CrashTestTwoThreadsAtOnce() {
+  std::atomic<int> ready{0};
+  const auto crash = [&ready] {
+    QelCore_StartupThread();
+    ready.fetch_add(1);
+    while (ready.load() < 2) {
+    }
+    CrashTestWriteNull();
+  };
+  std::thread first(crash);
+  std::thread second(crash);
+  first.join();
+  second.join();
+}
+
+// Copies the debug output to the standard output, or never returns from a write.
+class TCrashTestDebugSink final : public Platform::DebugOutputSink {
+public:
+  explicit TCrashTestDebugSink(bool hang) : hang_(hang) {}
+  void Write(std::string_view text) override {
+    if (hang_ && text.find("Unhandled Exception Filter...") != std::string_view::npos) {
+      Platform::WaitForProcessEnd();
+    }
+    Platform::WriteStandardOutput(text.data(), text.size());
+  }
+
+private:
+  bool hang_;
+};
+
+// Writes the "Crash!" box to the standard output and answers it with OK.
+class TCrashTestPresenter final : public Platform::MessageBoxPresenter {
+public:
+  int Present(const Platform::MessageBoxRequest &request) override {
+    const std::string line = "BOX " + std::string(request.caption.begin(), request.caption.end()) +
+                             " buttons=" + std::to_string(request.buttons) + "\n";
+    Platform::WriteStandardOutput(line.data(), line.size());
+    return 1;
+  }
+};
+
+// Runs in the child: installs the handler and makes the named crash.
+void RunCrashCase() {
+  const std::string which = Platform::GetEnvironmentVariable(kCrashCaseVariable);
+  static TCrashTestDebugSink sink(which == "hang");
+  static TCrashTestPresenter presenter;
+  Platform::SetDebugOutputSink(&sink);
+  if (which == "mail") {
+    Platform::SetMessageBoxPresenter(&presenter);
+  }
+  SetCrashReportWatchdogSeconds(1);
+  InstallCrashHandler();
+  if (which == "write") {
+    CrashTestWriteNull();
+  } else if (which == "read") {
+    CrashTestReadNull();
+  } else if (which == "overflow") {
+    CrashTestOverflowOnThread();
+  } else if (which == "divide") {
+    std::printf("%d\n", gCrashTestNumerator / gCrashTestZero);
+  } else if (which == "pure") {
+    TCrashTestDerived derived;
+  } else if (which == "exception") {
+    // Thrown where nothing catches it (the test framework would catch it in the test body).
+    std::thread thrower([] { throw std::runtime_error("nobody catches this"); });
+    thrower.join();
+  } else if (which == "deep") {
+    CrashTestDeep(60);
+  } else if (which == "two") {
+    CrashTestTwoThreadsAtOnce();
+  } else if (which == "mail" || which == "hang") {
+    CrashTestWriteNull();
+  }
+}
+
+struct TCrashRun {
+  Platform::ProcessExit Exit;
+  std::string Output;
+};
+
+// Runs the crash case in a child whose temporary folder is the given one.
+TCrashRun RunCrashChild(const char *which, const std::string &temporaryFolder,
+                        std::vector<std::string> environment = {}) {
+  TCrashRun run;
+  environment.push_back(std::string(kCrashCaseVariable) + "=" + which);
+  environment.push_back("TMPDIR=" + temporaryFolder);
+  run.Exit = TestSupport::RunTestBodyInChild(RunCrashCase, environment, &run.Output);
+  return run;
+}
+
+// The report between its frame lines; empty when the frame is not whole.
+std::string CrashTestReportBody(const std::string &output) {
+  const std::size_t start = output.find(kCrashTestReportStart);
+  const std::size_t end = output.find(kCrashTestReportEnd);
+  if (start == std::string::npos || end == std::string::npos || end < start) {
+    return {};
+  }
+  return output.substr(start + std::strlen(kCrashTestReportStart),
+                       end - start - std::strlen(kCrashTestReportStart));
+}
+
+std::vector<std::string> CrashTestDumpFiles(const std::string &folder) {
+  std::vector<Platform::FolderEntry> entries;
+  Platform::ListFolder(folder, "*", &entries);
+  std::vector<std::string> dumps;
+  const std::regex pattern("[0-9]{6}_Kordane Final_[0-9a-f]+\\.dmp");
+  for (const Platform::FolderEntry &entry : entries) {
+    if (std::regex_match(entry.name, pattern)) {
+      dumps.push_back(entry.name);
+    }
+  }
+  return dumps;
+}
+
+class CrashHandlerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+#if defined(QEL_SANITIZER_BUILD)
+    GTEST_SKIP() << "the sanitizers report these faults themselves";
+#endif
+    if (!TestSupport::IsTestBodyChild()) {
+      folder_.emplace();
+    }
+  }
+  std::string Folder() const {
+    return folder_ ? folder_->Path() : std::string();
+  }
+
+  std::optional<TestSupport::TemporaryFolder> folder_;
+};
+
+TEST_F(CrashHandlerTest, FaultsAreReportedByNameWithTheirDumpAndEndWithSix) {
+  const struct {
+    const char *Case;
+    const char *Name;
+  } cases[] = {
+      {"write", "ACCESS VIOLATION (Writing 0x0000000000000000)"},
+      {"read", "ACCESS VIOLATION (Reading 0x0000000000000000)"},
+      {"overflow", "STACK_OVERFLOW"},
+      {"divide", "INT_DIVIDE_BY_ZERO"},
+      {"pure", "ACCESS VIOLATION (Writing 0x"},
+      {"exception", "UNKNOWN_EXCEPTION (Probably C++)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Case);
+    const TCrashRun run = RunCrashChild(c.Case, Folder());
+    EXPECT_TRUE(run.Exit.exited);
+    EXPECT_EQ(run.Exit.exitCode, kCrashExitCode);
+    EXPECT_NE(run.Output.find("Entering Qelvane Unhandled Exception Filter...\n"),
+              std::string::npos);
+    const std::string report = CrashTestReportBody(run.Output);
+    ASSERT_FALSE(report.empty()) << run.Output;
+    EXPECT_EQ(report.rfind(std::string("Version  : Final\n") + c.Name, 0), 0u) << report;
+    EXPECT_NE(report.find("\nOccurred the "), std::string::npos);
+    EXPECT_NE(report.find(" (dd/mm/yyyy) at "), std::string::npos);
+    EXPECT_NE(report.find("\nThe call stack was copied to the clipboard.\n"), std::string::npos);
+    // The dump line names a file that exists in the child's temporary folder.
+    const std::size_t dumped = report.find("\nCore dumped in " + Folder() + "/");
+    ASSERT_NE(dumped, std::string::npos) << report;
+    const std::size_t nameStart = dumped + std::strlen("\nCore dumped in ") + Folder().size() + 1;
+    const std::string dumpName = report.substr(
+        nameStart, report.find(" for post-mortem analysis.\n", nameStart) - nameStart);
+    EXPECT_TRUE(Platform::FileExists(Folder() + "/" + dumpName)) << dumpName;
+  }
+  // One dump per run, each under its own number.
+  EXPECT_EQ(CrashTestDumpFiles(Folder()).size(), std::size(cases));
+}
+
+TEST_F(CrashHandlerTest, ReportNamesTheFaultingFunctionAndCutsDeepStacksAtForty) {
+  const TCrashRun run = RunCrashChild("deep", Folder());
+  EXPECT_EQ(run.Exit.exitCode, kCrashExitCode);
+  const std::string report = CrashTestReportBody(run.Output);
+  ASSERT_FALSE(report.empty()) << run.Output;
+  const std::size_t first = report.find("\n\n") + 2;
+  const std::size_t more = report.find("...and so on\n");
+  ASSERT_NE(more, std::string::npos) << report;
+  const std::string lines = report.substr(first, more - first);
+  std::size_t count = 0;
+  for (char c : lines) {
+    count += c == '\n' ? 1 : 0;
+  }
+  EXPECT_EQ(count, 40u) << lines;
+  // The faulting function comes first, with its source file.
+  EXPECT_NE(lines.substr(0, lines.find('\n')).find("CrashTestWriteNull"), std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("CrashHandlerTest.cpp("), std::string::npos);
+  EXPECT_NE(lines.find("CrashTestDeep"), std::string::npos);
+}
+
+TEST_F(CrashHandlerTest, TwoThreadsCrashingTogetherGiveOneWholeReport) {
+  const TCrashRun run = RunCrashChild("two", Folder());
+  EXPECT_EQ(run.Exit.exitCode, kCrashExitCode);
+  std::size_t starts = 0;
+  for (std::size_t at = run.Output.find(kCrashTestReportStart); at != std::string::npos;
+       at = run.Output.find(kCrashTestReportStart, at + 1)) {
+    ++starts;
+  }
+  EXPECT_EQ(starts, 1u) << run.Output;
+  const std::string report = CrashTestReportBody(run.Output);
+  EXPECT_EQ(report.rfind("Version  : Final\nACCESS VIOLATION (Writing 0x", 0), 0u) << run.Output;
+  EXPECT_NE(report.find("\nThe call stack was copied to the clipboard.\n"), std::string::npos);
+}
+
+TEST_F(CrashHandlerTest, WithoutADumpFileTheReportHasNoDumpLine) {
+  // The temporary folder is a file: no dump can be made there.
+  if (folder_) {
+    ASSERT_TRUE(folder_->WriteFile("not-a-folder", "x"));
+  }
+  const TCrashRun run = RunCrashChild("write", Folder() + "/not-a-folder");
+  EXPECT_EQ(run.Exit.exitCode, kCrashExitCode);
+  const std::string report = CrashTestReportBody(run.Output);
+  ASSERT_FALSE(report.empty()) << run.Output;
+  EXPECT_EQ(report.find("Core dumped"), std::string::npos);
+}
+
+TEST_F(CrashHandlerTest, WithoutStoreClientTheBoxOffersMailWhichCannotBeSent) {
+  const TCrashRun run =
+      RunCrashChild("mail", Folder(), {std::string(Platform::Store::kUnreachableVariable) + "=1"});
+  EXPECT_EQ(run.Exit.exitCode, kCrashExitCode);
+  const std::string report = CrashTestReportBody(run.Output);
+  EXPECT_NE(report.find("\nThe call stack was copied to the clipboard.\n\nPress OK to report the "
+                        "dump by mail, CANCEL to quit.\n"),
+            std::string::npos)
+      << run.Output;
+  EXPECT_NE(run.Output.find("BOX Crash! buttons=1\n"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("Sending core dump by mail...\nError: can't load mapi32.dll!\n"),
+            std::string::npos)
+      << run.Output;
+}
+
+TEST_F(CrashHandlerTest, HangingReportIsEndedByTheWatchdogWithSix) {
+  const TCrashRun run = RunCrashChild("hang", Folder());
+  EXPECT_TRUE(run.Exit.exited);
+  EXPECT_EQ(run.Exit.exitCode, kCrashExitCode);
+  EXPECT_EQ(run.Output.find("####UNHANDLED EXCEPTION START####"), std::string::npos);
+}
+
+} // namespace
+} // namespace Qelvane
