@@ -134,6 +134,29 @@ TEST_F(NdfcErrors, TheCommandWritesTheGeneratedBinaryAndTheCatalogue) {
   EXPECT_EQ(static_cast<const TNdfcNode &>(*loaded[0]).Value, 1);
 }
 
+TEST_F(NdfcErrors, ABaseNameWithFoldersKeepsThemOnceInBothOutputs) {
+  TestSupport::TemporaryFolder folder;
+  const std::string output = folder.PathOf("out");
+  ASSERT_TRUE(folder.WriteFile("boot.ndf", "Root is TNdfcNode ( Value = 2 )"));
+  std::string errors;
+  ASSERT_EQ(Ndfc::RunNdfc({"--base-name", "NonPatchable/Boot", "--namespace", "$/Boot", "--output",
+                           output, folder.PathOf("boot.ndf")},
+                          errors),
+            Ndfc::NdfcSucceeded)
+      << errors;
+  std::string binary;
+  std::string catalogue;
+  EXPECT_TRUE(Tools::ReadWholeFile(output + "/GenPlovar/NonPatchable/Boot.cpp.PlovarNDFBin", binary,
+                                   errors))
+      << errors;
+  ASSERT_TRUE(
+      Tools::ReadWholeFile(output + "/GenPlovar/NonPatchable/Boot.ndfnames", catalogue, errors))
+      << errors;
+  EXPECT_EQ(catalogue, "$/Boot/Root TNdfcNode\n");
+  EXPECT_EQ(Ndfc::NdfcCataloguePath(output, "NonPatchable/Boot"),
+            output + "/GenPlovar/NonPatchable/Boot.ndfnames");
+}
+
 TEST_F(NdfcErrors, FileNamesNeedMountAliasesTheCommandKnows) {
   TestSupport::TemporaryFolder folder;
   ASSERT_TRUE(folder.WriteFile("mods.ndf", "TNdfcValues ( File = 'NdfcTestMods:Units/a.ndf' )"));
