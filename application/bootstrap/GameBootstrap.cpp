@@ -61,8 +61,8 @@ TFileName GetDefaultBootstrapFile() {
                    TFileName::FromPath(DefaultBootstrapFilePath));
 }
 
-bool RunGameBootstrap(const evector<TFileName> &files, bool filesFromCommandLine,
-                      std::int32_t mode, const TQelString<char> &programFolder) {
+bool RunGameBootstrap(const evector<TFileName> &files, bool filesFromCommandLine, std::int32_t mode,
+                      const TQelString<char> &programFolder) {
   evector<TFileName> bootstrapFiles = files;
   if (bootstrapFiles.empty()) {
     bootstrapFiles.push_back(GetDefaultBootstrapFile());

@@ -14,7 +14,8 @@
 namespace Qelvane {
 
 // The bootstrap file of the game: the data-described tree is the transaction named after it.
-inline constexpr const char *DefaultBootstrapFilePath = "Clusters\\Bootstraps\\ClusterBootstrapGame.ndf";
+inline constexpr const char *DefaultBootstrapFilePath =
+    "Clusters\\Bootstraps\\ClusterBootstrapGame.ndf";
 
 // "CommonData:Clusters\Bootstraps\ClusterBootstrapGame.ndf", the file the game boots from when
 // the command line names none.
@@ -25,7 +26,7 @@ TFileName GetDefaultBootstrapFile();
 // folder becomes "ProgDir" (empty: the executable's folder). Answers true when the tree
 // "ClusterBootstrap/ClusterBootstrap" was found and ran and no step failed; after a failed step
 // the steps that had run are cleaned up all the same.
-bool RunGameBootstrap(const evector<TFileName> &files, bool filesFromCommandLine,
-                      std::int32_t mode, const TQelString<char> &programFolder = {});
+bool RunGameBootstrap(const evector<TFileName> &files, bool filesFromCommandLine, std::int32_t mode,
+                      const TQelString<char> &programFolder = {});
 
 } // namespace Qelvane

@@ -76,7 +76,8 @@ std::string NdfcCataloguePath(const std::string &outputFolder, const std::string
   const std::string binary = NdfcBinaryPath(outputFolder, baseName);
   const std::string leaf = binary.substr(binary.rfind('/') + 1);
   const std::size_t folders = baseName.rfind('/');
-  const std::string baseLeaf = folders == std::string::npos ? baseName : baseName.substr(folders + 1);
+  const std::string baseLeaf =
+      folders == std::string::npos ? baseName : baseName.substr(folders + 1);
   return binary.substr(0, binary.size() - leaf.size()) + baseLeaf + NdfcCatalogueExtension;
 }
 

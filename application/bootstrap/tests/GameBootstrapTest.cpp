@@ -57,6 +57,16 @@ std::string GameBootstrapReadFile(const std::string &path) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+// Whether a box shown so far holds the text.
+bool GameBootstrapShown(const TestSupport::MessageBoxCapture &boxes, const std::u16string &text) {
+  for (const auto &box : boxes.Requests()) {
+    if (box.text.find(text) != std::u16string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 class GameBootstrapRun : public TestSupport::TemporaryFolderTest {
 protected:
   // Where the directory manager of this binary looks for the not-patchable pack.
@@ -75,7 +85,8 @@ protected:
     std::string tree;
     {
       StartupTest::DatabaseScope database;
-      refptr<TClusterInitialisationWithSubClusters> root(new TClusterInitialisationWithSubClusters());
+      refptr<TClusterInitialisationWithSubClusters> root(
+          new TClusterInitialisationWithSubClusters());
       for (TClusterInitialisation *step : steps) {
         root->AddSubCluster(step);
       }
@@ -107,8 +118,7 @@ TEST_F(GameBootstrapRun, TheBuiltPackBootsRunsTheTreeAndShutsDownWithoutAMessage
   TestSupport::MessageBoxCapture boxes;
   EXPECT_TRUE(Run());
   for (const auto &box : boxes.Requests()) {
-    ADD_FAILURE() << "message shown: "
-                  << std::string(box.text.begin(), box.text.end()).c_str();
+    ADD_FAILURE() << "message shown: " << std::string(box.text.begin(), box.text.end()).c_str();
   }
   ExpectAllUndone();
 }
@@ -116,11 +126,7 @@ TEST_F(GameBootstrapRun, TheBuiltPackBootsRunsTheTreeAndShutsDownWithoutAMessage
 TEST_F(GameBootstrapRun, WithoutThePackTheMissingTreeIsReportedAndTheRunIsNotClean) {
   TestSupport::MessageBoxCapture boxes;
   EXPECT_FALSE(Run());
-  bool reported = false;
-  for (const auto &box : boxes.Requests()) {
-    reported |= box.text.find(u"ClusterBootstrap/ClusterBootstrap") != std::u16string::npos;
-  }
-  EXPECT_TRUE(reported);
+  EXPECT_TRUE(GameBootstrapShown(boxes, u"ClusterBootstrap/ClusterBootstrap"));
   ExpectAllUndone();
 }
 
@@ -131,11 +137,7 @@ TEST_F(GameBootstrapRun, AFailingStepIsReportedAndWhatRanIsUndone) {
   TestSupport::MessageBoxCapture boxes;
   EXPECT_FALSE(Run());
   EXPECT_EQ(GameBootstrapJournal(), "run ");
-  bool reported = false;
-  for (const auto &box : boxes.Requests()) {
-    reported |= box.text.find(u"the step failed") != std::u16string::npos;
-  }
-  EXPECT_TRUE(reported);
+  EXPECT_TRUE(GameBootstrapShown(boxes, u"the step failed"));
   ExpectAllUndone();
 }
 

@@ -18,8 +18,8 @@ using NdfcPack = NdfcFixture;
 TEST_F(NdfcPack, TheProgramsPackServesTheGeneratedTransactionsUnderPlovar) {
   const std::string program = QEL_NDFC_PROGRAM;
   const std::string programDir = program.substr(0, program.rfind('/'));
-  const std::string packPath = TestSupport::GetProgramNotPatchablePack(program).substr(
-      programDir.size() + 1);
+  const std::string packPath =
+      TestSupport::GetProgramNotPatchablePack(program).substr(programDir.size() + 1);
 
   TVirtualFileSystem fileSystem;
   fileSystem.Mount(TVirtualFileSystem::GetProgDirAlias(),

@@ -21,7 +21,8 @@ class BootstrapMainCheckBoxes final : public Qelvane::Platform::MessageBoxPresen
 public:
   int Present(const Qelvane::Platform::MessageBoxRequest &request) override {
     ++Count;
-    std::fprintf(stderr, "message: %s\n", std::string(request.text.begin(), request.text.end()).c_str());
+    std::fprintf(stderr, "message: %s\n",
+                 std::string(request.text.begin(), request.text.end()).c_str());
     return Qelvane::Platform::kMessageBoxAnswerOk;
   }
   int Count = 0;
@@ -48,8 +49,8 @@ int main(int argc, char **argv) {
   Qelvane::Platform::SetMessageBoxPresenter(&boxes);
   Qelvane::QelCoreStartup();
   Qelvane::SetProjectType(Qelvane::ProjectTypeKordane);
-  const bool clean =
-      Qelvane::RunGameBootstrap({}, false, 0, Qelvane::TQelString<char>((folder.string() + "/").c_str()));
+  const bool clean = Qelvane::RunGameBootstrap(
+      {}, false, 0, Qelvane::TQelString<char>((folder.string() + "/").c_str()));
   Qelvane::QelCoreCleanup();
   Qelvane::Platform::SetMessageBoxPresenter(nullptr);
   std::printf("bootstrap: %s, %d message(s)\n", clean ? "clean" : "failed", boxes.Count);
