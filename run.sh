@@ -9,7 +9,8 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake --preset release >/dev/null
 # The player sees only the program's output: the build speaks up only when it fails.
 log=$(mktemp)
-if ! cmake --build --preset release --target qelvane >"$log" 2>&1; then
+# The program boots from the data packed beside it: both are built.
+if ! cmake --build --preset release --target qelvane qelvane_data >"$log" 2>&1; then
   cat "$log" >&2
   rm -f "$log"
   exit 1

@@ -14,7 +14,8 @@
 #   source, an imported catalogue or ndfc itself changes. File names in the data may use the
 #   aliases "Plovar", "ProgDir", the game-data alias and those listed in ALIASES. Defines the target ndf_<BaseName> and
 #   queues the binary for the program's not-patchable pack, where the engine finds it as
-#   "Plovar:GenPlovar\<BaseName>.cpp.PlovarNDFBin".
+#   "Plovar:GenPlovar\<BaseName>.cpp.PlovarNDFBin". A base name may hold folders
+#   ("NonPatchable/ClusterBootstrapGame"): its target then has '_' in place of each '/'.
 #
 # qelvane_ndf_pack()
 #   Called once, after every area: packs the queued binaries into
@@ -23,8 +24,16 @@
 
 set(QEL_NDF_OUTPUT_DIR ${CMAKE_BINARY_DIR}/ndf CACHE INTERNAL "Where ndfc writes generated data")
 
+# The target of a transaction: "ndf_" and its base name, folders joined by '_' (target names take
+# no '/').
+function(qelvane_ndf_target_name out base)
+  string(REPLACE "/" "_" name "ndf_${base}")
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
 function(qelvane_ndf_transaction base)
   cmake_parse_arguments(ARG "COMPRESS" "NAMESPACE" "SOURCES;IMPORTS;ALIASES" ${ARGN})
+  qelvane_ndf_target_name(target ${base})
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "qelvane_ndf_transaction(${base}): no SOURCES")
   endif()
@@ -44,7 +53,8 @@ function(qelvane_ndf_transaction base)
   set(depends)
   foreach(import IN LISTS ARG_IMPORTS)
     list(APPEND arguments --import ${folder}/${import}.ndfnames)
-    list(APPEND depends ${folder}/${import}.ndfnames ndf_${import})
+    qelvane_ndf_target_name(import_target ${import})
+    list(APPEND depends ${folder}/${import}.ndfnames ${import_target})
   endforeach()
   set(sources)
   foreach(source IN LISTS ARG_SOURCES)
@@ -56,8 +66,8 @@ function(qelvane_ndf_transaction base)
     DEPENDS ndfc ${sources} ${depends}
     COMMENT "Compiling NDF transaction ${base}"
     VERBATIM)
-  add_custom_target(ndf_${base} DEPENDS ${binary} ${catalogue})
-  set_property(GLOBAL APPEND PROPERTY QEL_NDF_TARGETS ndf_${base})
+  add_custom_target(${target} DEPENDS ${binary} ${catalogue})
+  set_property(GLOBAL APPEND PROPERTY QEL_NDF_TARGETS ${target})
   set_property(GLOBAL APPEND PROPERTY QEL_NDF_PACK_ENTRIES
                "GenPlovar/${base}.cpp.PlovarNDFBin=${binary}")
 endfunction()

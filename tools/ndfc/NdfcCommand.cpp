@@ -71,15 +71,23 @@ std::string NdfcBinaryPath(const std::string &outputFolder, const std::string &b
   return outputFolder + "/" + Platform::ToNativePath(NdfcGeneratedName(baseName));
 }
 
+std::string NdfcCataloguePath(const std::string &outputFolder, const std::string &baseName) {
+  // Beside the binary, under the same name: a base name with folders keeps them once.
+  const std::string binary = NdfcBinaryPath(outputFolder, baseName);
+  const std::string leaf = binary.substr(binary.rfind('/') + 1);
+  const std::size_t folders = baseName.rfind('/');
+  const std::string baseLeaf =
+      folders == std::string::npos ? baseName : baseName.substr(folders + 1);
+  return binary.substr(0, binary.size() - leaf.size()) + baseLeaf + NdfcCatalogueExtension;
+}
+
 int RunNdfc(const std::vector<std::string> &arguments, std::string &errors) {
   TNdfcArguments parsed;
   if (!ParseNdfcArguments(arguments, parsed, errors)) {
     return NdfcUsageError;
   }
   const std::string binaryPath = NdfcBinaryPath(parsed.Output, parsed.Options.BaseName);
-  const std::string cataloguePath =
-      binaryPath.substr(0, binaryPath.rfind('/') + 1) + parsed.Options.BaseName +
-      NdfcCatalogueExtension;
+  const std::string cataloguePath = NdfcCataloguePath(parsed.Output, parsed.Options.BaseName);
   // Outputs of an earlier run must not outlive a failed one.
   const auto fail = [&](int code) {
     Platform::DeleteFile(binaryPath);

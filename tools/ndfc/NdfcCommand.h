@@ -31,5 +31,7 @@ int RunNdfc(const std::vector<std::string> &arguments, std::string &errors);
 // and its name inside the "Plovar" mount, "GenPlovar\<BaseName>.cpp.PlovarNDFBin".
 std::string NdfcBinaryPath(const std::string &outputFolder, const std::string &baseName);
 std::string NdfcBinaryPackName(const std::string &baseName);
+// The export catalogue's path: "<folder>/GenPlovar/<BaseName>.ndfnames".
+std::string NdfcCataloguePath(const std::string &outputFolder, const std::string &baseName);
 
 } // namespace Qelvane::Ndfc

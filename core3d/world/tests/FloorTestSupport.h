@@ -1,18 +1,14 @@
-// Floors for the world tests. Data floors go through the engine's own data path: the test builds
-// the object graph with reflected classes, the NDF binary writer turns it into bytes and the real
-// loader reads them back, so QelLoaded, the registration with the world and the proxy all run as
-// they do for game data. TQuadraticTestFloor is a floor kind whose ground is a quadratic in x and
-// y, answered exactly, for the derived operations and the memoizer.
+// Floors for the world tests. Data floors come from NDF text in data/ndf/tests, compiled by the
+// build, and are read by the transaction loader from the generated files, so QelLoaded, the
+// registration with the world and the proxy all run as they do for game data.
+// TQuadraticTestFloor is a floor kind whose ground is a quadratic in x and y, answered exactly,
+// for the derived operations and the memoizer.
 #pragma once
 
-#include "core/files/MemoryStream.h"
-#include "core/runtime/FileName.h"
 #include "core3d/world/WorldFloor.h"
 #include "core3d/world/WorldFloorFlat.h"
 #include "core3d/world/ZQueryBatch.h"
-#include "reflection/ndf/LoadNdfBin.h"
-#include "reflection/ndf/NdfBinWriter.h"
-#include "reflection/ndf/NdfName.h"
+#include "reflection/rtti/BaseClass.h"
 
 #include <gtest/gtest.h>
 
@@ -20,36 +16,18 @@
 
 namespace Qelvane::Core3dTest {
 
-// Writes the objects as one NDF binary and loads it back: the loaded top-level objects, in order.
-inline evector<refptr<RTTI::TBaseClass>>
-RoundTripThroughNdf(const evector<refptr<RTTI::TBaseClass>> &objects) {
-  TNdfBinWriter writer;
-  writer.AddObjects(objects);
-  refptr<TMemoryStream> stream(new TMemoryStream());
-  writer.Write(*stream, false);
-  stream->SetPosition(0);
-  evector<refptr<RTTI::TBaseClass>> loaded;
-  EXPECT_TRUE(LoadNdfBinStream(loaded, *stream, TFileName("floor.ndfbin")));
-  return loaded;
-}
-
 // A new reflected object of the class.
 template <class T> refptr<T> NewObject() {
   return refptr<T>(static_cast<T *>(T::StaticMetaClass()->CreateInstance()));
 }
 
-// A flat floor from data: "Min" and "Max" as given, loaded through the NDF path.
-inline refptr<TWorldFloorFlat> LoadFlatFloor(const Vector3 &min, const Vector3 &max) {
-  refptr<TWorldFloorFlat> source = NewObject<TWorldFloorFlat>();
-  source->Min = min;
-  source->Max = max;
-  evector<refptr<RTTI::TBaseClass>> objects;
-  objects.push_back(refptr<RTTI::TBaseClass>(source.Get()));
-  const evector<refptr<RTTI::TBaseClass>> loaded = RoundTripThroughNdf(objects);
-  return loaded.size() == 1
-             ? refptr<TWorldFloorFlat>(static_cast<TWorldFloorFlat *>(loaded[0].Get()))
-             : refptr<TWorldFloorFlat>();
-}
+// The top-level objects of the compiled test transaction, in file order, loaded by a transaction
+// of that base name. Reads "Plovar" of the file system in place, or, when there is none, a file
+// system made for the load over the build's generated files.
+evector<refptr<RTTI::TBaseClass>> LoadTestTransaction(const char *baseName);
+
+// The tests' flat floor from data: a 100 x 60 rectangle from (0, 0) at height 5.
+refptr<TWorldFloorFlat> LoadFlatFloor();
 
 // Ground h(x, y) = A + Bx + Cy + Dx² + Ey² + Fxy over the box given to SetBounds.
 class TQuadraticTestFloor : public TWorldFloor {

@@ -1,14 +1,13 @@
-// The ground as the game loads it: a transaction's generated binary holding the default 3D
-// world, a flat floor naming it and a floor proxy, loaded through the real transaction loader.
+// The ground as the game loads it: the generated binary of a transaction compiled from NDF text
+// (data/ndf/tests/WorldFloorBattle), holding the default 3D world, a flat floor naming it and a
+// floor proxy, loaded through the real transaction loader.
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
-#include "core/testsupport/TemporaryFolder.h"
 #include "core3d/world/World3D.h"
 #include "core3d/world/WorldFloorFlat.h"
 #include "core3d/world/WorldFloorProxy.h"
 #include "core3d/world/tests/FloorTestSupport.h"
 #include "reflection/ndf/NDFTransaction.h"
-#include "reflection/ndf/NdfBinWriter.h"
 #include "reflection/ndf/NdfDatabase.h"
 #include "reflection/rtti/MetaClass.h"
 
@@ -24,35 +23,15 @@ protected:
     Database = new TNdfDatabase();
     Alias = TMountAliasToken("Plovar");
     FileSystem = new TVirtualFileSystem();
-    FileSystem->Mount(Alias, new TFileSystemComponentRealDisk(Folder.Path().c_str(), true));
-    WriteBattleData();
+    FileSystem->Mount(Alias, new TFileSystemComponentRealDisk(QEL_NDF_OUTPUT_DIR, false));
     Transaction = NewObject<TNDFTransaction>();
-    Transaction->BaseName = TFileName::FromPath("Battle");
+    Transaction->BaseName = TFileName::FromPath("WorldFloorBattle");
     ASSERT_TRUE(Transaction->Load());
   }
   void TearDown() override {
     Transaction = nullptr;
     delete FileSystem;
     delete Database;
-  }
-
-  // The battle's data, as the data compiler would generate it.
-  static void WriteBattleData() {
-    refptr<TWorld3D> world = NewObject<TWorld3D>();
-    refptr<TWorldFloorProxy> proxy = NewObject<TWorldFloorProxy>();
-    refptr<TWorldFloorFlat> floor = NewObject<TWorldFloorFlat>();
-    floor->Min = Vector3{0, 0, 5};
-    floor->Max = Vector3{51200, 51200, 99};
-    RTTI::TMetaClass *floorClass = TWorldFloorFlat::StaticMetaClass();
-    floorClass->FindProperty("World")->SetFromAtom(
-        *floor, RTTI::MakeAtom(refptr<RTTI::TBaseClass>(world.Get())));
-    floorClass->FindProperty("WorldFloorProxy")
-        ->SetFromAtom(*floor, RTTI::MakeAtom(refptr<RTTI::TBaseClass>(proxy.Get())));
-    TNdfBinWriter writer;
-    writer.AddObject(world.Get(), TNdfName("$/M3D/Scene/DefaultWorld"));
-    writer.AddObject(floor.Get(), TNdfName("$/M3D/Scene/DefaultFloor"));
-    writer.AddObject(proxy.Get(), TNdfName("$/M3D/Scene/DefaultFloorProxy"));
-    writer.WriteToFile(TFileName("Plovar:GenPlovar\\Battle.cpp.PlovarNDFBin"), true);
   }
 
   template <class T> refptr<T> Named(const char *name) const {
@@ -64,7 +43,6 @@ protected:
     return refptr<T>(static_cast<T *>(object.Get()));
   }
 
-  TestSupport::TemporaryFolder Folder;
   TNdfDatabase *Database = nullptr;
   TMountAliasToken Alias;
   TVirtualFileSystem *FileSystem = nullptr;
@@ -111,15 +89,8 @@ TEST_F(WorldFloorData, WorldGoingFirstUntiesTheFloor) {
 TEST_F(WorldFloorData, SecondFloorOfAWorldUntiesTheFirst) {
   refptr<TWorld3D> world = Named<TWorld3D>("$/M3D/Scene/DefaultWorld");
   refptr<TWorldFloorFlat> first = Named<TWorldFloorFlat>("$/M3D/Scene/DefaultFloor");
-  // A second floor naming the loaded world: the writer imports the world by its name.
-  refptr<TWorldFloorFlat> source = NewObject<TWorldFloorFlat>();
-  source->Min = Vector3{0, 0, 1};
-  source->Max = Vector3{10, 10, 1};
-  TWorldFloorFlat::StaticMetaClass()->FindProperty("World")->SetFromAtom(
-      *source, RTTI::MakeAtom(refptr<RTTI::TBaseClass>(world.Get())));
-  evector<refptr<RTTI::TBaseClass>> roots;
-  roots.push_back(refptr<RTTI::TBaseClass>(source.Get()));
-  const evector<refptr<RTTI::TBaseClass>> loaded = RoundTripThroughNdf(roots);
+  // A second floor naming the loaded world: its data imports the world by its name.
+  const evector<refptr<RTTI::TBaseClass>> loaded = LoadTestTransaction("WorldFloorSecondFloor");
   ASSERT_EQ(loaded.size(), 1u);
   refptr<TWorldFloorFlat> second(static_cast<TWorldFloorFlat *>(loaded[0].Get()));
   ASSERT_EQ(second->GetWorld(), world.Get());

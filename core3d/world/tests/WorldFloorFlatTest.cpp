@@ -10,13 +10,8 @@
 namespace Qelvane::Core3dTest {
 namespace {
 
-// The floor of the tests: a 100 x 60 rectangle from (0, 0) at height 5.
-refptr<TWorldFloorFlat> LoadTestFlatFloor() {
-  return LoadFlatFloor(Vector3{0, 0, 5}, Vector3{100, 60, 99});
-}
-
 TEST(WorldFloorFlat, LoadedFloorTakesTheHeightOfMin) {
-  const refptr<TWorldFloorFlat> floor = LoadTestFlatFloor();
+  const refptr<TWorldFloorFlat> floor = LoadFlatFloor();
   ASSERT_NE(floor, nullptr);
   EXPECT_EQ(floor->Max.z, 5.0f);
   EXPECT_EQ(floor->GetBoxMin(), (Vector4{0, 0, 5, 1}));
@@ -30,7 +25,7 @@ TEST(WorldFloorFlat, LoadedFloorTakesTheHeightOfMin) {
 }
 
 TEST(WorldFloorFlat, HeightIsTheFloorsEverywhere) {
-  const refptr<TWorldFloorFlat> floor = LoadTestFlatFloor();
+  const refptr<TWorldFloorFlat> floor = LoadFlatFloor();
   ASSERT_NE(floor, nullptr);
   for (const Vector4 &at :
        {Vector4{50, 30, 0, 1}, Vector4{-1000, 7, 80, 1}, Vector4{0, 60, 0, 1}}) {
@@ -42,7 +37,7 @@ TEST(WorldFloorFlat, HeightIsTheFloorsEverywhere) {
 }
 
 TEST(WorldFloorFlat, RayCases) {
-  const refptr<TWorldFloorFlat> floor = LoadTestFlatFloor();
+  const refptr<TWorldFloorFlat> floor = LoadFlatFloor();
   ASSERT_NE(floor, nullptr);
   struct TRayCase {
     const char *name;
@@ -99,7 +94,7 @@ TEST(WorldFloorFlat, RayCases) {
 }
 
 TEST(WorldFloorFlat, SegmentBatchWithStridesOfTheCallersRecords) {
-  const refptr<TWorldFloorFlat> floor = LoadTestFlatFloor();
+  const refptr<TWorldFloorFlat> floor = LoadFlatFloor();
   ASSERT_NE(floor, nullptr);
   // The caller's records carry more than the segment and the result.
   struct TParticle {
@@ -134,7 +129,7 @@ TEST(WorldFloorFlat, SegmentBatchWithStridesOfTheCallersRecords) {
 }
 
 TEST(WorldFloorFlat, ParallelSegmentsShareOneParameter) {
-  const refptr<TWorldFloorFlat> floor = LoadTestFlatFloor();
+  const refptr<TWorldFloorFlat> floor = LoadFlatFloor();
   ASSERT_NE(floor, nullptr);
   evector<Vector3> points;
   evector<std::uint8_t> hits;
@@ -161,7 +156,7 @@ TEST(WorldFloorFlat, ParallelSegmentsShareOneParameter) {
 }
 
 TEST(WorldFloorFlat, ZBatchTakesTheFloorHeight) {
-  const refptr<TWorldFloorFlat> floor = LoadTestFlatFloor();
+  const refptr<TWorldFloorFlat> floor = LoadFlatFloor();
   ASSERT_NE(floor, nullptr);
   TZQueryBatchForIA batch;
   batch.AddPoint(Vector3{1, 2, 0});
@@ -178,17 +173,7 @@ TEST(WorldFloorFlat, ZBatchTakesTheFloorHeight) {
 }
 
 TEST(WorldFloorAlias, AliasOfAnAliasAnswersAsTheFloor) {
-  refptr<TWorldFloorFlat> flat = NewObject<TWorldFloorFlat>();
-  flat->Min = Vector3{0, 0, 5};
-  flat->Max = Vector3{100, 60, 99};
-  refptr<TWorldFloorAlias> inner = NewObject<TWorldFloorAlias>();
-  inner->Alias = refptr<TWorldFloor>(flat.Get());
-  refptr<TWorldFloorAlias> outer = NewObject<TWorldFloorAlias>();
-  outer->Alias = refptr<TWorldFloor>(inner.Get());
-  // Only the outer alias is a root: the loader reaches the others through it.
-  evector<refptr<RTTI::TBaseClass>> roots;
-  roots.push_back(refptr<RTTI::TBaseClass>(outer.Get()));
-  const evector<refptr<RTTI::TBaseClass>> loaded = RoundTripThroughNdf(roots);
+  const evector<refptr<RTTI::TBaseClass>> loaded = LoadTestTransaction("WorldFloorAliasChain");
   ASSERT_EQ(loaded.size(), 1u);
   const auto *alias = static_cast<const TWorldFloorAlias *>(loaded[0].Get());
 
@@ -213,16 +198,8 @@ TEST(WorldFloorAlias, AliasOfAnAliasAnswersAsTheFloor) {
 }
 
 TEST(WorldFloorAlias, AliasLeadingBackToItselfHasNoGround) {
-  refptr<TWorldFloorAlias> first = NewObject<TWorldFloorAlias>();
-  refptr<TWorldFloorAlias> second = NewObject<TWorldFloorAlias>();
-  first->Alias = refptr<TWorldFloor>(second.Get());
-  second->Alias = refptr<TWorldFloor>(first.Get());
-  evector<refptr<RTTI::TBaseClass>> roots;
-  roots.push_back(refptr<RTTI::TBaseClass>(first.Get()));
-  evector<refptr<RTTI::TBaseClass>> loaded = RoundTripThroughNdf(roots);
-  // The sources hold each other; untie them so they can go.
-  first->Alias = nullptr;
-  ASSERT_EQ(loaded.size(), 1u);
+  evector<refptr<RTTI::TBaseClass>> loaded = LoadTestTransaction("WorldFloorAliasLoop");
+  ASSERT_EQ(loaded.size(), 2u);
   auto *alias = static_cast<TWorldFloorAlias *>(loaded[0].Get());
   Vector4 point{};
   EXPECT_FALSE(
@@ -234,12 +211,10 @@ TEST(WorldFloorAlias, AliasLeadingBackToItselfHasNoGround) {
   batch.AddPoint(Vector3{1, 1, 42});
   alias->ProcessZQueryBatch(batch);
   EXPECT_EQ(batch.GetPoints()[0].z, 42.0f) << "no ground: the point keeps its z";
-  // The loaded pair still holds each other through the alias that kept its link; untie it.
-  auto *other = static_cast<TWorldFloorAlias *>(alias->Alias.Get());
-  if (other != nullptr) {
-    other->Alias = nullptr;
+  // The loaded pair may still hold each other; untie both so they can go.
+  for (const refptr<RTTI::TBaseClass> &object : loaded) {
+    static_cast<TWorldFloorAlias *>(object.Get())->Alias = nullptr;
   }
-  alias->Alias = nullptr;
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST(WorldFloorOperations, HeightOutsideIsTakenHalfAUnitInsideTheEdge) {
 
 TEST(WorldFloorOperations, RayMissFallsBackToTheBox) {
   // A flat floor at 5 over (0, 0) - (100, 60): its box is flat too.
-  const refptr<TWorldFloorFlat> floor = LoadFlatFloor(Vector3{0, 0, 5}, Vector3{100, 60, 5});
+  const refptr<TWorldFloorFlat> floor = LoadFlatFloor();
   ASSERT_NE(floor, nullptr);
   Vector4 point{};
   // A hit of the ground itself.
@@ -134,7 +134,7 @@ TEST(WorldFloorOperations, KernelPointsAroundThePosition) {
 }
 
 TEST(WorldFloorOperations, TangentFrameOnFlatGround) {
-  const refptr<TWorldFloorFlat> floor = LoadFlatFloor(Vector3{0, 0, 5}, Vector3{100, 60, 5});
+  const refptr<TWorldFloorFlat> floor = LoadFlatFloor();
   ASSERT_NE(floor, nullptr);
   floor->KernelSizeForMatrixTangent = 3;
   TZQueryBatchFixedSizeArrayFloat3<4> batch;
@@ -156,7 +156,7 @@ TEST(WorldFloorOperations, TangentFrameOnFlatGround) {
 }
 
 TEST(WorldFloorOperations, PlaceMatrixWithTangentFrameInsideAndOutside) {
-  const refptr<TWorldFloorFlat> floor = LoadFlatFloor(Vector3{0, 0, 5}, Vector3{100, 60, 5});
+  const refptr<TWorldFloorFlat> floor = LoadFlatFloor();
   ASSERT_NE(floor, nullptr);
   floor->KernelSizeForMatrixTangent = 3;
   struct TPlaceCase {

@@ -19,10 +19,12 @@ struct NdfcFault {
 TEST_F(NdfcErrors, EachFaultIsReportedAtItsPlace) {
   const NdfcFault faults[] = {
       {"TNoSuch ( )", "test.ndf:1:1: error: unknown class 'TNoSuch'"},
-      {"\n  tndfcNODE ( )", "test.ndf:2:3: error: unknown class 'tndfcNODE'; did you mean 'TNdfcNode'?"},
+      {"\n  tndfcNODE ( )",
+       "test.ndf:2:3: error: unknown class 'tndfcNODE'; did you mean 'TNdfcNode'?"},
       {"TNdfcNode ( value = 1 )",
        "test.ndf:1:13: error: class 'TNdfcNode' has no property 'value'; did you mean 'Value'?"},
-      {"TNdfcNode ( Bogus = 1 )", "test.ndf:1:13: error: class 'TNdfcNode' has no property 'Bogus'"},
+      {"TNdfcNode ( Bogus = 1 )",
+       "test.ndf:1:13: error: class 'TNdfcNode' has no property 'Bogus'"},
       {"TNDFAbstractTransactionFileList ( )",
        "test.ndf:1:1: error: class 'TNDFAbstractTransactionFileList' is abstract and cannot be "
        "instantiated"},
@@ -35,13 +37,13 @@ TEST_F(NdfcErrors, EachFaultIsReportedAtItsPlace) {
        "test.ndf:1:23: error: TNdfcNode.Value is already set at line 1"},
       {"TNdfcNode ( Value = )", "test.ndf:1:21: error: expected a value, found ')'"},
       {"TNdfcNode\n(\n    Value 1\n)", "test.ndf:3:11: error: expected '=' after the property "
-                                        "name, found number 1"},
+                                       "name, found number 1"},
       {"TNdfcNode ( Label = 'open )", "test.ndf:1:21: error: unterminated string"},
       {"\xEF\xBB\xBFTNdfcNode ( ) /* open", "test.ndf:1:15: error: unterminated comment"},
       {"TNdfcNode ( Label = 'caf\xC3\xA9' Value = ? )",
        "test.ndf:1:36: error: unexpected character '?'"},
-      {"TNdfcValues ( Guid = GUID:{1234} )",
-       "test.ndf:1:22: error: malformed GUID: expected GUID:{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"},
+      {"TNdfcValues ( Guid = GUID:{1234} )", "test.ndf:1:22: error: malformed GUID: expected "
+                                             "GUID:{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"},
       {"TNdfcValues ( Digest = md5:abc )",
        "test.ndf:1:24: error: malformed digest: md5: takes 32 hexadecimal digits"},
       {"TNdfcValues ( Long = 99999999999999999999 )",
@@ -82,8 +84,9 @@ TEST_F(NdfcErrors, TheCommandWritesNothingAndFailsOnAnyError) {
   ASSERT_TRUE(folder.WriteFile("good.ndf", "A is TNdfcNode ( Value = 1 )"));
   ASSERT_TRUE(folder.WriteFile("bad.ndf", "B is TNdfcNode ( Ref = A )"));
   std::string errors;
-  const std::vector<std::string> arguments = {"--base-name", "Broken", "--output", output,
-                                              folder.PathOf("good.ndf"), folder.PathOf("bad.ndf")};
+  const std::vector<std::string> arguments = {
+      "--base-name",           "Broken", "--output", output, folder.PathOf("good.ndf"),
+      folder.PathOf("bad.ndf")};
   ASSERT_EQ(Ndfc::RunNdfc(arguments, errors), Ndfc::NdfcSucceeded) << errors;
   ASSERT_TRUE(folder.WriteFile("good.ndf", "A is TNdfcNode ( Value = 1 ) TNdfcNode ( Ref = C )"));
   ASSERT_TRUE(folder.WriteFile("bad.ndf", "B is TNdfcNode ( Ref = A )\nTNdfcNode ( Value = 'x' )"));
@@ -104,9 +107,9 @@ TEST_F(NdfcErrors, TheCommandWritesNothingAndFailsOnAnyError) {
             Ndfc::NdfcUsageError);
   EXPECT_NE(errors.find("usage: ndfc"), std::string::npos);
   errors.clear();
-  EXPECT_EQ(Ndfc::RunNdfc({"--base-name", "X", "--output", output, folder.PathOf("none.ndf")},
-                          errors),
-            Ndfc::NdfcUsageError);
+  EXPECT_EQ(
+      Ndfc::RunNdfc({"--base-name", "X", "--output", output, folder.PathOf("none.ndf")}, errors),
+      Ndfc::NdfcUsageError);
   EXPECT_NE(errors.find("none.ndf"), std::string::npos);
 }
 
@@ -114,9 +117,9 @@ TEST_F(NdfcErrors, TheCommandWritesTheGeneratedBinaryAndTheCatalogue) {
   TestSupport::TemporaryFolder folder;
   const std::string output = folder.PathOf("out");
   ASSERT_TRUE(folder.WriteFile("units.ndf", "Tank is TNdfcNode ( Value = 1 )\r\nTNdfcNode ( )"));
-  const std::vector<std::string> arguments = {"--base-name", "Units",     "--namespace",
-                                              "$/Gameplay/", "--output",  output,
-                                              "--compress",  folder.PathOf("units.ndf")};
+  const std::vector<std::string> arguments = {
+      "--base-name", "Units", "--namespace", "$/Gameplay/",
+      "--output",    output,  "--compress",  folder.PathOf("units.ndf")};
   std::string errors;
   ASSERT_EQ(Ndfc::RunNdfc(arguments, errors), Ndfc::NdfcSucceeded) << errors;
   EXPECT_EQ(Ndfc::NdfcBinaryPath(output, "Units"), output + "/GenPlovar/Units.cpp.PlovarNDFBin");
@@ -132,6 +135,29 @@ TEST_F(NdfcErrors, TheCommandWritesTheGeneratedBinaryAndTheCatalogue) {
   const evector<refptr<RTTI::TBaseClass>> loaded = Load(first);
   ASSERT_EQ(loaded.size(), 2u);
   EXPECT_EQ(static_cast<const TNdfcNode &>(*loaded[0]).Value, 1);
+}
+
+TEST_F(NdfcErrors, ABaseNameWithFoldersKeepsThemOnceInBothOutputs) {
+  TestSupport::TemporaryFolder folder;
+  const std::string output = folder.PathOf("out");
+  ASSERT_TRUE(folder.WriteFile("boot.ndf", "Root is TNdfcNode ( Value = 2 )"));
+  std::string errors;
+  ASSERT_EQ(Ndfc::RunNdfc({"--base-name", "NonPatchable/Boot", "--namespace", "$/Boot", "--output",
+                           output, folder.PathOf("boot.ndf")},
+                          errors),
+            Ndfc::NdfcSucceeded)
+      << errors;
+  std::string binary;
+  std::string catalogue;
+  EXPECT_TRUE(Tools::ReadWholeFile(output + "/GenPlovar/NonPatchable/Boot.cpp.PlovarNDFBin", binary,
+                                   errors))
+      << errors;
+  ASSERT_TRUE(
+      Tools::ReadWholeFile(output + "/GenPlovar/NonPatchable/Boot.ndfnames", catalogue, errors))
+      << errors;
+  EXPECT_EQ(catalogue, "$/Boot/Root TNdfcNode\n");
+  EXPECT_EQ(Ndfc::NdfcCataloguePath(output, "NonPatchable/Boot"),
+            output + "/GenPlovar/NonPatchable/Boot.ndfnames");
 }
 
 TEST_F(NdfcErrors, FileNamesNeedMountAliasesTheCommandKnows) {

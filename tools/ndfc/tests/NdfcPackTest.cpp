@@ -4,37 +4,22 @@
 #include "core/files/DataPackComponent.h"
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
+#include "core/testsupport/ProgramStamp.h"
 #include "reflection/ndf/NDFTransaction.h"
 #include "reflection/ndf/NDFTransactionFileList.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/ndfc/tests/NdfcTestSupport.h"
-
-#include <regex>
 
 namespace Qelvane::NdfcTest {
 namespace {
 
 using NdfcPack = NdfcFixture;
 
-// The revision the build stamped into the program.
-std::string NdfcPackProgramRevision() {
-  std::string program;
-  std::string error;
-  EXPECT_TRUE(Tools::ReadWholeFile(QEL_NDFC_PROGRAM, program, error)) << error;
-  std::smatch match;
-  const std::regex record("####SVNREVISION####([0-9]+)####SVNREVISION####");
-  if (!std::regex_search(program, match, record)) {
-    ADD_FAILURE() << "no revision stamp in " << QEL_NDFC_PROGRAM;
-    return "0";
-  }
-  return std::to_string(std::stoull(match[1].str()));
-}
-
 TEST_F(NdfcPack, TheProgramsPackServesTheGeneratedTransactionsUnderPlovar) {
   const std::string program = QEL_NDFC_PROGRAM;
   const std::string programDir = program.substr(0, program.rfind('/'));
   const std::string packPath =
-      "Data/PC/" + NdfcPackProgramRevision() + "/ZZ_PlovarNotPatchableWin.dat";
+      TestSupport::GetProgramNotPatchablePack(program).substr(programDir.size() + 1);
 
   TVirtualFileSystem fileSystem;
   fileSystem.Mount(TVirtualFileSystem::GetProgDirAlias(),
