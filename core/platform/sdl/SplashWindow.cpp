@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_shape.h>
 
+#include <cstdlib>
+
 namespace Qelvane::Platform {
 
 namespace {
@@ -24,8 +26,16 @@ SDL_Window *Window(void *window) {
 // that only lives as long as they stay loaded.
 bool gVideoStarted = false;
 
+// Without a display server named in the environment there is nothing to show on, and starting the
+// video layer would only make it complain on the terminal.
+bool HasDisplayServer() {
+  const char *x11 = std::getenv("DISPLAY");
+  const char *wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
 bool StartVideo() {
-  if (!gVideoStarted) {
+  if (!gVideoStarted && HasDisplayServer()) {
     gVideoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   return gVideoStarted;
