@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <elfutils/libdwfl.h>
 #include <execinfo.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -38,6 +39,54 @@ int ReportModule(Dwfl_Module *, void **, const char *name, Dwarf_Addr, void *con
   return DWARF_CB_OK;
 }
 
+// The symbol reader parses a module's line tables on its first look-up with large arrays on the
+// stack; engine workers run on stacks of 128 KiB, which that first parse overruns.
+constexpr std::size_t kSymbolReaderStackRoom = 1024 * 1024;
+constexpr std::size_t kSymbolReaderStackSize = 8 * 1024 * 1024;
+
+// Bytes left below the caller on its own stack; all of it when the stack's extent is unknown.
+std::size_t StackRoomLeft() {
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
+    return SIZE_MAX;
+  }
+  void *base = nullptr;
+  std::size_t size = 0;
+  const bool known = pthread_attr_getstack(&attributes, &base, &size) == 0;
+  pthread_attr_destroy(&attributes);
+  const auto here = reinterpret_cast<std::uintptr_t>(&attributes);
+  const auto low = reinterpret_cast<std::uintptr_t>(base);
+  return known && here > low ? here - low : SIZE_MAX;
+}
+
+void *RunTask(void *task) {
+  (*static_cast<const std::function<void()> *>(task))();
+  return nullptr;
+}
+
+// Runs a look-up of the symbol reader where its stack needs fit: on the caller's stack when it has
+// the room, otherwise on a helper thread with a roomy stack that the caller waits for.
+void RunWithSymbolReaderStack(const std::function<void()> &task) {
+  if (StackRoomLeft() >= kSymbolReaderStackRoom) {
+    task();
+    return;
+  }
+  pthread_attr_t attributes;
+  pthread_t helper;
+  bool started = false;
+  if (pthread_attr_init(&attributes) == 0) {
+    started = pthread_attr_setstacksize(&attributes, kSymbolReaderStackSize) == 0 &&
+              pthread_create(&helper, &attributes, RunTask,
+                             const_cast<std::function<void()> *>(&task)) == 0;
+    pthread_attr_destroy(&attributes);
+  }
+  if (!started) {
+    task();
+    return;
+  }
+  pthread_join(helper, nullptr);
+}
+
 } // namespace
 
 __attribute__((noinline)) std::uint32_t
@@ -71,6 +120,10 @@ CaptureStackBackTrace(std::uint32_t skip, std::uint32_t maximum, void **frames) 
 }
 
 SymbolTable::SymbolTable() {
+  RunWithSymbolReaderStack([this] { Open(); });
+}
+
+void SymbolTable::Open() {
   Dwfl *session = dwfl_begin(&g_Callbacks);
   if (session == nullptr) {
     return;
@@ -106,7 +159,8 @@ std::uint32_t SymbolTable::ForEachModule(
 }
 
 bool SymbolTable::FindName(const void *returnAddress, std::string &name) const {
-  const char *symbol = FindNameText(returnAddress);
+  const char *symbol = nullptr;
+  RunWithSymbolReaderStack([&] { symbol = FindNameText(returnAddress); });
   if (symbol == nullptr) {
     return false;
   }
@@ -132,7 +186,9 @@ const char *SymbolTable::FindNameText(const void *returnAddress) const {
 
 bool SymbolTable::FindLine(const void *returnAddress, std::string &file, int &line) const {
   const char *source = nullptr;
-  if (!FindLineText(returnAddress, source, line)) {
+  bool found = false;
+  RunWithSymbolReaderStack([&] { found = FindLineText(returnAddress, source, line); });
+  if (!found) {
     return false;
   }
   file = source;

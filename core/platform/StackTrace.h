@@ -39,6 +39,9 @@ public:
   bool FindLineText(const void *returnAddress, const char *&file, int &line) const;
 
 private:
+  // Starts the symbol reader over the modules loaded now.
+  void Open();
+
   void *session_ = nullptr;
 };
 
