@@ -101,7 +101,7 @@ TTimeServer *GetDefaultTimeServer() {
   return EvaluationDefaultTimeServer.load(std::memory_order_acquire);
 }
 
-TRandomGenerator *GetRandomState(const TEvaluationContext &context) {
+TFourLaneRandomGenerator *GetRandomState(const TEvaluationContext &context) {
   const TRandomStateOfTimeServer mapping =
       EvaluationRandomStateMapping.load(std::memory_order_acquire);
   return mapping != nullptr ? mapping(context.GetTimeServer()) : nullptr;

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 namespace Qelvane {
-class TRandomGenerator;
+class TFourLaneRandomGenerator;
 }
 
 namespace Qelvane::Evaluable {
@@ -98,15 +98,20 @@ private:
 // context starts each evaluation.
 void ResetVariabilityStamps(TEvaluationContext &context);
 
-// The mapping from a time server to its random state.
-using TRandomStateOfTimeServer = TRandomGenerator *(*)(TTimeServer *);
+// The mapping from a time server to its random generator.
+using TRandomStateOfTimeServer = TFourLaneRandomGenerator *(*)(TTimeServer *);
 // Installs the default time server and the mapping (the time-server manager, when made).
 void SetTimeServerHook(TTimeServer *defaultTimeServer, TRandomStateOfTimeServer mapping);
 // Forgets the default time server, keeping the mapping (the manager, when destroyed).
 void ClearDefaultTimeServer();
 // The default time server of the hook, or null.
 TTimeServer *GetDefaultTimeServer();
-// The random state of the context's time server, through the hook's mapping (null without one).
-TRandomGenerator *GetRandomState(const TEvaluationContext &context);
+// The random generator of the context's time server, through the hook's mapping (null without
+// one).
+TFourLaneRandomGenerator *GetRandomState(const TEvaluationContext &context);
+// The same: the generator the random nodes of an evaluation draw from.
+inline TFourLaneRandomGenerator *GetRandomGenerator(const TEvaluationContext &context) {
+  return GetRandomState(context);
+}
 
 } // namespace Qelvane::Evaluable

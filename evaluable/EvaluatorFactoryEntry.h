@@ -14,8 +14,10 @@ using TEvaluatorFactory = TAbstractTypedEvaluable *(*)(TAbstractTypedEvaluable *
                                                        const TVariability *contextVariability);
 
 struct TEvaluatorFactoryEntry {
+  // The most arguments an operator node takes ("ToVector" of four components).
+  static constexpr std::uint32_t MaxArguments = 4;
   const char *ScriptName;
-  std::int32_t ArgumentCodes[2];
+  std::int32_t ArgumentCodes[MaxArguments];
   std::uint32_t ArgumentCount;
   std::int32_t ResultCode;
   TEvaluatorFactory Create;

@@ -3,6 +3,8 @@
 // compiled into the node's evaluation and its raw function. B = 1 is the single-value variant, for
 // a child that has one value per batch; B = 0 the batch variant, which evaluates the child into a
 // buffer and writes a value per element, in blocks of four when the policy has a four-wide form.
+// A policy may run its batches itself (RunBatch: a block copy, or a pass that needs to know how
+// many values the child's buffer holds).
 #pragma once
 
 #include "evaluable/TypedEvaluatorNodeSupport.h"
@@ -32,7 +34,12 @@ public:
       out[0] = E::Apply(a);
     } else {
       const TEvaluatorChildValues<TArgument> a(*this->GetChild(0), context);
-      RunUnaryEvaluatorBatch<E>(out, EvaluatorBatchCount(count, a.GetCount() == 1), a.Operand());
+      const std::uint32_t n = EvaluatorBatchCount(count, a.GetCount() == 1);
+      if constexpr (requires { E::RunBatch(out, n, a.Operand(), a.GetCount()); }) {
+        E::RunBatch(out, n, a.Operand(), a.GetCount());
+      } else {
+        RunUnaryEvaluatorBatch<E>(out, n, a.Operand());
+      }
     }
   }
   // One raw function for both variants: the single-value class's.

@@ -1,5 +1,5 @@
-#include "evaluable/EvaluableMemory.h"
 #include "evaluable/EvaluationContext.h"
+#include "evaluable/EvaluableMemory.h"
 #include "reflection/rtti/TypeCodes.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +52,9 @@ TEST(EvaluationContext, EntryGettersAnswerOnlyTheirPointerKinds) {
     bool Raw;
     bool Object;
   };
-  const Case cases[] = {{36, true, false}, {9, false, true},  {21, false, true}, {22, false, true},
-                        {23, false, true}, {27, false, true}, {35, false, true}, {2, false, false},
-                        {28, false, false}};
+  const Case cases[] = {{36, true, false}, {9, false, true},  {21, false, true},
+                        {22, false, true}, {23, false, true}, {27, false, true},
+                        {35, false, true}, {2, false, false}, {28, false, false}};
   for (const Case &c : cases) {
     const TEvaluationContextEntry entry(TQelString<char>("e"), c.Code, &object);
     EXPECT_EQ(GetEntryRawPointer(entry), c.Raw ? &object : nullptr) << c.Code;
@@ -77,8 +77,8 @@ TEST(EvaluationContext, OwnsItsAuxiliaryAndResetsItsStamps) {
   EXPECT_EQ(destroyed, 1);
 }
 
-TRandomGenerator *ContextTestRandomState(TTimeServer *server) {
-  return reinterpret_cast<TRandomGenerator *>(server);
+TFourLaneRandomGenerator *ContextTestRandomState(TTimeServer *server) {
+  return reinterpret_cast<TFourLaneRandomGenerator *>(server);
 }
 
 TEST(EvaluationContext, TimeServerHookGivesDefaultsAndMapsRandomStates) {
@@ -87,14 +87,14 @@ TEST(EvaluationContext, TimeServerHookGivesDefaultsAndMapsRandomStates) {
   {
     TEvaluationContext context;
     EXPECT_EQ(context.GetTimeServer(), server);
-    EXPECT_EQ(GetRandomState(context), reinterpret_cast<TRandomGenerator *>(server));
+    EXPECT_EQ(GetRandomState(context), reinterpret_cast<TFourLaneRandomGenerator *>(server));
   }
   ClearDefaultTimeServer();
   TEvaluationContext without;
   EXPECT_EQ(without.GetTimeServer(), nullptr);
   auto *given = reinterpret_cast<TTimeServer *>(std::uintptr_t(0x2000));
   TEvaluationContext with(given);
-  EXPECT_EQ(GetRandomState(with), reinterpret_cast<TRandomGenerator *>(given));
+  EXPECT_EQ(GetRandomState(with), reinterpret_cast<TFourLaneRandomGenerator *>(given));
   SetTimeServerHook(nullptr, nullptr);
 }
 

@@ -20,6 +20,20 @@ template <class T> bool SameBits(const T &a, const T &b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// The record Describe writes for a node in call form: its text, script name, operand count and
+// batch flag.
+inline void ExpectCallDescription(const TAbstractTypedEvaluable &node, const char *text,
+                                  const char *script, std::int32_t operands,
+                                  std::uint8_t vectorised) {
+  TTypedEvaluableDescription record;
+  node.Describe(&record);
+  EXPECT_STREQ(record.Text, text);
+  EXPECT_STREQ(record.ScriptName, script);
+  EXPECT_EQ(record.OperandCount, operands);
+  EXPECT_EQ(record.Form, TTypedEvaluableDescription::FormCall);
+  EXPECT_EQ(record.VectorisedBatch, vectorised) << text;
+}
+
 // A leaf at a level answering values[i] for element i (the list repeated when shorter).
 template <class T> class TValuesLeaf final : public TAparametricTypedEvaluable<T> {
 public:
