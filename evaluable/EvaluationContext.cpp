@@ -78,8 +78,7 @@ const TEvaluationContextEntry *TEvaluationContext::FindEntry(const TQelString<ch
 
 const TEvaluationContextEntry *
 TEvaluationContext::FindEntryInChain(const TQelString<char> &name) const {
-  for (const TEvaluationContext *context = this; context != nullptr;
-       context = context->Enclosing) {
+  for (const TEvaluationContext *context = this; context != nullptr; context = context->Enclosing) {
     if (const TEvaluationContextEntry *entry = context->FindEntry(name)) {
       return entry;
     }

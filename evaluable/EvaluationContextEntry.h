@@ -19,7 +19,8 @@ public:
       : Name(name), ValueTypeCode(valueTypeCode), Object(object) {}
   // An entry of kind unsigned (3) holding its own value: its object is that value.
   TEvaluationContextEntry(const TQelString<char> &name, std::uint32_t value)
-      : Name(name), ValueTypeCode(RTTI::TypeCode::Unsigned), Object(&OwnedValue), OwnedValue(value) {}
+      : Name(name), ValueTypeCode(RTTI::TypeCode::Unsigned), Object(&OwnedValue),
+        OwnedValue(value) {}
   // Moves keep an entry's own value its object.
   TEvaluationContextEntry(TEvaluationContextEntry &&other) noexcept
       : Name(std::move(other.Name)), ValueTypeCode(other.ValueTypeCode),

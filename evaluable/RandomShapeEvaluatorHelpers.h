@@ -18,9 +18,7 @@
 namespace Qelvane::Evaluable {
 
 // A point's three coordinates in the number kind N.
-template <class N> struct TShapePoint {
-  N X, Y, Z;
-};
+template <class N> struct TShapePoint { N X, Y, Z; };
 
 // The unit circle in the XY plane: angle a.
 struct TRandomCircleEvaluatorHelper {

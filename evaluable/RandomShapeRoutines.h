@@ -45,8 +45,8 @@ inline float UnitOfWord(std::uint32_t w) {
   return std::bit_cast<float>((w & 0x7fffffu) | 0x3f800000u) - 1.0f;
 }
 inline TShapeLanes UnitOfWord(__m128i w) {
-  const __m128i bits = _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7fffff)),
-                                    _mm_set1_epi32(0x3f800000));
+  const __m128i bits =
+      _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7fffff)), _mm_set1_epi32(0x3f800000));
   return {_mm_sub_ps(_mm_castsi128_ps(bits), _mm_set1_ps(1.0f))};
 }
 // The same mantissa on a number in [2, 4), minus 3: [-1, 1) in steps of 2^-22.
@@ -54,8 +54,8 @@ inline float SignedOfWord(std::uint32_t w) {
   return std::bit_cast<float>((w & 0x7fffffu) | 0x40000000u) - 3.0f;
 }
 inline TShapeLanes SignedOfWord(__m128i w) {
-  const __m128i bits = _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7fffff)),
-                                    _mm_set1_epi32(0x40000000));
+  const __m128i bits =
+      _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7fffff)), _mm_set1_epi32(0x40000000));
   return {_mm_sub_ps(_mm_castsi128_ps(bits), _mm_set1_ps(3.0f))};
 }
 

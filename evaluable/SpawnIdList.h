@@ -28,7 +28,6 @@ TSpawnIdList GetSpawnIdList(const TEvaluationContext &context);
 // The length of the run of elements from start whose identifiers equal the one at start. Only the
 // first min(count, list.Count) identifiers are read; elements past them form one run of their
 // own. start < count.
-std::uint32_t GetSpawnRunLength(const TSpawnIdList &list, std::uint32_t start,
-                                std::uint32_t count);
+std::uint32_t GetSpawnRunLength(const TSpawnIdList &list, std::uint32_t start, std::uint32_t count);
 
 } // namespace Qelvane::Evaluable

@@ -113,7 +113,7 @@ protected:
     Drawing.Variabilities[TVariabilities::Particle] =
         Context.Variabilities[TVariabilities::Particle];
     TAbstractTypedEvaluable *child[] = {groupCounts.size() == 1 ? Single(groupCounts[0])
-                                                                 : Batch(groupCounts)};
+                                                                : Batch(groupCounts)};
     TTypedUnaryEvaluableWithBatchAwareness<E> node(child, nullptr);
     TestSupport::TAlignedOutput<typename E::TResult> out(n, {});
     node.Evaluate(out.Data(), n, nullptr, Drawing);
@@ -280,8 +280,7 @@ TEST_F(ClusterEvaluators, AChildDeliveringByReferenceKeepsItsValues) {
   SetClusterCountRandomSource(&ClusterScriptedRandom);
   ClusterRandomAnswers = {3};
   SetBatchSize(6);
-  Drawing.Variabilities[TVariabilities::Particle] =
-      Context.Variabilities[TVariabilities::Particle];
+  Drawing.Variabilities[TVariabilities::Particle] = Context.Variabilities[TVariabilities::Particle];
   for (bool single : {true, false}) {
     auto *leaf = new TClusterByReferenceLeaf(
         Level(single ? TVariabilities::Frame : TVariabilities::Particle),

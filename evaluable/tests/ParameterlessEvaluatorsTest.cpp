@@ -1,5 +1,6 @@
-#include "evaluable/ParameterlessEvaluatorCatalogue.h"
 #include "evaluable/ParameterlessEvaluators.h"
+#include "evaluable/ClusterEvaluatorCatalogue.h"
+#include "evaluable/ParameterlessEvaluatorCatalogue.h"
 #include "evaluable/TypedAparametricEvaluableWithEvaluator.h"
 #include "evaluable/tests/EvaluatorTestSupport.h"
 
@@ -35,8 +36,7 @@ float ParameterlessTurnCos(float u) {
 }
 float ParameterlessTurnSin(float u) {
   const float u2 = u * u, u3 = u2 * u, u4 = u2 * u2, u5 = u4 * u;
-  return -57.2865486f * u5 + 143.2164f * u4 - 103.831902f * u3 + 12.5314302f * u2 +
-         5.37061405f * u;
+  return -57.2865486f * u5 + 143.2164f * u4 - 103.831902f * u3 + 12.5314302f * u2 + 5.37061405f * u;
 }
 
 // The inverse of the generator's word hash, to seed a generator whose first word is chosen.
@@ -226,7 +226,8 @@ TYPED_TEST(ParameterlessShapes, BatchesTakeTheListedDrawsAndStayInTheirRanges) {
   }
 }
 
-TEST_F(ParameterlessEvaluators, ShapesOfABatchOfFiveTakeTheirWordsByQuantityInLanesAndInOrderAlone) {
+TEST_F(ParameterlessEvaluators,
+       ShapesOfABatchOfFiveTakeTheirWordsByQuantityInLanesAndInOrderAlone) {
   // Disc: four angles, then four radii, then the fifth point's angle and radius.
   std::vector<std::uint32_t> w = Words(10);
   const auto disc = Run<TEvaluatorRandomVector<TRandomDiscEvaluatorHelper, false>>(5);
@@ -323,8 +324,10 @@ TEST_F(ParameterlessEvaluators, HomogeneousLayoutsPlaceCirclesAndGridsPerRun) {
   EXPECT_TRUE(single == (Vector3{1.0f, 0.0f, 0.0f}));
   const std::vector<Vector3> grid{
       {0.25f, 0.25f, 0}, {0.75f, 0.25f, 0}, {0.25f, 0.75f, 0}, {0.75f, 0.75f, 0}};
-  const std::vector<Vector3> mappedGrid{
-      {0.625f, 0.625f, 0.5f}, {0.875f, 0.625f, 0.5f}, {0.625f, 0.875f, 0.5f}, {0.875f, 0.875f, 0.5f}};
+  const std::vector<Vector3> mappedGrid{{0.625f, 0.625f, 0.5f},
+                                        {0.875f, 0.625f, 0.5f},
+                                        {0.625f, 0.875f, 0.5f},
+                                        {0.875f, 0.875f, 0.5f}};
   const auto plane = Run<TEvaluatorHomogeneousVector<THomogeneousPlaneHelper, false>>(4);
   const auto mappedPlane = Run<TEvaluatorHomogeneousVector<THomogeneousPlaneHelper, true>>(4);
   EXPECT_TRUE(plane == grid);
@@ -338,9 +341,11 @@ TEST_F(ParameterlessEvaluators, HomogeneousLayoutsPlaceCirclesAndGridsPerRun) {
   UseSpawnIds({4, 4, 6, 6, 6});
   const auto runs = Run<TEvaluatorHomogeneousVector<THomogeneousCircleHelper, true>>(5);
   const float h = std::sqrt(3.0f) / 4.0f;
-  const std::vector<Vector3> expected{
-      {1, 0.5f, 0.5f}, {0, 0.5f, 0.5f}, {1, 0.5f, 0.5f}, {0.25f, 0.5f + h, 0.5f},
-      {0.25f, 0.5f - h, 0.5f}};
+  const std::vector<Vector3> expected{{1, 0.5f, 0.5f},
+                                      {0, 0.5f, 0.5f},
+                                      {1, 0.5f, 0.5f},
+                                      {0.25f, 0.5f + h, 0.5f},
+                                      {0.25f, 0.5f - h, 0.5f}};
   for (std::size_t k = 0; k < expected.size(); ++k) {
     EXPECT_NEAR(runs[k].x, expected[k].x, 1e-6) << k;
     EXPECT_NEAR(runs[k].y, expected[k].y, 1e-6) << k;
@@ -377,11 +382,11 @@ TEST_F(ParameterlessEvaluators, CatalogueNamesEveryIntrinsicAndItsNodeDescribesI
   expected.push_back({"HomogeneousUnit", "TEvaluatorHomogeneousUnit", 5, 4, 1});
   for (const char *layout : {"Circle", "ClosedCircle", "Plane"}) {
     for (bool f : {true, false}) {
-      expected.push_back({std::string(f ? "HomogeneousPositiveUnit" : "HomogeneousMinusOneToOne") +
-                              layout,
-                          std::string("TEvaluatorHomogeneousVector<") + layout + ", " +
-                              (f ? "true" : "false") + ">",
-                          11, 4, 0});
+      expected.push_back(
+          {std::string(f ? "HomogeneousPositiveUnit" : "HomogeneousMinusOneToOne") + layout,
+           std::string("TEvaluatorHomogeneousVector<") + layout + ", " + (f ? "true" : "false") +
+               ">",
+           11, 4, 0});
     }
   }
   const auto entries = GetParameterlessEvaluatorFactories();
@@ -416,6 +421,38 @@ TEST_F(ParameterlessEvaluators, CatalogueNamesEveryIntrinsicAndItsNodeDescribesI
     EXPECT_EQ(clone->GetVariability(), Level(TVariabilities::ParticleAlways));
     EXPECT_TRUE(tags.insert(node->GetClassTag()).second) << x.Name;
   }
+}
+
+// Every intrinsic of both tables over a batch of 13 from one seeded stream, without and with spawn
+// runs: the digest of the stored bits is the one every build (optimised or not) must give, so
+// that effects replay the same whatever build plays them.
+TEST_F(ParameterlessEvaluators, EveryShapeStoresTheRecordedBitsForAFixedSeed) {
+  constexpr std::uint32_t n = 13;
+  Reseed(20261217);
+  SetBatchSize(n);
+  Drawing.Variabilities[TVariabilities::Particle] = Context.Variabilities[TVariabilities::Particle];
+  TAbstractTypedEvaluable *const groupCount[] = {Single(std::int32_t(3))};
+  std::uint64_t digest = 14695981039346656037ull;
+  const auto add = [&digest](const void *bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+      digest = (digest ^ static_cast<const std::uint8_t *>(bytes)[i]) * 1099511628211ull;
+    }
+  };
+  for (bool runs : {false, true}) {
+    if (runs) {
+      UseSpawnIds({1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2});
+    }
+    for (const auto &entries :
+         {GetParameterlessEvaluatorFactories(), GetClusterEvaluatorFactories()}) {
+      for (std::uint32_t i = 0; i < entries.Count; ++i) {
+        std::unique_ptr<TAbstractTypedEvaluable> node(entries.Items[i].Create(groupCount, nullptr));
+        TestSupport::TAlignedOutput<Vector3> out(n, {});
+        node->Evaluate(out.Data(), n, nullptr, Drawing);
+        add(out.Data(), n * (node->GetValueType() == 5 ? sizeof(float) : sizeof(Vector3)));
+      }
+    }
+  }
+  EXPECT_EQ(digest, 10198870707743942712ull);
 }
 
 } // namespace
