@@ -20,6 +20,20 @@ namespace Qelvane::Evaluable {
 // A point's three coordinates in the number kind N.
 template <class N> struct TShapePoint { N X, Y, Z; };
 
+// The point at turn u on the circle of radius s at height z.
+template <class N> TShapePoint<N> ShapeRingPoint(N u, N s, N z) {
+  return {TurnCosine(u) * s, TurnSine(u) * s, z};
+}
+// The point of a sphere at height z and turn u, on the ring of radius √(top - z²).
+template <class N> TShapePoint<N> ShapeSpherePoint(N z, N u, float top) {
+  return ShapeRingPoint(u, FastSquareRoot(ShapeConstant<N>(top) - z * z), z);
+}
+// That point of the unit sphere (top 1) pulled towards the centre to the fraction r.
+template <class N> TShapePoint<N> ShapeBallPoint(N z, N u, N r) {
+  const N s = FastSquareRoot(ShapeConstant<N>(1.0f) - z * z);
+  return ShapeRingPoint(u, s * r, z * r);
+}
+
 // The unit circle in the XY plane: angle a.
 struct TRandomCircleEvaluatorHelper {
   static constexpr const char *ShapeName = "RandomCircle";
@@ -36,9 +50,8 @@ struct TRandomDiscEvaluatorHelper {
   static constexpr const char *ShapeName = "RandomDisc";
   static constexpr std::uint32_t Draws = 2;
   template <class N, class W> static TShapePoint<N> Point(const W *w) {
-    const N u = UnitOfWord(w[0]);
-    const N s = FastSquareRoot(UnitOfWord(w[1]));
-    return {TurnCosine(u) * s, TurnSine(u) * s, ShapeConstant<N>(0.0f)};
+    return ShapeRingPoint<N>(UnitOfWord(w[0]), FastSquareRoot(UnitOfWord(w[1])),
+                             ShapeConstant<N>(0.0f));
   }
 };
 
@@ -57,9 +70,8 @@ struct TRandomCylinderVolumeEvaluatorHelper {
   static constexpr const char *ShapeName = "RandomCylinderVolume";
   static constexpr std::uint32_t Draws = 3;
   template <class N, class W> static TShapePoint<N> Point(const W *w) {
-    const N u = UnitOfWord(w[0]);
-    const N s = FastSquareRoot(UnitOfWord(w[1]));
-    return {TurnCosine(u) * s, TurnSine(u) * s, SignedOfWord(w[2])};
+    return ShapeRingPoint<N>(UnitOfWord(w[0]), FastSquareRoot(UnitOfWord(w[1])),
+                             SignedOfWord(w[2]));
   }
 };
 
@@ -68,10 +80,7 @@ struct TRandomSphereSurfaceEvaluatorHelper {
   static constexpr const char *ShapeName = "RandomSphereSurface";
   static constexpr std::uint32_t Draws = 2;
   template <class N, class W> static TShapePoint<N> Point(const W *w) {
-    const N z = SignedOfWord(w[0]);
-    const N u = UnitOfWord(w[1]);
-    const N s = FastSquareRoot(ShapeConstant<N>(1.0f) - z * z);
-    return {TurnCosine(u) * s, TurnSine(u) * s, z};
+    return ShapeSpherePoint<N>(SignedOfWord(w[0]), UnitOfWord(w[1]), 1.0f);
   }
 };
 
@@ -80,12 +89,8 @@ struct TRandomSphereVolumeEvaluatorHelper {
   static constexpr const char *ShapeName = "RandomSphereVolume";
   static constexpr std::uint32_t Draws = 3;
   template <class N, class W> static TShapePoint<N> Point(const W *w) {
-    const N z = SignedOfWord(w[0]);
-    const N u = UnitOfWord(w[1]);
-    const N s = FastSquareRoot(ShapeConstant<N>(1.0f) - z * z);
-    const N r = FastCubeRoot(UnitOfWord(w[2]));
-    const N sr = s * r;
-    return {TurnCosine(u) * sr, TurnSine(u) * sr, z * r};
+    return ShapeBallPoint<N>(SignedOfWord(w[0]), UnitOfWord(w[1]),
+                             FastCubeRoot<N>(UnitOfWord(w[2])));
   }
 };
 
@@ -95,10 +100,7 @@ struct TRandomHemisphereSurfaceEvaluatorHelper {
   static constexpr const char *ShapeName = "RandomHemisphereSurface";
   static constexpr std::uint32_t Draws = 2;
   template <class N, class W> static TShapePoint<N> Point(const W *w) {
-    const N z = UnitOfWord(w[0]);
-    const N u = UnitOfWord(w[1]);
-    const N s = FastSquareRoot(ShapeConstant<N>(1.0001f) - z * z);
-    return {TurnCosine(u) * s, TurnSine(u) * s, z};
+    return ShapeSpherePoint<N>(UnitOfWord(w[0]), UnitOfWord(w[1]), 1.0001f);
   }
 };
 
@@ -107,12 +109,7 @@ struct TRandomHemisphereVolumeEvaluatorHelper {
   static constexpr const char *ShapeName = "RandomHemisphereVolume";
   static constexpr std::uint32_t Draws = 3;
   template <class N, class W> static TShapePoint<N> Point(const W *w) {
-    const N z = UnitOfWord(w[0]);
-    const N u = UnitOfWord(w[1]);
-    const N s = FastSquareRoot(ShapeConstant<N>(1.0f) - z * z);
-    const N r = FastCubeRoot(UnitOfWord(w[2]));
-    const N sr = s * r;
-    return {TurnCosine(u) * sr, TurnSine(u) * sr, z * r};
+    return ShapeBallPoint<N>(UnitOfWord(w[0]), UnitOfWord(w[1]), FastCubeRoot<N>(UnitOfWord(w[2])));
   }
 };
 

@@ -39,24 +39,24 @@ template <class N> inline N ShapeConstant(float value) {
   }
 }
 
-// The low 23 bits of a word as the mantissa of a number in [1, 2), minus 1: [0, 1) in steps of
-// 2^-23.
-inline float UnitOfWord(std::uint32_t w) {
-  return std::bit_cast<float>((w & 0x7fffffu) | 0x3f800000u) - 1.0f;
+// The low 23 bits of a word as the mantissa of a float with the exponent bits given, minus the
+// offset: U (exponent of 1, offset 1) is in [0, 1) in steps of 2^-23, S (exponent of 2, offset 3)
+// in [-1, 1) in steps of 2^-22.
+inline constexpr std::uint32_t ShapeExponentOfOne = 0x3f800000u;
+inline constexpr std::uint32_t ShapeExponentOfTwo = 0x40000000u;
+inline float MantissaOfWord(std::uint32_t w, std::uint32_t exponent, float offset) {
+  return std::bit_cast<float>((w & 0x7fffffu) | exponent) - offset;
 }
-inline TShapeLanes UnitOfWord(__m128i w) {
-  const __m128i bits =
-      _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7fffff)), _mm_set1_epi32(0x3f800000));
-  return {_mm_sub_ps(_mm_castsi128_ps(bits), _mm_set1_ps(1.0f))};
+inline TShapeLanes MantissaOfWord(__m128i w, std::uint32_t exponent, float offset) {
+  const __m128i bits = _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7fffff)),
+                                    _mm_set1_epi32(std::int32_t(exponent)));
+  return {_mm_sub_ps(_mm_castsi128_ps(bits), _mm_set1_ps(offset))};
 }
-// The same mantissa on a number in [2, 4), minus 3: [-1, 1) in steps of 2^-22.
-inline float SignedOfWord(std::uint32_t w) {
-  return std::bit_cast<float>((w & 0x7fffffu) | 0x40000000u) - 3.0f;
+template <class W> inline auto UnitOfWord(W w) {
+  return MantissaOfWord(w, ShapeExponentOfOne, 1.0f);
 }
-inline TShapeLanes SignedOfWord(__m128i w) {
-  const __m128i bits =
-      _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7fffff)), _mm_set1_epi32(0x40000000));
-  return {_mm_sub_ps(_mm_castsi128_ps(bits), _mm_set1_ps(3.0f))};
+template <class W> inline auto SignedOfWord(W w) {
+  return MantissaOfWord(w, ShapeExponentOfTwo, 3.0f);
 }
 
 // cos 2πu for u in [0, 1) within about 0.7 %, from a sixth-degree polynomial (no library call).

@@ -1,6 +1,6 @@
 #include "evaluable/ClusterEvaluatorCatalogue.h"
 #include "evaluable/TypedUnaryEvaluableWithBatchAwareness.h"
-#include "evaluable/tests/EvaluatorTestSupport.h"
+#include "evaluable/tests/RandomStreamTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,6 @@ using ClusterPositiveCircle =
 using ClusterUnit = TEvaluatorRandomVectorCluster<TUnitRandomEvaluatorHelper, 0, float>;
 using ClusterPositiveUnit = TEvaluatorRandomVectorCluster<TUnitRandomEvaluatorHelper, 1, float>;
 
-TFourLaneRandomGenerator *ClusterTestGenerator(TTimeServer *server) {
-  return reinterpret_cast<TFourLaneRandomGenerator *>(server);
-}
-
 // The circle point of one word, written from the formulas.
 Vector3 ClusterCirclePoint(std::uint32_t w) {
   const float u = std::bit_cast<float>((w & 0x7fffffu) | 0x3f800000u) - 1.0f;
@@ -35,13 +31,6 @@ Vector3 ClusterCirclePoint(std::uint32_t w) {
           -57.2865486f * u5 + 143.2164f * u4 - 103.831902f * u3 + 12.5314302f * u2 +
               5.37061405f * u,
           0.0f};
-}
-
-// The spawn list the test hook hands out, on the heap at its exact length.
-std::unique_ptr<std::uint32_t[]> ClusterSpawnIds;
-std::uint32_t ClusterSpawnCount = 0;
-TSpawnIdList ClusterSpawnHook(const TEvaluationContext &) {
-  return {ClusterSpawnIds.get(), ClusterSpawnCount};
 }
 
 // A scripted 15-bit source: its answers in order, counting the calls.
@@ -71,47 +60,16 @@ public:
   mutable std::vector<std::int32_t> Values;
 };
 
-class ClusterEvaluators : public TestSupport::EvaluatorNodeTest {
+class ClusterEvaluators : public TestSupport::RandomStreamNodeTest {
 protected:
   void SetUp() override {
-    TestSupport::EvaluatorNodeTest::SetUp();
-    SetTimeServerHook(nullptr, &ClusterTestGenerator);
-    Generator.Seed(3);
-    Reference.Seed(3);
-  }
-  void TearDown() override {
-    SetTimeServerHook(nullptr, nullptr);
-    SetSpawnIdListHook(nullptr);
-    SetClusterCountRandomSource(nullptr);
-    ClusterSpawnIds.reset();
-    ClusterSpawnCount = 0;
-    TestSupport::EvaluatorNodeTest::TearDown();
-  }
-  std::vector<std::uint32_t> Words(std::uint32_t n) {
-    std::vector<std::uint32_t> words(n);
-    for (std::uint32_t &w : words) {
-      w = Reference.NextWord();
-    }
-    return words;
-  }
-  bool GeneratorInStep() const {
-    std::uint32_t a[4], b[4];
-    Generator.GetWords(a);
-    Reference.GetWords(b);
-    return std::equal(a, a + 4, b);
-  }
-  void UseSpawnIds(const std::vector<std::uint32_t> &ids) {
-    ClusterSpawnIds.reset(new std::uint32_t[ids.size()]);
-    std::copy(ids.begin(), ids.end(), ClusterSpawnIds.get());
-    ClusterSpawnCount = std::uint32_t(ids.size());
-    SetSpawnIdListHook(&ClusterSpawnHook);
+    TestSupport::RandomStreamNodeTest::SetUp();
+    Reseed(3);
   }
   // n values of E over a group count child: one value, or one per element.
   template <class E>
   std::vector<typename E::TResult> Run(std::uint32_t n, std::vector<std::int32_t> groupCounts) {
-    SetBatchSize(n);
-    Drawing.Variabilities[TVariabilities::Particle] =
-        Context.Variabilities[TVariabilities::Particle];
+    SetDrawingBatchSize(n);
     TAbstractTypedEvaluable *child[] = {groupCounts.size() == 1 ? Single(groupCounts[0])
                                                                 : Batch(groupCounts)};
     TTypedUnaryEvaluableWithBatchAwareness<E> node(child, nullptr);
@@ -128,10 +86,6 @@ protected:
     }
     return seen.size();
   }
-
-  TFourLaneRandomGenerator Generator;
-  TFourLaneRandomGenerator Reference;
-  TEvaluationContext Drawing{reinterpret_cast<TTimeServer *>(&Generator)};
 };
 
 TEST_F(ClusterEvaluators, GroupsOfABatchShareTheDrawsInStreamOrder) {

@@ -2,7 +2,7 @@
 #include "evaluable/ClusterEvaluatorCatalogue.h"
 #include "evaluable/ParameterlessEvaluatorCatalogue.h"
 #include "evaluable/TypedAparametricEvaluableWithEvaluator.h"
-#include "evaluable/tests/EvaluatorTestSupport.h"
+#include "evaluable/tests/RandomStreamTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,6 @@ namespace Qelvane::Evaluable {
 namespace {
 
 using TestSupport::SameBits;
-
-TFourLaneRandomGenerator *ParameterlessTestGenerator(TTimeServer *server) {
-  return reinterpret_cast<TFourLaneRandomGenerator *>(server);
-}
 
 // Reference numbers written from the formulas: U and S of a word, the turn polynomials.
 float ParameterlessUnit(std::uint32_t w) {
@@ -65,57 +61,14 @@ std::uint32_t ParameterlessSeedStartingWith(std::uint32_t w) {
          ParameterlessOddInverse(TFourLaneRandomGenerator::SeedMultiplier);
 }
 
-std::vector<std::uint32_t> ParameterlessSpawnIds;
-TSpawnIdList ParameterlessSpawnHook(const TEvaluationContext &) {
-  return {ParameterlessSpawnIds.data(), std::uint32_t(ParameterlessSpawnIds.size())};
-}
-
-class ParameterlessEvaluators : public TestSupport::EvaluatorNodeTest {
+class ParameterlessEvaluators : public TestSupport::RandomStreamNodeTest {
 protected:
-  void SetUp() override {
-    TestSupport::EvaluatorNodeTest::SetUp();
-    SetTimeServerHook(nullptr, &ParameterlessTestGenerator);
-    Reseed(0);
-  }
-  void TearDown() override {
-    SetTimeServerHook(nullptr, nullptr);
-    SetSpawnIdListHook(nullptr);
-    ParameterlessSpawnIds.clear();
-    TestSupport::EvaluatorNodeTest::TearDown();
-  }
-  void Reseed(std::uint32_t seed) {
-    Generator.Seed(seed);
-    Reference.Seed(seed);
-  }
-  // The next n words of the stream, one at a time from the reference generator.
-  std::vector<std::uint32_t> Words(std::uint32_t n) {
-    std::vector<std::uint32_t> words(n);
-    for (std::uint32_t &w : words) {
-      w = Reference.NextWord();
-    }
-    return words;
-  }
-  // True when the generator has taken exactly the words taken from the reference.
-  bool GeneratorInStep() const {
-    std::uint32_t a[4], b[4];
-    Generator.GetWords(a);
-    Reference.GetWords(b);
-    return std::equal(a, a + 4, b);
-  }
   template <class E> std::vector<typename E::TResult> Run(std::uint32_t n) {
     TTypedAparametricEvaluableWithEvaluator<E> node(nullptr);
     TestSupport::TAlignedOutput<typename E::TResult> out(n, {});
     node.Evaluate(out.Data(), n, nullptr, Drawing);
     return out.Values();
   }
-  void UseSpawnIds(std::vector<std::uint32_t> ids) {
-    ParameterlessSpawnIds = std::move(ids);
-    SetSpawnIdListHook(&ParameterlessSpawnHook);
-  }
-
-  TFourLaneRandomGenerator Generator;
-  TFourLaneRandomGenerator Reference;
-  TEvaluationContext Drawing{reinterpret_cast<TTimeServer *>(&Generator)};
 };
 
 TEST_F(ParameterlessEvaluators, UnitRandTakesTheSameWordsInLanesAndAloneButConvertsThemApart) {
