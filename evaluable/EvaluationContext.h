@@ -100,8 +100,8 @@ private:
   TEvaluationContextEntry *Entries;
   std::uint32_t EntryCount = 0;
   std::uint32_t EntryCapacity = InPlaceEntryCount;
-  alignas(TEvaluationContextEntry) unsigned char InPlaceStorage[InPlaceEntryCount *
-                                                                sizeof(TEvaluationContextEntry)];
+  alignas(TEvaluationContextEntry) unsigned char
+      InPlaceStorage[InPlaceEntryCount * sizeof(TEvaluationContextEntry)];
   RTTI::TClassWithVirtualDestructor *Auxiliary = nullptr;
   void *ActionInstance = nullptr;
   TTimeServer *TimeServer = nullptr;
