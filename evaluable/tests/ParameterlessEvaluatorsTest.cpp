@@ -258,6 +258,23 @@ TEST_F(ParameterlessEvaluators, HomogeneousUnitSpreadsEachSpawnRunAndDrawsNothin
   EXPECT_TRUE(GeneratorInStep());
 }
 
+TEST_F(ParameterlessEvaluators, HomogeneousUnitAddsLaneByLaneInGroupsAndElementByElement) {
+  const float r = ReciprocalEstimate(7.0f);
+  const float r2 = r * 2.0f, r3 = r + r2, r4 = r2 * 2.0f;
+  // Without identifiers: a group of four, then lane 0 of the lanes moved by 4r, then by r.
+  const std::vector<float> grouped{r, r2, r3, r4, r + r4, (r + r4) + r, ((r + r4) + r) + r};
+  const auto whole = Run<TEvaluatorHomogeneousUnit>(7);
+  EXPECT_TRUE(std::equal(grouped.begin(), grouped.end(), whole.begin(), SameBits<float>));
+  // A run of seven is written element by element: r, then r added again and again.
+  UseSpawnIds(std::vector<std::uint32_t>(7, 2));
+  const auto run = Run<TEvaluatorHomogeneousUnit>(7);
+  float expected = r;
+  for (std::uint32_t k = 0; k < 7; ++k) {
+    EXPECT_TRUE(SameBits(run[k], expected)) << k;
+    expected = expected + r;
+  }
+}
+
 TEST_F(ParameterlessEvaluators, HomogeneousLayoutsPlaceCirclesAndGridsPerRun) {
   constexpr float pi = 3.14159265f;
   const auto expectAngles = [](const std::vector<Vector3> &points, std::vector<float> angles) {
