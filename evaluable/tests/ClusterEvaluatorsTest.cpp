@@ -278,19 +278,11 @@ TEST_F(ClusterEvaluators, RawFunctionsTakeOneStepOfAFreshState) {
 }
 
 TEST_F(ClusterEvaluators, CatalogueNamesEveryClusterIntrinsicAndItsNodeDescribesItself) {
-  const char *shapes[] = {"RandomCircle",
-                          "RandomDisc",
-                          "RandomCylinderSurface",
-                          "RandomCylinderVolume",
-                          "RandomSphereSurface",
-                          "RandomSphereVolume",
-                          "RandomHemisphereSurface",
-                          "RandomHemisphereVolume",
-                          "RandomBoxVolume",
-                          "RandomBoxSurface",
-                          "UnitRandom"};
+  std::vector<std::string> shapes(std::begin(TestSupport::RandomShapeNames),
+                                  std::end(TestSupport::RandomShapeNames));
+  shapes.push_back("UnitRandom");
   std::vector<std::string> names;
-  for (const char *shape : shapes) {
+  for (const std::string &shape : shapes) {
     names.push_back(std::string("ClusterPositiveUnit") + shape);
     names.push_back(std::string("ClusterMinusOneToOne") + shape);
   }

@@ -325,23 +325,13 @@ TEST_F(ParameterlessEvaluators, HomogeneousLayoutsPlaceCirclesAndGridsPerRun) {
 }
 
 TEST_F(ParameterlessEvaluators, CatalogueNamesEveryIntrinsicAndItsNodeDescribesItself) {
-  const char *shapes[] = {"RandomCircle",
-                          "RandomDisc",
-                          "RandomCylinderSurface",
-                          "RandomCylinderVolume",
-                          "RandomSphereSurface",
-                          "RandomSphereVolume",
-                          "RandomHemisphereSurface",
-                          "RandomHemisphereVolume",
-                          "RandomBoxVolume",
-                          "RandomBoxSurface"};
   struct TExpected {
     std::string Name, Text;
     std::int32_t Code, Form;
     std::uint8_t Vectorised;
   };
   std::vector<TExpected> expected{{"UnitRand", "TEvaluatorUnitRand", 5, 0, 1}};
-  for (const char *shape : shapes) {
+  for (const char *shape : TestSupport::RandomShapeNames) {
     for (bool f : {true, false}) {
       expected.push_back({std::string(f ? "PositiveUnit" : "MinusOneToOne") + shape,
                           std::string("TEvaluatorRandomVector<T") + shape + "EvaluatorHelper, " +

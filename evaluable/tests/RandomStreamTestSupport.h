@@ -14,6 +14,18 @@
 
 namespace Qelvane::Evaluable::TestSupport {
 
+// The ten random shape names, in registration order.
+inline constexpr const char *RandomShapeNames[] = {"RandomCircle",
+                                                   "RandomDisc",
+                                                   "RandomCylinderSurface",
+                                                   "RandomCylinderVolume",
+                                                   "RandomSphereSurface",
+                                                   "RandomSphereVolume",
+                                                   "RandomHemisphereSurface",
+                                                   "RandomHemisphereVolume",
+                                                   "RandomBoxVolume",
+                                                   "RandomBoxSurface"};
+
 inline TFourLaneRandomGenerator *RandomStreamTestGenerator(TTimeServer *server) {
   return reinterpret_cast<TFourLaneRandomGenerator *>(server);
 }
