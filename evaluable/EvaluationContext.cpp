@@ -2,6 +2,7 @@
 
 #include "core/memory/Allocation.h"
 #include "evaluable/EvaluableMemory.h"
+#include "reflection/rtti/TypeCodes.h"
 
 #include <atomic>
 #include <new>
@@ -73,6 +74,47 @@ const TEvaluationContextEntry *TEvaluationContext::FindEntry(const TQelString<ch
     }
   }
   return nullptr;
+}
+
+const TEvaluationContextEntry *
+TEvaluationContext::FindEntryInChain(const TQelString<char> &name) const {
+  for (const TEvaluationContext *context = this; context != nullptr; context = context->Enclosing) {
+    if (const TEvaluationContextEntry *entry = context->FindEntry(name)) {
+      return entry;
+    }
+  }
+  return nullptr;
+}
+
+void TEvaluationContext::SetUnsigned(const TQelString<char> &name, std::uint32_t value) {
+  if (const TEvaluationContextEntry *entry = FindEntry(name)) {
+    if (entry->GetValueTypeCode() == RTTI::TypeCode::Unsigned && entry->GetObject() != nullptr) {
+      *static_cast<std::uint32_t *>(entry->GetObject()) = value;
+    }
+    return;
+  }
+  if (EntryCount == EntryCapacity) {
+    Grow();
+  }
+  new (&Entries[EntryCount]) TEvaluationContextEntry(name, value);
+  ++EntryCount;
+}
+
+std::uint32_t TEvaluationContext::GetUnsigned(const TQelString<char> &name) const {
+  const TEvaluationContextEntry *entry = FindEntryInChain(name);
+  if (entry == nullptr || entry->GetValueTypeCode() != RTTI::TypeCode::Unsigned ||
+      entry->GetObject() == nullptr) {
+    return 0;
+  }
+  return *static_cast<const std::uint32_t *>(entry->GetObject());
+}
+
+void TEvaluationContext::ReplaceUnsigned(const TQelString<char> &name, std::uint32_t value) const {
+  const TEvaluationContextEntry *entry = FindEntryInChain(name);
+  if (entry != nullptr && entry->GetValueTypeCode() == RTTI::TypeCode::Unsigned &&
+      entry->GetObject() != nullptr) {
+    *static_cast<std::uint32_t *>(entry->GetObject()) = value;
+  }
 }
 
 void TEvaluationContext::SetAuxiliary(RTTI::TClassWithVirtualDestructor *auxiliary) {

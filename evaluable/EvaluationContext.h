@@ -61,6 +61,16 @@ public:
   void AddEntry(const TQelString<char> &name, std::int32_t valueTypeCode, void *object);
   // The entry of that name, or null.
   const TEvaluationContextEntry *FindEntry(const TQelString<char> &name) const;
+  // The entry of that name in this context, else in the nearest enclosing one; null when none.
+  const TEvaluationContextEntry *FindEntryInChain(const TQelString<char> &name) const;
+  // Named unsigned values. Set: on this context only, replaces the value of an unsigned entry of
+  // that name, leaves an entry of another kind alone, else appends an entry holding the value.
+  void SetUnsigned(const TQelString<char> &name, std::uint32_t value);
+  // The value of the nearest entry of that name along the chain; 0 when none is unsigned there.
+  std::uint32_t GetUnsigned(const TQelString<char> &name) const;
+  // Replaces the value of the nearest entry of that name along the chain when it is unsigned;
+  // changes nothing otherwise (no entry is added).
+  void ReplaceUnsigned(const TQelString<char> &name, std::uint32_t value) const;
   std::uint32_t GetEntryCount() const { return EntryCount; }
   // True once the entries have moved to the heap.
   bool EntriesOnHeap() const { return Entries != InPlaceEntries(); }
@@ -72,6 +82,9 @@ public:
   void SetActionInstance(void *action) { ActionInstance = action; }
   void *GetActionInstance() const { return ActionInstance; }
   TTimeServer *GetTimeServer() const { return TimeServer; }
+  // The context this one is evaluated within, whose named values it also sees; not owned.
+  void SetEnclosing(const TEvaluationContext *enclosing) { Enclosing = enclosing; }
+  const TEvaluationContext *GetEnclosing() const { return Enclosing; }
 
   TVariabilityState Variabilities[VariabilityCount];
 
@@ -92,6 +105,7 @@ private:
   RTTI::TClassWithVirtualDestructor *Auxiliary = nullptr;
   void *ActionInstance = nullptr;
   TTimeServer *TimeServer = nullptr;
+  const TEvaluationContext *Enclosing = nullptr;
 };
 
 // Sets the change stamp and batch size of every variability of the context to 1, as a reused

@@ -6,8 +6,10 @@
 
 #include "core/runtime/ClassWithVirtualDestructor.h"
 #include "core/runtime/QelString.h"
+#include "reflection/rtti/TypeCodes.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace Qelvane::Evaluable {
 
@@ -15,6 +17,17 @@ class TEvaluationContextEntry : public RTTI::TClassWithVirtualDestructor {
 public:
   TEvaluationContextEntry(const TQelString<char> &name, std::int32_t valueTypeCode, void *object)
       : Name(name), ValueTypeCode(valueTypeCode), Object(object) {}
+  // An entry of kind unsigned (3) holding its own value: its object is that value.
+  TEvaluationContextEntry(const TQelString<char> &name, std::uint32_t value)
+      : Name(name), ValueTypeCode(RTTI::TypeCode::Unsigned), Object(&OwnedValue),
+        OwnedValue(value) {}
+  // Moves keep an entry's own value its object.
+  TEvaluationContextEntry(TEvaluationContextEntry &&other) noexcept
+      : Name(std::move(other.Name)), ValueTypeCode(other.ValueTypeCode),
+        Object(other.Object == &other.OwnedValue ? &OwnedValue : other.Object),
+        OwnedValue(other.OwnedValue) {}
+  TEvaluationContextEntry(const TEvaluationContextEntry &) = delete;
+  TEvaluationContextEntry &operator=(const TEvaluationContextEntry &) = delete;
 
   const TQelString<char> &GetName() const { return Name; }
   std::int32_t GetValueTypeCode() const { return ValueTypeCode; }
@@ -24,6 +37,7 @@ private:
   TQelString<char> Name;
   std::int32_t ValueTypeCode;
   void *Object;
+  std::uint32_t OwnedValue = 0;
 };
 
 // The entry's object when it is a pointer to a class without virtual destructor (code 36), else
