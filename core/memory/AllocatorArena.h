@@ -170,7 +170,16 @@ public:
 private:
   AllocatorArena() = default;
 
-  void *AllocateSmallFromBins(std::size_t nb, bool &served);
+  void *AllocateFromFreeSpace(std::size_t bytes, std::size_t &nb);
+  void *TakeQuick(std::size_t nb);
+  void PutQuick(ArenaChunk *chunk, std::size_t size);
+  // Merges every chunk of the quick bins with its free neighbours, counting those that reach a
+  // tree bin as large frees when countFrees.
+  void FreeQuick(bool countFrees);
+  // Counts a free into a tree bin; every MaxReleaseCheckRate of them empty segments go back.
+  void CountLargeFree();
+  // Frees a chunk by merging it with its free neighbours; true when it went into a tree bin.
+  bool FreeChunk(ArenaChunk *chunk);
   void *TreeAllocateSmall(std::size_t nb);
   void *TreeAllocateLarge(std::size_t nb);
   void *SystemAllocate(std::size_t nb);
@@ -201,6 +210,16 @@ private:
 
   static constexpr unsigned SmallBinCount = 32;
   static constexpr unsigned TreeBinCount = 32;
+  // Freed chunks of up to this size (a 1024-byte request's) wait unmerged, still marked in use,
+  // in quick bins of one exact size each: a program mostly asks again for the sizes it frees, and
+  // most of the arena's time went into merging such chunks and finding them again in the trees.
+  // A request takes its size's bin, else splits the smallest larger quick chunk. They merge when
+  // the arena would otherwise ask the system for memory or looks for empty segments.
+  static constexpr std::size_t QuickChunkLimit = 1040;
+  static constexpr std::size_t QuickLargestRequest = QuickChunkLimit - ChunkOverhead;
+  static constexpr unsigned QuickBinCount = unsigned(QuickChunkLimit / Alignment) - 1;
+  static unsigned QuickIndex(std::size_t size) { return unsigned(size / Alignment) - 2; }
+  static std::size_t QuickSize(unsigned index) { return (std::size_t(index) + 2) * Alignment; }
 
   // Bytes of returned blocks at which the freeing thread gives them to the arena itself: the
   // bound a thread cache keeps, so that blocks of an arena that no thread uses any more cannot
@@ -240,6 +259,10 @@ private:
   // Each bin header is a chunk whose two links start the bin's circular list.
   ArenaChunk smallBins_[SmallBinCount]{};
   ArenaTreeChunk *treeBins_[TreeBinCount]{};
+  // Bit i set when quick bin i (chunks of 32 + 16 i bytes, linked through their first block
+  // word) is not empty.
+  std::uint64_t quickMap_ = 0;
+  ArenaChunk *quickBins_[QuickBinCount]{};
 };
 
 } // namespace Qelvane

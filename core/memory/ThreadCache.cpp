@@ -31,7 +31,13 @@ void ThreadCache::GiveBack(CachedBlock *block) {
   while (block != nullptr) {
     CachedBlock *older = block->older;
     bytesCached -= block->size;
-    AllocatorArena *arena = AllocatorArena::OwnerOf(block);
+    // A block whose size word carries the tag of the arena just used belongs to it: its footer
+    // (mostly another cache line) is read only to find and check a different arena.
+    AllocatorArena *arena =
+        locked != nullptr && AllocatorArena::TagFromHead(AllocatorArena::HeadWord(block)) ==
+                                 locked->Tag()
+            ? locked
+            : AllocatorArena::OwnerOf(block);
     if (arena != locked) {
       if (locked != nullptr) {
         locked->Release();
