@@ -136,16 +136,23 @@ public:
     CountAcquisition();
   }
   void Release() { lock_.Unlock(); }
+
+  // Number of thread caches that prefer this arena, kept by the pool.
+  std::uint32_t Preferences() const { return preferences_.load(std::memory_order_relaxed); }
+  void CountPreference(int change) {
+    preferences_.fetch_add(std::uint32_t(change), std::memory_order_relaxed);
+  }
   std::uint64_t Acquisitions() const { return acquisitions_.load(std::memory_order_relaxed); }
 
   // Blocks of this arena freed by threads whose caches prefer another arena wait in a lock-free
   // list until a thread preferring this arena takes them whole for its cache (or a holder of the
   // lock frees them), so that a thread whose blocks are freed elsewhere gets them back without
-  // the lock. Pushes a block (no lock); true when the list now holds so much that the caller
-  // should free it to the arena itself (nobody may be taking it).
-  bool PushReturned(void *block, std::size_t usable) {
-    *static_cast<void **>(block) = returned_.load(std::memory_order_relaxed);
-    while (!returned_.compare_exchange_weak(*static_cast<void **>(block), block,
+  // the lock. Pushes a chain of blocks linked through their first word, first to last (no
+  // lock); true when the list now holds so much that the caller should free it to the arena
+  // itself (nobody may be taking it).
+  bool PushReturned(void *first, void *last, std::size_t usable) {
+    *static_cast<void **>(last) = returned_.load(std::memory_order_relaxed);
+    while (!returned_.compare_exchange_weak(*static_cast<void **>(last), first,
                                             std::memory_order_release,
                                             std::memory_order_relaxed)) {
     }
@@ -238,6 +245,7 @@ private:
   std::uint32_t tag_ = 0;
   // The tag where a size word keeps it.
   std::size_t tagBits_ = 0;
+  std::atomic<std::uint32_t> preferences_{0};
 
   // Written by the threads that give blocks back.
   alignas(64) std::atomic<void *> returned_{nullptr};

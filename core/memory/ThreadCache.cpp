@@ -69,7 +69,23 @@ void ThreadCache::Age() {
   }
 }
 
+void ThreadCache::SendOutgoing() {
+  if (outgoing_ == nullptr) {
+    return;
+  }
+  if (outgoingArena_->PushReturned(outgoing_, outgoingLast_, outgoingBytes_)) {
+    outgoingArena_->Acquire();
+    outgoingArena_->FreeReturned();
+    outgoingArena_->Release();
+  }
+  outgoing_ = outgoingLast_ = nullptr;
+  outgoingArena_ = nullptr;
+  outgoingCount_ = 0;
+  outgoingBytes_ = 0;
+}
+
 void ThreadCache::Flush() {
+  SendOutgoing();
   for (CachedBlock *&newest : bins) {
     CachedBlock *all = newest;
     newest = nullptr;
