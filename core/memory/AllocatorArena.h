@@ -1,7 +1,8 @@
 // One allocation space of the pooled allocator: boundary-tagged chunks carved from regions of the
 // system, with 32 exact-size bins for small free chunks, 32 bitwise tries for larger ones, a
 // designated victim (the last split remainder, reused first for locality), a top chunk that grows
-// with new regions, and a region of their own for very large blocks. Every in-use chunk ends with
+// with new regions, and a region of their own for very large blocks. Freed chunks of up to a
+// kibibyte first wait unmerged in quick bins of their exact size. Every in-use chunk ends with
 // a footer naming its arena (XOR the process magic), so a block can be freed from any thread and
 // any pool. Links, addresses and in-use bits are checked as they are followed; damage ends the
 // process rather than spreading.

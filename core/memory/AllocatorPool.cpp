@@ -476,8 +476,8 @@ void PoolFree(AllocatorPool *pool, void *block) noexcept {
   // Only blocks of this pool's own arenas may wait in its caches: another pool may be destroyed
   // (a thread heap ends with its thread) while its block sits here.
   if (state.cache != nullptr && usable != 0 && usable <= ThreadCache::LargestFreedBlock) {
-    // A block of the thread's own arena is known by its size word: no footer read. Its footer is
-    // still checked when the block goes back to the arena.
+    // A block of the thread's own arena is known by its size word: no footer read. The footer of
+    // the first block of each run that ageing gives back to an arena is checked then.
     std::uint32_t tag = AllocatorArena::TagFromHead(head);
     if (tag == state.cache->arenaTag) {
       state.cache->Put(block, usable);

@@ -2,7 +2,8 @@
 // Blocks are filed by nominal size in ten bins of powers of two (16 to 8192 bytes); a request is
 // rounded up to its bin, so any block of the bin serves it. The cache needs no lock: only its
 // thread touches it (and the pool's destruction, once no thread uses the pool any more). It keeps
-// itself near 512 KiB by giving its oldest blocks back to their arenas.
+// itself near 512 KiB by giving its oldest blocks back to their arenas. Blocks of the pool's other
+// arenas that its thread frees go back to their arenas' return lists in short chains.
 //
 // A cached block holds, over its first 16 bytes, the cache's free count when it was cached, its
 // nominal size and the next older block of its bin: each bin is a list from newest to oldest.
