@@ -618,7 +618,96 @@ void *AllocatorArena::Allocate(std::size_t bytes) {
   if (bytes >= PoolLargestRequest) {
     return nullptr;
   }
+  if (bytes <= QuickLargestRequest) {
+    if (void *block = TakeQuick(RequestToSize(bytes))) {
+      return block;
+    }
+  }
   std::size_t nb;
+  if (void *block = AllocateFromFreeSpace(bytes, nb)) {
+    return block;
+  }
+  // Before asking the system, let the quick bins' chunks merge and serve the request.
+  if (quickMap_ != 0) {
+    FreeQuick(true);
+    if (void *block = AllocateFromFreeSpace(bytes, nb)) {
+      return block;
+    }
+  }
+  return SystemAllocate(nb);
+}
+
+void *AllocatorArena::TakeQuick(std::size_t nb) {
+  unsigned index = QuickIndex(nb);
+  std::uint64_t fitting = (quickMap_ >> index) & 3;
+  if (fitting == 0) {
+    return nullptr;
+  }
+  // The exact size, else the smallest larger one, split.
+  index += unsigned(std::countr_zero(fitting));
+  Chunk *chunk = quickBins_[index];
+  Chunk *next = chunk->forward;
+  if (!IsValidAddress(chunk) || (next != nullptr && !IsValidAddress(next))) {
+    ArenaCorrupted();
+  }
+  quickBins_[index] = next;
+  if (next == nullptr) {
+    quickMap_ &= ~(std::uint64_t(1) << index);
+  } else {
+    // The next request of this size reads its link: mostly a miss in memory, fetched ahead.
+    __builtin_prefetch(&next->forward);
+  }
+  std::size_t rest = QuickSize(index) - nb;
+  if (rest >= MinChunk) {
+    // Both parts stay in use; the rest keeps the whole chunk's footer and waits in its own bin.
+    Chunk *remainder = ChunkAt(chunk, nb);
+    SetInUse(chunk, nb);
+    StoreWord(remainder->head, rest | InUseBits | tagBits_);
+    PutQuick(remainder, rest);
+  }
+  return ToBlock(chunk);
+}
+
+void AllocatorArena::PutQuick(ArenaChunk *chunk, std::size_t size) {
+  unsigned index = QuickIndex(size);
+  if (quickBins_[index] == chunk) {
+    ArenaCorrupted(); // freed twice in a row
+  }
+  chunk->forward = quickBins_[index];
+  quickBins_[index] = chunk;
+  quickMap_ |= std::uint64_t(1) << index;
+}
+
+void AllocatorArena::FreeQuick(bool countFrees) {
+  // Bin by bin, each detached before its chunks go: freeing one may trim, and a trim empties the
+  // quick bins itself.
+  std::size_t largeFrees = 0;
+  while (quickMap_ != 0) {
+    unsigned index = unsigned(std::countr_zero(quickMap_));
+    Chunk *chunk = quickBins_[index];
+    quickBins_[index] = nullptr;
+    quickMap_ &= quickMap_ - 1;
+    while (chunk != nullptr) {
+      Chunk *next = chunk->forward;
+      if (!IsValidAddress(chunk) || !IsInUse(chunk)) {
+        ArenaCorrupted();
+      }
+      largeFrees += FreeChunk(chunk) ? 1 : 0;
+      chunk = next;
+    }
+  }
+  // Their frees count now that they reach the trees (unless a search for empty segments follows
+  // anyway).
+  if (countFrees && largeFrees != 0) {
+    if (largeFrees < releaseChecks_) {
+      releaseChecks_ -= largeFrees;
+    } else {
+      ReleaseUnusedSegments();
+    }
+  }
+}
+
+void *AllocatorArena::AllocateFromFreeSpace(std::size_t bytes, std::size_t &nb) {
   if (bytes <= MaxSmallRequest) {
     nb = RequestToSize(bytes);
     unsigned index = SmallIndex(nb);
@@ -690,7 +779,7 @@ void *AllocatorArena::Allocate(std::size_t bytes) {
     SetSizeOfInUseChunk(chunk, nb);
     return ToBlock(chunk);
   }
-  return SystemAllocate(nb);
+  return nullptr;
 }
 
 void *AllocatorArena::AllocateOwnRegion(std::size_t nb) {
@@ -855,6 +944,8 @@ bool AllocatorArena::Trim(std::size_t pad) {
 }
 
 std::size_t AllocatorArena::ReleaseUnusedSegments() {
+  // A chunk waiting in a quick bin counts as in use: merge them first, or their segments stay.
+  FreeQuick(false);
   std::size_t released = 0;
   std::size_t segments = 0;
   ArenaSegment *previous = &segment_;
@@ -903,6 +994,23 @@ void AllocatorArena::Free(void *block) {
     ArenaCorrupted();
   }
   std::size_t size = SizeOf(chunk);
+  if (size <= QuickChunkLimit) {
+    // Kept whole and in use: the next request of its size (or a smaller one) takes it back
+    // without touching a neighbour or a tree.
+    PutQuick(chunk, size);
+  } else if (FreeChunk(chunk)) {
+    CountLargeFree();
+  }
+}
+
+void AllocatorArena::CountLargeFree() {
+  if (--releaseChecks_ == 0) {
+    ReleaseUnusedSegments();
+  }
+}
+
+bool AllocatorArena::FreeChunk(ArenaChunk *chunk) {
+  std::size_t size = SizeOf(chunk);
   Chunk *next = ChunkAt(chunk, size);
   if (!IsPreviousInUse(chunk)) {
     std::size_t previousSize = chunk->prevFoot;
@@ -911,7 +1019,7 @@ void AllocatorArena::Free(void *block) {
       AllocatorParameters::AdaptToFreedRegion(size);
       ReleaseFromSystem(reinterpret_cast<char *>(chunk) - previousSize,
                         size + previousSize + OwnRegionFootPad);
-      return;
+      return false;
     }
     Chunk *previous = reinterpret_cast<Chunk *>(reinterpret_cast<char *>(chunk) - previousSize);
     size += previousSize;
@@ -924,7 +1032,7 @@ void AllocatorArena::Free(void *block) {
     } else if ((next->head & InUseBits) == InUseBits) {
       victimSize_ = size;
       SetFreeWithNext(chunk, size, next);
-      return;
+      return false;
     }
   }
   if (!IsOrderedNext(chunk, next) || !IsPreviousInUse(next)) {
@@ -942,13 +1050,13 @@ void AllocatorArena::Free(void *block) {
       if (topSize > trimCheck_) {
         Trim(0);
       }
-      return;
+      return false;
     }
     if (next == victim_) {
       std::size_t victimSize = victimSize_ += size;
       victim_ = chunk;
       SetFreeSize(chunk, victimSize);
-      return;
+      return false;
     }
     std::size_t nextSize = SizeOf(next);
     size += nextSize;
@@ -956,19 +1064,17 @@ void AllocatorArena::Free(void *block) {
     SetFreeSize(chunk, size);
     if (chunk == victim_) {
       victimSize_ = size;
-      return;
+      return false;
     }
   } else {
     SetFreeWithNext(chunk, size, next);
   }
   if (IsSmall(size)) {
     InsertSmallChunk(chunk, size);
-  } else {
-    InsertLargeChunk(reinterpret_cast<TreeChunk *>(chunk), size);
-    if (--releaseChecks_ == 0) {
-      ReleaseUnusedSegments();
-    }
+    return false;
   }
+  InsertLargeChunk(reinterpret_cast<TreeChunk *>(chunk), size);
+  return true;
 }
 
 void AllocatorArena::FreeReturned() {

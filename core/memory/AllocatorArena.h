@@ -1,7 +1,8 @@
 // One allocation space of the pooled allocator: boundary-tagged chunks carved from regions of the
 // system, with 32 exact-size bins for small free chunks, 32 bitwise tries for larger ones, a
 // designated victim (the last split remainder, reused first for locality), a top chunk that grows
-// with new regions, and a region of their own for very large blocks. Every in-use chunk ends with
+// with new regions, and a region of their own for very large blocks. Freed chunks of up to a
+// kibibyte first wait unmerged in quick bins of their exact size. Every in-use chunk ends with
 // a footer naming its arena (XOR the process magic), so a block can be freed from any thread and
 // any pool. Links, addresses and in-use bits are checked as they are followed; damage ends the
 // process rather than spreading.
@@ -136,16 +137,23 @@ public:
     CountAcquisition();
   }
   void Release() { lock_.Unlock(); }
+
+  // Number of thread caches that prefer this arena, kept by the pool.
+  std::uint32_t Preferences() const { return preferences_.load(std::memory_order_relaxed); }
+  void CountPreference(int change) {
+    preferences_.fetch_add(std::uint32_t(change), std::memory_order_relaxed);
+  }
   std::uint64_t Acquisitions() const { return acquisitions_.load(std::memory_order_relaxed); }
 
   // Blocks of this arena freed by threads whose caches prefer another arena wait in a lock-free
   // list until a thread preferring this arena takes them whole for its cache (or a holder of the
   // lock frees them), so that a thread whose blocks are freed elsewhere gets them back without
-  // the lock. Pushes a block (no lock); true when the list now holds so much that the caller
-  // should free it to the arena itself (nobody may be taking it).
-  bool PushReturned(void *block, std::size_t usable) {
-    *static_cast<void **>(block) = returned_.load(std::memory_order_relaxed);
-    while (!returned_.compare_exchange_weak(*static_cast<void **>(block), block,
+  // the lock. Pushes a chain of blocks linked through their first word, first to last (no
+  // lock); true when the list now holds so much that the caller should free it to the arena
+  // itself (nobody may be taking it).
+  bool PushReturned(void *first, void *last, std::size_t usable) {
+    *static_cast<void **>(last) = returned_.load(std::memory_order_relaxed);
+    while (!returned_.compare_exchange_weak(*static_cast<void **>(last), first,
                                             std::memory_order_release,
                                             std::memory_order_relaxed)) {
     }
@@ -170,7 +178,16 @@ public:
 private:
   AllocatorArena() = default;
 
-  void *AllocateSmallFromBins(std::size_t nb, bool &served);
+  void *AllocateFromFreeSpace(std::size_t bytes, std::size_t &nb);
+  void *TakeQuick(std::size_t nb);
+  void PutQuick(ArenaChunk *chunk, std::size_t size);
+  // Merges every chunk of the quick bins with its free neighbours, counting those that reach a
+  // tree bin as large frees when countFrees.
+  void FreeQuick(bool countFrees);
+  // Counts a free into a tree bin; every MaxReleaseCheckRate of them empty segments go back.
+  void CountLargeFree();
+  // Frees a chunk by merging it with its free neighbours; true when it went into a tree bin.
+  bool FreeChunk(ArenaChunk *chunk);
   void *TreeAllocateSmall(std::size_t nb);
   void *TreeAllocateLarge(std::size_t nb);
   void *SystemAllocate(std::size_t nb);
@@ -201,6 +218,16 @@ private:
 
   static constexpr unsigned SmallBinCount = 32;
   static constexpr unsigned TreeBinCount = 32;
+  // Freed chunks of up to this size (a 1024-byte request's) wait unmerged, still marked in use,
+  // in quick bins of one exact size each: a program mostly asks again for the sizes it frees, and
+  // most of the arena's time went into merging such chunks and finding them again in the trees.
+  // A request takes its size's bin, else splits the smallest larger quick chunk. They merge when
+  // the arena would otherwise ask the system for memory or looks for empty segments.
+  static constexpr std::size_t QuickChunkLimit = 1040;
+  static constexpr std::size_t QuickLargestRequest = QuickChunkLimit - ChunkOverhead;
+  static constexpr unsigned QuickBinCount = unsigned(QuickChunkLimit / Alignment) - 1;
+  static unsigned QuickIndex(std::size_t size) { return unsigned(size / Alignment) - 2; }
+  static std::size_t QuickSize(unsigned index) { return (std::size_t(index) + 2) * Alignment; }
 
   // Bytes of returned blocks at which the freeing thread gives them to the arena itself: the
   // bound a thread cache keeps, so that blocks of an arena that no thread uses any more cannot
@@ -219,6 +246,7 @@ private:
   std::uint32_t tag_ = 0;
   // The tag where a size word keeps it.
   std::size_t tagBits_ = 0;
+  std::atomic<std::uint32_t> preferences_{0};
 
   // Written by the threads that give blocks back.
   alignas(64) std::atomic<void *> returned_{nullptr};
@@ -240,6 +268,10 @@ private:
   // Each bin header is a chunk whose two links start the bin's circular list.
   ArenaChunk smallBins_[SmallBinCount]{};
   ArenaTreeChunk *treeBins_[TreeBinCount]{};
+  // Bit i set when quick bin i (chunks of 32 + 16 i bytes, linked through their first block
+  // word) is not empty.
+  std::uint64_t quickMap_ = 0;
+  ArenaChunk *quickBins_[QuickBinCount]{};
 };
 
 } // namespace Qelvane

@@ -265,15 +265,22 @@ void AllocatorPool::OnThreadExit(void *threadValue) {
   cache->Flush();
   {
     AllocatorLockGuard guard(pool->lock_);
+    pool->SetCacheArena(*cache, -1);
     pool->caches_[cache->slot] = nullptr;
   }
   FreeToArena(cache->storage);
 }
 
 void AllocatorPool::SetCacheArena(ThreadCache &cache, std::int32_t index) const {
+  if (cache.arenaTag != 0) {
+    Arena(std::uint32_t(cache.arena.load(std::memory_order_relaxed)))->CountPreference(-1);
+  }
   cache.arena.store(index, std::memory_order_relaxed);
   AllocatorArena *arena = index >= 0 ? Arena(std::uint32_t(index)) : nullptr;
   cache.arenaTag = arena != nullptr ? arena->Tag() : 0;
+  if (arena != nullptr) {
+    arena->CountPreference(1);
+  }
 }
 
 void AllocatorPool::Prefer(ThreadState &state, std::uint32_t arena) {
@@ -302,21 +309,29 @@ AllocatorArena *AllocatorPool::LockArena(ThreadState &state, std::size_t size) {
   if (arena->TryAcquire()) {
     return arena;
   }
-  // Busy: the first free arena after it, then before it.
-  for (std::uint32_t step = 1; step < MaxArenaPositions; ++step) {
-    std::uint32_t index = (preferred + step) % MaxArenaPositions;
-    AllocatorArena *other = Arena(index);
-    if (other != nullptr && other->TryAcquire()) {
-      Prefer(state, index);
-      return other;
+  // Busy: the first free arena after it, then before it. A thread that moves into an arena
+  // another thread prefers makes the two share it for good: their frees and resizes then wait
+  // for each other and push more threads to move. So arenas no thread prefers come first, then
+  // a new arena while the pool may grow, and only then any free one.
+  for (int shared = 0; shared < 2; ++shared) {
+    for (std::uint32_t step = 1; step < MaxArenaPositions; ++step) {
+      std::uint32_t index = (preferred + step) % MaxArenaPositions;
+      AllocatorArena *other = Arena(index);
+      if (other != nullptr && (shared != 0 || other->Preferences() == 0) &&
+          other->TryAcquire()) {
+        Prefer(state, index);
+        return other;
+      }
+    }
+    std::uint32_t index;
+    if (shared == 0) {
+      if (AllocatorArena *fresh = AddArena(size, index)) {
+        Prefer(state, index);
+        return fresh;
+      }
     }
   }
-  // All busy: a new arena while the pool may still grow, else wait for the preferred one.
-  std::uint32_t index;
-  if (AllocatorArena *fresh = AddArena(size, index)) {
-    Prefer(state, index);
-    return fresh;
-  }
+  // All busy and the pool at its maximum: wait for the preferred one.
   arena->Acquire();
   return arena;
 }
@@ -365,11 +380,19 @@ void AllocatorPool::FreeCached(ThreadCache &cache, void *block, AllocatorArena *
   std::int32_t preferred = cache.arena.load(std::memory_order_relaxed);
   if (arena == Arena(std::uint32_t(preferred))) {
     cache.Put(block, usable);
-  } else if (arena->PushReturned(block, usable)) {
-    arena->Acquire();
-    arena->FreeReturned();
-    arena->Release();
+  } else {
+    cache.SendLater(block, arena, usable);
   }
+}
+
+AllocatorArena *AllocatorPool::ArenaTagged(std::uint32_t tag) const {
+  for (std::uint32_t index = 0; index < MaxArenaPositions; ++index) {
+    AllocatorArena *arena = arenas_[index].load(std::memory_order_acquire);
+    if (arena != nullptr && arena->Tag() == tag) {
+      return arena;
+    }
+  }
+  return nullptr;
 }
 
 bool AllocatorPool::Reclaim(ThreadCache &cache) {
@@ -504,14 +527,16 @@ void PoolFree(AllocatorPool *pool, void *block) noexcept {
   // Only blocks of this pool's own arenas may wait in its caches: another pool may be destroyed
   // (a thread heap ends with its thread) while its block sits here.
   if (state.cache != nullptr && usable != 0 && usable <= ThreadCache::LargestFreedBlock) {
-    // A block of the thread's own arena is known by its size word: no footer read. Its footer is
-    // still checked when the block goes back to the arena.
-    if (AllocatorArena::TagFromHead(head) == state.cache->arenaTag) {
+    // A block of the thread's own arena is known by its size word: no footer read. The footer of
+    // the first block of each run that ageing gives back to an arena is checked then.
+    std::uint32_t tag = AllocatorArena::TagFromHead(head);
+    if (tag == state.cache->arenaTag) {
       state.cache->Put(block, usable);
       return;
     }
-    AllocatorArena *arena = AllocatorArena::OwnerOf(block);
-    if (arena->Pool() == &owner) {
+    // A block of another arena of this pool (freed by a consumer, mostly) is known by its tag
+    // among the pool's few arenas: its footer, on a line another processor last wrote, is left.
+    if (AllocatorArena *arena = owner.ArenaTagged(tag)) {
       owner.FreeCached(*state.cache, block, arena, usable);
       return;
     }

@@ -70,6 +70,9 @@ public:
   // when there were none.
   bool Reclaim(ThreadCache &cache);
 
+  // The pool's arena with the given tag, or null.
+  AllocatorArena *ArenaTagged(std::uint32_t tag) const;
+
   // Arena by position (null past the last one) and the number of arenas.
   AllocatorArena *Arena(std::uint32_t index) const {
     return index < MaxArenaPositions ? arenas_[index].load(std::memory_order_acquire) : nullptr;

@@ -31,7 +31,13 @@ void ThreadCache::GiveBack(CachedBlock *block) {
   while (block != nullptr) {
     CachedBlock *older = block->older;
     bytesCached -= block->size;
-    AllocatorArena *arena = AllocatorArena::OwnerOf(block);
+    // A block whose size word carries the tag of the arena just used belongs to it: its footer
+    // (mostly another cache line) is read only to find and check a different arena.
+    AllocatorArena *arena =
+        locked != nullptr && AllocatorArena::TagFromHead(AllocatorArena::HeadWord(block)) ==
+                                 locked->Tag()
+            ? locked
+            : AllocatorArena::OwnerOf(block);
     if (arena != locked) {
       if (locked != nullptr) {
         locked->Release();
@@ -63,7 +69,23 @@ void ThreadCache::Age() {
   }
 }
 
+void ThreadCache::SendOutgoing() {
+  if (outgoing_ == nullptr) {
+    return;
+  }
+  if (outgoingArena_->PushReturned(outgoing_, outgoingLast_, outgoingBytes_)) {
+    outgoingArena_->Acquire();
+    outgoingArena_->FreeReturned();
+    outgoingArena_->Release();
+  }
+  outgoing_ = outgoingLast_ = nullptr;
+  outgoingArena_ = nullptr;
+  outgoingCount_ = 0;
+  outgoingBytes_ = 0;
+}
+
 void ThreadCache::Flush() {
+  SendOutgoing();
   for (CachedBlock *&newest : bins) {
     CachedBlock *all = newest;
     newest = nullptr;

@@ -2,7 +2,8 @@
 // Blocks are filed by nominal size in ten bins of powers of two (16 to 8192 bytes); a request is
 // rounded up to its bin, so any block of the bin serves it. The cache needs no lock: only its
 // thread touches it (and the pool's destruction, once no thread uses the pool any more). It keeps
-// itself near 512 KiB by giving its oldest blocks back to their arenas.
+// itself near 512 KiB by giving its oldest blocks back to their arenas. Blocks of the pool's other
+// arenas that its thread frees go back to their arenas' return lists in short chains.
 //
 // A cached block holds, over its first 16 bytes, the cache's free count when it was cached, its
 // nominal size and the next older block of its bin: each bin is a list from newest to oldest.
@@ -14,6 +15,7 @@
 
 namespace Qelvane {
 
+class AllocatorArena;
 class AllocatorPool;
 
 struct CachedBlock {
@@ -93,6 +95,28 @@ public:
   // Gives back every block.
   void Flush();
 
+  // Blocks of one other arena of the pool freed by this thread travel back to it in chains of
+  // this many: one atomic exchange on the arena's shared return list per chain instead of per
+  // block, for at most this many blocks held back from their thread.
+  static constexpr std::uint32_t OutgoingBatch = 32;
+  // Adds a block of another arena of the pool to the outgoing chain, sending the chain on when
+  // it is full or belongs to a different arena.
+  void SendLater(void *block, AllocatorArena *arena, std::size_t usable) {
+    if (arena != outgoingArena_) {
+      SendOutgoing();
+      outgoingArena_ = arena;
+      outgoingLast_ = block;
+    }
+    *static_cast<void **>(block) = outgoing_;
+    outgoing_ = block;
+    outgoingBytes_ += usable;
+    if (++outgoingCount_ == OutgoingBatch) {
+      SendOutgoing();
+    }
+  }
+  // Sends the outgoing chain to its arena's return list.
+  void SendOutgoing();
+
   // Preferred arena of the thread (read by the pool when it spreads new caches over its arenas),
   // creating thread, and the statistics counters.
   std::atomic<std::int32_t> arena{0};
@@ -116,6 +140,12 @@ private:
 
   // Frees count from which requests are rounded again.
   std::uint32_t roundingResumes_ = 0;
+  // The outgoing chain (newest first), its oldest block, arena, length and usable bytes.
+  void *outgoing_ = nullptr;
+  void *outgoingLast_ = nullptr;
+  AllocatorArena *outgoingArena_ = nullptr;
+  std::uint32_t outgoingCount_ = 0;
+  std::size_t outgoingBytes_ = 0;
 };
 
 } // namespace Qelvane

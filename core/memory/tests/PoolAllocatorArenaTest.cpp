@@ -138,7 +138,7 @@ TEST_F(ArenaTest, RandomAllocateResizeFreeKeepsBlocksApartAndIntact) {
   // Everything free again. Empty segments are looked for after a round of large frees; then
   // only the first region and the one holding the top are left.
   for (int round = 0; round < 4096; ++round) {
-    arena_->Free(arena_->Allocate(1000));
+    arena_->Free(arena_->Allocate(2000));
   }
   EXPECT_LE(arena_->SegmentCount(), 2u);
   EXPECT_LE(arena_->Footprint(), startFootprint + AllocatorParameters::MmapThreshold() +
@@ -197,6 +197,47 @@ TEST_F(ArenaTest, RequestsUpToTheSmallLimitReuseTheirExactSmallBin) {
     arena_->Free(again);
     arena_->Free(guard);
   }
+}
+
+TEST_F(ArenaTest, FreedChunksUpToAKibibyteComeBackForTheirSizeAndMergeBeforeTheArenaGrows) {
+  // A freed 1000-byte block serves the next request of its size (or 16 bytes less) unchanged.
+  std::vector<void *> blocks;
+  for (std::size_t request : {1000u, 1000u, 984u, 1024u, 16u}) {
+    void *first = arena_->Allocate(request);
+    void *guard = arena_->Allocate(16);
+    arena_->Free(first);
+    EXPECT_EQ(arena_->Allocate(request), first) << request;
+    blocks.push_back(first);
+    blocks.push_back(guard);
+  }
+  for (void *block : blocks) {
+    arena_->Free(block);
+  }
+  // Fill most of the first region with such blocks and free them all: a request larger than
+  // any of them must be served by the merged space, not by a new region.
+  const std::size_t footprint = arena_->Footprint();
+  const std::size_t count = AllocatorParameters::Granularity() / 2 / 1040;
+  blocks.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    blocks.push_back(arena_->Allocate(i % 2 == 0 ? 1000 : 500));
+  }
+  for (void *block : blocks) {
+    arena_->Free(block);
+  }
+  void *large = arena_->Allocate(AllocatorParameters::Granularity() * 3 / 4);
+  ASSERT_NE(large, nullptr);
+  EXPECT_FALSE(AllocatorArena::HasOwnRegion(large));
+  EXPECT_EQ(arena_->Footprint(), footprint);
+  EXPECT_EQ(arena_->SegmentCount(), 1u);
+  arena_->Free(large);
+}
+
+TEST_F(ArenaTest, FreeingAQuickChunkTwiceInARowEndsTheProcess) {
+  void *block = arena_->Allocate(500);
+  void *guard = arena_->Allocate(16);
+  arena_->Free(block);
+  EXPECT_DEATH(arena_->Free(block), "");
+  arena_->Free(guard);
 }
 
 TEST(ArenaCreation, CapacityIsBoundedBy32BitSizes) {

@@ -356,6 +356,79 @@ TEST_F(PoolAllocatorTest, AProducerReusesBlocksItsConsumerFreedWithoutTakingAnAr
   }
 }
 
+TEST_F(PoolAllocatorTest, ALiveConsumerSendsFreedBlocksBackInChainsOfABatch) {
+  // The consumer stays alive between its frees: a batch less one stays with it, a full batch
+  // reaches the producer, which reuses every block of it without an arena lock.
+  constexpr std::size_t Batch = ThreadCache::OutgoingBatch;
+  std::vector<void *> made(2 * Batch - 1);
+  for (void *&block : made) {
+    block = PoolMalloc(pool_, 64);
+  }
+  std::atomic<int> step{0};
+  std::thread consumer([&] {
+    PoolGetThreadCacheStatistics(pool_); // its cache prefers an arena of its own
+    step = 1;
+    while (step.load() != 2) {
+      std::this_thread::yield();
+    }
+    for (std::size_t i = 0; i < Batch - 1; ++i) {
+      PoolFree(pool_, made[i]);
+    }
+    step = 3;
+    while (step.load() != 4) {
+      std::this_thread::yield();
+    }
+    for (std::size_t i = Batch - 1; i < made.size(); ++i) {
+      PoolFree(pool_, made[i]);
+    }
+    step = 5;
+    while (step.load() != 6) {
+      std::this_thread::yield();
+    }
+  });
+  while (step.load() != 1) {
+    std::this_thread::yield();
+  }
+  ASSERT_GE(PoolArenaCount(pool_), 2u);
+  step = 2;
+  while (step.load() != 3) {
+    std::this_thread::yield();
+  }
+  // Nothing sent yet: a request of the bin misses.
+  PoolThreadCacheStatistics before = Statistics();
+  void *fresh = PoolMalloc(pool_, 64);
+  EXPECT_EQ(Statistics().hits, before.hits);
+  EXPECT_EQ(std::find(made.begin(), made.end(), fresh), made.end());
+  step = 4;
+  while (step.load() != 5) {
+    std::this_thread::yield();
+  }
+  // The first full batch came back.
+  const std::uint64_t locks = PoolArenaLockCount(pool_);
+  before = Statistics();
+  std::vector<void *> again(Batch);
+  for (void *&block : again) {
+    block = PoolMalloc(pool_, 64);
+  }
+  EXPECT_EQ(PoolArenaLockCount(pool_), locks);
+  EXPECT_EQ(Statistics().hits - before.hits, Batch);
+  for (void *block : again) {
+    EXPECT_NE(std::find(made.begin(), made.begin() + Batch, block), made.begin() + Batch);
+  }
+  step = 6;
+  consumer.join(); // its end sends the rest
+  for (std::size_t i = 0; i < Batch - 1; ++i) {
+    again.push_back(PoolMalloc(pool_, 64));
+  }
+  std::sort(again.begin(), again.end());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(again, made);
+  for (void *block : again) {
+    PoolFree(pool_, block);
+  }
+  PoolFree(pool_, fresh);
+}
+
 TEST_F(PoolAllocatorTest, BusyArenasMakeNewOnesUpToSixteenThenTheThreadWaits) {
   std::atomic<int> requested{0};
   std::atomic<int> served{0};
