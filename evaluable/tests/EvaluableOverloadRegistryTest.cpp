@@ -87,8 +87,7 @@ TEST_F(OverloadRegistry, AMixedCallTakesTheCheapestOverloadAndConvertsItsArgumen
   RegisterCatalogue("ImplicitToFloat");
   // int + float: (float, float) at 4096, the int typed again through "ImplicitToFloat".
   TTypingTestLeaf *two = ValueLeaf(std::int32_t(2), TVariabilities::Frame);
-  TAbstractTypedEvaluable *sum =
-      Type(*Call("+", {two, ValueLeaf(0.5f, TVariabilities::Frame)}));
+  TAbstractTypedEvaluable *sum = Type(*Call("+", {two, ValueLeaf(0.5f, TVariabilities::Frame)}));
   ASSERT_EQ(sum->GetValueType(), Code::Float);
   TAbstractTypedEvaluable *converted = sum->GetChild(0);
   EXPECT_EQ(converted->GetValueType(), Code::Float);
@@ -106,9 +105,9 @@ TEST_F(OverloadRegistry, AMixedCallTakesTheCheapestOverloadAndConvertsItsArgumen
   const std::int32_t actual[] = {Code::Float3, Code::Int};
   EXPECT_EQ(Registry->ComputeCost(both, actual, 2), 262144u);
   EXPECT_EQ(Registry->ComputeCost(scalar, actual, 2), 4096u);
-  TAbstractTypedEvaluable *moved = Type(*Call(
-      "+", {ValueLeaf(Vector3{1, 2, 3}, TVariabilities::Frame), ValueLeaf(std::int32_t(1),
-                                                                          TVariabilities::Frame)}));
+  TAbstractTypedEvaluable *moved =
+      Type(*Call("+", {ValueLeaf(Vector3{1, 2, 3}, TVariabilities::Frame),
+                       ValueLeaf(std::int32_t(1), TVariabilities::Frame)}));
   EXPECT_EQ(moved->GetValueType(), Code::Float3);
   EXPECT_EQ(moved->GetChild(1)->GetValueType(), Code::Float);
   // No overload takes a bool, and no conversion makes a float of one.
@@ -187,8 +186,8 @@ TEST_F(OverloadRegistry, AFailedTypingIsReportedAndTheNextCallTypesAgain) {
       Call("+", {ValueLeaf(true, TVariabilities::Frame), ValueLeaf(1.0f, TVariabilities::Frame)});
   TTypingTestCall *outer = Call("+", {inner, ValueLeaf(2.0f, TVariabilities::Frame)});
   for (std::uint32_t attempt = 1; attempt <= 2; ++attempt) {
-    EXPECT_EQ(TBaseEvaluableCallHelper::_CreateTypedEvaluable(Code::Float, outer, nullptr,
-                                                              &Context, nullptr, true),
+    EXPECT_EQ(TBaseEvaluableCallHelper::_CreateTypedEvaluable(Code::Float, outer, nullptr, &Context,
+                                                              nullptr, true),
               nullptr);
     EXPECT_EQ(outer->Typings, attempt);
     EXPECT_EQ(inner->Typings, attempt);

@@ -58,10 +58,11 @@ TEST_F(OperatorEvaluatorCatalogue, EveryEntryBuildsItsVariantsDescribesAndClones
       ASSERT_GE(e.ArgumentCount, 1u);
       ASSERT_LE(e.ArgumentCount, most);
       ++byArity[e.ArgumentCount];
-      EXPECT_TRUE(signatures
-                      .emplace(e.ScriptName, std::vector<std::int32_t>(
-                                                 e.ArgumentCodes, e.ArgumentCodes + e.ArgumentCount))
-                      .second)
+      EXPECT_TRUE(
+          signatures
+              .emplace(e.ScriptName, std::vector<std::int32_t>(e.ArgumentCodes,
+                                                               e.ArgumentCodes + e.ArgumentCount))
+              .second)
           << e.ScriptName << " registered twice";
       batchLast[e.ArgumentCount - 1] = batch;
       std::unique_ptr<TAbstractTypedEvaluable> one(e.Create(single, nullptr));

@@ -123,8 +123,8 @@ TEST_F(TypedConstants, EvaluateWritesOneValueAndReportsItsValue) {
   }
   // A string written over another takes one reference and releases one; again changes nothing.
   TQelString<char> held("held"), previous("previous");
-  auto *text = static_cast<TTypedEvaluableConstant<TQelString<char>> *>(
-      CreateTypedConstant(held, *Cache));
+  auto *text =
+      static_cast<TTypedEvaluableConstant<TQelString<char>> *>(CreateTypedConstant(held, *Cache));
   TQelString<char> slot = previous;
   const std::int32_t heldCount = held.GetShareCount();
   const std::int32_t previousCount = previous.GetShareCount();
@@ -136,8 +136,8 @@ TEST_F(TypedConstants, EvaluateWritesOneValueAndReportsItsValue) {
   EXPECT_EQ(held.GetShareCount(), heldCount + 1);
   // The value's address and type code; no clone.
   const QelVector<int, 2> pair{4, 5};
-  auto *ints = static_cast<TTypedEvaluableConstant<QelVector<int, 2>> *>(
-      CreateTypedConstant(pair, *Cache));
+  auto *ints =
+      static_cast<TTypedEvaluableConstant<QelVector<int, 2>> *>(CreateTypedConstant(pair, *Cache));
   const TConstantValueRef ref = ints->GetConstantValue();
   EXPECT_EQ(ref.Value, &ints->GetValue());
   EXPECT_EQ(ref.Type, 31);

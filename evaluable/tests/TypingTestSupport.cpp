@@ -33,8 +33,8 @@ TAbstractTypedEvaluable *TTypingTestCall::CreateTypedEvaluable(TGlobalEvaluableC
   evector<TAbstractTypedEvaluable *> typed;
   TypeAll(untyped.data(), std::uint32_t(untyped.size()), cache, context, frame, typed);
   return TEvaluableOverloadRegistry::GetInstance()->CreateTypedOverload(
-      TIntrinsicNameToken(Name), typed.data(), untyped.data(), std::uint32_t(untyped.size()),
-      cache, context, frame);
+      TIntrinsicNameToken(Name), typed.data(), untyped.data(), std::uint32_t(untyped.size()), cache,
+      context, frame);
 }
 
 TAbstractTypedEvaluable *TTypingTestLeaf::CreateTypedEvaluable(TGlobalEvaluableCache &,
@@ -44,8 +44,9 @@ TAbstractTypedEvaluable *TTypingTestLeaf::CreateTypedEvaluable(TGlobalEvaluableC
   return Build ? Build() : nullptr;
 }
 
-TAbstractTypedEvaluable *TTypingTestParameter::CreateBoundTypedEvaluable(
-    std::int32_t, bool, TGlobalEvaluableCache &cache, const TEvaluationContext *, TTypingFrame *) {
+TAbstractTypedEvaluable *
+TTypingTestParameter::CreateBoundTypedEvaluable(std::int32_t, bool, TGlobalEvaluableCache &cache,
+                                                const TEvaluationContext *, TTypingFrame *) {
   ++Typings;
   // Bound for this request only: the cache owns the node until the next sweep.
   TAbstractTypedEvaluable *node = Build();
@@ -80,8 +81,7 @@ void TypingTest::RegisterCatalogue(const char *name) {
   }
 }
 
-TTypingTestCall *TypingTest::Call(const char *name,
-                                  std::initializer_list<TEvaluable *> arguments) {
+TTypingTestCall *TypingTest::Call(const char *name, std::initializer_list<TEvaluable *> arguments) {
   auto *call = Untyped(new TTypingTestCall());
   call->Name = name;
   for (TEvaluable *argument : arguments) {
