@@ -145,6 +145,19 @@ public:
     return Evaluate(context, callSite);
   }
 
+  // Fills the caller's values with the batch evaluation (one value per element; the view's
+  // count read from its low 30 bits); nothing without an expression or a typed form.
+  void EvaluateBatch(TValueView<T> values, const TEvaluationContext &context,
+                     const char *callSite = nullptr) {
+    if (!Expression) {
+      return;
+    }
+    if (TAbstractTypedEvaluable *typed = GetTypedEvaluable(&context, callSite)) {
+      TFunctionResult<T, 0> result(values.Values, values.Count & GenerationMask);
+      typed->EvaluateIntoResult(result, context);
+    }
+  }
+
 private:
   static std::uint32_t TGlobalEvaluableCacheGeneration() {
     return TGlobalEvaluableCache::GetGeneration();
@@ -153,6 +166,28 @@ private:
   refptr<TEvaluable> Expression;
   std::atomic<std::uint32_t> State{0};
   std::atomic<TAbstractTypedEvaluable *> Typed{nullptr};
+};
+
+// The one-word holder of a running instance: the typed form of an expression a description
+// holds, built for the instance's context.
+template <class T> class TEvaluableCallHelper<T, 0> {
+public:
+  // Stores the typed form given; else, with an expression, the one built from it for the
+  // variability and context (stored even when the build gave none); else changes nothing.
+  void Assign(TEvaluable *expression, TAbstractTypedEvaluable *typed,
+              const TVariability *variability, const TEvaluationContext *context, bool lock,
+              const char *callSite) {
+    if (typed != nullptr) {
+      Typed = typed;
+    } else if (expression != nullptr) {
+      Typed = TBaseEvaluableCallHelper::_CreateTypedEvaluable(
+          TFunctionResultValueTraits<T>::Code, expression, variability, context, callSite, lock);
+    }
+  }
+  TAbstractTypedEvaluable *GetTypedEvaluable() const { return Typed; }
+
+private:
+  TAbstractTypedEvaluable *Typed = nullptr;
 };
 
 // True for an empty holder, or one whose expression depends on no binding.

@@ -30,6 +30,10 @@ const TEvaluableOverloadRegistry &TypingRegistry() {
 TAbstractTypedEvaluable *GetTypedEvaluable(TEvaluable &node, TGlobalEvaluableCache &cache,
                                            const TEvaluationContext *context, TTypingFrame *frame,
                                            bool statify, std::int32_t expectedType) {
+  if (frame == nullptr) {
+    TTypingFrame local;
+    return GetTypedEvaluable(node, cache, context, &local, statify, expectedType);
+  }
   if (node.IsRebindable()) {
     frame->PushName(nullptr, TypingClassName(node));
     TAbstractTypedEvaluable *bound =

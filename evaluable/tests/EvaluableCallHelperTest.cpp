@@ -105,5 +105,31 @@ TEST_F(EvaluableCallHelper, AnUntypableExpressionReportsOncePerGenerationAndYiel
   EXPECT_EQ(broken->Typings, 2u);
 }
 
+TEST_F(EvaluableCallHelper, ABatchFillsTheCallersValuesAndTheOneWordHolderKeepsAForm) {
+  SetBatchSize(4);
+  auto *spread = Untyped(new TestSupport::TTypingTestLeaf());
+  const TVariability *particle = Level(TVariabilities::Particle);
+  spread->Build = [particle] {
+    return new TestSupport::TValuesLeaf<float>(particle, {1.0f, 2.0f, 3.0f, 4.0f});
+  };
+  TFloatCallHelper holder(spread, Level(TVariabilities::ParticleAlways));
+  TestSupport::TAlignedOutput<float> out(4, 0.0f);
+  holder.EvaluateBatch(TValueView<float>{out.Data(), 4}, Context);
+  EXPECT_EQ(out.Values(), (std::vector<float>{1, 2, 3, 4}));
+  // The running instance's holder: a form given is kept, else one is built from the expression.
+  TEvaluableCallHelper<float, 0> instance;
+  TAbstractTypedEvaluable *given = holder.GetTypedEvaluableIfAny(&Context);
+  instance.Assign(nullptr, nullptr, nullptr, &Context, true, nullptr);
+  EXPECT_EQ(instance.GetTypedEvaluable(), nullptr);
+  instance.Assign(spread, given, nullptr, &Context, true, nullptr);
+  EXPECT_EQ(instance.GetTypedEvaluable(), given);
+  TEvaluableCallHelper<float, 0> built;
+  built.Assign(ValueLeaf(5.0f, TVariabilities::Frame), nullptr, nullptr, &Context, true, nullptr);
+  ASSERT_NE(built.GetTypedEvaluable(), nullptr);
+  float value = 0;
+  built.GetTypedEvaluable()->EvaluateInto(value, Context);
+  EXPECT_EQ(value, 5.0f);
+}
+
 } // namespace
 } // namespace Qelvane::Evaluable

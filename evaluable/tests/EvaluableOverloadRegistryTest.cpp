@@ -178,6 +178,46 @@ TEST_F(OverloadRegistry, GeneratedNamesSpellTheirDigestAndHashItsFirstWord) {
   }());
 }
 
+TEST_F(OverloadRegistry, ExpectedTypesConvertOnlyWhenTheNaturalTypeDiffers) {
+  RegisterCatalogue("ImplicitToFloat");
+  TTypingTestLeaf *half = ValueLeaf(0.5f, TVariabilities::Frame);
+  TAbstractTypedEvaluable *natural = Type(*half);
+  EXPECT_EQ(Type(*half, Code::Float), natural);
+  TAbstractTypedEvaluable *converted =
+      Type(*ValueLeaf(std::int32_t(3), TVariabilities::Frame), Code::Float);
+  EXPECT_EQ(converted->GetValueType(), Code::Float);
+  float value = 0;
+  converted->EvaluateInto(value, Context);
+  EXPECT_EQ(value, 3.0f);
+  // No conversion overload of the type: the statification error.
+  EXPECT_THROW(Type(*half, Code::Int3), EStatificationException);
+}
+
+TEST_F(OverloadRegistry, AGeneratedNodeStandsInForTheNodeOfItsDigest) {
+  TScopedLock lock(Cache->GetLock());
+  TAbstractTypedEvaluable *leaf = Single(1.0f);
+  TAbstractTypedEvaluable *const leaves[] = {leaf};
+  TOverloadTestNode node(leaves, 1);
+  const TGeneratedDigest digest =
+      TEvaluableOverloadRegistry::ParseGeneratedName("CodeGen0123456789abcdef0123456789abcdef");
+  // Nothing registered: no lookup at all.
+  EXPECT_EQ(Registry->CreateGenerated(node, digest, leaves, 1, *Cache, nullptr), nullptr);
+  Registry->RegisterGenerated("CodeGen0123456789ABCDEF0123456789ABCDEF", &OverloadTestFactory<5>);
+  EXPECT_EQ(Registry->CreateGenerated(node, TGeneratedDigest(), leaves, 1, *Cache, nullptr),
+            nullptr);
+  TAbstractTypedEvaluable *generated =
+      Registry->CreateGenerated(node, digest, leaves, 1, *Cache, nullptr);
+  ASSERT_NE(generated, nullptr);
+  EXPECT_EQ(OverloadTestLastFactory(), 5);
+  EXPECT_EQ(generated->GetChild(0), leaf);
+  EXPECT_TRUE(generated->HasFlag(TAbstractTypedEvaluable::FlagSubstitute));
+  EXPECT_TRUE(generated->HasFlag(TAbstractTypedEvaluable::FlagSubstitutionTried));
+  EXPECT_EQ(generated->GetTwin(), &node);
+  EXPECT_EQ(node.GetTwin(), generated);
+  // Interned: the cache owns it; the test's node goes first.
+  node.CutTwinLinks();
+}
+
 TEST_F(OverloadRegistry, AFailedTypingIsReportedAndTheNextCallTypesAgain) {
   RegisterCatalogue("+");
   Qelvane::TestSupport::MessageBoxCapture capture;
