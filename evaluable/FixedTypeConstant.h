@@ -9,6 +9,7 @@
 #include "core/runtime/LocalisationToken.h"
 #include "core/runtime/QelString.h"
 #include "evaluable/Evaluable.h"
+#include "evaluable/FunctionResultValueTraits.h"
 
 namespace Qelvane::Evaluable {
 
@@ -30,21 +31,26 @@ public:
     static void RegisterProperties(RTTI::TMetaClass *metaClass);                                   \
   };
 
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantInteger, std::int32_t)
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantUnsigned, std::uint32_t)
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantFloat, float)
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantFloat2, QelVector<float QEL_RESULT_COMMA 2>)
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantFloat3, QelVector<float QEL_RESULT_COMMA 3>)
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantFloat4, QelVector<float QEL_RESULT_COMMA 4>)
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantInt2, QelVector<int QEL_RESULT_COMMA 2>)
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantInt3, QelVector<int QEL_RESULT_COMMA 3>)
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantInt4, QelVector<int QEL_RESULT_COMMA 4>)
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantBool, bool)
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantString, TQelString<char>)
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantWideString, TQelString<char16_t>)
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantFileName, TFileName)
-QEL_DECLARE_FIXED_TYPE_CONSTANT(TConstantLocalisationToken, TLocalisationToken)
+// The data classes, one per value type: Macro(class name, value type).
+// clang-format off
+#define QEL_FOR_EACH_FIXED_TYPE_CONSTANT(Macro) \
+  Macro(TConstantInteger, std::int32_t) \
+  Macro(TConstantUnsigned, std::uint32_t) \
+  Macro(TConstantFloat, float) \
+  Macro(TConstantFloat2, QelVector<float QEL_RESULT_COMMA 2>) \
+  Macro(TConstantFloat3, QelVector<float QEL_RESULT_COMMA 3>) \
+  Macro(TConstantFloat4, QelVector<float QEL_RESULT_COMMA 4>) \
+  Macro(TConstantInt2, QelVector<int QEL_RESULT_COMMA 2>) \
+  Macro(TConstantInt3, QelVector<int QEL_RESULT_COMMA 3>) \
+  Macro(TConstantInt4, QelVector<int QEL_RESULT_COMMA 4>) \
+  Macro(TConstantBool, bool) \
+  Macro(TConstantString, TQelString<char>) \
+  Macro(TConstantWideString, TQelString<char16_t>) \
+  Macro(TConstantFileName, TFileName) \
+  Macro(TConstantLocalisationToken, TLocalisationToken)
+// clang-format on
 
+QEL_FOR_EACH_FIXED_TYPE_CONSTANT(QEL_DECLARE_FIXED_TYPE_CONSTANT)
 #undef QEL_DECLARE_FIXED_TYPE_CONSTANT
 
 } // namespace Qelvane::Evaluable

@@ -2,6 +2,7 @@
 #include "evaluable/StatificationException.h"
 #include "evaluable/TypedEvaluableConstant.h"
 #include "evaluable/tests/TypingTestSupport.h"
+#include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/TypeCodes.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,21 @@ TEST_F(TypedConstants, EqualValuesOfOneTypeShareANode) {
   TAbstractTypedEvaluable *text = Type(*Constant<TConstantString>(TQelString<char>("abc")));
   EXPECT_EQ(Type(*Constant<TConstantString>(TQelString<char>("abc"))), text);
   EXPECT_EQ(StatificationConstantValue<TQelString<char>>(text), TQelString<char>("abc"));
+}
+
+TEST_F(TypedConstants, DataConstantsPublishTheirValueUnderTheirClassNames) {
+  EXPECT_STREQ(TConstantFloat3::StaticMetaClass()->GetName().c_str(), "TConstantFloat3");
+  EXPECT_STREQ(TConstantLocalisationToken::StaticMetaClass()->GetName().c_str(),
+               "TConstantLocalisationToken");
+  for (RTTI::TMetaClass *meta :
+       {TConstantInteger::StaticMetaClass(), TConstantWideString::StaticMetaClass(),
+        TConstantFileName::StaticMetaClass(), TConstantBool::StaticMetaClass()}) {
+    EXPECT_NE(meta->FindProperty("Value"), nullptr) << meta->GetName().c_str();
+  }
+  // A file-name constant types to a constant read through its own evaluation.
+  TAbstractTypedEvaluable *file = Type(*Constant<TConstantFileName>(TFileName()));
+  EXPECT_TRUE(file->HasFlag(TAbstractTypedEvaluable::FlagNeverCache));
+  EXPECT_EQ(file->GetValueType(), StatificationCode::FileName);
 }
 
 TEST_F(TypedConstants, EvaluateWritesOneValueAndReportsItsValue) {
