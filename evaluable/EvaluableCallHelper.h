@@ -145,6 +145,13 @@ public:
     return Evaluate(context, callSite);
   }
 
+  // The same, answering the caller's default without an expression.
+  T EvaluateInEmptyContext(const T &byDefault, const char *callSite) {
+    if (!Expression) {
+      return byDefault;
+    }
+    return EvaluateInEmptyContext(callSite);
+  }
   // Fills the caller's values with the batch evaluation (one value per element; the view's
   // count read from its low 30 bits); nothing without an expression or a typed form.
   void EvaluateBatch(TValueView<T> values, const TEvaluationContext &context,

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace Qelvane::Evaluable {
 namespace {
 
@@ -21,6 +25,8 @@ TEST_F(EvaluableCallHelper, AnEmptyHolderAnswersNothingAndZero) {
   EXPECT_EQ(holder.GetTypedEvaluableIfAny(&Context), nullptr);
   EXPECT_EQ(holder.EvaluateInEmptyContext(), 0.0f);
   EXPECT_EQ(holder.Evaluate(Context), 0.0f);
+  TEvaluableCallHelper<std::int32_t, 1> emptyInt;
+  EXPECT_EQ(emptyInt.EvaluateInEmptyContext(-7, nullptr), -7);
   EXPECT_TRUE(IsIndependentOfBindings(holder));
   EXPECT_EQ(holder.GetTag(), 0u);
 }
@@ -129,6 +135,32 @@ TEST_F(EvaluableCallHelper, ABatchFillsTheCallersValuesAndTheOneWordHolderKeepsA
   float value = 0;
   built.GetTypedEvaluable()->EvaluateInto(value, Context);
   EXPECT_EQ(value, 5.0f);
+}
+
+TEST_F(EvaluableCallHelper, ThreadsSharingAHolderTypeItOnce) {
+  TestSupport::TTypingTestLeaf *leaf = ValueLeaf(1.25f, TVariabilities::Frame);
+  TFloatCallHelper holder(leaf);
+  constexpr int threadCount = 4;
+  constexpr int uses = 200;
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < threadCount; ++t) {
+    threads.emplace_back([&] {
+      TEvaluationContext context;
+      for (int i = 0; i < uses; ++i) {
+        if (holder.Evaluate(context) != 1.25f) {
+          ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread &thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(wrong.load(), 0);
+  // Threads that found the holder stale together type it under the lock: the node answers once,
+  // the later ones find its typed form.
+  EXPECT_EQ(leaf->Typings, 1u);
 }
 
 } // namespace

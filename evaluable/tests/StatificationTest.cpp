@@ -109,6 +109,23 @@ TEST_F(TypedConstants, EqualValuesOfOneTypeShareANode) {
   EXPECT_EQ(StatificationConstantValue<TQelString<char>>(text), TQelString<char>("abc"));
 }
 
+TEST_F(TypedConstants, ObjectReferencesYieldTheirObjectAndCacheBelowFx) {
+  int anchor = 0;
+  auto *object = reinterpret_cast<RTTI::TBaseClass *>(&anchor);
+  TTypedObjectEvaluable<RTTI::TBaseClass> steady(object, Level(TVariabilities::Constant));
+  TTypedObjectEvaluable<RTTI::TBaseClass> effect(object, Level(TVariabilities::Fx));
+  EXPECT_EQ(steady.GetValueType(), StatificationCode::BaseClassPointer);
+  EXPECT_TRUE(steady.HasFlag(TAbstractTypedEvaluable::FlagCached));
+  EXPECT_TRUE(effect.HasFlag(TAbstractTypedEvaluable::FlagNeverCache));
+  RTTI::TBaseClass *out[2] = {nullptr, nullptr};
+  effect.Evaluate(out, 2, nullptr, Context);
+  EXPECT_EQ(out[0], object);
+  EXPECT_EQ(out[1], nullptr);
+  RTTI::TBaseClass *read = nullptr;
+  steady.EvaluateInto(read, Context);
+  EXPECT_EQ(read, object);
+}
+
 TEST_F(TypedConstants, DataConstantsPublishTheirValueUnderTheirClassNames) {
   EXPECT_STREQ(TConstantFloat3::StaticMetaClass()->GetName().c_str(), "TConstantFloat3");
   EXPECT_STREQ(TConstantLocalisationToken::StaticMetaClass()->GetName().c_str(),
