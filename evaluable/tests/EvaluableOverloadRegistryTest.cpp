@@ -193,6 +193,29 @@ TEST_F(OverloadRegistry, ExpectedTypesConvertOnlyWhenTheNaturalTypeDiffers) {
   EXPECT_THROW(Type(*half, Code::Int3), EStatificationException);
 }
 
+TEST_F(OverloadRegistry, TypeAllTypesContiguousAndStridedLists) {
+  struct TArgumentRecord {
+    std::int32_t Position;
+    TEvaluable *Node;
+  };
+  TTypingTestLeaf *a = ValueLeaf(1.0f, TVariabilities::Frame);
+  TTypingTestLeaf *b = ValueLeaf(std::int32_t(2), TVariabilities::Frame);
+  const TArgumentRecord records[] = {{0, a}, {1, b}};
+  TEvaluable *const nodes[] = {a, b};
+  TScopedLock lock(Cache->GetLock());
+  TTypingFrame frame;
+  evector<TAbstractTypedEvaluable *> contiguous, strided;
+  TypeAll(nodes, 2, *Cache, &Context, &frame, contiguous);
+  TypeAll(&records[0].Node, 2, sizeof(TArgumentRecord), *Cache, &Context, &frame, strided);
+  ASSERT_EQ(contiguous.size(), 2u);
+  ASSERT_EQ(strided.size(), 2u);
+  EXPECT_EQ(contiguous[0]->GetValueType(), Code::Float);
+  EXPECT_EQ(contiguous[1]->GetValueType(), Code::Int);
+  EXPECT_EQ(strided[0], contiguous[0]);
+  EXPECT_EQ(strided[1], contiguous[1]);
+  EXPECT_EQ(a->Typings, 1u);
+}
+
 TEST_F(OverloadRegistry, AGeneratedNodeStandsInForTheNodeOfItsDigest) {
   TScopedLock lock(Cache->GetLock());
   TAbstractTypedEvaluable *leaf = Single(1.0f);
