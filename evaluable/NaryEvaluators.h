@@ -145,6 +145,9 @@ public:
   TTypedEvaluableDescription *Describe(TTypedEvaluableDescription *record) const override {
     return DescribeEvaluator<E>(*this, record, std::int32_t(N));
   }
+  // One per class and variant: shared nodes never mix two policies on the same children.
+  const void *GetClassTag() const override { return &ClassTag; }
+  static constexpr char ClassTag = 0;
   // The same class on the same children, for the context given.
   TAbstractTypedEvaluable *Clone(const TVariability *contextVariability) const override {
     TAbstractTypedEvaluable *children[N];

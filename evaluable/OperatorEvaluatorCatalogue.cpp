@@ -1,12 +1,16 @@
 #include "evaluable/OperatorEvaluatorCatalogue.h"
 
 #include "evaluable/ArithmeticEvaluatorCatalogue.h"
+#include "evaluable/BinaryFunctionEvaluatorCatalogue.h"
 #include "evaluable/ComparisonEvaluatorCatalogue.h"
 #include "evaluable/ComponentUnaryEvaluatorCatalogue.h"
+#include "evaluable/ConversionEvaluatorCatalogue.h"
 #include "evaluable/EqualityEvaluatorCatalogue.h"
 #include "evaluable/MeasureEvaluatorCatalogue.h"
+#include "evaluable/NaryEvaluatorCatalogue.h"
 #include "evaluable/PeriodicEvaluatorCatalogue.h"
 #include "evaluable/PlainUnaryEvaluatorCatalogue.h"
+#include "evaluable/UnaryMathEvaluatorCatalogue.h"
 
 namespace Qelvane::Evaluable {
 
@@ -17,10 +21,16 @@ TListView<TEvaluatorFamilyTable> GetOperatorEvaluatorFamilies() {
       &GetComponentUnaryEvaluatorFactories,
       &GetPlainUnaryEvaluatorFactories,
       &GetMeasureEvaluatorFactories,
+      &GetUnaryMathEvaluatorFactories,
+      &GetConversionEvaluatorFactories,
+      &GetExtractorEvaluatorFactories,
       // Two operands.
       &GetArithmeticEvaluatorFactories,
       &GetComparisonEvaluatorFactories,
       &GetEqualityEvaluatorFactories,
+      &GetBinaryFunctionEvaluatorFactories,
+      // Three and more.
+      &GetNaryEvaluatorFactories,
   };
   return {families, sizeof families / sizeof families[0]};
 }

@@ -12,7 +12,7 @@ namespace Qelvane::Evaluable {
 // The getter of one family's table.
 using TEvaluatorFamilyTable = TListView<TEvaluatorFactoryEntry> (*)();
 
-// Every family table, unary families first, then the binary operators.
+// Every family table: one-operand families first, then two-operand ones, then the rest.
 TListView<TEvaluatorFamilyTable> GetOperatorEvaluatorFamilies();
 
 } // namespace Qelvane::Evaluable

@@ -67,10 +67,16 @@ public:
       RunTernaryEvaluatorBatch<E>(out, n, a.Operand(), b.Operand(), c.Operand());
     }
   }
-  TRawFunction GetRawFunction() const override { return &RawFunction; }
+  // Both variants answer one function, the single-value class's.
+  TRawFunction GetRawFunction() const override {
+    return &TTypedTernaryEvaluableWithEvaluator<E, 1>::RawFunction;
+  }
   TTypedEvaluableDescription *Describe(TTypedEvaluableDescription *record) const override {
     return DescribeEvaluator<E>(*this, record, 3);
   }
+  // One per class and variant: shared nodes never mix two policies on the same children.
+  const void *GetClassTag() const override { return &ClassTag; }
+  static constexpr char ClassTag = 0;
   // The same class and variant on the same children.
   TAbstractTypedEvaluable *Clone(const TVariability *contextVariability) const override {
     TAbstractTypedEvaluable *children[] = {this->GetChild(0), this->GetChild(1), this->GetChild(2)};

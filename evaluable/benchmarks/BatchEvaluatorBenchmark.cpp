@@ -9,6 +9,7 @@
 #include "evaluable/ArithmeticEvaluators.h"
 #include "evaluable/ChunkAllocatorForEvaluableFunctionResult.h"
 #include "evaluable/SineCosineEvaluators.h"
+#include "evaluable/TypedTable.h"
 #include "evaluable/VectorLengthEvaluators.h"
 
 #include <benchmark/benchmark.h>
@@ -199,6 +200,38 @@ BENCHMARK(BM_Estimate4<&ReciprocalSqrtEstimate4>)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_Estimate4<&HardwareReciprocalSqrt>)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Estimate4<&ReciprocalEstimate4>)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Estimate4<&HardwareReciprocal>)->Unit(benchmark::kMicrosecond);
+
+// Keys spread over a lookup table and a little past its end, as particle ages are.
+constexpr float BenchmarkTableKeyScale = 0.0012f;
+constexpr float BenchmarkTableValues[] = {0,  3,  4,  9,  12, 12, 15, 20,
+                                          21, 27, 30, 31, 35, 36, 40, 48};
+constexpr std::uint32_t BenchmarkTableCount = 16;
+
+// An interpolated float table read for every element.
+void BM_TreeTable(benchmark::State &state) {
+  TBenchmarkServices &services = Services();
+  TBenchmarkArrayLeaf<float> keys(services.Particle(), BenchmarkFloats(BenchmarkTableKeyScale, 0));
+  std::unique_ptr<TAbstractTypedEvaluable> table(
+      CreateTypedFloatTable(&keys, BenchmarkTableValues, BenchmarkTableCount, true, false));
+  RunTreeBenchmark(state, *table);
+}
+BENCHMARK(BM_TreeTable)->Unit(benchmark::kMicrosecond);
+
+// The same lookup by a plain loop over a std::vector of values.
+void BM_LoopTable(benchmark::State &state) {
+  const std::vector<float> keys = BenchmarkFloats(BenchmarkTableKeyScale, 0);
+  const std::vector<float> values(BenchmarkTableValues, BenchmarkTableValues + BenchmarkTableCount);
+  RunLoopBenchmark(state, [&](float *out) {
+    const float last = float(values.size() - 1);
+    for (std::uint32_t i = 0; i < BenchmarkElementCount; ++i) {
+      const float t = std::min(std::max(keys[i], 0.0f) * last, last);
+      const std::size_t e = std::size_t(t);
+      const float next = values[std::min(e + 1, values.size() - 1)];
+      out[i] = values[e] + (t - float(e)) * (next - values[e]);
+    }
+  });
+}
+BENCHMARK(BM_LoopTable)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace Qelvane::Evaluable

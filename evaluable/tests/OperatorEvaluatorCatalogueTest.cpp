@@ -4,58 +4,93 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace Qelvane::Evaluable {
 namespace {
 
 using OperatorEvaluatorCatalogue = TestSupport::EvaluatorNodeTest;
 
-TEST_F(OperatorEvaluatorCatalogue, EveryClassPairBuildsBothVariantsDescribesAndClones) {
-  SetBatchSize(4);
-  // Only built, described and cloned: a 16-byte leaf stands for every operand type.
-  TAbstractTypedEvaluable *const single[] = {Single(Vector4{}), Single(Vector4{})};
-  TAbstractTypedEvaluable *const batch[] = {Single(Vector4{}),
-                                            Batch(std::vector<Vector4>{Vector4{}})};
-  TAbstractTypedEvaluable *const batchFirst[] = {batch[1], batch[0]};
-  std::set<std::string> texts;
-  std::set<std::tuple<std::string, std::int32_t, std::int32_t, std::uint32_t>> signatures;
-  std::set<const void *> tags;
-  std::uint32_t unary = 0, binary = 0;
+// The first entry of the catalogue with that name and argument codes.
+const TEvaluatorFactoryEntry *FindCatalogueEntry(const char *name,
+                                                 std::initializer_list<std::int32_t> codes) {
   const auto families = GetOperatorEvaluatorFamilies();
   for (std::uint32_t f = 0; f < families.Count; ++f) {
     const auto entries = families.Items[f]();
     for (std::uint32_t i = 0; i < entries.Count; ++i) {
       const TEvaluatorFactoryEntry &e = entries.Items[i];
-      (e.ArgumentCount == 1 ? unary : binary) += 1;
-      EXPECT_TRUE(signatures
-                      .emplace(e.ScriptName, e.ArgumentCodes[0],
-                               e.ArgumentCount == 2 ? e.ArgumentCodes[1] : -1, e.ArgumentCount)
-                      .second)
+      if (std::string(e.ScriptName) == name && e.ArgumentCount == codes.size() &&
+          std::equal(codes.begin(), codes.end(), e.ArgumentCodes)) {
+        return &e;
+      }
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(OperatorEvaluatorCatalogue, EveryEntryBuildsItsVariantsDescribesAndClones) {
+  SetBatchSize(4);
+  // Only built, described and cloned: a 16-byte leaf stands for every operand type.
+  constexpr std::uint32_t most = TEvaluatorFactoryEntry::MaxArguments;
+  TAbstractTypedEvaluable *single[most], *batchFirst[most], *batchLast[most];
+  for (std::uint32_t i = 0; i < most; ++i) {
+    single[i] = batchFirst[i] = batchLast[i] = Single(Vector4{});
+  }
+  TAbstractTypedEvaluable *const batch = Batch(std::vector<Vector4>{Vector4{}});
+  batchFirst[0] = batch;
+  std::set<std::tuple<std::string, std::vector<std::int32_t>>> signatures;
+  // Each class with the text it describes itself by: the names an entry is registered under
+  // more than once (an explicit and an implicit conversion) share the class.
+  std::map<const void *, std::string> classes;
+  std::uint32_t byArity[most + 1] = {}, aliases = 0, oneClassEntries = 0;
+  const auto families = GetOperatorEvaluatorFamilies();
+  for (std::uint32_t f = 0; f < families.Count; ++f) {
+    const auto entries = families.Items[f]();
+    for (std::uint32_t i = 0; i < entries.Count; ++i) {
+      const TEvaluatorFactoryEntry &e = entries.Items[i];
+      ASSERT_GE(e.ArgumentCount, 1u);
+      ASSERT_LE(e.ArgumentCount, most);
+      ++byArity[e.ArgumentCount];
+      EXPECT_TRUE(
+          signatures
+              .emplace(e.ScriptName, std::vector<std::int32_t>(e.ArgumentCodes,
+                                                               e.ArgumentCodes + e.ArgumentCount))
+              .second)
           << e.ScriptName << " registered twice";
+      batchLast[e.ArgumentCount - 1] = batch;
       std::unique_ptr<TAbstractTypedEvaluable> one(e.Create(single, nullptr));
-      // Unary nodes read the first child only.
-      std::unique_ptr<TAbstractTypedEvaluable> many(
-          e.Create(e.ArgumentCount == 2 ? batch : batchFirst, nullptr));
-      std::unique_ptr<TAbstractTypedEvaluable> manyFirst(e.Create(batchFirst, nullptr));
+      std::unique_ptr<TAbstractTypedEvaluable> many(e.Create(batchFirst, nullptr));
+      std::unique_ptr<TAbstractTypedEvaluable> manyLast(e.Create(batchLast, nullptr));
+      batchLast[e.ArgumentCount - 1] = single[e.ArgumentCount - 1];
       TTypedEvaluableDescription a, b;
       one->Describe(&a);
       many->Describe(&b);
       EXPECT_STREQ(a.Text, b.Text);
-      EXPECT_TRUE(texts.insert(a.Text).second) << a.Text << " described twice";
-      EXPECT_STREQ(a.ScriptName, e.ScriptName) << a.Text;
       EXPECT_EQ(a.OperandCount, std::int32_t(e.ArgumentCount)) << a.Text;
       EXPECT_EQ(one->GetValueType(), e.ResultCode) << a.Text;
       EXPECT_EQ(many->GetValueType(), e.ResultCode) << a.Text;
       EXPECT_EQ(one->GetRawFunction(), many->GetRawFunction()) << a.Text;
-      // The two variants are two classes; a batch child anywhere makes the batch variant.
-      EXPECT_NE(one->GetClassTag(), many->GetClassTag()) << a.Text;
-      EXPECT_EQ(manyFirst->GetClassTag(), many->GetClassTag()) << a.Text;
-      EXPECT_TRUE(tags.insert(one->GetClassTag()).second) << a.Text;
-      EXPECT_TRUE(tags.insert(many->GetClassTag()).second) << a.Text;
+      // A batch child anywhere makes the batch variant.
+      EXPECT_EQ(manyLast->GetClassTag(), many->GetClassTag()) << a.Text;
+      if (one->GetClassTag() == many->GetClassTag()) {
+        // One class serves single values and batches alike.
+        ++oneClassEntries;
+      }
+      if (classes.count(one->GetClassTag()) != 0) {
+        // A conversion registered under a second name (explicit and implicit).
+        ++aliases;
+      }
+      for (TAbstractTypedEvaluable *node : {one.get(), many.get()}) {
+        const auto known = classes.emplace(node->GetClassTag(), a.Text);
+        EXPECT_EQ(known.first->second, a.Text) << "two policies share a class";
+      }
       // Clones keep the class, the variant and the children.
       for (TAbstractTypedEvaluable *node : {one.get(), many.get()}) {
         std::unique_ptr<TAbstractTypedEvaluable> clone(node->Clone(nullptr));
@@ -64,21 +99,28 @@ TEST_F(OperatorEvaluatorCatalogue, EveryClassPairBuildsBothVariantsDescribesAndC
         EXPECT_EQ(HashTypedNodeIdentity(*clone), HashTypedNodeIdentity(*node)) << a.Text;
         EXPECT_EQ(clone->GetVariability(), node->GetVariability()) << a.Text;
       }
-      EXPECT_FALSE(AreIdenticalTypedNodes(*one, *many)) << a.Text;
     }
   }
-  // 47 one-operand and 120 two-operand policies, each a pair of classes.
-  EXPECT_EQ(unary, 47u);
-  EXPECT_EQ(binary, 120u);
-  EXPECT_EQ(tags.size(), 2u * (47 + 120));
+  // 172 one-operand, 147 two-operand entries; "ToFloat3" and "ToVector" of three components,
+  // "ToVector" of two and of four.
+  EXPECT_EQ(byArity[1], 172u);
+  EXPECT_EQ(byArity[2], 147u);
+  EXPECT_EQ(byArity[3], 3u);
+  EXPECT_EQ(byArity[4], 2u);
+  // 31 entries repeat a conversion under its second name ("ToInt", "ToUnsigned", "ToFloat" twice
+  // each, "ImplicitToFloat2", "3" and "4" four times each, "ImplicitToEstring" eleven times,
+  // "ImplicitToTFileName" twice); the six "ToVector" nodes are one class each, every other
+  // policy a pair of classes.
+  EXPECT_EQ(aliases, 31u);
+  EXPECT_EQ(oneClassEntries, 6u);
+  EXPECT_EQ(classes.size(), 2u * (172 + 147 + 3 + 2 - 31 - 6) + 6);
 }
 
 TEST_F(OperatorEvaluatorCatalogue, IdenticalNodesNeedTheSameChildrenInTheSameOrder) {
   TAbstractTypedEvaluable *const ab[] = {Single(1.0f), Single(2.0f)};
   TAbstractTypedEvaluable *const ba[] = {ab[1], ab[0]};
-  const auto entries = GetOperatorEvaluatorFamilies().Items[4]();
-  const TEvaluatorFactoryEntry &add = entries.Items[0];
-  const TEvaluatorFactoryEntry &sub = entries.Items[11];
+  const TEvaluatorFactoryEntry &add = *FindCatalogueEntry("+", {5, 5});
+  const TEvaluatorFactoryEntry &sub = *FindCatalogueEntry("-", {5, 5});
   std::unique_ptr<TAbstractTypedEvaluable> first(add.Create(ab, nullptr));
   std::unique_ptr<TAbstractTypedEvaluable> second(add.Create(ab, nullptr));
   std::unique_ptr<TAbstractTypedEvaluable> swapped(add.Create(ba, nullptr));
