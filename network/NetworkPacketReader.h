@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace Qelvane::Network {
 
@@ -24,7 +25,18 @@ public:
   TNetworkPacketReader(const void *data, std::uint32_t size)
       : Data(static_cast<const std::uint8_t *>(data)), Size(size) {}
 
-  bool Read(void *destination, std::uint16_t size) override;
+  bool Read(void *destination, std::uint16_t size) override { return ReadBytes(destination, size); }
+  // Read without the virtual call, for coders that know their reader.
+  bool ReadBytes(void *destination, std::uint16_t size) {
+    if (size > Size - Position) {
+      return false;
+    }
+    if (size != 0) {
+      std::memcpy(destination, Data + Position, size);
+      Position += size;
+    }
+    return true;
+  }
   std::uint32_t GetRemainingSize() const override { return Size - Position; }
   // The offset of the next byte to read.
   std::uint32_t GetPosition() const { return Position; }

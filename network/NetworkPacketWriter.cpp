@@ -8,9 +8,13 @@ void TNetworkPacketWriter::Write(const void *source, std::uint16_t size) {
   if (size == 0) {
     return;
   }
-  const std::uint32_t offset = Bytes.size();
-  Bytes.Resize(offset + size);
-  std::memcpy(Bytes.data() + offset, source, size);
+  if (Bytes.size() - Used < size) {
+    // Geometric growth: a packet is written a few bytes at a time.
+    Bytes.ReserveAtLeast(Used + size);
+    Bytes.Resize(Bytes.capacity());
+  }
+  std::memcpy(Bytes.data() + Used, source, size);
+  Used += size;
 }
 
 } // namespace Qelvane::Network

@@ -21,12 +21,14 @@ public:
   void Write(const void *source, std::uint16_t size) override;
 
   const std::uint8_t *GetData() const { return Bytes.data(); }
-  std::uint32_t GetSize() const { return Bytes.size(); }
+  std::uint32_t GetSize() const { return Used; }
   // Forgets the bytes written, keeping the buffer for the next packet.
-  void Clear() { Bytes.ClearKeepingStorage(); }
+  void Clear() { Used = 0; }
 
 private:
+  // The buffer, all of it usable; the packet is its first Used bytes.
   evector<std::uint8_t> Bytes;
+  std::uint32_t Used = 0;
 };
 
 } // namespace Qelvane::Network

@@ -3,6 +3,7 @@
 #include "ia/orders/LittleEndian.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace Qelvane::IA {
@@ -12,49 +13,49 @@ namespace {
 constexpr std::uint32_t kWideTextChunkUnits = 0x4000;
 } // namespace
 
+void TNetworkActionFieldWriter::Flush() {
+  if (StagedSize != 0) {
+    Writer.Write(Staged, static_cast<std::uint16_t>(StagedSize));
+    StagedSize = 0;
+  }
+}
+
 bool TNetworkActionFieldWriter::Int32(std::int32_t value) {
-  std::uint8_t bytes[4];
-  StoreLittleEndian32(bytes, static_cast<std::uint32_t>(value));
-  Writer.Write(bytes, 4);
+  StoreLittleEndian32(Stage(4), static_cast<std::uint32_t>(value));
   return true;
 }
 
 bool TNetworkActionFieldWriter::Float(float value) {
-  std::uint8_t bytes[4];
-  StoreLittleEndianFloat(bytes, value);
-  Writer.Write(bytes, 4);
+  StoreLittleEndianFloat(Stage(4), value);
   return true;
 }
 
 bool TNetworkActionFieldWriter::Float3(const Vector3 &value) {
-  std::uint8_t bytes[12];
+  std::uint8_t *bytes = Stage(12);
   StoreLittleEndianFloat(bytes, value.x);
   StoreLittleEndianFloat(bytes + 4, value.y);
   StoreLittleEndianFloat(bytes + 8, value.z);
-  Writer.Write(bytes, 12);
   return true;
 }
 
 bool TNetworkActionFieldWriter::UnitReference(const TNetworkUnitReference &reference) {
-  std::uint8_t bytes[8];
+  std::uint8_t *bytes = Stage(8);
   StoreLittleEndian32(bytes, static_cast<std::uint32_t>(reference.ObjectId));
   StoreLittleEndian32(bytes + 4, static_cast<std::uint32_t>(reference.DescriptorId));
-  Writer.Write(bytes, 8);
   return true;
 }
 
 bool TNetworkActionFieldWriter::OrderParams(const TOrderParams &params) {
   std::uint8_t image[TOrderParams::kImageSize];
   params.WriteImage(image);
-  Writer.Write(image, TOrderParams::kImageSize);
+  std::memcpy(Stage(TOrderParams::kImageSize), image, TOrderParams::kImageSize);
   return true;
 }
 
 bool TNetworkActionFieldWriter::WideText(const TQelStringWide &text) {
   const std::uint32_t length = std::min<std::uint32_t>(text.length(), kWideTextMaxLength);
-  std::uint8_t countBytes[2];
-  StoreLittleEndian16(countBytes, static_cast<std::uint16_t>(length));
-  Writer.Write(countBytes, 2);
+  StoreLittleEndian16(Stage(2), static_cast<std::uint16_t>(length));
+  Flush();
   std::uint8_t chunk[kWideTextChunkUnits * 2];
   for (std::uint32_t done = 0; done < length;) {
     const std::uint32_t units = std::min(length - done, kWideTextChunkUnits);
@@ -67,18 +68,9 @@ bool TNetworkActionFieldWriter::WideText(const TQelStringWide &text) {
   return true;
 }
 
-bool TNetworkActionFieldReader::Int32(std::int32_t &value) {
-  std::uint8_t bytes[4];
-  if (!Reader.Read(bytes, 4)) {
-    return false;
-  }
-  value = static_cast<std::int32_t>(LoadLittleEndian32(bytes));
-  return true;
-}
-
 bool TNetworkActionFieldReader::Float(float &value) {
   std::uint8_t bytes[4];
-  if (!Reader.Read(bytes, 4)) {
+  if (!Bytes(bytes, 4)) {
     return false;
   }
   value = LoadLittleEndianFloat(bytes);
@@ -87,7 +79,7 @@ bool TNetworkActionFieldReader::Float(float &value) {
 
 bool TNetworkActionFieldReader::Float3(Vector3 &value) {
   std::uint8_t bytes[12];
-  if (!Reader.Read(bytes, 12)) {
+  if (!Bytes(bytes, 12)) {
     return false;
   }
   value = {LoadLittleEndianFloat(bytes), LoadLittleEndianFloat(bytes + 4),
@@ -97,7 +89,7 @@ bool TNetworkActionFieldReader::Float3(Vector3 &value) {
 
 bool TNetworkActionFieldReader::OrderParams(TOrderParams &params) {
   std::uint8_t image[TOrderParams::kImageSize];
-  if (!Reader.Read(image, TOrderParams::kImageSize)) {
+  if (!Bytes(image, TOrderParams::kImageSize)) {
     return false;
   }
   params.ReadImage(image);
@@ -106,7 +98,7 @@ bool TNetworkActionFieldReader::OrderParams(TOrderParams &params) {
 
 bool TNetworkActionFieldReader::WideText(TQelStringWide &text) {
   std::uint8_t countBytes[2];
-  if (!Reader.Read(countBytes, 2)) {
+  if (!Bytes(countBytes, 2)) {
     return false;
   }
   const std::uint32_t length = LoadLittleEndian16(countBytes);
@@ -117,7 +109,7 @@ bool TNetworkActionFieldReader::WideText(TQelStringWide &text) {
   std::uint8_t chunk[kWideTextChunkUnits * 2];
   for (std::uint32_t done = 0; done < length;) {
     const std::uint32_t count = std::min(length - done, kWideTextChunkUnits);
-    if (!Reader.Read(chunk, static_cast<std::uint16_t>(count * 2))) {
+    if (!Bytes(chunk, static_cast<std::uint16_t>(count * 2))) {
       return false;
     }
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/runtime/QelString.h"
+#include "ia/orders/LittleEndian.h"
 #include "ia/orders/NetworkUnitReference.h"
 #include "ia/orders/OrderParams.h"
 #include "network/NetworkPacketReader.h"
@@ -24,13 +25,22 @@ inline constexpr std::uint32_t kWireWeaponSize = 8;
 // Longest text a command carries: its count is 16 bits.
 inline constexpr std::uint32_t kWideTextMaxLength = 0xFFFF;
 
+// Fields are gathered in a small stage and handed to the packet writer in few calls: a command
+// is mostly 1- and 4-byte fields.
 class TNetworkActionFieldWriter {
 public:
   explicit TNetworkActionFieldWriter(Network::INetworkPacketWriter &writer) : Writer(writer) {}
+  TNetworkActionFieldWriter(const TNetworkActionFieldWriter &) = delete;
+  TNetworkActionFieldWriter &operator=(const TNetworkActionFieldWriter &) = delete;
+  // Hands over what is still staged.
+  ~TNetworkActionFieldWriter() { Flush(); }
+
+  // Hands the staged bytes to the packet writer.
+  void Flush();
 
   // Every operation writes and answers true, so that CodeFields chains them as the reader does.
   bool UInt8(std::uint8_t value) {
-    Writer.Write(&value, 1);
+    *Stage(1) = value;
     return true;
   }
   bool Int32(std::int32_t value);
@@ -86,16 +96,40 @@ public:
   }
 
 private:
+  // Bytes staged before they go to the packet writer.
+  static constexpr std::uint32_t kStageSize = 256;
+
+  // Room for n bytes (n at most kStageSize) at the end of the stage.
+  std::uint8_t *Stage(std::uint32_t n) {
+    if (StagedSize + n > kStageSize) {
+      Flush();
+    }
+    std::uint8_t *at = Staged + StagedSize;
+    StagedSize += n;
+    return at;
+  }
+
   Network::INetworkPacketWriter &Writer;
+  std::uint32_t StagedSize = 0;
+  std::uint8_t Staged[kStageSize];
 };
 
 class TNetworkActionFieldReader {
 public:
-  explicit TNetworkActionFieldReader(Network::INetworkPacketReader &reader) : Reader(reader) {}
+  // A packet buffer's reader is read without virtual calls: commands are many small fields.
+  explicit TNetworkActionFieldReader(Network::INetworkPacketReader &reader)
+      : Reader(reader), PacketReader(dynamic_cast<Network::TNetworkPacketReader *>(&reader)) {}
 
   // Each operation answers false when the bytes run out or a value is out of range.
-  bool UInt8(std::uint8_t &value) { return Reader.Read(&value, 1); }
-  bool Int32(std::int32_t &value);
+  bool UInt8(std::uint8_t &value) { return Bytes(&value, 1); }
+  bool Int32(std::int32_t &value) {
+    std::uint8_t bytes[4];
+    if (!Bytes(bytes, 4)) {
+      return false;
+    }
+    value = static_cast<std::int32_t>(LoadLittleEndian32(bytes));
+    return true;
+  }
   bool Float(float &value);
   bool Float3(Vector3 &value);
   // An int32 refused unless within [low, high].
@@ -157,7 +191,13 @@ public:
   }
 
 private:
+  bool Bytes(void *destination, std::uint16_t size) {
+    return PacketReader != nullptr ? PacketReader->ReadBytes(destination, size)
+                                   : Reader.Read(destination, size);
+  }
+
   Network::INetworkPacketReader &Reader;
+  Network::TNetworkPacketReader *PacketReader;
 };
 
 } // namespace Qelvane::IA
