@@ -5,6 +5,16 @@
 
 namespace Qelvane::IA {
 
+namespace {
+// The side of a readiness command when it can act: during the deployment phase, with receivers.
+TTeam *ResolveSideInDeployment(INetworkActionWorld &world, std::int32_t sideId) {
+  if (world.GetCurrentPhaseKind() != kDeploymentPhaseKind || world.GetReceivers() == nullptr) {
+    return nullptr;
+  }
+  return TNetworkAction::ResolveSide(world, sideId);
+}
+} // namespace
+
 TNetworkActionSurrender::TNetworkActionSurrender(const TTeam *side, std::uint8_t flag)
     : SideId(IdOf(side)), Flag(flag) {}
 
@@ -42,11 +52,8 @@ TNetworkActionPlayerReadyDuringDeploiement::TNetworkActionPlayerReadyDuringDeplo
     : SideId(IdOf(side)) {}
 
 void TNetworkActionPlayerReadyDuringDeploiement::Execute(INetworkActionWorld &world) {
-  TTeam *side = ResolveSide(world, SideId);
-  INetworkActionReceivers *receivers = world.GetReceivers();
-  if (side != nullptr && receivers != nullptr &&
-      world.GetCurrentPhaseKind() == kDeploymentPhaseKind) {
-    receivers->PlayerReadyDuringDeploiement(*side);
+  if (TTeam *side = ResolveSideInDeployment(world, SideId)) {
+    world.GetReceivers()->PlayerReadyDuringDeploiement(*side);
   }
 }
 
@@ -72,11 +79,8 @@ TNetworkActionPlayerReturningDeploiement::TNetworkActionPlayerReturningDeploieme
     : SideId(IdOf(side)) {}
 
 void TNetworkActionPlayerReturningDeploiement::Execute(INetworkActionWorld &world) {
-  TTeam *side = ResolveSide(world, SideId);
-  INetworkActionReceivers *receivers = world.GetReceivers();
-  if (side != nullptr && receivers != nullptr &&
-      world.GetCurrentPhaseKind() == kDeploymentPhaseKind) {
-    receivers->PlayerReturningDeploiement(*side);
+  if (TTeam *side = ResolveSideInDeployment(world, SideId)) {
+    world.GetReceivers()->PlayerReturningDeploiement(*side);
   }
 }
 
