@@ -133,6 +133,15 @@ void TNetworkAction::ResolveUnitList(INetworkActionWorld &world,
   }
 }
 
+evector<std::int32_t> TNetworkAction::UnitIdsOf(const TNetworkUnitReferenceList &list) {
+  evector<std::int32_t> ids;
+  ids.Reserve(list.size());
+  for (const TNetworkUnitReference &reference : list) {
+    ids.push_back(reference.ObjectId);
+  }
+  return ids;
+}
+
 void TNetworkAction::MakeUnitReferences(TResolvedUnitList &units,
                                         TNetworkUnitReferenceList &references) {
   AppendNetworkUnitReferences(units, references, true);

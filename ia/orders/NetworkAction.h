@@ -65,6 +65,8 @@ public:
   // Appends, in list order, every reference that ResolveUnit resolves.
   static void ResolveUnitList(INetworkActionWorld &world, const TNetworkUnitReferenceList &list,
                               TResolvedUnitList &units);
+  // The references' object ids in order, unresolved.
+  static evector<std::int32_t> UnitIdsOf(const TNetworkUnitReferenceList &list);
   // References of the list's units in list order: (id, DescriptorId); (0, 0) for a gone unit.
   static void MakeUnitReferences(TResolvedUnitList &units, TNetworkUnitReferenceList &references);
   // The same with DescriptorId 0.

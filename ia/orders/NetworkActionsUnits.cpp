@@ -106,16 +106,8 @@ TNetworkActionGiveOrderStandard::TNetworkActionGiveOrderStandard(
 }
 
 void TNetworkActionGiveOrderStandard::Execute(INetworkActionWorld &world) {
-  evector<std::int32_t> targetIds;
-  targetIds.Reserve(Targets.size());
-  for (const TNetworkUnitReference &reference : Targets) {
-    targetIds.push_back(reference.ObjectId);
-  }
-  evector<std::int32_t> unitIds;
-  unitIds.Reserve(Units.size());
-  for (const TNetworkUnitReference &reference : Units) {
-    unitIds.push_back(reference.ObjectId);
-  }
+  const evector<std::int32_t> targetIds = UnitIdsOf(Targets);
+  const evector<std::int32_t> unitIds = UnitIdsOf(Units);
   if (INetworkActionReceivers *receivers = world.GetReceivers()) {
     receivers->DispatchOrderByIds({unitIds.data(), unitIds.size()},
                                   {targetIds.data(), targetIds.size()}, Position, Params, Mode);

@@ -20,7 +20,7 @@ namespace {
 using NetworkActionSamples::BytesOf;
 using Network::TNetworkPacketReader;
 
-std::unique_ptr<TNetworkAction> ReadCommandBytes(const std::vector<std::uint8_t> &bytes,
+std::unique_ptr<TNetworkAction> NetworkActionReadBytes(const std::vector<std::uint8_t> &bytes,
                                                  std::uint32_t *consumed = nullptr) {
   TNetworkPacketReader reader(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   std::unique_ptr<TNetworkAction> action = TNetworkAction::Read(reader);
@@ -30,7 +30,7 @@ std::unique_ptr<TNetworkAction> ReadCommandBytes(const std::vector<std::uint8_t>
   return action;
 }
 
-void PutInt32(std::vector<std::uint8_t> &bytes, std::int32_t value) {
+void NetworkActionPutInt32(std::vector<std::uint8_t> &bytes, std::int32_t value) {
   for (int i = 0; i < 4; ++i) {
     bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
   }
@@ -45,7 +45,7 @@ TEST(NetworkActionCodingTest, EveryTypeReadsBackIntoACommandThatWritesTheSameByt
     ASSERT_EQ(bytes[0], static_cast<std::uint8_t>(i + 2));
     EXPECT_EQ(all[i]->GetType(), i + 2);
     std::uint32_t consumed = 0;
-    std::unique_ptr<TNetworkAction> back = ReadCommandBytes(bytes, &consumed);
+    std::unique_ptr<TNetworkAction> back = NetworkActionReadBytes(bytes, &consumed);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(consumed, bytes.size());
     EXPECT_EQ(typeid(*back), typeid(*all[i]));
@@ -117,14 +117,14 @@ TEST(NetworkActionCodingTest, UnitListOfFiveKeepsOneInTheHeapAndCodesFivePairsIn
   EXPECT_TRUE(stop.Units.UsesHeapBlock());
 
   std::vector<std::uint8_t> expected = {4};
-  PutInt32(expected, 5);
+  NetworkActionPutInt32(expected, 5);
   for (int i = 0; i < 5; ++i) {
-    PutInt32(expected, 20 + i);
-    PutInt32(expected, 1020 + i);
+    NetworkActionPutInt32(expected, 20 + i);
+    NetworkActionPutInt32(expected, 1020 + i);
   }
   EXPECT_EQ(BytesOf(stop), expected);
 
-  auto back = ReadCommandBytes(expected);
+  auto back = NetworkActionReadBytes(expected);
   ASSERT_NE(back, nullptr);
   const auto &units = static_cast<TNetworkActionStop &>(*back).Units;
   ASSERT_EQ(units.size(), 5u);
@@ -135,10 +135,10 @@ TEST(NetworkActionCodingTest, UnitListOfFiveKeepsOneInTheHeapAndCodesFivePairsIn
 
 TEST(NetworkActionCodingTest, EmptyListsAndEmptyTextCodeOnlyTheirCount) {
   std::vector<std::uint8_t> stopBytes = {4};
-  PutInt32(stopBytes, 0);
+  NetworkActionPutInt32(stopBytes, 0);
   stopBytes.push_back(0x99); // the next command's byte, not read
   std::uint32_t consumed = 0;
-  auto stop = ReadCommandBytes(stopBytes, &consumed);
+  auto stop = NetworkActionReadBytes(stopBytes, &consumed);
   ASSERT_NE(stop, nullptr);
   EXPECT_EQ(consumed, 5u);
   EXPECT_TRUE(static_cast<TNetworkActionStop &>(*stop).Units.empty());
@@ -148,7 +148,7 @@ TEST(NetworkActionCodingTest, EmptyListsAndEmptyTextCodeOnlyTheirCount) {
   ASSERT_EQ(bytes.size(), 1u + 4 + 12 + 4 + 2);
   EXPECT_EQ(bytes[bytes.size() - 2], 0);
   EXPECT_EQ(bytes[bytes.size() - 1], 0);
-  auto back = ReadCommandBytes(bytes, &consumed);
+  auto back = NetworkActionReadBytes(bytes, &consumed);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(consumed, bytes.size());
   EXPECT_TRUE(static_cast<TNetworkActionLaunchFumigene &>(*back).Text.empty());
@@ -164,7 +164,7 @@ TEST(NetworkActionCodingTest, WideTextIsUtf16CodeUnitsLittleEndian) {
   const std::u16string longText(70000, u'x');
   TNetworkActionLaunchFumigene cut(nullptr, {0.0f, 0.0f, 0.0f}, 0, TQelStringWide(longText));
   EXPECT_EQ(cut.Text.length(), kWideTextMaxLength);
-  auto back = ReadCommandBytes(BytesOf(cut));
+  auto back = NetworkActionReadBytes(BytesOf(cut));
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(static_cast<TNetworkActionLaunchFumigene &>(*back).Text, cut.Text);
 }
@@ -173,10 +173,10 @@ TEST(NetworkActionCodingTest, TypeBytesThatNameNoCommandGiveNoneJustAfterTheByte
   for (std::uint8_t type : {0, 1, 32, 255}) {
     std::vector<std::uint8_t> bytes = {type, 2, 7, 0, 0, 0, 1};
     std::uint32_t consumed = 0;
-    EXPECT_EQ(ReadCommandBytes(bytes, &consumed), nullptr) << int(type);
+    EXPECT_EQ(NetworkActionReadBytes(bytes, &consumed), nullptr) << int(type);
     EXPECT_EQ(consumed, 1u);
   }
-  EXPECT_EQ(ReadCommandBytes({}), nullptr);
+  EXPECT_EQ(NetworkActionReadBytes({}), nullptr);
 }
 
 TEST(NetworkActionCodingTest, PacketWithOneSurrenderYieldsItThenNone) {
@@ -251,7 +251,7 @@ TEST(NetworkActionCodingTest, ValidatedFieldsAreRefusedOutOfTheirRange) {
     auto all = NetworkActionSamples::MakeAll();
     TNetworkAction &action = *all[c.Type - 2];
     c.Set(action, c.Value);
-    EXPECT_EQ(ReadCommandBytes(BytesOf(action)) != nullptr, c.Accepted);
+    EXPECT_EQ(NetworkActionReadBytes(BytesOf(action)) != nullptr, c.Accepted);
   }
 }
 
@@ -260,7 +260,7 @@ TEST(NetworkActionCodingTest, EveryTruncationOfEveryCommandIsRefused) {
     const std::vector<std::uint8_t> bytes = BytesOf(*action);
     for (std::size_t size = 1; size < bytes.size(); ++size) {
       const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + size);
-      EXPECT_EQ(ReadCommandBytes(cut), nullptr) << int(bytes[0]) << " cut at " << size;
+      EXPECT_EQ(NetworkActionReadBytes(cut), nullptr) << int(bytes[0]) << " cut at " << size;
     }
   }
 }
@@ -285,7 +285,7 @@ template <class T> struct NetworkActionCountingAllocator {
 
 TEST(NetworkActionCodingTest, HugeOrNegativeCountsAreRefusedBeforeAnythingIsReserved) {
   std::vector<std::uint8_t> bytes;
-  PutInt32(bytes, 0x7FFFFFFF);
+  NetworkActionPutInt32(bytes, 0x7FFFFFFF);
   bytes.resize(20, 0xAB);
   using TCountedList = TVectorWithInSituStorage<TNetworkUnitReference, 4,
                                                 NetworkActionCountingAllocator<TNetworkUnitReference>>;
@@ -307,7 +307,7 @@ TEST(NetworkActionCodingTest, HugeOrNegativeCountsAreRefusedBeforeAnythingIsRese
   }
   // Five references fit in 40 bytes; the reservation is exactly theirs.
   std::vector<std::uint8_t> five;
-  PutInt32(five, 5);
+  NetworkActionPutInt32(five, 5);
   five.resize(44, 0);
   TNetworkPacketReader reader(five.data(), 44);
   TNetworkActionFieldReader coder(reader);
@@ -319,9 +319,9 @@ TEST(NetworkActionCodingTest, HugeOrNegativeCountsAreRefusedBeforeAnythingIsRese
 
   // The same through the whole reader: a Stop whose count claims 0x7FFFFFFF in a 20-byte packet.
   std::vector<std::uint8_t> stop = {4};
-  PutInt32(stop, 0x7FFFFFFF);
+  NetworkActionPutInt32(stop, 0x7FFFFFFF);
   stop.resize(20, 0);
-  EXPECT_EQ(ReadCommandBytes(stop), nullptr);
+  EXPECT_EQ(NetworkActionReadBytes(stop), nullptr);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Qelvane::IA {
@@ -84,27 +85,92 @@ public:
   }
   void PlayerReadyDuringDeploiement(TTeam &side) override { Ready.push_back(&side); }
   void PlayerReturningDeploiement(TTeam &side) override { Returning.push_back(&side); }
-  void Recv_AnnuleProduction(TTeam *, std::int32_t, std::int32_t) override {}
-  void Recv_ChangeProduction(TTeam *, const TCommandInt32List &, const TCommandInt32List &,
-                             const TPlacementRequestList &, const TPlacementRequestList &,
-                             const TCommandFloatList &, TModularUnitInstance *) override {}
-  void Recv_ProductionUnite(TTeam *, const TModularUnitDescriptor *, std::int32_t, std::int32_t,
-                            const TPlacementRequestList &, std::uint8_t, TModularUnitInstance *,
-                            std::int32_t, const TModularUnitDescriptor *,
-                            const TCommandInt32List &, std::int32_t) override {}
-  void Recv_ProductionBatiment(TTeam *, const TModularUnitDescriptor *, std::int32_t,
-                               const Vector3 &, float, TModularUnitInstance *, std::uint8_t,
-                               std::int32_t) override {}
-  void Recv_ProductionTechno(TTeam *, const TModularUnitDescriptor *, std::int32_t) override {}
-  void Recv_LaunchFumigene(TTeam *, const Vector3 &, std::int32_t, const TQelStringWide &) override {}
-  void Recv_CancelFumigene(TTeam *, std::int32_t) override {}
-  void Recv_DeactivateWeapon(std::int32_t, const TWeaponIndexList &, std::uint8_t) override {}
-  void Recv_ItemFinished(std::int32_t, TAbstractSaveable *) override {}
+  void Recv_AnnuleProduction(TTeam *side, std::int32_t id, std::int32_t line) override {
+    Log.push_back("AnnuleProduction " + Name(side) + " " + std::to_string(id) + " " +
+                  std::to_string(line));
+  }
+  void Recv_ChangeProduction(TTeam *side, const TCommandInt32List &ids,
+                             const TCommandInt32List &lines, const TPlacementRequestList &first,
+                             const TPlacementRequestList &second, const TCommandFloatList &values,
+                             TModularUnitInstance *unit) override {
+    Log.push_back("ChangeProduction " + Name(side) + " ids" + Join(ids) + " lines" + Join(lines) +
+                  " first" + std::to_string(first.size()) + ":" + std::to_string(first[0].Kind) +
+                  " second" + std::to_string(second.size()) + " values" +
+                  std::to_string(values.size()) + " " + Name(unit));
+  }
+  void Recv_ProductionUnite(TTeam *side, const TModularUnitDescriptor *kind,
+                            std::int32_t reservation, std::int32_t count,
+                            const TPlacementRequestList &placements, std::uint8_t flag,
+                            TModularUnitInstance *producer, std::int32_t value,
+                            const TModularUnitDescriptor *second, const TCommandInt32List &values,
+                            std::int32_t phaseType) override {
+    Log.push_back("ProductionUnite " + Name(side) + " " + Name(kind) + " " +
+                  std::to_string(reservation) + " " + std::to_string(count) + " placements" +
+                  std::to_string(placements.size()) + " " + std::to_string(flag) + " " +
+                  Name(producer) + " " + std::to_string(value) + " " + Name(second) + " values" +
+                  Join(values) + " " + std::to_string(phaseType));
+  }
+  void Recv_ProductionBatiment(TTeam *side, const TModularUnitDescriptor *kind,
+                               std::int32_t reservation, const Vector3 &position, float angle,
+                               TModularUnitInstance *unit, std::uint8_t flag,
+                               std::int32_t value) override {
+    Log.push_back("ProductionBatiment " + Name(side) + " " + Name(kind) + " " +
+                  std::to_string(reservation) + " " + std::to_string(int(position.x)) + " " +
+                  std::to_string(angle) + " " + Name(unit) + " " + std::to_string(flag) + " " +
+                  std::to_string(value));
+  }
+  void Recv_ProductionTechno(TTeam *side, const TModularUnitDescriptor *technology,
+                             std::int32_t reservation) override {
+    Log.push_back("ProductionTechno " + Name(side) + " " + Name(technology) + " " +
+                  std::to_string(reservation));
+  }
+  void Recv_LaunchFumigene(TTeam *side, const Vector3 &position, std::int32_t kind,
+                           const TQelStringWide &text) override {
+    Log.push_back("LaunchFumigene " + Name(side) + " " + std::to_string(int(position.z)) + " " +
+                  std::to_string(kind) + " text" + std::to_string(text.length()));
+  }
+  void Recv_CancelFumigene(TTeam *side, std::int32_t number) override {
+    Log.push_back("CancelFumigene " + Name(side) + " " + std::to_string(number));
+  }
+  void Recv_DeactivateWeapon(std::int32_t objectId, const TWeaponIndexList &weapons,
+                             std::uint8_t deactivate) override {
+    std::string text = "DeactivateWeapon " + std::to_string(objectId);
+    for (const TWeaponIndex &weapon : weapons) {
+      text += " " + std::to_string(weapon.first) + "/" + std::to_string(weapon.second);
+    }
+    Log.push_back(text + " " + std::to_string(deactivate));
+  }
+  void Recv_ItemFinished(std::int32_t item, TAbstractSaveable *object) override {
+    Log.push_back("ItemFinished " + std::to_string(item) + " " +
+                  (object != nullptr ? "object#" + std::to_string(object->GetObjectId()) : "none"));
+  }
   void PostConnectionMessage(TModularUnitInstance *from, TModularUnitInstance *to) override {
     Connections.push_back({from, to});
   }
-  void PostRegroupementMessage(TModularUnitInstance *, TModularUnitInstance *) override {}
-  void PostResourceCollectionMessage(TModularUnitInstance *, TModularUnitInstance *) override {}
+  void PostRegroupementMessage(TModularUnitInstance *from, TModularUnitInstance *to) override {
+    Log.push_back("Regroupement " + Name(from) + " " + Name(to));
+  }
+  void PostResourceCollectionMessage(TModularUnitInstance *collector,
+                                     TModularUnitInstance *resource) override {
+    Log.push_back("ResourceCollection " + Name(collector) + " " + Name(resource));
+  }
+
+  static std::string Name(const TTeam *side) {
+    return side != nullptr ? "side#" + std::to_string(side->GetTeamNumber()) : "none";
+  }
+  static std::string Name(const TModularUnitInstance *unit) {
+    return unit != nullptr ? "unit@" + std::to_string(unit->GetModularUnitId().GetSlot()) : "none";
+  }
+  static std::string Name(const TModularUnitDescriptor *descriptor) {
+    return descriptor != nullptr ? "kind#" + std::to_string(descriptor->GetId()) : "none";
+  }
+  static std::string Join(const TCommandInt32List &values) {
+    std::string text;
+    for (std::int32_t value : values) {
+      text += ":" + std::to_string(value);
+    }
+    return text;
+  }
 
   TNetworkableDatabase Database;
   std::int32_t PhaseKind = 3;
@@ -119,6 +185,7 @@ public:
   std::vector<TTeam *> Ready;
   std::vector<TTeam *> Returning;
   std::vector<std::pair<TModularUnitInstance *, TModularUnitInstance *>> Connections;
+  std::vector<std::string> Log;
 };
 
 class NetworkActionExecutionTest : public ::testing::Test {
@@ -333,6 +400,53 @@ TEST_F(NetworkActionExecutionTest, SettlementPairsResolveBothUnits) {
   ASSERT_EQ(World.Connections.size(), 1u);
   EXPECT_EQ(World.Connections[0].first, Units[0].get());
   EXPECT_EQ(World.Connections[0].second, Units[1].get());
+}
+
+TEST_F(NetworkActionExecutionTest, OwnersReceiversGetTheResolvedArguments) {
+  TModularUnitInstance *a = Units[0].get(); // slot 10
+  TModularUnitInstance *b = Units[1].get(); // slot 11
+  const std::int32_t ids[] = {5, 6};
+  const std::int32_t lines[] = {0, 22};
+  const TPlacementRequest first[] = {{{1.0f, 2.0f, 3.0f}, 4}};
+  const TPlacementRequest second[] = {{{4.0f, 5.0f, 6.0f}, 1}, {{7.0f, 8.0f, 9.0f}, 2}};
+  const float values[] = {0.5f};
+  const std::int32_t uniteValues[] = {7};
+  const TWeaponIndex weapons[] = {{1, 2}, {0, 3}};
+  std::vector<std::unique_ptr<TNetworkAction>> actions;
+  actions.push_back(std::make_unique<TNetworkActionAnnuleProduction>(&Side, 44, 3));
+  actions.push_back(std::make_unique<TNetworkActionChangeProduction>(&Side, ids, lines, first,
+                                                                     second, values, a));
+  actions.push_back(std::make_unique<TNetworkActionProductionUnite>(
+      &Side, &Tank, 12, 2, first, 1, b, -3, &Truck, uniteValues, 3));
+  actions.push_back(std::make_unique<TNetworkActionProductionBatiment>(
+      &Side, &Truck, 9, Vector3{8.0f, 0.0f, 0.0f}, 0.5f, nullptr, 1, 4));
+  actions.push_back(std::make_unique<TNetworkActionProductionTechno>(nullptr, &Tank, 1));
+  actions.push_back(std::make_unique<TNetworkActionLaunchFumigene>(
+      &Side, Vector3{0.0f, 0.0f, 6.0f}, 2, TQelStringWide(u"abc")));
+  actions.push_back(std::make_unique<TNetworkActionCancelFumigene>(&Side, 8));
+  actions.push_back(std::make_unique<TNetworkActionDeactivateWeapon>(77, weapons, 1));
+  actions.push_back(std::make_unique<TNetworkActionItemFinished>(5, b));
+  actions.push_back(std::make_unique<TNetworkActionItemFinished>(6, nullptr));
+  actions.push_back(std::make_unique<TNetworkActionRegroupAgglos>(a, b));
+  actions.push_back(std::make_unique<TNetworkActionCollectResource>(b, nullptr));
+  for (const auto &action : actions) {
+    OverTheWire(*action)->Execute(World);
+  }
+  const std::vector<std::string> expected = {
+      "AnnuleProduction side#1 44 3",
+      "ChangeProduction side#1 ids:5:6 lines:0:22 first1:4 second2 values1 unit@10",
+      "ProductionUnite side#1 kind#9101 12 2 placements1 1 unit@11 -3 kind#9102 values:7 3",
+      "ProductionBatiment side#1 kind#9102 9 8 0.500000 none 1 4",
+      "ProductionTechno none kind#9101 1",
+      "LaunchFumigene side#1 6 2 text3",
+      "CancelFumigene side#1 8",
+      "DeactivateWeapon 77 1/2 0/3 1",
+      "ItemFinished 5 object#" + std::to_string(b->GetObjectId()),
+      "ItemFinished 6 none",
+      "Regroupement unit@10 unit@11",
+      "ResourceCollection unit@11 none"};
+  EXPECT_EQ(World.Log, expected);
+  EXPECT_FALSE(GetDebugDumpState());
 }
 
 TEST_F(NetworkActionExecutionTest, CountedExecutionCountsUnitCommandsOutsideDeployment) {
