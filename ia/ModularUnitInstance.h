@@ -1,11 +1,17 @@
-// A simulation object made of modules. Here only what messages and saves need of it: it is a
-// networkable object, and it knows the handle under which the world's bank holds it.
+// A simulation object made of modules. Here only what messages, saves and player commands need of
+// it: it is a networkable object, it knows the handle under which the world's bank holds it, and
+// the descriptor of its kind (commands check that an id still names a unit of the kind they were
+// built for).
 #pragma once
 
 #include "ia/ModularUnitId.h"
 #include "ia/data/Networkable.h"
 
+#include <cstdint>
+
 namespace Qelvane::IA {
+
+class TModularUnitDescriptor;
 
 class TModularUnitInstance : public TNetworkable {
 public:
@@ -16,9 +22,13 @@ public:
       : TNetworkable(objectId, true), Id(id) {}
 
   TModularUnitId GetModularUnitId() const { return Id; }
+  // The descriptor of the unit's kind; null until the unit is made from one.
+  const TModularUnitDescriptor *GetDescriptor() const { return Descriptor; }
+  void SetDescriptor(const TModularUnitDescriptor *descriptor) { Descriptor = descriptor; }
 
 private:
   TModularUnitId Id;
+  const TModularUnitDescriptor *Descriptor = nullptr;
 };
 
 } // namespace Qelvane::IA

@@ -1,0 +1,43 @@
+// The parameter block of a unit order: how an order is given (queued or not, its kind and a few
+// options). It travels inside player commands as a 20-byte image, so every peer must read the same
+// block from the same bytes; the image is written field by field, never as the block's memory.
+#pragma once
+
+#include <cstdint>
+
+namespace Qelvane::IA {
+
+class TOrderParams {
+public:
+  // Bytes of the block on the wire.
+  static constexpr std::uint32_t kImageSize = 20;
+  // The order kind of a block that names no order yet.
+  static constexpr std::int32_t kOrderNone = 30;
+  // The count of a default block.
+  static constexpr std::int32_t kDefaultCount = 3;
+  // Index of the flag that appends the order to the unit's orders instead of replacing them.
+  static constexpr int kQueuedFlag = 4;
+
+  // The default block: flags clear, order none, count 3; flag 1 set when the program runs as the
+  // game type whose orders use it (Kordane).
+  TOrderParams();
+  // A block from its eleven values in image order.
+  TOrderParams(std::uint8_t flag0, std::uint8_t flag1, std::uint8_t flag2, std::uint8_t flag3,
+               std::uint8_t flag4, std::int32_t orderType, std::uint8_t flag5, std::int32_t count,
+               std::uint8_t lateFlag0, std::uint8_t lateFlag1, std::uint8_t lateFlag2);
+
+  // The 20-byte image: six flags, two reserved zero bytes, order kind, count (little-endian),
+  // three flags, one reserved zero byte.
+  void WriteImage(std::uint8_t (&image)[kImageSize]) const;
+  // The block of an image; reserved bytes are ignored.
+  void ReadImage(const std::uint8_t (&image)[kImageSize]);
+
+  bool operator==(const TOrderParams &) const = default;
+
+  std::uint8_t Flags[6] = {};
+  std::int32_t OrderType = kOrderNone;
+  std::int32_t Count = kDefaultCount;
+  std::uint8_t LateFlags[3] = {};
+};
+
+} // namespace Qelvane::IA
