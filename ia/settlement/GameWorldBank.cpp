@@ -41,11 +41,12 @@ void TGameWorldBank::Register(TGameWorldDescriptor *descriptor) {
   }
   for (const auto &controller : descriptor->Controllers) {
     if (controller != nullptr && controller->Name.GetIndex() >= kMaxControllers) {
-      const TQelString<char> controllerText(controller->Name.c_str());
-      const TStringStreamableImpl<TQelString<char>> controllerName(controllerText);
-      RTTI::ReportDataError(
-          __LINE__, u"%1: controller name %2 lies beyond the 64 controller slots; world ignored",
-          {&name, &controllerName});
+      const std::uint32_t index = controller->Name.GetIndex();
+      const TStringStreamableImpl<std::uint32_t> indexText(index);
+      RTTI::ReportDataError(__LINE__,
+                            u"%1: a controller name has index %2, beyond the 64 controller "
+                            u"slots; world ignored",
+                            {&name, &indexText});
       return;
     }
   }
