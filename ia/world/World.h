@@ -170,6 +170,10 @@ public:
   void SetStrategicAIThreadManager(std::unique_ptr<TStrategicAIThreadManager> manager);
   TNetworkableDatabase &GetNetworkPersistenceDatabase() { return *NetworkDatabase; }
   TSaveableDatabase &GetLocalPersistenceDatabase() { return *LocalDatabase; }
+  const TNetworkableDatabase &GetNetworkPersistenceDatabase() const { return *NetworkDatabase; }
+  const TSaveableDatabase &GetLocalPersistenceDatabase() const { return *LocalDatabase; }
+  const TSaveableDatabaseCPP &GetSaveableDatabaseCPP() const { return *SaveableCPPDatabase; }
+  const TTaskIATable<std::int32_t> &GetDeterministicTable() const { return DeterministicTasks; }
 
   // IKillableContainer: a side the world holds died.
   void NotifyKilled(TKillable *) override {}
