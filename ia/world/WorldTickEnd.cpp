@@ -11,6 +11,7 @@
 #include "ia/world/StrategicAIThreadManager.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldController.h"
+#include "ia/world/WorldUpdater.h"
 
 #include <algorithm>
 
@@ -39,16 +40,6 @@ template <class M> bool TickEndTake(TMessageBufferImpl<M> &local) {
   return dispatcher != nullptr && dispatcher->TakeBuffer(local);
 }
 
-TWorldController *TickEndNamedController(TControllerNameToken (TControllerNamesManager::*getter)()
-                                             const) {
-  const TControllerNamesManager *names = TControllerNamesManager::GetInstance();
-  if (names == nullptr) {
-    return nullptr;
-  }
-  const TControllerNameToken name = (names->*getter)();
-  return name.GetIndex() != 0 ? TGameWorldBank::GetBank().GetController(name) : nullptr;
-}
-
 void TickEndPostLogicKill(TModularUnitId unit, TModularUnitInstance *object) {
   TIAKillLogicMessage kill;
   kill.Unit = unit;
@@ -64,7 +55,7 @@ void NotifyUnitAdded(TModularUnitId unit) {
   TWorldNeighbours &neighbours = TickEndNeighbours();
   if (IsKordane()) {
     if (TWorldController *controller =
-            TickEndNamedController(&TControllerNamesManager::GetUnitListCompanyControllerName)) {
+            WorldUpdater::NamedController(&TControllerNamesManager::GetUnitListCompanyControllerName)) {
       controller->NotifyUnits(unit.GetHandle(), kUnitEventAdded);
     }
   }
@@ -87,7 +78,7 @@ void NotifyUnitRemoved(TModularUnitId unit) {
   if (unit.GetPage() == kTickEndGroupPage) {
     for (auto getter : {&TControllerNamesManager::GetGroupableUnitControllerName,
                         &TControllerNamesManager::GetStateMachineGroupControllerName}) {
-      if (TWorldController *controller = TickEndNamedController(getter)) {
+      if (TWorldController *controller = WorldUpdater::NamedController(getter)) {
         controller->NotifyModules(unit.GetHandle(), kUnitEventRemoved);
       }
     }
@@ -357,7 +348,7 @@ void KillGroupedUnits() {
     return;
   }
   TWorldController *groups =
-      TickEndNamedController(&TControllerNamesManager::GetGroupControllerName);
+      WorldUpdater::NamedController(&TControllerNamesManager::GetGroupControllerName);
   if (groups != nullptr) {
     for (bool active : {true, false}) {
       const TModuleTableView table = groups->GetModuleList(active);

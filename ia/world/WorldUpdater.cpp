@@ -25,20 +25,9 @@ void UpdaterPass(const char *pass) {
   }
 }
 
-TWorldController *UpdaterController(TControllerNameToken (TControllerNamesManager::*getter)()
-                                        const) {
-  const TControllerNamesManager *names = TControllerNamesManager::GetInstance();
-  if (names == nullptr) {
-    return nullptr;
-  }
-  const TControllerNameToken name = (names->*getter)();
-  // Index 0 is the empty name: no controller is entered under it.
-  return name.GetIndex() != 0 ? TGameWorldBank::GetBank().GetController(name) : nullptr;
-}
-
 // One interval update of the named controller; nothing when the name has no controller.
 void UpdaterStep(TControllerNameToken (TControllerNamesManager::*getter)() const) {
-  if (TWorldController *controller = UpdaterController(getter)) {
+  if (TWorldController *controller = NamedController(getter)) {
     controller->UpdateAtInterval(controller->MakeProcessParameters());
   }
 }
@@ -46,7 +35,7 @@ void UpdaterStep(TControllerNameToken (TControllerNamesManager::*getter)() const
 // A pass that other groups own over the named controller; skipped when it has no controller.
 void UpdaterPassOver(TControllerNameToken (TControllerNamesManager::*getter)() const,
                      const char *pass) {
-  if (UpdaterController(getter) != nullptr) {
+  if (NamedController(getter) != nullptr) {
     UpdaterPass(pass);
   }
 }
@@ -73,6 +62,16 @@ template <class Visit> void UpdaterForEachLiveModule(TWorldController *controlle
 }
 
 } // namespace
+
+TWorldController *NamedController(TControllerNameToken (TControllerNamesManager::*getter)() const) {
+  const TControllerNamesManager *names = TControllerNamesManager::GetInstance();
+  if (names == nullptr) {
+    return nullptr;
+  }
+  const TControllerNameToken name = (names->*getter)();
+  // Index 0 is the empty name: no controller is entered under it.
+  return name.GetIndex() != 0 ? TGameWorldBank::GetBank().GetController(name) : nullptr;
+}
 
 TWorldController *NamedController(std::uint32_t nameIndex) {
   const TControllerNamesManager *names = TControllerNamesManager::GetInstance();
@@ -139,7 +138,7 @@ void TickRealtime(float seconds) {
   if (!IsKordane()) {
     return;
   }
-  if (TWorldController *debug = UpdaterController(&TControllerNamesManager::GetDebugControllerName)) {
+  if (TWorldController *debug = NamedController(&TControllerNamesManager::GetDebugControllerName)) {
     debug->UpdateRealtime(seconds);
   }
   if (TWorldNeighbours *neighbours = UpdaterNeighbours()) {
@@ -150,13 +149,13 @@ void TickRealtime(float seconds) {
 void RunWeaponPass(float seconds) {
   TWorldNeighbours *neighbours = UpdaterNeighbours();
   UpdaterForEachLiveModule(
-      UpdaterController(&TControllerNamesManager::GetWeaponManagerControllerName),
+      NamedController(&TControllerNamesManager::GetWeaponManagerControllerName),
       [&](TModuleInstance *module) { neighbours->StepWeaponManager(module, seconds); });
 }
 
 void RunDamagePass(float seconds, float time) {
   TWorldNeighbours *neighbours = UpdaterNeighbours();
-  UpdaterForEachLiveModule(UpdaterController(&TControllerNamesManager::GetDamageControllerName),
+  UpdaterForEachLiveModule(NamedController(&TControllerNamesManager::GetDamageControllerName),
                            [&](TModuleInstance *module) {
                              neighbours->ProcessDamageModule(module, seconds, time);
                            });
@@ -164,7 +163,7 @@ void RunDamagePass(float seconds, float time) {
 
 void RunDamageAfterPass() {
   TWorldNeighbours *neighbours = UpdaterNeighbours();
-  UpdaterForEachLiveModule(UpdaterController(&TControllerNamesManager::GetDamageControllerName),
+  UpdaterForEachLiveModule(NamedController(&TControllerNamesManager::GetDamageControllerName),
                            [&](TModuleInstance *module) {
                              neighbours->DamageModuleAfterStep(module);
                            });

@@ -6,12 +6,14 @@
 #pragma once
 
 #include "core/memory/Singleton.h"
+#include "ia/world/ControllerNameToken.h"
 #include "reflection/rtti/BaseClass.h"
 
 #include <cstdint>
 
 namespace Qelvane::IA {
 
+class TControllerNamesManager;
 class TWorldController;
 struct TProcessModuleParameters;
 
@@ -40,6 +42,8 @@ void RunDamageAfterPass();
 // The controller named by the names manager's property at an index (0 to 37); null when the
 // manager or the controller does not exist.
 TWorldController *NamedController(std::uint32_t nameIndex);
+// The same through the names manager's getter of the name.
+TWorldController *NamedController(TControllerNameToken (TControllerNamesManager::*getter)() const);
 
 } // namespace WorldUpdater
 } // namespace Qelvane::IA
