@@ -8,6 +8,14 @@ TTaskIA_Python::TTaskIA_Python(TKillableCleaner *cleaner) : TKillable(cleaner) {
   TWorld::GetInstance()->GetScriptTasks().Add(this);
 }
 
+TTaskIA_Python::~TTaskIA_Python() {
+  if (TWorld *world = TWorld::GetInstance()) {
+    TKillableList<TTaskIA_Python> &tasks = world->GetScriptTasks();
+    tasks.OnKillableDestroyed(this);
+    RemoveContainer(&tasks);
+  }
+}
+
 TWorld *TTaskIA_Python::world() const { return TWorld::GetInstance(); }
 
 float TTaskIA_Python::Current_Time() const { return TWorld::GetInstance()->Current_Time(); }

@@ -15,6 +15,8 @@ class TTaskIA_Python : public TKillable {
 public:
   // Appends the task to the world's script task list (the world must exist).
   explicit TTaskIA_Python(TKillableCleaner *cleaner = nullptr);
+  // Leaves the world's script task list when it is still there (a task deleted unkilled).
+  ~TTaskIA_Python() override;
 
   // Hooks around the step; empty here.
   virtual void PreStep() {}

@@ -76,13 +76,19 @@ protected:
     Database->Add(TNdfName("$/M3D/Scene/DefaultWorld"), World3D.Get());
   }
   void TearDown() override {
+    if (Floor != nullptr) {
+      World3D->UnregisterFloor(Floor.Get());
+    }
     Floor = nullptr;
     delete Database;
   }
+  // The new ground replaces the old one in the world before the old one goes.
   void SetGround(float height) {
-    Floor = Core3dTest::LoadFlatFloor(Vector3{0, 0, height}, Vector3{51200, 51200, height});
-    ASSERT_NE(Floor, nullptr);
-    World3D->RegisterFloor(Floor.Get());
+    refptr<TWorldFloorFlat> floor =
+        Core3dTest::LoadFlatFloor(Vector3{0, 0, height}, Vector3{51200, 51200, height});
+    ASSERT_NE(floor, nullptr);
+    World3D->RegisterFloor(floor.Get());
+    Floor = floor;
   }
   TNdfDatabase *Database = nullptr;
   refptr<TWorld3D> World3D;
@@ -119,9 +125,9 @@ std::vector<std::int32_t> WorldTestNumbers(const evector<TTeam *> &sides) {
 }
 
 TEST(WorldSides, SideListSortsByTeamNumberAndSpecialListTakesWhatSortedLast) {
+  TTeam three(3), one(1), two(2), neutral(9); // sides outlive the world that holds them
   WorldScope scope;
   TWorld &world = *scope.World;
-  TTeam three(3), one(1), two(2), neutral(9);
   world.AddCamp(&three);
   world.AddCamp(&one);
   world.AddCamp(&two);
@@ -134,9 +140,9 @@ TEST(WorldSides, SideListSortsByTeamNumberAndSpecialListTakesWhatSortedLast) {
 }
 
 TEST(WorldSides, DyingNeutralSideIsClearedAndStaysInTheSideList) {
+  TTeam one(1), neutral(5);
   WorldScope scope;
   TWorld &world = *scope.World;
-  TTeam one(1), neutral(5);
   world.AddCamp(&one);
   world.AddCamp(&neutral);
   world.SetCampNeutre(&neutral);
@@ -156,10 +162,10 @@ public:
 };
 
 TEST(WorldSides, LocalSideTellsListenersOnceAndCommitsOptionsUnlessReplay) {
-  WorldScope scope;
-  TWorld &world = *scope.World;
   TTeam one(1), two(2);
   WorldSideListener listener;
+  WorldScope scope;
+  TWorld &world = *scope.World;
   two.SetPlayerListener(&listener);
   world.AddCamp(&one);
   world.AddCamp(&two);
@@ -266,6 +272,7 @@ TEST(WorldTick, TimedItemLeavesOnTheThirdTickAndEndedGamesSkipTheCountdown) {
 }
 
 TEST(WorldTick, TickEntriesCallTheirServicesInOrder) {
+  TTeam two(2);
   WorldScope scope;
   TWorld &world = *scope.World;
   scope.Log.Take();
@@ -276,7 +283,6 @@ TEST(WorldTick, TickEntriesCallTheirServicesInOrder) {
                      "MissionManager.AdvanceTick", "ProjectileManager.OneShot",
                      "TerrainZoneQueryEngine.Step"}))
       << "no side 2 exists: the pending change finds nothing to apply";
-  TTeam two(2);
   world.AddCamp(&two);
   world.RequestSideChange(2);
   world.OnTimer();
@@ -345,6 +351,9 @@ TEST(WorldScriptTasks, AddedDuringThePassRunKilledOnesDoNot) {
   };
   WorldTimerObject timer(log);
   world.KillableWithOnTimer().Add(&timer);
+  {
+    WorldScriptTask deleted("deleted", log); // deleted without a kill: it leaves the list
+  }
   world.OnTimerKillableWithTimers();
   EXPECT_EQ(log, (Strings{"first:0.2", "late:0.2", "timer"}));
   EXPECT_EQ(first.Current_Time(), 0.0f);
@@ -353,6 +362,7 @@ TEST(WorldScriptTasks, AddedDuringThePassRunKilledOnesDoNot) {
   log.clear();
   world.OnTimerKillableWithTimers();
   EXPECT_EQ(log, (Strings{"timer"}));
+  world.KillableWithOnTimer().Clear();
 }
 
 } // namespace

@@ -90,7 +90,7 @@ public:
   std::function<void(TModularUnitId, TTeam *)> OnSetTeam;
 };
 
-class WorldTickEnd : public testing::Test {
+class WorldTickEndPasses : public testing::Test {
 protected:
   void SetUp() override {
     auto units = std::make_unique<TickEndUnits>();
@@ -119,7 +119,7 @@ protected:
   TMaskorrMessageDispatcher *Dispatcher = nullptr;
 };
 
-TEST_F(WorldTickEnd, CreateAddAndKillOfOneUnitRunInThatOrder) {
+TEST_F(WorldTickEndPasses, CreateAddAndKillOfOneUnitRunInThatOrder) {
   TIAKillGameplayMessage kill;
   kill.Unit = TModularUnitId(7);
   kill.Reason = 3;
@@ -137,7 +137,7 @@ TEST_F(WorldTickEnd, CreateAddAndKillOfOneUnitRunInThatOrder) {
                                     "release 7"}));
 }
 
-TEST_F(WorldTickEnd, KillMergeKeepsTheSmallerReasonAndIgnoresASecondLogicKill) {
+TEST_F(WorldTickEndPasses, KillMergeKeepsTheSmallerReasonAndIgnoresASecondLogicKill) {
   Units->Units[4].InWorld = true;
   Units->Units[5].InWorld = true;
   Kill(4, 8);
@@ -153,7 +153,7 @@ TEST_F(WorldTickEnd, KillMergeKeepsTheSmallerReasonAndIgnoresASecondLogicKill) {
                      "release 4"}));
 }
 
-TEST_F(WorldTickEnd, UnitKilledBeforeEnteringGoesInWithModeZeroAndQueuedRemovalIsDropped) {
+TEST_F(WorldTickEndPasses, UnitKilledBeforeEnteringGoesInWithModeZeroAndQueuedRemovalIsDropped) {
   Units->Units[9].Alive = true;
   LogicKill(9);
   TIARemoveUnitFromWorldMessage removal;
@@ -168,7 +168,7 @@ TEST_F(WorldTickEnd, UnitKilledBeforeEnteringGoesInWithModeZeroAndQueuedRemovalI
   EXPECT_TRUE(Units->Events.empty()) << "the removal was taken out with the kill";
 }
 
-TEST_F(WorldTickEnd, SideChangesRunRoundAfterRoundInOneEndOfTick) {
+TEST_F(WorldTickEndPasses, SideChangesRunRoundAfterRoundInOneEndOfTick) {
   TTeam red(1), blue(2);
   Units->Units[10].Team = 1;
   Units->Units[20].Team = 1;
@@ -196,7 +196,7 @@ TEST_F(WorldTickEnd, SideChangesRunRoundAfterRoundInOneEndOfTick) {
             (Strings{"team 10 2", "team 20 2", "team 21 2", "team 30 1"}));
 }
 
-TEST_F(WorldTickEnd, EmptyingTransferKillsItsSourceInTheSameEndOfTick) {
+TEST_F(WorldTickEndPasses, EmptyingTransferKillsItsSourceInTheSameEndOfTick) {
   Units->Units[100].Members = {TModularUnitId(5)};
   Units->Units[100].InWorld = true;
   Units->Units[5].InWorld = true;
@@ -262,7 +262,7 @@ TEST(StrategicAIRendezvous, MultiplierOneReleasesAtTwoAndJoinsAtFive) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(WorldTickEnd, EndGameAskedStillCarriesOutMessagesButNeverJoins) {
+TEST_F(WorldTickEndPasses, EndGameAskedStillCarriesOutMessagesButNeverJoins) {
   Strings log;
   int call = 0;
   auto manager = std::make_unique<TStrategicAIThreadManager>();
