@@ -87,6 +87,22 @@ public:
   virtual void RunUpdaterPass(const char *pass) { Note(pass); }
   // The real-time refresh of the display-side services.
   virtual void RefreshDisplayServices() { Note("Updater.RefreshDisplayServices"); }
+  // A unit event reaches the unit and the world; a unit message reaches the variable unit groups,
+  // the world and the unit, then (tactical game type) the module services, and for kill
+  // messages the AI-side listener and the experience levels.
+  virtual void DeliverUnitEvent(TModularUnitId unit, std::int32_t event) {
+    (void)unit, (void)event;
+    Note("Unit.Event");
+  }
+  virtual void DeliverUnitMessage(TModularUnitId unit, std::int32_t message) {
+    (void)unit, (void)message;
+    Note("Unit.Message");
+  }
+  virtual void DeliverUnitMessageToServices(TModularUnitId unit, std::int32_t message,
+                                            bool killMessage) {
+    (void)unit, (void)message;
+    Note(killMessage ? "Unit.MessageToServicesAndKillListeners" : "Unit.MessageToServices");
+  }
   // The per-tick steps of one weapon manager and one damage module, by module instance.
   virtual void StepWeaponManager(TModuleInstance *module, float seconds) {
     (void)module;

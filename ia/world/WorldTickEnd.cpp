@@ -21,8 +21,6 @@ namespace {
 // Token levels the end of the tick delivers before the company transfers.
 constexpr std::int32_t kTickEndFirstTokenLevel = 3;
 constexpr std::int32_t kTickEndLastTokenLevel = 6;
-// Page of the group handles, whose messages go to the two group controllers only.
-constexpr std::uint16_t kTickEndGroupPage = 1;
 
 TWorldNeighbours &TickEndNeighbours() { return TWorld::GetInstance()->GetNeighbours(); }
 
@@ -75,16 +73,7 @@ void NotifyUnitRemoved(TModularUnitId unit) {
   if (!IsKordane()) {
     return;
   }
-  if (unit.GetPage() == kTickEndGroupPage) {
-    for (auto getter : {&TControllerNamesManager::GetGroupableUnitControllerName,
-                        &TControllerNamesManager::GetStateMachineGroupControllerName}) {
-      if (TWorldController *controller = WorldUpdater::NamedController(getter)) {
-        controller->NotifyModules(unit.GetHandle(), kUnitEventRemoved);
-      }
-    }
-  } else {
-    TGameWorldBank::GetBank().BroadcastNotifyModules(unit.GetHandle(), kUnitEventRemoved);
-  }
+  WorldUpdater::NotifyModulesOfUnit(unit, kUnitEventRemoved);
   neighbours.RunTickEndService("World.KordaneRemovalHooks");
 }
 

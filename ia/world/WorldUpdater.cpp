@@ -14,6 +14,9 @@ QEL_IMPLEMENT_CLASS(TWorldUpdater, 0, nullptr)
 
 namespace {
 
+// Page of the group handles, whose messages go to the two group controllers only.
+constexpr std::uint16_t kUpdaterGroupPage = 1;
+
 TWorldNeighbours *UpdaterNeighbours() {
   TWorld *world = TWorld::GetInstance();
   return world != nullptr ? &world->GetNeighbours() : nullptr;
@@ -143,6 +146,46 @@ void TickRealtime(float seconds) {
   }
   if (TWorldNeighbours *neighbours = UpdaterNeighbours()) {
     neighbours->RefreshDisplayServices();
+  }
+}
+
+void NotifyModulesOfUnit(TModularUnitId unit, std::int32_t message) {
+  if (unit.GetPage() == kUpdaterGroupPage) {
+    for (auto getter : {&TControllerNamesManager::GetGroupableUnitControllerName,
+                        &TControllerNamesManager::GetStateMachineGroupControllerName}) {
+      if (TWorldController *controller = NamedController(getter)) {
+        controller->NotifyModules(unit.GetHandle(), message);
+      }
+    }
+  } else {
+    TGameWorldBank::GetBank().BroadcastNotifyModules(unit.GetHandle(), message);
+  }
+}
+
+void RouteUnitEvent(TModularUnitId unit, std::int32_t event) {
+  TWorldNeighbours *neighbours = UpdaterNeighbours();
+  if (IsKordane()) {
+    if (TWorldController *companies =
+            NamedController(&TControllerNamesManager::GetUnitListCompanyControllerName)) {
+      companies->NotifyUnits(unit.GetHandle(), event);
+    }
+  }
+  if (neighbours != nullptr) {
+    neighbours->DeliverUnitEvent(unit, event);
+  }
+}
+
+void RouteUnitMessage(TModularUnitId unit, std::int32_t message, bool killMessage) {
+  TWorldNeighbours *neighbours = UpdaterNeighbours();
+  if (neighbours != nullptr) {
+    neighbours->DeliverUnitMessage(unit, message);
+  }
+  if (!IsKordane()) {
+    return;
+  }
+  NotifyModulesOfUnit(unit, message);
+  if (neighbours != nullptr) {
+    neighbours->DeliverUnitMessageToServices(unit, message, killMessage);
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/memory/Singleton.h"
+#include "ia/ModularUnitId.h"
 #include "ia/world/ControllerNameToken.h"
 #include "reflection/rtti/BaseClass.h"
 
@@ -34,6 +35,16 @@ void Terminate();
 void Tick(std::int32_t tick, float tickSeconds, float time);
 // The real-time step (game type 3): the debug controller, then the display-side services.
 void TickRealtime(float seconds);
+// The controllers' NotifyModules for a unit: the two group controllers for handles of the group
+// page, every controller of every game world otherwise.
+void NotifyModulesOfUnit(TModularUnitId unit, std::int32_t message);
+// A unit event: (game type 3) the company-list controller hears it first; then the unit and the
+// world.
+void RouteUnitEvent(TModularUnitId unit, std::int32_t event);
+// A unit message: the groups, the world and the unit; then (game type 3) the two group
+// controllers for handles of the group page, every controller otherwise, and the module
+// services (with the kill listeners for the two kill messages).
+void RouteUnitMessage(TModularUnitId unit, std::int32_t message, bool killMessage);
 // The per-tick passes of the weapon manager and damage controllers, run by the world's update.
 void RunWeaponPass(float seconds);
 void RunDamagePass(float seconds, float time);

@@ -235,3 +235,65 @@ TEST_F(WorldUpdaterSequence, ModuleListViewsBindByIndex) {
 
 } // namespace
 } // namespace Qelvane::IA
+
+namespace Qelvane::IA {
+namespace {
+
+// Records the notifications a controller receives.
+class RoutingProbeController final : public TWorldController {
+public:
+  RoutingProbeController(const char *name, Strings &log) : Name(name), Log(log) {}
+  void NotifyUnits(std::int32_t unit, std::int32_t event) override {
+    Log.push_back(Name + " units " + std::to_string(unit) + "/" + std::to_string(event));
+  }
+  void NotifyModules(std::int32_t unit, std::int32_t message) override {
+    Log.push_back(Name + " modules " + std::to_string(unit) + "/" + std::to_string(message));
+  }
+  std::string Name;
+  Strings &Log;
+};
+
+class RoutingProbeDescriptor final : public TWorldControllerDescriptor {
+public:
+  TWorldController *CreateController(void *) const override {
+    auto *controller = new RoutingProbeController(Name.c_str(), *Log);
+    controller->SetDescriptor(this);
+    return controller;
+  }
+  Strings *Log = nullptr;
+};
+
+TEST(WorldUpdaterRouting, EventsAndMessagesReachControllersByTheirRules) {
+  Strings log;
+  refptr<TControllerNamesManager> names = ControllerTest::MakeNamesManager();
+  refptr<WorldUpdater::TWorldUpdater> updater = NewData<WorldUpdater::TWorldUpdater>();
+  refptr<TGameWorldDescriptor> game = NewData<TGameWorldDescriptor>();
+  for (const char *name : {"UnitListCompanyControllerName", "GroupableUnitControllerName",
+                           "StateMachineGroupControllerName", "FuelControllerName"}) {
+    refptr<RoutingProbeDescriptor> descriptor(new RoutingProbeDescriptor());
+    descriptor->Name = TControllerNameToken(name);
+    descriptor->Log = &log;
+    game->Controllers.push_back(refptr<TWorldControllerDescriptor>(descriptor.Get()));
+  }
+  TGameWorldBank::GetBank().Register(game.Get());
+  {
+    WorldTest::WorldScope scope;
+    scope.Log.Take();
+    WorldUpdater::RouteUnitEvent(TModularUnitId(7), 3);
+    EXPECT_EQ(log, (Strings{"UnitListCompanyControllerName units 7/3"}));
+    EXPECT_EQ(scope.Log.Take(), (Strings{"Unit.Event"}));
+    log.clear();
+    WorldUpdater::RouteUnitMessage(TModularUnitId::FromPageAndSlot(1, 2), 9, true);
+    EXPECT_EQ(log, (Strings{"GroupableUnitControllerName modules 65538/9",
+                            "StateMachineGroupControllerName modules 65538/9"}));
+    EXPECT_EQ(scope.Log.Take(),
+              (Strings{"Unit.Message", "Unit.MessageToServicesAndKillListeners"}));
+    log.clear();
+    WorldUpdater::RouteUnitMessage(TModularUnitId(5), 4, false);
+    EXPECT_EQ(log.size(), 4u) << "every controller of the world hears a unit's message";
+  }
+  TGameWorldBank::GetBank().Unregister(game.Get());
+}
+
+} // namespace
+} // namespace Qelvane::IA
