@@ -61,11 +61,11 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
     TNdfDatabase::GetObjectAs<TWorld3D>(TNdfName(kDefaultWorldName), World3DObject);
   }
   WorldUpdater::Initialise();
-  Neighbours->CreateManagers();
+  Neighbours->CreateManagers(IsKordane());
 }
 
 TWorld::~TWorld() {
-  Neighbours->DestroyManagers();
+  Neighbours->DestroyManagers(IsKordane());
   FinishPendingKills();
   WorldUpdater::Terminate();
   TimerObjects.Clear();
@@ -210,14 +210,19 @@ void TWorld::SetStrategicAIThreadManager(std::unique_ptr<TStrategicAIThreadManag
 }
 
 void TWorld::Kill() {
-  Neighbours->StopServices();
+  Neighbours->StopInterfaceAndSelection();
   StrategicAI.reset();
+  Neighbours->StopFeedbacks();
   Killed = true;
+  Neighbours->KillMissionsAndInterface();
   for (const TTimedItem &timed : TimedItems) {
     delete timed.Item;
   }
   TimedItems.Clear();
-  KillGroupedUnits();
+  if (IsKordane()) {
+    Neighbours->ReleaseEndGameDisplayers();
+    KillGroupedUnits();
+  }
 }
 
 // --- Random numbers ---

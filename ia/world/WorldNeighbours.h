@@ -11,6 +11,7 @@
 #include "ia/ModularUnitId.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace Qelvane::IA {
 
@@ -33,10 +34,44 @@ public:
   void SetRecorder(IWorldCallRecorder *recorder) { Recorder = recorder; }
 
   // --- Construction and destruction of the managers, in the world's orders ---
-  virtual void CreateManagers() { Note("CreateManagers"); }
-  virtual void DestroyManagers() { Note("DestroyManagers"); }
-  // The world's stop sequence before its own kill steps.
-  virtual void StopServices() { Note("StopServices"); }
+  // The managers the world creates after the world updater's set-up, in order.
+  virtual void CreateManagers(bool kordane) {
+    NoteAll({"MissionManager.Create", "WorldInterface.SetUp", "StrategicGlobals.Create",
+             "TargetFinderProcessing.Create", "ProductionManager.Create",
+             "CombatPropagation.Create", "CursorFeedback.Create", "CampaignDifficulty.Init",
+             "ProjectileManager.Create", "GroupManager.Create", "UnitAppearanceManager.Create",
+             "UnitOrderManager.Create", "AppearanceTimers.Create"});
+    if (kordane) {
+      NoteAll({"KordaneManagers.Create"});
+    }
+    NoteAll({"VisibilityMarkers.Create", "AgglomerationManager.Create",
+             "NetworkActionManager.Create", "InGamePanel.Clear", "GamePhaseManager.Create"});
+  }
+  // The managers the world releases before its pending kills and the updater's terminate.
+  virtual void DestroyManagers(bool kordane) {
+    NoteAll({"InterfaceManager.Release", "SelectionManager.Release", "GamePhaseManager.Release",
+             "VisibilityMarkers.Release", "AppearanceTimers.Release"});
+    if (kordane) {
+      NoteAll({"KordaneManagers.Release"});
+    }
+    NoteAll({"UnitOrderManager.Release", "UnitAppearanceManager.Release",
+             "AgglomerationManager.Release", "ProjectileManager.Release",
+             "CursorFeedback.Release", "CombatPropagation.Release", "MapInfo.Release",
+             "MissionManager.Release", "WorldInterface.Release", "ProductionManager.Release",
+             "GroupManager.Release", "StrategicGlobals.Release", "NetworkActionManager.Release"});
+  }
+  // The world's kill before the strategic AI stops: the interface and selection managers stop.
+  virtual void StopInterfaceAndSelection() {
+    NoteAll({"InterfaceManager.Stop", "SelectionManager.Stop"});
+  }
+  // After the strategic AI: the cursor feedback and the phase feedback stop.
+  virtual void StopFeedbacks() { NoteAll({"CursorFeedback.Kill", "PhaseFeedback.Stop"}); }
+  // After the killed flag: every mission is killed and the world interface stops.
+  virtual void KillMissionsAndInterface() {
+    NoteAll({"MissionManager.KillMissions", "WorldInterface.Stop"});
+  }
+  // The end-game screens' displayers are released (tactical game type).
+  virtual void ReleaseEndGameDisplayers() { Note("EndGameDisplayers.Release"); }
 
   // --- Tick steps ---
   // The mission manager's tick counter (every 25th advance deletes the missions it let go).
@@ -273,6 +308,11 @@ protected:
   void Note(const char *call) {
     if (Recorder != nullptr) {
       Recorder->Record(call);
+    }
+  }
+  void NoteAll(std::initializer_list<const char *> calls) {
+    for (const char *call : calls) {
+      Note(call);
     }
   }
 

@@ -333,9 +333,6 @@ void WorldTickEnd() {
 }
 
 void KillGroupedUnits() {
-  if (!IsKordane()) {
-    return;
-  }
   TWorldController *groups =
       WorldUpdater::NamedController(&TControllerNamesManager::GetGroupControllerName);
   if (groups != nullptr) {

@@ -42,7 +42,8 @@ void ProcessCompanyTransfers();
 void NotifyUnitAdded(TModularUnitId unit);
 void NotifyUnitRemoved(TModularUnitId unit);
 
-// The world's kill: a logic kill for every unit the group controller holds, carried out at once.
+// The world's kill (tactical game type): a logic kill for every unit the group controller
+// holds, carried out at once.
 void KillGroupedUnits();
 // The world's destruction: the kills still queued are carried out.
 void FinishPendingKills();

@@ -307,12 +307,25 @@ TEST(WorldLifecycle, ConstructionKillAndDestructionFollowTheirOrders) {
     auto neighbours = std::make_unique<TWorldNeighbours>();
     neighbours->SetRecorder(&log);
     TWorld world(std::move(neighbours));
-    EXPECT_EQ(log.Take(), (Strings{"Updater.CreateServices", "CreateManagers"}));
+    const Strings built = log.Take();
+    ASSERT_EQ(built.size(), 20u);
+    EXPECT_EQ(built[0], "Updater.CreateServices") << "the updater's set-up comes first";
+    EXPECT_EQ(built[1], "MissionManager.Create");
+    EXPECT_EQ(built[14], "KordaneManagers.Create");
+    EXPECT_EQ(built[19], "GamePhaseManager.Create");
     world.Kill();
     EXPECT_TRUE(world.IsKilled());
-    EXPECT_EQ(log.Take(), (Strings{"StopServices"}));
+    EXPECT_EQ(log.Take(),
+              (Strings{"InterfaceManager.Stop", "SelectionManager.Stop", "CursorFeedback.Kill",
+                       "PhaseFeedback.Stop", "MissionManager.KillMissions", "WorldInterface.Stop",
+                       "EndGameDisplayers.Release"}));
   }
-  EXPECT_EQ(log.Take(), (Strings{"DestroyManagers", "Updater.DestroyServices"}));
+  const Strings released = log.Take();
+  ASSERT_FALSE(released.empty());
+  EXPECT_EQ(released.front(), "InterfaceManager.Release");
+  EXPECT_EQ(released[released.size() - 2], "NetworkActionManager.Release");
+  EXPECT_EQ(released.back(), "Updater.DestroyServices")
+      << "the updater terminates after the managers and the pending kills";
   SetGameType(0);
 }
 
