@@ -1,23 +1,58 @@
 // A side of the battle. Messages and saves name a team by pointer in memory and by its saveable
 // id on disk; dispatch trees order teams by their number, never by address, so the delivery order
 // is the same on every machine. Team code enters its teams in the world's saveable database.
+// A side is killable: the world holds it in its side lists and forgets it when it dies.
 #pragma once
 
+#include "core/memory/Killable.h"
 #include "ia/data/AbstractSaveable.h"
 
 #include <cstdint>
 
 namespace Qelvane::IA {
 
-class TTeam : public TAbstractSaveable {
+class TTeam;
+
+// Told when the local player's side changes (the side's interface listener).
+class ITeamPlayerListener {
 public:
+  virtual ~ITeamPlayerListener() = default;
+  // The world's local side became the given side.
+  virtual void OnLocalSideChanged(TTeam *localSide) = 0;
+};
+
+class TTeam : public TAbstractSaveable, public TKillable {
+public:
+  // The state of a side that still plays.
+  static constexpr std::int32_t kStateActive = 6;
+
   explicit TTeam(std::int32_t teamNumber = 0) : TeamNumber(teamNumber) {}
 
   std::int32_t GetTeamNumber() const { return TeamNumber; }
   void SetTeamNumber(std::int32_t teamNumber) { TeamNumber = teamNumber; }
+  // Sides of one coalition are allies.
+  std::int32_t GetCoalition() const { return Coalition; }
+  void SetCoalition(std::int32_t coalition) { Coalition = coalition; }
+  std::int32_t GetState() const { return State; }
+  void SetState(std::int32_t state) { State = state; }
+  bool IsActive() const { return State == kStateActive; }
+  // Index into the player colours.
+  std::int32_t GetColourIndex() const { return ColourIndex; }
+  void SetColourIndex(std::int32_t index) { ColourIndex = index; }
+  // The player option committed for this side.
+  std::int32_t GetPlayerOption() const { return PlayerOption; }
+  void SetPlayerOption(std::int32_t option) { PlayerOption = option; }
+  // Not owned; null when no interface follows the side.
+  ITeamPlayerListener *GetPlayerListener() const { return PlayerListener; }
+  void SetPlayerListener(ITeamPlayerListener *listener) { PlayerListener = listener; }
 
 private:
   std::int32_t TeamNumber;
+  std::int32_t Coalition = 0;
+  std::int32_t State = 0;
+  std::int32_t ColourIndex = 0;
+  std::int32_t PlayerOption = 0;
+  ITeamPlayerListener *PlayerListener = nullptr;
 };
 
 } // namespace Qelvane::IA

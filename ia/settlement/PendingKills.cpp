@@ -1,7 +1,5 @@
 #include "ia/settlement/PendingKills.h"
 
-#include "ia/ModularUnitInstance.h"
-
 namespace Qelvane::IA {
 
 bool TPendingKills::IsFinished(TModularUnitId unit) const {
@@ -32,12 +30,10 @@ void TPendingKills::Merge(const TMessageBufferImpl<TIAKillGameplayMessage> &game
                           const TMessageBufferImpl<TIAKillLogicMessage> &logic) {
   for (std::uint32_t i = 0; i < gameplay.GetCount(); ++i) {
     const TIAKillGameplayMessage &message = gameplay[i];
-    if (message.UnitObject != nullptr) {
-      Offer({message.UnitObject->GetModularUnitId(), message.UnitObject, true, message.Reason});
-    }
+    Offer({message.Unit, message.UnitObject, true, message.Reason});
   }
   for (std::uint32_t i = 0; i < logic.GetCount(); ++i) {
-    Offer({logic[i].Unit, nullptr, false, 0});
+    Offer({logic[i].Unit, logic[i].UnitObject, false, 0});
   }
 }
 

@@ -16,15 +16,14 @@ class TPendingKills {
 public:
   struct TKill {
     TModularUnitId Unit;
-    // The gameplay message's unit object; null for a logic kill.
+    // The message's unit object, when it names one.
     TModularUnitInstance *UnitObject;
     bool Gameplay;
     std::int32_t Reason;
   };
 
-  // Merges the gameplay kills (the unit of each is its UnitObject's handle; a message without a
-  // unit object designates no unit and is dropped), then the logic kills (the unit is Unit), each
-  // in queue order. A message for a unit already finished is dropped; for a unit with a pending
+  // Merges the gameplay kills, then the logic kills, each in queue order; the unit of a message is
+  // its Unit handle (a message without a handle designates no unit and is dropped). A message for a unit already finished is dropped; for a unit with a pending
   // kill, it replaces that kill only when both are gameplay kills and the pending one's reason is
   // greater than or equal to its own; otherwise it is dropped.
   void Merge(const TMessageBufferImpl<TIAKillGameplayMessage> &gameplay,
@@ -33,6 +32,8 @@ public:
   void MarkFinished(TModularUnitId unit) { Finished.push_back(unit); }
   // The pending kills, in the order their units were first met.
   const evector<TKill> &GetKills() const { return Kills; }
+  // The units finished by a logic kill, in the order they were finished.
+  const evector<TModularUnitId> &GetFinished() const { return Finished; }
   // Forgets the pending kills (after they were carried out); finished units stay known.
   void ClearKills() { Kills.Clear(); }
 

@@ -167,6 +167,17 @@ struct TIACompanyRoutMessage : TTypedMessage<EMessageTypeName::CompanyRoutMessag
   bool Concerns(TModularUnitId u) const { return u == Company; }
 };
 
+// A unit to create at the end of the tick, under a handle taken when the request was made.
+struct TIACreateUniteMessage : TTypedMessage<EMessageTypeName::CreateUniteMessage> {
+  TModularUnitId Unit;
+  const TModularUnitDescriptor *Descriptor = nullptr;
+  TTeam *Team = nullptr;
+  float Position[3] = {0.0f, 0.0f, 0.0f};
+  // Put the new unit into the world at once, with the world's unit-added notification.
+  bool AddToWorld = false;
+  bool Concerns(TModularUnitId u) const { return u == Unit; }
+};
+
 struct TIAAddUnitToWorldMessage : TTypedMessage<EMessageTypeName::AddUnitToWorldMessage> {
   TModularUnitId Unit;
   std::int32_t Mode = 0;

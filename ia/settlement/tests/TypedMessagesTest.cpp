@@ -461,8 +461,9 @@ TEST(PendingKills, OneKillPerUnitByTheMergeRules) {
   TMessageBufferImpl<TIAKillGameplayMessage> gameplay;
   auto kill = [&gameplay](TModularUnitInstance *object, std::int32_t reason) {
     TIAKillGameplayMessage message;
-    message.UnitObject = object;
-    message.Unit = TModularUnitId(99); // the unit object decides
+    // The handle decides which unit a kill is for.
+    message.Unit = object != nullptr ? object->GetModularUnitId() : TModularUnitId();
+    message.UnitObject = nullptr; // a kill without its unit object still names its unit
     message.Reason = reason;
     gameplay.Push(message);
   };

@@ -1,0 +1,70 @@
+// The native game flow: the engine's own stand-in for the game scripts that drive a battle. It
+// creates the world of the tactical game type with its seed, two playing sides and the four
+// special sides, and runs frames: the real-time step every frame and, each time a tick's worth
+// of real time has gathered, one deterministic tick (the world's tick, its per-tick update and
+// the end of the tick). It also plays the main thread's side of the synchronisation queue, so
+// that what the simulation hands over is received and deleted every tick.
+#pragma once
+
+#include "application/sync/SynchronisationQueue.h"
+#include "ia/Team.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Qelvane::IA {
+
+class TWorld;
+
+class TNativeGameFlow {
+public:
+  // Team numbers of the two playing sides.
+  static constexpr std::int32_t kFirstSide = 1;
+  static constexpr std::int32_t kSecondSide = 2;
+  // Team numbers of the special sides, above every playing side.
+  static constexpr std::int32_t kSurrenderedSide = 28;
+  static constexpr std::int32_t kNeutralSide = 29;
+  static constexpr std::int32_t kEnemyWithAllSide = 30;
+  static constexpr std::int32_t kAlliedWithAllSide = 31;
+
+  // Sets the game type, creates the synchronisation queue (when none exists) and the world,
+  // seeds it and enters the sides; the first side is the local player's.
+  explicit TNativeGameFlow(std::uint64_t seed);
+  // Destroys the world, then the sides and the queue it created.
+  ~TNativeGameFlow();
+  TNativeGameFlow(const TNativeGameFlow &) = delete;
+  TNativeGameFlow &operator=(const TNativeGameFlow &) = delete;
+
+  // One frame of the given real seconds; returns the number of deterministic ticks it ran.
+  // afterTick, when given, is called after each of them.
+  std::uint32_t Frame(float seconds, const std::function<void()> &afterTick = {});
+  // One deterministic tick, whatever real time has gathered.
+  void Tick();
+
+  TWorld &GetWorld() { return *World; }
+  // Most items the synchronisation lists held after a hand-over so far.
+  std::uint32_t GetMostPendingItems() const { return MostPendingItems; }
+
+private:
+  void HandOver();
+
+  // The main side's clock for the queue: the frame count and the real time so far.
+  class TFlowTimeSource final : public TSynchronisationTimeSource {
+  public:
+    double GetGameTime() const override { return Now; }
+    float GetGameSpeed() const override { return 1.0f; }
+    double Now = 0.0;
+  };
+
+  TFlowTimeSource TimeSource;
+  TSynchronisationQueue *OwnedQueue = nullptr;
+  TTeam Sides[2];
+  TTeam SpecialSides[4];
+  std::unique_ptr<TWorld> World;
+  double PendingSeconds = 0.0;
+  std::uint32_t FrameCount = 0;
+  std::uint32_t MostPendingItems = 0;
+};
+
+} // namespace Qelvane::IA

@@ -1,0 +1,397 @@
+#include "ia/world/World.h"
+
+#include "application/sync/SynchronisationItem_ChangeIATick.h"
+#include "application/sync/SynchronisationQueue.h"
+#include "core/platform/Thread.h"
+#include "core/runtime/ThreadIdentity.h"
+#include "core3d/world/World3D.h"
+#include "core3d/world/WorldFloor.h"
+#include "ia/GameType.h"
+#include "ia/Team.h"
+#include "ia/data/Networkable.h"
+#include "ia/data/SaveableDatabase.h"
+#include "ia/data/SaveableDatabaseCPP.h"
+#include "ia/data/WorldDatabases.h"
+#include "ia/world/WorldTickEnd.h"
+#include "ia/world/WorldUpdater.h"
+#include "reflection/ndf/NdfDatabase.h"
+#include "reflection/ndf/NdfName.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Qelvane::IA {
+namespace {
+
+// The data object whose floor answers the ground heights.
+constexpr const char *kDefaultWorldName = "$/M3D/Scene/DefaultWorld";
+// A full turn and a half turn in single precision, as the ring's angle is computed.
+constexpr float kWorldTwoPi = 6.2831855f;
+constexpr float kWorldPi = 3.1415927f;
+
+bool WorldOnSimulationThread() {
+  const std::uint32_t simulation = GetSimulationThreadId();
+  return simulation != 0 && simulation == Platform::CurrentThreadId();
+}
+
+TRandomGenerator &WorldThreadGenerator() {
+  thread_local TRandomGenerator generator;
+  return generator;
+}
+
+bool WorldTeamBefore(const TTeam *side, std::int32_t teamNumber) {
+  return side->GetTeamNumber() < teamNumber;
+}
+
+} // namespace
+
+TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
+    : Meta::TSingleton<TWorld, 0>(this),
+      Neighbours(neighbours != nullptr ? std::move(neighbours)
+                                       : std::make_unique<TWorldNeighbours>()),
+      NetworkDatabase(std::make_unique<TNetworkableDatabase>()),
+      LocalDatabase(std::make_unique<TSaveableDatabase>()),
+      SaveableCPPDatabase(std::make_unique<TSaveableDatabaseCPP>()) {
+  TWorldDatabases databases = GetWorldDatabases();
+  databases.Networkable = NetworkDatabase.get();
+  databases.Saveable = LocalDatabase.get();
+  databases.SaveableCPP = SaveableCPPDatabase.get();
+  SetWorldDatabases(databases);
+  if (TNdfDatabase::GetInstance() != nullptr) {
+    TNdfDatabase::GetObjectAs<TWorld3D>(TNdfName(kDefaultWorldName), World3DObject);
+  }
+  WorldUpdater::Initialise();
+  Neighbours->CreateManagers(IsKordane());
+}
+
+TWorld::~TWorld() {
+  Neighbours->DestroyManagers(IsKordane());
+  FinishPendingKills();
+  WorldUpdater::Terminate();
+  TimerObjects.Clear();
+  ScriptTasks.Clear();
+  for (const TTimedItem &timed : TimedItems) {
+    delete timed.Item;
+  }
+  for (TTeam *side : Sides) {
+    side->RemoveContainer(this);
+  }
+  for (TTeam *side : SpecialSides) {
+    if (std::find(Sides.begin(), Sides.end(), side) == Sides.end()) {
+      side->RemoveContainer(this);
+    }
+  }
+  TWorldDatabases databases = GetWorldDatabases();
+  databases.Networkable = nullptr;
+  databases.Saveable = nullptr;
+  databases.SaveableCPP = nullptr;
+  SetWorldDatabases(databases);
+}
+
+// --- Tick entries ---
+
+void TWorld::OnTimer() {
+  if (TSynchronisationQueue::GetInstance() != nullptr) {
+    NewSynchronisationItem<TSynchronisationItem_ChangeIATick>();
+  }
+  Neighbours->AdvanceMissionTick();
+  ++NewTickCounters[0];
+  ++NewTickCounters[1];
+  const std::int32_t tick = GetTimeDeterministe();
+  WorldUpdater::Tick(tick, kTickSeconds, float(tick) * kTickSeconds);
+  if (PendingSideChange) {
+    ChangeCampJoueur(PendingSideTeam, true);
+    PendingSideChange = false;
+  }
+  if (!GameEnded()) {
+    Neighbours->PropagateCombat(kTickSeconds);
+    CountDownTimedItems();
+  }
+  Neighbours->AdvanceMissionTick();
+  DeterministicTasks.SetNow(tick + 1);
+  DeterministicTasks.RunUntil(tick + 1);
+  Neighbours->ProjectileOneShot(tick + 1);
+  Neighbours->StepTerrainZoneQueries();
+}
+
+void TWorld::CountDownTimedItems() {
+  std::uint32_t kept = 0;
+  for (std::uint32_t i = 0; i < TimedItems.size(); ++i) {
+    TTimedItem timed = TimedItems[i];
+    timed.Remaining -= kTimedItemStep;
+    if (timed.Remaining <= 0.0f) {
+      timed.Item->Release();
+      delete timed.Item;
+    } else {
+      TimedItems[kept++] = timed;
+    }
+  }
+  TimedItems.Resize(kept);
+}
+
+void TWorld::AddTimedItem(TTimedSynchronisationItem *item, float seconds) {
+  TimedItems.push_back({item, seconds});
+}
+
+void TWorld::OnTimerRealtime(float seconds) {
+  const float now = GetTimeRealtime() + seconds;
+  RealtimeTasks.SetNow(now);
+  RealtimeTasks.RunUntil(now);
+  Neighbours->StepWorldInterfaceRealtime(seconds, now);
+  Neighbours->StepCursorFeedback(seconds);
+  WorldUpdater::TickRealtime(seconds);
+}
+
+void TWorld::OnTimerKillableWithTimers() {
+  {
+    TKillableList<TTaskIA_Python>::TIterator it(ScriptTasks);
+    while (it.Next()) {
+      // Each hook may kill the task: the iteration then answers null.
+      if (TTaskIA_Python *task = it.Get()) {
+        task->PreStep();
+      }
+      if (TTaskIA_Python *task = it.Get()) {
+        task->on_timer_task(kTickSeconds);
+      }
+      if (TTaskIA_Python *task = it.Get()) {
+        task->PostStep();
+      }
+    }
+  }
+  if (IsKordane()) {
+    Neighbours->ApplyPendingDamage();
+  }
+  if (IsKordane()) {
+    WorldUpdater::RunWeaponPass(kTickSeconds);
+  }
+  Neighbours->FlushSignals();
+  Neighbours->StepUnitAppearance();
+  Neighbours->FlushSignals();
+  WorldUpdater::RunDamagePass(kTickSeconds, Current_Time());
+  Neighbours->FlushSignals();
+  Neighbours->StepUnitOrders(kTickSeconds);
+  Neighbours->FlushSignals();
+  Neighbours->StepVisibilityMarkers();
+  Neighbours->FlushSignals();
+  {
+    TKillableList<TKillableWithOnTimer>::TIterator it(TimerObjects);
+    while (it.Next()) {
+      if (TKillableWithOnTimer *object = it.Get()) {
+        object->OnTimer(kTickSeconds);
+      }
+    }
+  }
+  Neighbours->StepGroups();
+  WorldUpdater::RunDamageAfterPass();
+  Neighbours->StepProjectiles();
+  Neighbours->FlushSignals();
+  if (IsKordane()) {
+    Neighbours->RefreshTerrain();
+  }
+}
+
+void TWorld::KillTaskDeterminist() {
+  TKillableList<TTaskIA_Python>::TIterator it(ScriptTasks);
+  while (it.Next()) {
+    if (TTaskIA_Python *task = it.Get()) {
+      task->Kill();
+    }
+  }
+}
+
+void TWorld::ChangeCampJoueur(std::int32_t teamNumber, bool) {
+  if (TTeam *side = GetCampByTeamNumber(teamNumber)) {
+    SetCampDuJoueur(side);
+  }
+}
+
+void TWorld::SetStrategicAIThreadManager(std::unique_ptr<TStrategicAIThreadManager> manager) {
+  StrategicAI = std::move(manager);
+}
+
+void TWorld::Kill() {
+  Neighbours->StopInterfaceAndSelection();
+  StrategicAI.reset();
+  Neighbours->StopFeedbacks();
+  Killed = true;
+  Neighbours->KillMissionsAndInterface();
+  for (const TTimedItem &timed : TimedItems) {
+    delete timed.Item;
+  }
+  TimedItems.Clear();
+  if (IsKordane()) {
+    Neighbours->ReleaseEndGameDisplayers();
+    KillGroupedUnits();
+  }
+}
+
+// --- Random numbers ---
+
+float TWorld::RandomUnitFloat() {
+  TRandomGenerator &generator = WorldOnSimulationThread() ? Random : WorldThreadGenerator();
+  return static_cast<float>(generator.NextUnit());
+}
+
+Vector3 TWorld::RandomPositionInRing(const Vector3 &centre, float inner, float outer) {
+  const float u = RandomUnitFloat();
+  const float v = RandomUnitFloat();
+  float angle = std::fmod(v * kWorldTwoPi, kWorldTwoPi);
+  if (angle > kWorldPi) {
+    angle -= kWorldTwoPi;
+  }
+  const float radius = inner + (outer - inner) * u;
+  float x = centre.x + std::cos(angle) * radius;
+  float y = centre.y + std::sin(angle) * radius;
+  x = std::min(std::max(x, 0.0f), MapInfo.GetWidth());
+  y = std::min(std::max(y, 0.0f), MapInfo.GetHeight());
+  return Vector3{x, y, 0.0f};
+}
+
+// --- Ground and map ---
+
+TWorld3D *TWorld::World3D() const { return World3DObject.Get(); }
+
+float TWorld::GetAltitude(const Vector3 &position, bool roundUp) const {
+  const TWorld3D *world = World3DObject.Get();
+  const TWorldFloor *floor = world != nullptr ? world->GetFloor() : nullptr;
+  if (floor == nullptr) {
+    return 0.0f;
+  }
+  // The floor keeps no per-thread query state yet, so no cache is handed over on any thread.
+  const float height = floor->GetHeightAtPosition(Vector4{position.x, position.y, 0.0f, 1.0f},
+                                                  nullptr);
+  const float tenths = height * (1.0f / kAltitudeStep);
+  return (roundUp ? std::ceil(tenths) : std::floor(tenths)) * kAltitudeStep;
+}
+
+Vector3 ClampPositionInsideMap(const Vector3 &position, float margin) {
+  const TMapInfo &map = TWorld::GetInstance()->GetMapInfo();
+  Vector3 result = position;
+  if (result.x < margin) {
+    result.x = margin;
+  } else if (result.x > map.GetWidth() - margin) {
+    result.x = map.GetWidth() - margin;
+  }
+  if (result.y < margin) {
+    result.y = margin;
+  } else if (result.y > map.GetHeight() - margin) {
+    result.y = map.GetHeight() - margin;
+  }
+  return result;
+}
+
+// --- Sides ---
+
+bool TWorld::HoldsSide(const TTeam *side) const {
+  return side == CampSurrended || side == CampNeutre || side == CampEnemyWithAll ||
+         side == CampAlliedWithAll || std::find(Sides.begin(), Sides.end(), side) != Sides.end();
+}
+
+void TWorld::AddCamp(TTeam *side) {
+  const bool held = HoldsSide(side);
+  auto place = std::lower_bound(Sides.begin(), Sides.end(), side->GetTeamNumber(),
+                                WorldTeamBefore);
+  const bool last = place == Sides.end();
+  Sides.Insert(place, side);
+  if (last) {
+    SpecialSides.push_back(side);
+  }
+  if (!held) {
+    side->AddContainer(this);
+  }
+}
+
+void TWorld::SetSpecial(TTeam *&slot, TTeam *side) {
+  if (slot == side) {
+    return;
+  }
+  TTeam *previous = slot;
+  slot = nullptr;
+  if (previous != nullptr) {
+    auto found = std::find(SpecialSides.begin(), SpecialSides.end(), previous);
+    if (found != SpecialSides.end()) {
+      SpecialSides.Erase(found, found + 1);
+    }
+    if (!HoldsSide(previous)) {
+      previous->RemoveContainer(this);
+    }
+  }
+  if (side != nullptr) {
+    const bool held = HoldsSide(side);
+    slot = side;
+    SpecialSides.push_back(side);
+    if (!held) {
+      side->AddContainer(this);
+    }
+  }
+}
+
+void TWorld::SetCampNeutre(TTeam *side) { SetSpecial(CampNeutre, side); }
+
+TTeam *TWorld::GetCampByTeamNumber(std::int32_t teamNumber) const {
+  for (TTeam *special : {CampSurrended, CampNeutre, CampEnemyWithAll, CampAlliedWithAll}) {
+    if (special != nullptr && special->GetTeamNumber() == teamNumber) {
+      return special;
+    }
+  }
+  auto place = std::lower_bound(Sides.begin(), Sides.end(), teamNumber, WorldTeamBefore);
+  return place != Sides.end() && (*place)->GetTeamNumber() == teamNumber ? *place : nullptr;
+}
+
+void TWorld::OnKillableDestroyed(TKillable *killable) { ForgetSide(static_cast<TTeam *>(killable)); }
+
+void TWorld::ForgetSide(TTeam *side) {
+  bool special = false;
+  for (TTeam **slot : {&CampSurrended, &CampNeutre, &CampEnemyWithAll, &CampAlliedWithAll}) {
+    if (*slot == side) {
+      *slot = nullptr;
+      special = true;
+    }
+  }
+  if (!special) {
+    auto place = std::lower_bound(Sides.begin(), Sides.end(), side->GetTeamNumber(),
+                                  WorldTeamBefore);
+    while (place != Sides.end() && (*place)->GetTeamNumber() == side->GetTeamNumber()) {
+      if (*place == side) {
+        Sides.Erase(place, place + 1);
+        break;
+      }
+      ++place;
+    }
+  }
+  auto found = std::find(SpecialSides.begin(), SpecialSides.end(), side);
+  if (found != SpecialSides.end()) {
+    *found = SpecialSides.back();
+    SpecialSides.pop_back();
+  }
+  if (CampDuJoueur == side) {
+    CampDuJoueur = nullptr;
+  }
+}
+
+void TWorld::SetCampDuJoueur(TTeam *side) {
+  if (side != CampDuJoueur) {
+    CampDuJoueur = side;
+    for (TTeam *team : Sides) {
+      if (ITeamPlayerListener *listener = team->GetPlayerListener()) {
+        listener->OnLocalSideChanged(side);
+      }
+    }
+  }
+  if (!Replay) {
+    Neighbours->CommitPlayerOptions(side);
+  }
+  if (IsKordane()) {
+    Neighbours->SetUpLocalDeck();
+  }
+}
+
+std::uint32_t TWorld::GetActiveSideCount() const {
+  std::uint32_t count = 0;
+  for (const TTeam *side : Sides) {
+    count += side->IsActive() ? 1 : 0;
+  }
+  return count;
+}
+
+} // namespace Qelvane::IA

@@ -1,0 +1,229 @@
+// The simulation world: the one object that owns and reaches everything of a running battle on
+// the simulation thread. It holds the sides, the map rectangle, the random generator, the two
+// clocks with their task tables, the script tasks and the objects stepped every tick, the two
+// object databases, and it steps the services of the other groups in the fixed order of the tick.
+// Every simulation class reaches it through its singleton. The game scripts subclass it; the
+// virtual operations here are the defaults a script world replaces.
+#pragma once
+
+#include "core/math/QelVector.h"
+#include "core/memory/KillableContainer.h"
+#include "core/memory/KillableList.h"
+#include "core/memory/RefPtr.h"
+#include "core/memory/Singleton.h"
+#include "core/runtime/RandomGenerator.h"
+#include "core/runtime/Vector.h"
+#include "ia/data/TaskIATable.h"
+#include "ia/world/MapInfo.h"
+#include "ia/world/StrategicAIThreadManager.h"
+#include "ia/world/TaskIA_Python.h"
+#include "ia/world/WorldNeighbours.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Qelvane {
+class TWorld3D;
+}
+
+namespace Qelvane::IA {
+
+class TTeam;
+class TNetworkableDatabase;
+class TSaveableDatabase;
+class TSaveableDatabaseCPP;
+class TTaskRealTimeIA_Python;
+
+// The world's abstract root.
+class TAbstractWorld {
+public:
+  virtual ~TAbstractWorld() = default;
+};
+
+// A presentation item held back for a while: released to the synchronisation queue once its
+// time has run out, then deleted by the world.
+class TTimedSynchronisationItem {
+public:
+  virtual ~TTimedSynchronisationItem() = default;
+  // Hands the item's work to the synchronisation queue.
+  virtual void Release() = 0;
+};
+
+class TWorld : public TAbstractWorld,
+               public IKillableContainer,
+               public Meta::TSingleton<TWorld, 0> {
+public:
+  // Duration of a deterministic tick in seconds (the single-precision 0x3E4CCCCD).
+  static constexpr float kTickSeconds = 0.2f;
+  // What the timed synchronisation items lose per tick: half a tick, as the items were tuned.
+  static constexpr float kTimedItemStep = 0.1f;
+  // Ground heights are rounded to whole multiples of this.
+  static constexpr float kAltitudeStep = 10.0f;
+  // Durations the tick timing window keeps.
+  static constexpr std::uint32_t kTickTimingWindow = 25;
+
+  // Builds the world with its neighbours (null: the recording defaults); the random generator is
+  // seeded from the clock, "$/M3D/Scene/DefaultWorld" is looked up, the world updater is
+  // initialised and the managers are created.
+  explicit TWorld(std::unique_ptr<TWorldNeighbours> neighbours = nullptr);
+  // Releases the managers, carries out the pending kills, terminates the world updater.
+  ~TWorld() override;
+  TWorld(const TWorld &) = delete;
+  TWorld &operator=(const TWorld &) = delete;
+
+  // --- Tick entries ---
+  // One deterministic tick: the world updater, the pending side change, the combat propagation
+  // and timed items unless the game ended, then TimeDeterministe + 1 and the due tasks.
+  virtual void OnTimer();
+  // Real time advances by seconds; the due real-time tasks run.
+  virtual void OnTimerRealtime(float seconds);
+  // The per-tick update: script tasks, the module passes, the objects with timers.
+  virtual void OnTimerKillableWithTimers();
+  // Kills every script task.
+  void KillTaskDeterminist();
+  // The script world's end-of-game test; false in the base.
+  virtual bool GameEnded() { return GameEndedFlag; }
+  void SetGameEnded(bool ended) { GameEndedFlag = ended; }
+  // Real-time script tasks are kept by the script world; the base keeps nothing.
+  virtual void add_task_real_time(TTaskRealTimeIA_Python *task) { (void)task; }
+  // Applies a side change of the local player (the script world's business; the base only
+  // records it through the command manager's option commit).
+  virtual void ChangeCampJoueur(std::int32_t teamNumber, bool flag);
+  // Queues a side change for the next OnTimer.
+  void RequestSideChange(std::int32_t teamNumber) {
+    PendingSideChange = true;
+    PendingSideTeam = teamNumber;
+  }
+  // The world's kill: services stop, the world is marked killed.
+  void Kill();
+  bool IsKilled() const { return Killed; }
+
+  // --- Clocks and tables ---
+  std::int32_t GetTimeDeterministe() const { return DeterministicTasks.GetNow(); }
+  void SetTimeDeterministe(std::int32_t tick) { DeterministicTasks.SetNow(tick); }
+  float GetTimeRealtime() const { return RealtimeTasks.GetNow(); }
+  void SetTimeRealtime(float seconds) { RealtimeTasks.SetNow(seconds); }
+  // TimeDeterministe times the tick.
+  float Current_Time() const { return float(GetTimeDeterministe()) * kTickSeconds; }
+  TTaskIATable<std::int32_t> &GetDeterministicTable() { return DeterministicTasks; }
+  TTaskIATable<float> &GetRealtimeTable() { return RealtimeTasks; }
+  TKillableList<TTaskIA_Python> &GetScriptTasks() { return ScriptTasks; }
+  TKillableList<TKillableWithOnTimer> &KillableWithOnTimer() { return TimerObjects; }
+  // Takes the item; released after its seconds have run out at 0.1 per tick.
+  void AddTimedItem(TTimedSynchronisationItem *item, float seconds);
+  std::uint32_t GetTimedItemCount() const { return TimedItems.size(); }
+  std::uint64_t GetNewTickCount() const { return NewTickCounters[0]; }
+  std::uint64_t GetSavedNewTickCount() const { return NewTickCounters[1]; }
+
+  // --- Random numbers ---
+  // Reseeds the world's generator.
+  void SetSeed(std::uint64_t seed) { Random.Seed(seed); }
+  const TRandomGenerator &GetRandomGenerator() const { return Random; }
+  // A float in [0, 1): from the world's generator on the simulation thread, from the calling
+  // thread's own generator on every other thread.
+  float RandomUnitFloat();
+  // A point at a random angle and radius between inner and outer around the centre, inside the
+  // map; z is 0.
+  Vector3 RandomPositionInRing(const Vector3 &centre, float inner, float outer);
+
+  // --- Ground and map ---
+  // The ground height at the position rounded down (or up) to a multiple of 10; 0 without floor.
+  float GetAltitude(const Vector3 &position, bool roundUp) const;
+  // The 3D world of the data ("$/M3D/Scene/DefaultWorld"), null when the data has none.
+  TWorld3D *World3D() const;
+  TMapInfo &GetMapInfo() { return MapInfo; }
+  const TMapInfo &GetMapInfo() const { return MapInfo; }
+
+  // --- Sides ---
+  // Inserts the side by team number; a side that sorts last also joins the special list.
+  void AddCamp(TTeam *side);
+  // The sides in team-number order.
+  const evector<TTeam *> &GetTeamList() const { return Sides; }
+  const evector<TTeam *> &GetSpecialTeamList() const { return SpecialSides; }
+  // The special side first, then the side list; null when no side has the number.
+  TTeam *GetCampByTeamNumber(std::int32_t teamNumber) const;
+  void SetCampNeutre(TTeam *side);
+  void SetCampSurrended(TTeam *side) { SetSpecial(CampSurrended, side); }
+  void SetCampEnemyWithAll(TTeam *side) { SetSpecial(CampEnemyWithAll, side); }
+  void SetCampAlliedWithAll(TTeam *side) { SetSpecial(CampAlliedWithAll, side); }
+  TTeam *GetCampNeutre() const { return CampNeutre; }
+  TTeam *GetCampSurrended() const { return CampSurrended; }
+  TTeam *GetCampEnemyWithAll() const { return CampEnemyWithAll; }
+  TTeam *GetCampAlliedWithAll() const { return CampAlliedWithAll; }
+  // The local player's side; its listeners hear of the change; the options are committed.
+  void SetCampDuJoueur(TTeam *side);
+  TTeam *GetCampDuJoueur() const { return CampDuJoueur; }
+  // Sides whose state is active.
+  std::uint32_t GetActiveSideCount() const;
+
+  // --- Flags ---
+  bool IsReplay() const { return Replay; }
+  void SetReplay(bool replay) { Replay = replay; }
+  bool GetEndGameAsked() const { return EndGameAsked; }
+  void SetEndGameAsked(bool asked) { EndGameAsked = asked; }
+  bool GetAllowDeterministicCode() const { return AllowDeterministicCode; }
+  void SetAllowDeterministicCode(bool allow) { AllowDeterministicCode = allow; }
+
+  TWorldNeighbours &GetNeighbours() { return *Neighbours; }
+  // The strategic AI's threads; null when the battle has no strategic AI.
+  TStrategicAIThreadManager *GetStrategicAIThreadManager() const { return StrategicAI.get(); }
+  void SetStrategicAIThreadManager(std::unique_ptr<TStrategicAIThreadManager> manager);
+  TNetworkableDatabase &GetNetworkPersistenceDatabase() { return *NetworkDatabase; }
+  TSaveableDatabase &GetLocalPersistenceDatabase() { return *LocalDatabase; }
+  const TNetworkableDatabase &GetNetworkPersistenceDatabase() const { return *NetworkDatabase; }
+  const TSaveableDatabase &GetLocalPersistenceDatabase() const { return *LocalDatabase; }
+  const TSaveableDatabaseCPP &GetSaveableDatabaseCPP() const { return *SaveableCPPDatabase; }
+  const TTaskIATable<std::int32_t> &GetDeterministicTable() const { return DeterministicTasks; }
+
+  // IKillableContainer: a side the world holds died.
+  void NotifyKilled(TKillable *) override {}
+  void OnKillableDestroyed(TKillable *killable) override;
+
+private:
+  void SetSpecial(TTeam *&slot, TTeam *side);
+  // True when the side is in the side list or is one of the four special sides (the world is
+  // registered with each side once).
+  bool HoldsSide(const TTeam *side) const;
+  void ForgetSide(TTeam *side);
+  void CountDownTimedItems();
+
+  struct TTimedItem {
+    TTimedSynchronisationItem *Item;
+    float Remaining;
+  };
+
+  std::unique_ptr<TWorldNeighbours> Neighbours;
+  std::unique_ptr<TStrategicAIThreadManager> StrategicAI;
+  TRandomGenerator Random;
+  TMapInfo MapInfo;
+  refptr<TWorld3D> World3DObject;
+  std::unique_ptr<TNetworkableDatabase> NetworkDatabase;
+  std::unique_ptr<TSaveableDatabase> LocalDatabase;
+  std::unique_ptr<TSaveableDatabaseCPP> SaveableCPPDatabase;
+  TTaskIATable<std::int32_t> DeterministicTasks;
+  TTaskIATable<float> RealtimeTasks;
+  TKillableList<TTaskIA_Python> ScriptTasks;
+  TKillableList<TKillableWithOnTimer> TimerObjects;
+  evector<TTimedItem> TimedItems;
+  evector<TTeam *> Sides;
+  evector<TTeam *> SpecialSides;
+  TTeam *CampDuJoueur = nullptr;
+  TTeam *CampSurrended = nullptr;
+  TTeam *CampNeutre = nullptr;
+  TTeam *CampEnemyWithAll = nullptr;
+  TTeam *CampAlliedWithAll = nullptr;
+  std::uint64_t NewTickCounters[2] = {0, 0};
+  std::int32_t PendingSideTeam = 0;
+  bool PendingSideChange = false;
+  bool GameEndedFlag = false;
+  bool EndGameAsked = false;
+  bool Replay = false;
+  bool AllowDeterministicCode = false;
+  bool Killed = false;
+};
+
+// The position with x kept within [margin, width - margin] and y within [margin, height - margin]
+// of the world's map; z is kept.
+Vector3 ClampPositionInsideMap(const Vector3 &position, float margin);
+
+} // namespace Qelvane::IA

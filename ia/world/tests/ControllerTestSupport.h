@@ -1,0 +1,41 @@
+// What the controller tests share: data objects made through their meta-classes, a module
+// instance that records its updates, and a names manager holding the 38 names.
+#pragma once
+
+#include "ia/modules/ModuleInstance.h"
+#include "ia/world/ControllerNamesManager.h"
+#include "ia/world/WorldController.h"
+#include "reflection/rtti/MetaClass.h"
+
+#include <string>
+#include <vector>
+
+namespace Qelvane::IA::ControllerTest {
+
+template <class T> refptr<T> NewData() {
+  return refptr<T>(static_cast<T *>(T::StaticMetaClass()->CreateInstance()));
+}
+
+// Records "<tag>" (and the update's delta) at every update.
+class ProbeModule final : public TModuleInstance {
+public:
+  ProbeModule(std::string tag, std::vector<std::string> &log) : Tag(std::move(tag)), Log(log) {}
+  void Update(const TProcessModuleParameters &parameters) override {
+    Log.push_back(Tag);
+    Deltas.push_back(parameters.DeltaTime);
+  }
+  std::string Tag;
+  std::vector<std::string> &Log;
+  std::vector<float> Deltas;
+};
+
+// The names manager with every property set to its own name.
+inline refptr<TControllerNamesManager> MakeNamesManager() {
+  refptr<TControllerNamesManager> names = NewData<TControllerNamesManager>();
+  for (std::uint32_t i = 0; i < TControllerNamesManager::kNameCount; ++i) {
+    names->Names[i] = TControllerNameToken(TControllerNamesManager::kPropertyNames[i]);
+  }
+  return names;
+}
+
+} // namespace Qelvane::IA::ControllerTest

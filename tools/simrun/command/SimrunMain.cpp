@@ -1,0 +1,141 @@
+// simrun: the simulation without display. It starts the engine, mounts the built data pack as
+// "Plovar", loads the simulation's data, and runs the native game flow, printing one line per
+// deterministic tick. Traces of equal options are equal across runs, frame lengths, memory
+// layouts and builds; the determinism tests compare them.
+#include "core/commandbuffers/SoftwareCommandBufferSystem.h"
+#include "core/files/DataPackComponent.h"
+#include "core/files/FileSystemComponentRealDisk.h"
+#include "core/files/VirtualFileSystem.h"
+#include "core/platform/Thread.h"
+#include "core/runtime/CoreStartup.h"
+#include "core/runtime/RandomGenerator.h"
+#include "core/runtime/ThreadIdentity.h"
+#include "reflection/ndf/NDFTransaction.h"
+#include "reflection/ndf/NdfDatabase.h"
+#include "reflection/rtti/MetaClass.h"
+#include "reflection/rtti/MetaClassRegistration.h"
+#include "reflection/rtti/ReflectionModule.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/simrun/SimrunOptions.h"
+#include "tools/simrun/SimrunRun.h"
+
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Qelvane;
+
+// The transaction simrun loads.
+constexpr const char *kSimrunTransaction = "Simulation";
+// Blocks a perturbed run allocates first, at most, and their largest size.
+constexpr std::int32_t kSimrunPerturbBlocks = 64;
+constexpr std::int32_t kSimrunPerturbBytes = 4096;
+
+// The revision stamped into the program; empty when it carries none.
+std::string SimrunRevision(const std::string &program, std::string &error) {
+  std::string bytes;
+  if (!Tools::ReadWholeFile(program, bytes, error)) {
+    return {};
+  }
+  std::smatch match;
+  const std::regex record("####SVNREVISION####([0-9]+)####SVNREVISION####");
+  if (!std::regex_search(bytes, match, record)) {
+    error = program + " carries no revision stamp";
+    return {};
+  }
+  return std::to_string(std::stoull(match[1].str()));
+}
+
+// Mounts the pack's folder as "ProgDir" and the pack as "Plovar".
+bool SimrunMount(TVirtualFileSystem &fileSystem, const Simrun::TSimrunOptions &options,
+                 std::string &error) {
+  std::string pack = options.Pack;
+  if (pack.empty()) {
+    const std::string revision = SimrunRevision(options.Program, error);
+    if (revision.empty()) {
+      return false;
+    }
+    pack = options.Program.substr(0, options.Program.rfind('/') + 1) + "Data/PC/" + revision +
+           "/ZZ_PlovarNotPatchableWin.dat";
+  }
+  const std::size_t slash = pack.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : pack.substr(0, slash);
+  const std::string file = slash == std::string::npos ? pack : pack.substr(slash + 1);
+  fileSystem.Mount(TVirtualFileSystem::GetProgDirAlias(),
+                   new TFileSystemComponentRealDisk(folder.c_str(), false));
+  std::unique_ptr<TDataPackComponent> component =
+      OpenDataPackComponent(TFileName(("ProgDir:" + file).c_str()));
+  if (component == nullptr) {
+    error = "cannot open the data pack " + pack;
+    return false;
+  }
+  fileSystem.Mount(TMountAliasToken("Plovar"), component.release());
+  return true;
+}
+
+int SimrunMain(const Simrun::TSimrunOptions &options) {
+  QelCoreStartup();
+  StartSoftwareCommandBufferSystem(false);
+  RTTI::RegisterReflectionModule();
+  RTTI::RegisterClassesOfList(RTTI::TMetaClassRegistration::DefaultList);
+  SetSimulationThreadId(Platform::CurrentThreadId());
+  int status = 0;
+  {
+    std::vector<std::unique_ptr<char[]>> perturbation;
+    if (options.AllocPerturb) {
+      TRandomGenerator sizes; // seeded from the clock: another layout every run
+      const std::int32_t blocks = sizes.RangeInt(1, kSimrunPerturbBlocks);
+      for (std::int32_t i = 0; i < blocks; ++i) {
+        perturbation.emplace_back(new char[sizes.RangeInt(1, kSimrunPerturbBytes)]);
+      }
+    }
+    auto database = std::make_unique<TNdfDatabase>();
+    TVirtualFileSystem fileSystem;
+    std::string error;
+    refptr<TNDFTransaction> transaction;
+    if (!SimrunMount(fileSystem, options, error)) {
+      std::fprintf(stderr, "simrun: %s\n", error.c_str());
+      status = 1;
+    } else {
+      transaction = refptr<TNDFTransaction>(
+          static_cast<TNDFTransaction *>(TNDFTransaction::StaticMetaClass()->CreateInstance()));
+      transaction->BaseName = TFileName::FromPath(kSimrunTransaction);
+      if (!transaction->Load()) {
+        std::fprintf(stderr, "simrun: cannot load the %s data\n", kSimrunTransaction);
+        status = 1;
+      }
+    }
+    for (std::uint32_t run = 0; status == 0 && run < options.Repeat; ++run) {
+      const std::uint32_t pending = Simrun::RunSimulation(options, stdout);
+      std::fprintf(stderr, "simrun: at most %u synchronisation items pending\n", pending);
+    }
+    if (transaction != nullptr) {
+      transaction->Unload();
+    }
+  }
+  SetSimulationThreadId(0);
+  RTTI::UnregisterReflectionModule();
+  StopSoftwareCommandBufferSystem();
+  QelCoreCleanup();
+  return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  Simrun::TSimrunOptions options;
+#ifdef QEL_SIMRUN_PROGRAM
+  options.Program = QEL_SIMRUN_PROGRAM;
+#endif
+  std::string error;
+  if (!Simrun::ParseSimrunOptions(arguments, options, error)) {
+    std::fprintf(stderr, "simrun: %s\n%s", error.c_str(), Simrun::SimrunUsage());
+    return 2;
+  }
+  return SimrunMain(options);
+}
