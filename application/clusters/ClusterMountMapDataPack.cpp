@@ -62,6 +62,7 @@ void TClusterMountMapDataPack::DoRun() {
   TClusterInitialisation::DoRun();
   TFileSystemComponentUnion *packs = nullptr;
   if (!PatchDirectory.IsEmpty()) {
+    // The patches of this pack's name for the build's revision; most maps have none.
     evector<TQelString<char>> names;
     names.push_back(DataPack.GetNameWithoutExtension());
     packs = FindDataPackPatches(PatchDirectory, names,
