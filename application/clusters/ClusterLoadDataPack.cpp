@@ -8,6 +8,9 @@
 #include "core/files/VirtualFileSystem.h"
 #include "reflection/rtti/ClassImplementation.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Qelvane {
 
 namespace {
@@ -56,9 +59,16 @@ void TClusterLoadDataPack::BeforeSubClustersRun() {
   if (files == nullptr) {
     return;
   }
+  // The list is a map: its aliases are taken in alias order, whatever the order of the data.
+  std::vector<const TDataPackList::value_type *> entries;
   for (const auto &entry : DataPackList) {
-    const TMountAliasToken alias = entry.first;
-    for (const TFileName &listed : entry.second) {
+    entries.push_back(&entry);
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto *a, const auto *b) { return a->first < b->first; });
+  for (const auto *entry : entries) {
+    const TMountAliasToken alias = entry->first;
+    for (const TFileName &listed : entry->second) {
       const TFileName name =
           listed.GetAlias().GetIndex() != 0 ? listed
                                             : listed.WithAlias(TVirtualFileSystem::GetProgDirAlias());

@@ -1,8 +1,8 @@
 #pragma once
 // The step that makes data packs available while its sub-clusters run: before them it opens the
-// packs listed per mount alias and puts each in front of the alias's union (a pack listed later
-// is searched first); after them it takes its packs out again and unmounts the aliases it
-// mounted itself. An alias already mounted keeps its component.
+// packs listed per mount alias (the aliases in alias order) and puts each in front of the alias's
+// union (a pack listed later is searched first); after them it takes its packs out again and
+// unmounts the aliases it mounted itself. An alias already mounted keeps its component.
 #include "application/clusters/ClusterInitialisationWithSubClusters.h"
 #include "core/math/QelVector.h"
 #include "core/runtime/FileName.h"
@@ -29,6 +29,7 @@ class TClusterLoadDataPack : public TClusterInitialisationWithSubClusters {
   // Removes and deletes the packs, then unmounts the aliases this step mounted.
   void AfterSubClustersRun() override;
 
+  // Mount alias -> packs; a map, read in alias order.
   TDataPackList DataPackList;
   bool UseDataPackInMemory = false;
   bool WithLoadingTick = false;

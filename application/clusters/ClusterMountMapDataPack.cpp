@@ -6,7 +6,6 @@
 #include "core/files/FileSystemComponentUnion.h"
 #include "core/files/VirtualFileSystem.h"
 #include "core/runtime/BuildStamp.h"
-#include "core/runtime/FileSystemConstants.h"
 #include "core/runtime/StringStreamable.h"
 #include "reflection/rtti/ClassImplementation.h"
 #include "reflection/rtti/Property.h"
@@ -21,8 +20,6 @@ namespace {
 constexpr std::int32_t kMountMapMissingPackLine = 23;
 // Map packs are read tolerantly: a damaged read is not a critical error of the file system.
 constexpr int kMountMapPackMode = FileOpenRead | FileOpenTolerant;
-// "dat" among the common data extensions.
-constexpr std::size_t kMountMapPackExtensionIndex = 10;
 
 void MountMapReportMissing(const TFileName &pack) {
   const TQelString<char> name = pack.ToString();
@@ -65,15 +62,11 @@ void TClusterMountMapDataPack::DoRun() {
   TClusterInitialisation::DoRun();
   TFileSystemComponentUnion *packs = nullptr;
   if (!PatchDirectory.IsEmpty()) {
-    // The patches of this pack's name for the build's revision; a missing one is no error.
-    TDataPackMountDescription description;
-    description.Directory = PatchDirectory;
-    description.Extension =
-        GetFileSystemConstants().DataExtensions[kMountMapPackExtensionIndex];
-    description.PackNames.push_back(DataPack.GetNameWithoutExtension());
-    description.Revision = TQelString<char>(std::to_string(GetBuildRevision()).c_str());
-    description.Optional = true;
-    packs = MountDataPacks(description, nullptr);
+    // The patches of this pack's name for the build's revision; most maps have none.
+    evector<TQelString<char>> names;
+    names.push_back(DataPack.GetNameWithoutExtension());
+    packs = FindDataPackPatches(PatchDirectory, names,
+                                TQelString<char>(std::to_string(GetBuildRevision()).c_str()));
   }
   if (packs == nullptr) {
     packs = new TFileSystemComponentUnion();

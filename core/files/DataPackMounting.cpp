@@ -4,6 +4,7 @@
 #include "core/files/FileSystemComponentUnion.h"
 #include "core/files/VirtualFileSystem.h"
 #include "core/runtime/FastHashMap.h"
+#include "core/runtime/FileSystemConstants.h"
 #include "core/runtime/MessageBox.h"
 #include "core/runtime/StringStreamable.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 // Room for the whole match and its three groups: PCRE takes three ints per substring.
 constexpr int kMatchOffsetCount = 12;
+// "dat", the extension of the game's data packs, among the common data extensions.
+constexpr std::size_t kDataPackExtensionIndex = 10;
 
 struct TNoCaseHash {
   std::uint32_t operator()(const TQelString<char> &text) const {
@@ -192,18 +195,18 @@ void MountChain(const TChain &chain, TFileSystemComponentUnion &packs) {
   }
 }
 
-} // namespace
-
-TFileSystemComponentUnion *MountDataPacks(const TDataPackMountDescription &description,
-                                          TFileSystemComponentUnion *packs) {
-  const TPackTable table = Discover(description);
-  if (table.empty()) {
-    return nullptr;
-  }
+// Mounts the chains of the description's names found in the table; a name with no pack at all is
+// reported when asked.
+TFileSystemComponentUnion *MountFoundDataPacks(const TPackTable &table,
+                                               const TDataPackMountDescription &description,
+                                               TFileSystemComponentUnion *packs,
+                                               bool reportMissingNames) {
   for (const TQelString<char> &name : description.PackNames) {
     const auto *revisions = table.Find(name);
     if (revisions == nullptr) {
-      ReportName("Unable to mount '%1' datapack. Missing ?", name, __LINE__);
+      if (reportMissingNames) {
+        ReportName("Unable to mount '%1' datapack. Missing ?", name, __LINE__);
+      }
       continue;
     }
     const auto *wanted = revisions->second.Find(description.Revision);
@@ -229,6 +232,30 @@ TFileSystemComponentUnion *MountDataPacks(const TDataPackMountDescription &descr
     MountChain(chain, *packs);
   }
   return packs;
+}
+
+} // namespace
+
+TFileSystemComponentUnion *MountDataPacks(const TDataPackMountDescription &description,
+                                          TFileSystemComponentUnion *packs) {
+  const TPackTable table = Discover(description);
+  if (table.empty()) {
+    return nullptr;
+  }
+  return MountFoundDataPacks(table, description, packs, true);
+}
+
+TFileSystemComponentUnion *FindDataPackPatches(const TFileName &directory,
+                                               const evector<TQelString<char>> &packNames,
+                                               const TQelString<char> &revision) {
+  TDataPackMountDescription description;
+  description.Directory = directory;
+  description.Extension = GetFileSystemConstants().DataExtensions[kDataPackExtensionIndex];
+  description.PackNames = packNames;
+  description.Revision = revision;
+  description.Optional = true;
+  const TPackTable table = Discover(description);
+  return table.empty() ? nullptr : MountFoundDataPacks(table, description, nullptr, false);
 }
 
 bool AddComponentToAlias(TMountAliasToken alias, TAbstractFileSystemComponent *pack) {

@@ -51,6 +51,13 @@ public:
 TFileSystemComponentUnion *MountDataPacks(const TDataPackMountDescription &description,
                                           TFileSystemComponentUnion *packs);
 
+// The patches of the named packs for the revision, found as MountDataPacks finds packs among the
+// data packs ("dat") of the folder, in one new union; null when none is found. A name, revision or
+// base without packs is no error: it is skipped silently (an unreadable pack is still reported).
+TFileSystemComponentUnion *FindDataPackPatches(const TFileName &directory,
+                                               const evector<TQelString<char>> &packNames,
+                                               const TQelString<char> &revision);
+
 // Puts the pack in front of the component mounted under the alias: into it when it is a union,
 // else into a new union that takes the old component's place and keeps it as second member.
 // False (the pack not taken) when nothing is mounted under the alias.

@@ -57,6 +57,12 @@ bool IsSingletonRegistered(const TSingletonBase *singleton);
 // Number of registered singletons (0 without a registry).
 std::size_t RegisteredSingletonCount();
 
+// Watches the singletons' lifetimes (diagnostics and tests): told after each registration and
+// each unregistration, outside the registry's lock, only while the registry exists.
+using TSingletonRegistryListener = void (*)(TSingletonBase *singleton, bool registered);
+// Installs the listener (null: none) and returns the previous one.
+TSingletonRegistryListener SetSingletonRegistryListener(TSingletonRegistryListener listener);
+
 template <class T, int N> class TSingleton : public TSingletonBase {
   static_assert(N == 0 || N == 1, "singleton kinds are 0 (owner-made) and 1 (made on first use)");
 

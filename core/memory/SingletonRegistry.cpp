@@ -13,6 +13,13 @@ struct TSingletonRegistry {
 };
 
 std::atomic<TSingletonRegistry *> Registry{nullptr};
+std::atomic<TSingletonRegistryListener> Listener{nullptr};
+
+void TellListener(TSingletonBase *singleton, bool registered) {
+  if (TSingletonRegistryListener listener = Listener.load(std::memory_order_acquire)) {
+    listener(singleton, registered);
+  }
+}
 
 } // namespace
 
@@ -27,8 +34,11 @@ void RegisterSingleton(TSingletonBase *singleton) {
   if (registry == nullptr) {
     return;
   }
-  TScopedLock lock(registry->Lock);
-  registry->Entries.push_back(singleton);
+  {
+    TScopedLock lock(registry->Lock);
+    registry->Entries.push_back(singleton);
+  }
+  TellListener(singleton, true);
 }
 
 void UnregisterSingleton(TSingletonBase *singleton) {
@@ -36,14 +46,19 @@ void UnregisterSingleton(TSingletonBase *singleton) {
   if (registry == nullptr) {
     return;
   }
-  TScopedLock lock(registry->Lock);
-  evector<TSingletonBase *> &entries = registry->Entries;
-  for (std::uint32_t i = 0; i < entries.size(); ++i) {
-    if (entries[i] == singleton) {
-      entries.EraseAt(i);
+  {
+    TScopedLock lock(registry->Lock);
+    evector<TSingletonBase *> &entries = registry->Entries;
+    std::uint32_t i = 0;
+    while (i < entries.size() && entries[i] != singleton) {
+      ++i;
+    }
+    if (i == entries.size()) {
       return;
     }
+    entries.EraseAt(i);
   }
+  TellListener(singleton, false);
 }
 
 void DestroySingletonRegistry() {
@@ -88,6 +103,10 @@ bool IsSingletonRegistered(const TSingletonBase *singleton) {
   }
   TScopedLock lock(registry->Lock);
   return registry->Entries.Contains(const_cast<TSingletonBase *>(singleton));
+}
+
+TSingletonRegistryListener SetSingletonRegistryListener(TSingletonRegistryListener listener) {
+  return Listener.exchange(listener, std::memory_order_acq_rel);
 }
 
 std::size_t RegisteredSingletonCount() {

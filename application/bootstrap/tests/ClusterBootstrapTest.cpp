@@ -7,6 +7,7 @@
 #include "application/clusters/DataOnlyClusters.h"
 #include "application/clusters/tests/StartupTestSupport.h"
 #include "core/commandbuffers/ASAPCallQueue.h"
+#include "core/memory/Singleton.h"
 #include "core/runtime/BuildStamp.h"
 #include "core/runtime/FastHashMap.h"
 #include "core/runtime/NamedCallBackManager.h"
@@ -155,6 +156,74 @@ TEST(ClusterBootstrapHooks, ModulesStartInTableOrderAndStopInReverse) {
   EXPECT_TRUE(BootstrapNoRegistryExists());
   EXPECT_FALSE(IsModuleStarted(EModuleSlot::NetworkEngine));
   EXPECT_FALSE(IsModuleStarted(EModuleSlot::ToleratedClassNames));
+}
+
+namespace BootstrapTest {
+
+// Notes in the journal when one of the bootstrap's registries comes ("+name") or goes ("-name"),
+// as the singleton registry tells it; other singletons are not noted.
+template <class T> bool BootstrapIsInstance(Meta::TSingletonBase *singleton) {
+  T *instance = T::GetInstance();
+  return instance != nullptr && static_cast<Meta::TSingletonBase *>(instance) == singleton;
+}
+
+void BootstrapRecordRegistry(Meta::TSingletonBase *singleton, bool registered) {
+  const char *name = nullptr;
+  if (BootstrapIsInstance<TNamedCallBackWithParameterManager<float>>(singleton)) {
+    name = "float";
+  } else if (BootstrapIsInstance<TNamedCallBackWithParameterManager<int>>(singleton)) {
+    name = "int";
+  } else if (BootstrapIsInstance<TNamedCallBackWithParameterManager<TBootstrapValueMap>>(
+                 singleton)) {
+    name = "map";
+  } else if (BootstrapIsInstance<TNamedCallBackWithParameterManager<const TFileName &>>(
+                 singleton)) {
+    name = "file";
+  } else if (BootstrapIsInstance<TValueBlockFastTokenHelper>(singleton)) {
+    name = "tokens";
+  } else if (BootstrapIsInstance<TNamedCallBackManager>(singleton)) {
+    name = "callbacks";
+  }
+  if (name != nullptr) {
+    BootstrapJournal() += (registered ? "+" : "-") + std::string(name) + " ";
+  }
+}
+
+// Listens to the singleton registry for one test.
+class RecordingRegistries {
+public:
+  RecordingRegistries() : Previous(Meta::SetSingletonRegistryListener(&BootstrapRecordRegistry)) {}
+  ~RecordingRegistries() { Meta::SetSingletonRegistryListener(Previous); }
+
+private:
+  Meta::TSingletonRegistryListener Previous;
+};
+
+} // namespace BootstrapTest
+
+TEST(ClusterBootstrapHooks, RegistriesComeAfterTheModulesAndGoBeforeThemInReverse) {
+  BootstrapJournal().clear();
+  BootstrapTest::RecordingHooks recording;
+  BootstrapTest::RecordingRegistries registries;
+  ASSERT_TRUE(BootstrapNoRegistryExists());
+  std::string construction;
+  {
+    TClusterBootstrap bootstrap(BootstrapFiles({"ClusterBootstrapGame.ndf"}), false,
+                                TClusterBootstrap::NormalMode);
+    construction = BootstrapJournal();
+    BootstrapJournal().clear();
+  }
+  std::string expectedConstruction;
+  for (int slot = 1; slot <= 25; ++slot) {
+    expectedConstruction += "s" + std::to_string(slot) + " ";
+  }
+  expectedConstruction += "+float +int +map +file +tokens +callbacks ";
+  std::string expectedDestruction = "-callbacks -tokens -file -map -int -float ";
+  for (int slot = 23; slot >= 1; --slot) {
+    expectedDestruction += "x" + std::to_string(slot) + " ";
+  }
+  EXPECT_EQ(construction, expectedConstruction);
+  EXPECT_EQ(BootstrapJournal(), expectedDestruction);
 }
 
 TEST(ClusterBootstrapHooks, EmptySlotsAreSkippedAndTheRealHooksUndoOnlyWhatTheyMade) {

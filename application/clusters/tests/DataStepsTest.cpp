@@ -4,6 +4,7 @@
 #include "application/clusters/tests/ClusterTestClasses.h"
 #include "application/clusters/tests/StartupTestSupport.h"
 #include "core/files/FileSystemComponentUnion.h"
+#include "core/runtime/BuildStamp.h"
 #include "core/runtime/Exception.h"
 #include "core/runtime/NamedCallBackManager.h"
 #include "core/runtime/VirtualNamedCallback.h"
@@ -215,6 +216,30 @@ TEST_F(DataStepsFixture, DataPacksServeOnlyWhileTheSubClustersRunTheLastListedFi
   EXPECT_EQ(Boxes.Count(), 0u);
 }
 
+TEST_F(DataStepsFixture, TheListsAliasesAreMountedInAliasOrder) {
+  ASSERT_TRUE(temporary_.WriteFile("zulu.dat", PackWith("same.txt", "from zulu")));
+  ASSERT_TRUE(temporary_.WriteFile("alpha.dat", PackWith("same.txt", "from alpha")));
+  refptr<TClusterLoadDataPack> step(new TClusterLoadDataPack());
+  evector<TFileName> zulu;
+  zulu.push_back(TFileName("ProgDir:zulu.dat"));
+  evector<TFileName> alpha;
+  alpha.push_back(TFileName("ProgDir:alpha.dat"));
+  step->DataPackList.push_back({TMountAliasToken("DataStepsZulu"), zulu});
+  step->DataPackList.push_back({TMountAliasToken("DataStepsAlpha"), alpha});
+  // A name without alias is served by the first mount that has it.
+  refptr<ClusterTest::TLoggingCluster> reader(new ClusterTest::TLoggingCluster());
+  std::string seen;
+  reader->RunFailure = [&seen] { seen = ReadThroughFileSystem("same.txt"); };
+  step->AddSubCluster(reader.Get());
+  step->Run();
+  EXPECT_EQ(seen, "from alpha");
+  for (const char *alias : {"DataStepsZulu", "DataStepsAlpha"}) {
+    EXPECT_EQ(TVirtualFileSystem::GetInstance()->FindComponent(TMountAliasToken(alias)), nullptr)
+        << alias;
+  }
+  step->CleanUp();
+}
+
 TEST_F(DataStepsFixture, AnAliasAlreadyMountedKeepsItsComponent) {
   ASSERT_TRUE(temporary_.WriteFile("a.dat", PackWith("packed.txt", "packed")));
   auto *base = new TFileSystemComponentUnion();
@@ -294,6 +319,36 @@ TEST_F(DataStepsFixture, AMapPackIsMountedUntilTheCleanUpAndAMissingOneIsReporte
   EXPECT_NE(TVirtualFileSystem::GetInstance()->FindComponent(TMountAliasToken("DataStepsMap")),
             nullptr);
   step->CleanUp();
+}
+
+TEST_F(DataStepsFixture, TheMapsPatchesForTheBuildAreSearchedBeforeItsPack) {
+  const std::string revision = std::to_string(GetBuildRevision());
+  const std::string earlier = std::to_string(GetBuildRevision() - 1);
+  TestSupport::DataPackWriter map;
+  map.AddFile("terrain.txt", "hills");
+  map.AddFile("units.txt", "tanks");
+  ASSERT_TRUE(temporary_.WriteFile("Maps/m1.dat", map.Build()));
+  ASSERT_TRUE(temporary_.WriteFile("Patches/" + earlier + "/" + revision + "/m1.dat",
+                                   PackWith("terrain.txt", "patched hills")));
+  // Patches of another map and of another revision are no concern of this one.
+  ASSERT_TRUE(temporary_.WriteFile("Patches/" + earlier + "/" + revision + "/m2.dat",
+                                   PackWith("terrain.txt", "other map")));
+  refptr<TClusterMountMapDataPack> step(new TClusterMountMapDataPack());
+  step->SetMountingPointName(TQelString<char>("DataStepsPatchedMap"));
+  step->DataPack = TFileName("ProgDir:Maps/m1.dat");
+  step->PatchDirectory = TFileName("ProgDir:Patches");
+  step->Run();
+  EXPECT_EQ(ReadThroughFileSystem("DataStepsPatchedMap:terrain.txt"), "patched hills");
+  EXPECT_EQ(ReadThroughFileSystem("DataStepsPatchedMap:units.txt"), "tanks");
+  step->CleanUp();
+
+  // A map that no patch names mounts its pack alone, without a report.
+  ASSERT_TRUE(temporary_.WriteFile("Maps/m3.dat", PackWith("terrain.txt", "plains")));
+  step->DataPack = TFileName("ProgDir:Maps/m3.dat");
+  step->Run();
+  EXPECT_EQ(ReadThroughFileSystem("DataStepsPatchedMap:terrain.txt"), "plains");
+  step->CleanUp();
+  EXPECT_EQ(Boxes.Count(), 0u);
 }
 
 } // namespace Qelvane

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Qelvane {
 
@@ -84,6 +86,45 @@ TEST_F(DirectoryManagerFixture, WithoutPacksEveryAliasIsAnEmptyUnion) {
   ASSERT_TRUE(temporary_.WriteFile("loose.txt", "loose"));
   EXPECT_EQ(ReadThroughFileSystem("ProgDir:loose.txt"), "loose");
   step->CleanUp();
+  EXPECT_EQ(TVirtualFileSystem::GetInstance(), nullptr);
+}
+
+namespace {
+
+// Takes the place of what is mounted under an alias and notes the alias in the log when the file
+// system deletes it (at its unmounting, or with the file system).
+class DirectoryManagerDeletionWitness : public TFileSystemComponentUnion {
+public:
+  DirectoryManagerDeletionWitness(std::string alias, std::vector<std::string> &log)
+      : Alias(std::move(alias)), Log(log) {}
+  ~DirectoryManagerDeletionWitness() override { Log.push_back(Alias); }
+
+private:
+  std::string Alias;
+  std::vector<std::string> &Log;
+};
+
+} // namespace
+
+TEST_F(DirectoryManagerFixture, CleanUpUnmountsItsAliasesInOrderBeforeTheFileSystemGoes) {
+  WritePack("ZZ_PlovarNotPatchableWin", "GenPlovar\\base.txt", "plovar");
+  refptr<TClusterInitialisationDirectoryManager> step = MakeStep();
+  step->Run();
+  TVirtualFileSystem *files = TVirtualFileSystem::GetInstance();
+  ASSERT_NE(files, nullptr);
+  std::vector<std::string> deleted;
+  for (const char *alias : {"ProgDir", "PlovarPackNotPatchable", "PlovarPackPatchable", "Plovar",
+                            "DataDir", "ZZ", "GameData", "MapDat"}) {
+    auto *witness = new DirectoryManagerDeletionWitness(alias, deleted);
+    TAbstractFileSystemComponent *mounted = files->ReplaceMount(TMountAliasToken(alias), witness);
+    ASSERT_NE(mounted, nullptr) << alias;
+    witness->Add(mounted);
+  }
+  step->CleanUp();
+  // The four unmounted aliases first, then the rest in mount order with the file system.
+  EXPECT_EQ(deleted, (std::vector<std::string>{"ZZ", "DataDir", "Plovar", "ProgDir",
+                                               "PlovarPackNotPatchable", "PlovarPackPatchable",
+                                               "GameData", "MapDat"}));
   EXPECT_EQ(TVirtualFileSystem::GetInstance(), nullptr);
 }
 

@@ -180,6 +180,30 @@ TEST_F(DataPackMountingTest, RevisionGraphsMountTheShortestChainToABase) {
   }
 }
 
+TEST_F(DataPackMountingTest, PatchesAreFoundAmongTheDataPacksWithoutReportingWhatIsMissing) {
+  WritePack("Patches/10/11/MapA.dat", "a 11");
+  WritePack("Patches/11/12/MapA.dat", "a 12");
+  WritePack("Patches/11/12/MapA.edat", "not a data pack");
+  WritePack("Patches/11/12/MapB.dat", "b 12");
+  const TFileName folder("ProgDir:Patches");
+  const auto find = [&folder](std::initializer_list<const char *> names, const char *revision) {
+    evector<TQelString<char>> packNames;
+    for (const char *name : names) {
+      packNames.push_back(name);
+    }
+    return std::unique_ptr<TFileSystemComponentUnion>(
+        FindDataPackPatches(folder, packNames, TQelString<char>(revision)));
+  };
+  // The chain of patches has no base: the patches found are the answer.
+  EXPECT_EQ(Order(find({"MapA"}, "12").get()), (std::vector<std::string>{"a 12", "a 11"}));
+  EXPECT_EQ(Order(find({"MapC", "MapB"}, "12").get()), std::vector<std::string>{"b 12"});
+  EXPECT_EQ(find({"MapC"}, "12"), nullptr) << "a map without patches";
+  EXPECT_EQ(find({"MapA"}, "13"), nullptr) << "no patch for the revision";
+  EXPECT_EQ(FindDataPackPatches(TFileName("ProgDir:NoPatches"), {}, TQelString<char>("12")),
+            nullptr);
+  EXPECT_EQ(boxes_.Count(), 0u) << BoxTexts(boxes_);
+}
+
 TEST_F(DataPackMountingTest, RevisionsAndNamesIgnoreCase) {
   WritePack("Packs/1A/zz_win.edat", "base 1a");
   WritePack("Packs/1A/2B/ZZ_WIN.edat", "patch 2b");

@@ -52,6 +52,29 @@ TEST(Singleton, OwnerMadeSingletonIsPublishedAndRegisteredWhileItLives) {
   EXPECT_FALSE(Meta::IsSingletonRegistered(manager));
 }
 
+// What the registry listener was told, in order.
+std::vector<std::pair<const Meta::TSingletonBase *, bool>> SingletonListenerLog;
+
+void SingletonListenerRecord(Meta::TSingletonBase *singleton, bool registered) {
+  SingletonListenerLog.emplace_back(singleton, registered);
+}
+
+TEST(Singleton, TheListenerIsToldOfEachRegistrationAndUnregistration) {
+  Meta::CreateSingletonRegistry();
+  SingletonListenerLog.clear();
+  ASSERT_EQ(Meta::SetSingletonRegistryListener(&SingletonListenerRecord), nullptr);
+  TOwnerMadeManager *manager = new TOwnerMadeManager();
+  const Meta::TSingletonBase *managerBase = manager;
+  int unknown = 0;
+  Meta::UnregisterSingleton(reinterpret_cast<Meta::TSingletonBase *>(&unknown)); // no news
+  delete manager;
+  EXPECT_EQ(Meta::SetSingletonRegistryListener(nullptr), &SingletonListenerRecord);
+  delete new TOwnerMadeManager(); // nobody listens any more
+  using TEvent = std::pair<const Meta::TSingletonBase *, bool>;
+  EXPECT_EQ(SingletonListenerLog,
+            (std::vector<TEvent>{{managerBase, true}, {managerBase, false}}));
+}
+
 class TRacedSingleton : public TSingleton<TRacedSingleton, 1> {
 public:
   static inline std::atomic<int> Constructions{0};
