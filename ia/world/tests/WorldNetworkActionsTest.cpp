@@ -209,7 +209,9 @@ TEST(WorldActionsSurrender, ReachesTheWorldWhichRedoesTheDeckOnlyForAnAllyInMult
     auto owned = std::make_unique<WorldActionsNeighbours>();
     WorldActionsNeighbours &neighbours = *owned;
     neighbours.GameMode = c.GameMode;
-    WorldActionsScriptWorld world(std::move(owned));
+    // Sides are made once the world is there (they take their ids from it) and outlive it.
+    auto owner = std::make_unique<WorldActionsScriptWorld>(std::move(owned));
+    WorldActionsScriptWorld &world = *owner;
     TTeam local(1), ally(2), enemy(3);
     local.SetCoalition(1);
     ally.SetCoalition(1);
@@ -232,6 +234,7 @@ TEST(WorldActionsSurrender, ReachesTheWorldWhichRedoesTheDeckOnlyForAnAllyInMult
     EXPECT_EQ(world.Surrenders[0], (std::pair<TTeam *, std::uint8_t>{side, 1}));
     EXPECT_EQ(neighbours.DeckRatioComputations, c.DeckChanges ? 1 : 0);
     EXPECT_EQ(world.HudUpdates, c.DeckChanges ? 1 : 0);
+    owner.reset();
   }
   SetSimulationThreadId(0);
   SetGameType(0);
