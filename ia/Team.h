@@ -1,11 +1,13 @@
-// A side of the battle. Messages and saves name a team by pointer in memory and by its saveable
-// id on disk; dispatch trees order teams by their number, never by address, so the delivery order
-// is the same on every machine. Team code enters its teams in the world's saveable database.
+// A side of the battle. Messages and saves name a team by pointer in memory and by its networkable
+// id on disk and on the wire; dispatch trees order teams by their number, never by address, so the
+// delivery order is the same on every machine. A side enters the world's networkable database when
+// it is made (player commands find it there), so the world must exist before its sides.
 // A side is killable: the world holds it in its side lists and forgets it when it dies.
 #pragma once
 
 #include "core/memory/Killable.h"
-#include "ia/data/AbstractSaveable.h"
+#include "ia/data/Networkable.h"
+#include "ia/teams/TeamStats.h"
 
 #include <cstdint>
 
@@ -21,12 +23,15 @@ public:
   virtual void OnLocalSideChanged(TTeam *localSide) = 0;
 };
 
-class TTeam : public TAbstractSaveable, public TKillable {
+class TTeam : public TNetworkable {
 public:
   // The state of a side that still plays.
   static constexpr std::int32_t kStateActive = 6;
 
-  explicit TTeam(std::int32_t teamNumber = 0) : TeamNumber(teamNumber) {}
+  // A side with a new networkable id (none while no world exists).
+  explicit TTeam(std::int32_t teamNumber = 0) : TNetworkable(true), TeamNumber(teamNumber) {}
+
+  const char *GetDebugName() const override { return "TTeam"; }
 
   std::int32_t GetTeamNumber() const { return TeamNumber; }
   void SetTeamNumber(std::int32_t teamNumber) { TeamNumber = teamNumber; }
@@ -42,6 +47,9 @@ public:
   // The player option committed for this side.
   std::int32_t GetPlayerOption() const { return PlayerOption; }
   void SetPlayerOption(std::int32_t option) { PlayerOption = option; }
+  // The side's match statistics; never null.
+  TTeamStats *GetBookkeeping() { return &Bookkeeping; }
+  const TTeamStats *GetBookkeeping() const { return &Bookkeeping; }
   // Not owned; null when no interface follows the side.
   ITeamPlayerListener *GetPlayerListener() const { return PlayerListener; }
   void SetPlayerListener(ITeamPlayerListener *listener) { PlayerListener = listener; }
@@ -53,6 +61,7 @@ private:
   std::int32_t ColourIndex = 0;
   std::int32_t PlayerOption = 0;
   ITeamPlayerListener *PlayerListener = nullptr;
+  TTeamStats Bookkeeping;
 };
 
 } // namespace Qelvane::IA

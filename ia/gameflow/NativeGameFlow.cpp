@@ -14,18 +14,28 @@ namespace {
 constexpr double kFlowTickSeconds = double(TWorld::kTickSeconds);
 constexpr double kFlowTickSlack = 1e-6;
 
+// The queue the flow creates, null when one exists already.
+TSynchronisationQueue *OpenFlowQueue(TSynchronisationTimeSource &timeSource) {
+  if (TSynchronisationQueue::GetInstance() != nullptr) {
+    return nullptr;
+  }
+  TSynchronisationQueue *queue = TSynchronisationQueue::CreateQueue(TWorld::kTickSeconds);
+  queue->SetTimeSource(&timeSource);
+  return queue;
+}
+
+std::unique_ptr<TWorld> CreateFlowWorld(std::unique_ptr<TWorldNeighbours> neighbours) {
+  SetGameType(kGameTypeKordane);
+  return std::make_unique<TWorld>(std::move(neighbours));
+}
+
 } // namespace
 
-TNativeGameFlow::TNativeGameFlow(std::uint64_t seed)
-    : Sides{TTeam(kFirstSide), TTeam(kSecondSide)},
+TNativeGameFlow::TNativeGameFlow(std::uint64_t seed, std::unique_ptr<TWorldNeighbours> neighbours)
+    : OwnedQueue(OpenFlowQueue(TimeSource)), World(CreateFlowWorld(std::move(neighbours))),
+      Sides{TTeam(kFirstSide), TTeam(kSecondSide)},
       SpecialSides{TTeam(kSurrenderedSide), TTeam(kNeutralSide), TTeam(kEnemyWithAllSide),
                    TTeam(kAlliedWithAllSide)} {
-  SetGameType(kGameTypeKordane);
-  if (TSynchronisationQueue::GetInstance() == nullptr) {
-    OwnedQueue = TSynchronisationQueue::CreateQueue(TWorld::kTickSeconds);
-    OwnedQueue->SetTimeSource(&TimeSource);
-  }
-  World = std::make_unique<TWorld>();
   World->SetSeed(seed);
   for (std::int32_t i = 0; i < 2; ++i) {
     Sides[i].SetCoalition(i + 1);

@@ -16,6 +16,7 @@
 namespace Qelvane::IA {
 
 class TWorld;
+class TWorldNeighbours;
 
 class TNativeGameFlow {
 public:
@@ -28,9 +29,11 @@ public:
   static constexpr std::int32_t kEnemyWithAllSide = 30;
   static constexpr std::int32_t kAlliedWithAllSide = 31;
 
-  // Sets the game type, creates the synchronisation queue (when none exists) and the world,
-  // seeds it and enters the sides; the first side is the local player's.
-  explicit TNativeGameFlow(std::uint64_t seed);
+  // Sets the game type, creates the synchronisation queue (when none exists) and the world with
+  // its neighbours (null: the defaults), seeds it, then makes the sides (so that they enter its
+  // networkable database) and enters them; the first side is the local player's.
+  explicit TNativeGameFlow(std::uint64_t seed,
+                           std::unique_ptr<TWorldNeighbours> neighbours = nullptr);
   // Destroys the world, then the sides and the queue it created.
   ~TNativeGameFlow();
   TNativeGameFlow(const TNativeGameFlow &) = delete;
@@ -43,6 +46,8 @@ public:
   void Tick();
 
   TWorld &GetWorld() { return *World; }
+  // The playing sides, first and second.
+  TTeam &GetSide(std::uint32_t index) { return Sides[index]; }
   // Most items the synchronisation lists held after a hand-over so far.
   std::uint32_t GetMostPendingItems() const { return MostPendingItems; }
 
@@ -59,9 +64,10 @@ private:
 
   TFlowTimeSource TimeSource;
   TSynchronisationQueue *OwnedQueue = nullptr;
+  std::unique_ptr<TWorld> World;
+  // Made after the world, whose database gives them their ids.
   TTeam Sides[2];
   TTeam SpecialSides[4];
-  std::unique_ptr<TWorld> World;
   double PendingSeconds = 0.0;
   std::uint32_t FrameCount = 0;
   std::uint32_t MostPendingItems = 0;

@@ -23,6 +23,10 @@
 namespace Qelvane::IA {
 namespace {
 
+// The launch information's multiplayer game modes, the only ones in which an ally's surrender
+// changes the local deck.
+constexpr std::int32_t kFirstMultiplayerMode = 2;
+constexpr std::int32_t kLastMultiplayerMode = 4;
 // The data object whose floor answers the ground heights.
 constexpr const char *kDefaultWorldName = "$/M3D/Scene/DefaultWorld";
 // A full turn and a half turn in single precision, as the ring's angle is computed.
@@ -367,6 +371,19 @@ void TWorld::ForgetSide(TTeam *side) {
   if (CampDuJoueur == side) {
     CampDuJoueur = nullptr;
   }
+}
+
+void TWorld::PlayerSurrender(TTeam *side, std::uint8_t) {
+  if (!IsKordane() || side == nullptr || CampDuJoueur == nullptr || side == CampDuJoueur ||
+      Replay || !Neighbours->AreTeamsAllied(*side, *CampDuJoueur)) {
+    return;
+  }
+  const std::int32_t mode = Neighbours->GetLaunchGameMode();
+  if (mode < kFirstMultiplayerMode || mode > kLastMultiplayerMode) {
+    return;
+  }
+  Neighbours->RecomputeDeckRatio();
+  HudUpdateMenu();
 }
 
 void TWorld::SetCampDuJoueur(TTeam *side) {

@@ -155,6 +155,17 @@ public:
   TTeam *GetCampDuJoueur() const { return CampDuJoueur; }
   // Sides whose state is active.
   std::uint32_t GetActiveSideCount() const;
+  // A side gave up (the player command's effect). The base acts for the tactical game type only:
+  // when an ally of the local side (not the local side itself) gives up in a multiplayer game
+  // that is not a replay, the local deck's ratio is recomputed and the HUD menu refreshed.
+  // Script worlds replace it.
+  virtual void PlayerSurrender(TTeam *side, std::uint8_t flag);
+  // The HUD's menu is refreshed; the script world forwards it, the base does nothing.
+  virtual void HudUpdateMenu() {}
+
+  // --- Game phases ---
+  // The kind of the current game phase; 0 when there is none.
+  std::int32_t GetCurrentGamePhaseType() const { return Neighbours->GetCurrentGamePhaseType(); }
 
   // --- Flags ---
   bool IsReplay() const { return Replay; }

@@ -9,13 +9,13 @@
 
 #include "core/runtime/Vector.h"
 #include "ia/ModularUnitId.h"
+#include "ia/Team.h"
 
 #include <cstdint>
 #include <initializer_list>
 
 namespace Qelvane::IA {
 
-class TTeam;
 class TModuleInstance;
 struct TIACreateUniteMessage;
 
@@ -303,6 +303,19 @@ public:
   }
   // The local side's deck is set up again.
   virtual void SetUpLocalDeck() { Note("Decks.SetUpLocalDeck"); }
+  // The local deck's ratio is computed again from the players' values.
+  virtual void RecomputeDeckRatio() { Note("Decks.RecomputeRatio"); }
+  // Whether two sides are allied; until the alliance table exists, sides of one coalition are.
+  virtual bool AreTeamsAllied(const TTeam &first, const TTeam &second) const {
+    return first.GetCoalition() == second.GetCoalition();
+  }
+  // The game mode of the launch information (2 to 4 are the multiplayer modes); 0 until the
+  // launch information exists.
+  virtual std::int32_t GetLaunchGameMode() const { return 0; }
+
+  // --- Game phases ---
+  // The kind of the game-phase manager's current phase; 0 when there is none (no manager yet).
+  virtual std::int32_t GetCurrentGamePhaseType() const { return 0; }
 
 protected:
   void Note(const char *call) {

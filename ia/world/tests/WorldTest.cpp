@@ -2,11 +2,15 @@
 // tick entries with their task tables, script tasks and timed items, and the order of its calls
 // into the services around it.
 #include "core3d/world/World3D.h"
+#include "core/files/MemoryStream.h"
+#include "core/runtime/FileName.h"
 #include "core3d/world/tests/FloorTestSupport.h"
 #include "ia/Team.h"
 #include "ia/world/TaskIA.h"
 #include "ia/world/TaskIA_Python.h"
 #include "ia/world/tests/WorldTestSupport.h"
+#include "reflection/ndf/LoadNdfBin.h"
+#include "reflection/ndf/NdfBinWriter.h"
 #include "reflection/ndf/NdfDatabase.h"
 #include "reflection/ndf/NdfName.h"
 
@@ -67,6 +71,26 @@ TEST(WorldRandom, RingPositionStaysInsideTheMap) {
   }
 }
 
+// A flat floor from data: "Min" and "Max" as given, written as NDF binary and loaded back, so
+// that the floor is set up as game data sets it up.
+refptr<TWorldFloorFlat> WorldTestFlatFloor(const Vector3 &min, const Vector3 &max) {
+  refptr<TWorldFloorFlat> source = Core3dTest::NewObject<TWorldFloorFlat>();
+  source->Min = min;
+  source->Max = max;
+  evector<refptr<RTTI::TBaseClass>> objects;
+  objects.push_back(refptr<RTTI::TBaseClass>(source.Get()));
+  TNdfBinWriter writer;
+  writer.AddObjects(objects);
+  refptr<TMemoryStream> stream(new TMemoryStream());
+  writer.Write(*stream, false);
+  stream->SetPosition(0);
+  evector<refptr<RTTI::TBaseClass>> loaded;
+  EXPECT_TRUE(LoadNdfBinStream(loaded, *stream, TFileName("floor.ndfbin")));
+  return loaded.size() == 1
+             ? refptr<TWorldFloorFlat>(static_cast<TWorldFloorFlat *>(loaded[0].Get()))
+             : refptr<TWorldFloorFlat>();
+}
+
 class WorldGround : public testing::Test {
 protected:
   void SetUp() override {
@@ -85,7 +109,7 @@ protected:
   // The new ground replaces the old one in the world before the old one goes.
   void SetGround(float height) {
     refptr<TWorldFloorFlat> floor =
-        Core3dTest::LoadFlatFloor(Vector3{0, 0, height}, Vector3{51200, 51200, height});
+        WorldTestFlatFloor(Vector3{0, 0, height}, Vector3{51200, 51200, height});
     ASSERT_NE(floor, nullptr);
     World3D->RegisterFloor(floor.Get());
     Floor = floor;

@@ -2,6 +2,7 @@
 // transfers and the meetings with the strategic-AI threads.
 #include "ia/Team.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
+#include "ia/settlement/SimulationMessages.h"
 #include "ia/world/StrategicAIThreadManager.h"
 #include "ia/world/WorldTickEnd.h"
 #include "ia/world/tests/WorldTestSupport.h"
