@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace Qelvane::Evaluable {
@@ -28,6 +29,9 @@ public:
   // Blocks start on this boundary: results copy plain values with aligned 16-byte moves.
   static constexpr std::uint32_t BlockAlignment = 16;
 
+  // Processor cache line: the size of an entry.
+  static constexpr std::size_t EntryLineSize = 64;
+
   // One block of a size class and the result it serves.
   struct TEntry {
     TEntry *Next = nullptr;
@@ -35,9 +39,13 @@ public:
     std::uint32_t SizeClass = 0;
     std::uint32_t Capacity = 0;
     void *Block = nullptr;
+    // Fills the entry to a cache line (the entry pool's chunks start on one): entries move between
+    // threads, and neighbours written by two threads would bounce their shared line between them.
+    unsigned char LinePadding[EntryLineSize - 3 * sizeof(void *) - 2 * sizeof(std::uint32_t)];
 
     QEL_EVALUABLE_POOL_ALLOCATION(sizeof(TEntry), ::Qelvane::TPoolAllocation<TEntry>)
   };
+  static_assert(sizeof(TEntry) == EntryLineSize, "an entry fills exactly one cache line");
 
   // The size class and capacity of a request.
   struct TSizeClass {
