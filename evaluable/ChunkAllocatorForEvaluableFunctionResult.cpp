@@ -16,8 +16,8 @@ namespace Qelvane::Evaluable {
 
 using TChunkAllocator = TChunkAllocatorForEvaluableFunctionResult;
 
-// The class lists a thread keeps, its two shares of the totals and its place in the registry.
-// Only its thread touches the lists and writes the shares, except the registry-locked detach
+// The class lists a thread keeps, its share of the bytes in use and its place in the registry.
+// Only its thread touches the lists and writes the share, except the registry-locked detach
 // (thread end, allocator destruction, where no other call may run on the allocator any more).
 struct TChunkAllocator::TThreadCache {
   // A stack of free entries of one class, linked through their next fields.

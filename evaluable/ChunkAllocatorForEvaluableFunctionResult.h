@@ -91,7 +91,7 @@ public:
   // exactness as GetBytesInUse.
   std::int64_t GetBytesFree() const;
 
-  // A thread's own free entries and its share of the two totals (defined with the allocator).
+  // A thread's own free entries and its share of the bytes in use (defined with the allocator).
   struct TThreadCache;
 
 private:
