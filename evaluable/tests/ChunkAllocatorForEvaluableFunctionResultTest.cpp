@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Qelvane::Evaluable {
@@ -109,6 +112,159 @@ TEST_F(ChunkAllocator, ShutdownGivesBackEveryBlockAndEntry) {
     Allocator->Release(entry->Owner, entry);
   }
   // TearDown destroys the allocator and checks the count is back where it started.
+}
+
+TEST_F(ChunkAllocator, EntriesReleasedPastTheThreadCacheComeBackWithoutNewBlocks) {
+  // Far more entries of one class than a thread keeps, so releasing them sends batches to the
+  // shared list and acquiring them again fetches batches back.
+  constexpr std::size_t EntryCount = 300;
+  std::vector<TChunkAllocator::TEntry *> first;
+  for (std::size_t i = 0; i < EntryCount; ++i) {
+    first.push_back(Allocator->Acquire(64, Owner(i + 1), nullptr));
+  }
+  const std::int64_t counted = GetEvaluableMemoryBytes();
+  for (TChunkAllocator::TEntry *entry : first) {
+    Allocator->Release(entry->Owner, entry);
+  }
+  EXPECT_EQ(Allocator->GetBytesInUse(), 0);
+  EXPECT_EQ(Allocator->GetBytesFree(), std::int64_t(EntryCount) * 64);
+  // The entry released last is still the first to come back.
+  EXPECT_EQ(Allocator->Acquire(64, Owner(1), nullptr), first.back());
+  std::vector<TChunkAllocator::TEntry *> second{first.back()};
+  for (std::size_t i = 1; i < EntryCount; ++i) {
+    second.push_back(Allocator->Acquire(50, Owner(i + 1), nullptr));
+    EXPECT_EQ(second.back()->Owner, Owner(i + 1));
+  }
+  EXPECT_EQ(GetEvaluableMemoryBytes(), counted);
+  EXPECT_EQ(Allocator->GetBytesInUse(), std::int64_t(EntryCount) * 64);
+  EXPECT_EQ(Allocator->GetBytesFree(), 0);
+  std::sort(first.begin(), first.end());
+  std::sort(second.begin(), second.end());
+  EXPECT_EQ(first, second);
+  for (TChunkAllocator::TEntry *entry : second) {
+    Allocator->Release(entry->Owner, entry);
+  }
+}
+
+// A worker thread that runs steps on request and stays alive between them.
+class ChunkAllocatorWorker {
+public:
+  ChunkAllocatorWorker() : Thread([this] { Run(); }) {}
+  ~ChunkAllocatorWorker() {
+    Do(nullptr);
+    Thread.join();
+  }
+  // Runs step on the worker and waits for it; a null step ends the worker.
+  template <class F> void Do(F &&step) {
+    std::function<void()> work(std::forward<F>(step));
+    Step.store(&work, std::memory_order_release);
+    while (Step.load(std::memory_order_acquire) != nullptr) {
+      std::this_thread::yield();
+    }
+  }
+
+private:
+  void Run() {
+    for (;;) {
+      std::function<void()> *work;
+      while ((work = Step.load(std::memory_order_acquire)) == nullptr) {
+        std::this_thread::yield();
+      }
+      const bool end = !*work;
+      if (!end) {
+        (*work)();
+      }
+      Step.store(nullptr, std::memory_order_release);
+      if (end) {
+        return;
+      }
+    }
+  }
+
+  std::atomic<std::function<void()> *> Step{nullptr};
+  std::thread Thread;
+};
+
+TEST_F(ChunkAllocator, TotalsCountWhatLiveThreadsAcquiredAndReleased) {
+  ChunkAllocatorWorker worker;
+  TChunkAllocator::TEntry *entries[3] = {};
+  worker.Do([&] {
+    entries[0] = Allocator->Acquire(20, Owner(1), nullptr);
+    entries[1] = Allocator->Acquire(100, Owner(2), nullptr);
+    entries[2] = Allocator->Acquire(1000, Owner(3), nullptr);
+  });
+  // 24 + 128 + 1024: the worker's acquisitions count while it lives on.
+  EXPECT_EQ(Allocator->GetBytesInUse(), 1176);
+  EXPECT_EQ(Allocator->GetBytesFree(), 0);
+  // Released here, acquired there: the totals still add up.
+  Allocator->Release(Owner(1), entries[0]);
+  Allocator->Release(Owner(3), entries[2]);
+  EXPECT_EQ(Allocator->GetBytesInUse(), 128);
+  EXPECT_EQ(Allocator->GetBytesFree(), 1048);
+  worker.Do([&] { Allocator->Release(Owner(2), entries[1]); });
+  EXPECT_EQ(Allocator->GetBytesInUse(), 0);
+  EXPECT_EQ(Allocator->GetBytesFree(), 1176);
+}
+
+TEST_F(ChunkAllocator, EndingThreadGivesItsFreeEntriesBack) {
+  TChunkAllocator::TEntry *released = nullptr;
+  std::thread([&] {
+    released = Allocator->Acquire(300, Owner(1), nullptr);
+    Allocator->Release(Owner(1), released);
+  }).join();
+  EXPECT_EQ(Allocator->GetBytesInUse(), 0);
+  EXPECT_EQ(Allocator->GetBytesFree(), 384);
+  // The ended thread's entry is on the shared list: this thread gets it, no new block.
+  const std::int64_t counted = GetEvaluableMemoryBytes();
+  TChunkAllocator::TEntry *entry = Allocator->Acquire(300, Owner(2), nullptr);
+  EXPECT_EQ(entry, released);
+  EXPECT_EQ(GetEvaluableMemoryBytes(), counted);
+  Allocator->Release(Owner(2), entry);
+}
+
+// Holds an entry until its thread ends, when it releases it: made before the thread's first call
+// to the allocator, it ends after the allocator's own end-of-thread clean-up.
+struct ChunkAllocatorLateHolder {
+  TChunkAllocator::TEntry *Entry = nullptr;
+  ~ChunkAllocatorLateHolder() {
+    if (Entry != nullptr) {
+      TChunkAllocator::Get().Release(Entry->Owner, Entry);
+    }
+  }
+};
+
+TEST_F(ChunkAllocator, ReleaseAfterTheThreadsCleanUpStillReachesTheSharedList) {
+  TChunkAllocator::TEntry *held = nullptr;
+  std::thread([&] {
+    static thread_local ChunkAllocatorLateHolder holder;
+    holder.Entry = Allocator->Acquire(3000, Owner(1), nullptr);
+    held = holder.Entry;
+  }).join();
+  EXPECT_EQ(Allocator->GetBytesInUse(), 0);
+  EXPECT_EQ(Allocator->GetBytesFree(), 3072);
+  TChunkAllocator::TEntry *entry = Allocator->Acquire(3000, Owner(2), nullptr);
+  EXPECT_EQ(entry, held);
+  Allocator->Release(Owner(2), entry);
+}
+
+TEST_F(ChunkAllocator, DestroyingTakesTheEntriesOfLiveThreadsAndTheyServeTheNextAllocator) {
+  ChunkAllocatorWorker worker;
+  worker.Do([&] {
+    for (std::uint64_t bytes : {10ull, 10ull, 700ull, 5000ull}) {
+      TChunkAllocator::TEntry *entry = Allocator->Acquire(bytes, Owner(1), nullptr);
+      Allocator->Release(Owner(1), entry);
+    }
+  });
+  TChunkAllocator::Destroy();
+  // Every block and entry the worker kept has been given back with the allocator.
+  EXPECT_EQ(GetEvaluableMemoryBytes(), StartBytes);
+  Allocator = &TChunkAllocator::Create();
+  TChunkAllocator::TEntry *entry = nullptr;
+  worker.Do([&] { entry = Allocator->Acquire(10, Owner(2), nullptr); });
+  EXPECT_EQ(entry->Capacity, 12u);
+  EXPECT_EQ(Allocator->GetBytesInUse(), 12);
+  worker.Do([&] { Allocator->Release(Owner(2), entry); });
+  EXPECT_EQ(Allocator->GetBytesFree(), 12);
 }
 
 constexpr std::uint32_t ChunkStressMarkPrefix = 0xC0DE0000u;
