@@ -9,6 +9,7 @@
 // the one-value path does not depend on what the language leaves undefined.
 #pragma once
 
+#include "core/math/Trigonometry.h"
 #include "evaluable/ArithmeticEvaluators.h"
 #include "evaluable/EvaluatorMathKernels.h"
 #include "evaluable/TypedUnaryEvaluableWithEvaluator.h"
@@ -292,23 +293,11 @@ struct TEvaluator_CosSin : TConversionShape<float, QelVector<float, 2>> {
     const float d = (3.0f - (c * c + s * s)) * 0.5f;
     return {d * c, d * s};
   }
+  // Blocks take the nested polynomial of the four-lane sine and cosine (same reduction, same
+  // constants); single values keep the summation order above.
   static void ApplyBlock(QelVector<float, 2> *out, const float *x) {
-    __m128 t = _mm_mul_ps(_mm_load_ps(x), _mm_set1_ps(TurnsPerRadian));
-    t = _mm_sub_ps(t, _mm_cvtepi32_ps(_mm_cvttps_epi32(t)));
-    t = _mm_sub_ps(t, _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(t, _mm_set1_ps(AlmostTwo)))));
-    const __m128 a = _mm_mul_ps(t, _mm_set1_ps(RadiansPerTurn));
-    const __m128 b = _mm_mul_ps(a, a);
-    const __m128 one = _mm_set1_ps(1.0f);
-    __m128 c = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(C6), b), _mm_set1_ps(C4));
-    c = _mm_add_ps(_mm_mul_ps(c, b), _mm_set1_ps(C2));
-    c = _mm_add_ps(_mm_mul_ps(c, b), one);
-    __m128 s = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(S6), b), _mm_set1_ps(S4));
-    s = _mm_add_ps(_mm_mul_ps(s, b), _mm_set1_ps(S2));
-    s = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(s, b), one), a);
-    const __m128 norm = _mm_add_ps(_mm_mul_ps(c, c), _mm_mul_ps(s, s));
-    const __m128 d = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(3.0f), norm), _mm_set1_ps(0.5f));
-    c = _mm_mul_ps(d, c);
-    s = _mm_mul_ps(d, s);
+    __m128 c, s;
+    SinCosOfFour(_mm_load_ps(x), c, s);
     auto *o = reinterpret_cast<float *>(out);
     _mm_store_ps(o, _mm_unpacklo_ps(c, s));
     _mm_store_ps(o + 4, _mm_unpackhi_ps(c, s));
