@@ -18,6 +18,9 @@ public:
   TChildBatchValues(const TAbstractTypedEvaluable &child, const TEvaluationContext &context)
       : Result(context, child.GetVariability(),
                child.HasFlag(TAbstractTypedEvaluable::FlagResultsByReference)) {}
+  // An empty buffer sized for a level of the context (a node's own level).
+  TChildBatchValues(const TEvaluationContext &context, const TVariability *level)
+      : Result(context, level, false) {}
   TChildBatchValues(const TChildBatchValues &) = delete;
   TChildBatchValues &operator=(const TChildBatchValues &) = delete;
 
@@ -25,6 +28,8 @@ public:
   void Fill(const TAbstractTypedEvaluable &child, const TEvaluationContext &context) {
     child.EvaluateIntoResult(Result, context);
   }
+  // The buffer itself, for children that write into it.
+  TTypedFunctionResult<T> &GetResult() { return Result; }
   // Values held.
   std::uint32_t GetCount() const { return Result.GetCount(); }
   // Element i of a batch of count elements: value i when the child holds count values or more,
