@@ -97,8 +97,33 @@ TEST_F(DataSideChoicesTest, MapTableKeepsTheFirstExpressionOfARepeatedKey) {
   ASSERT_EQ(map->Values.size(), 2u);
   EXPECT_EQ(map->Values.Find(1)->second.Get(), a);
   EXPECT_EQ(map->Values.Find(2)->second.Get(), b);
+  EXPECT_EQ(values->GetTypeCode(), RTTI::TypeCode::Dico);
+  refptr<TEvaluableMapInt> copy(new TEvaluableMapInt());
+  values->CopyValue(*map, *copy);
+  ASSERT_EQ(copy->Values.size(), 2u);
+  EXPECT_EQ(copy->Values.Find(1)->second.Get(), a);
   values->SetFromAtom(*map, RTTI::TAtomRef(new RTTI::TDicoAtom(RTTI::TDicoAtom::TElements())));
   EXPECT_TRUE(map->Values.empty());
+  EXPECT_EQ(copy->Values.Find(2)->second.Get(), b) << "the copy holds its own references";
+}
+
+TEST_F(DataSideChoicesTest, ColourListCopyFitsTheTargetToTheSource) {
+  refptr<TColorTable> source(new TColorTable());
+  refptr<TColorTable> target(new TColorTable());
+  source->Colors.Reserve(4);
+  for (std::uint8_t i = 1; i <= 3; ++i) {
+    source->Colors.push_back(ColorRGBA{i, 0, 0, 255});
+  }
+  target->Colors.Reserve(16);
+  target->Colors.push_back(ColorRGBA{9, 9, 9, 9});
+  const RTTI::IAbstractProperty *colors = TColorTable::StaticMetaClass()->FindProperty("Colors");
+  ASSERT_NE(colors, nullptr);
+  colors->CopyValue(*source, *target);
+  EXPECT_EQ(target->Colors.capacity(), 3u);
+  ASSERT_EQ(target->Colors.size(), 3u);
+  EXPECT_EQ(target->Colors[2], (ColorRGBA{3, 0, 0, 255}));
+  colors->CopyValue(*target, *target);
+  EXPECT_EQ(target->Colors.size(), 3u);
 }
 
 TEST_F(DataSideChoicesTest, MapOfConstantsBecomesAValueTable) {
