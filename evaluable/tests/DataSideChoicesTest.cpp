@@ -178,6 +178,16 @@ TEST_F(DataSideChoicesTest, MapTypingFailures) {
                EStatificationException);
 }
 
+TEST_F(DataSideChoicesTest, FloatMapConvertsAnIntKey) {
+  RegisterCatalogue("ImplicitToFloat");
+  TEvaluableMapFloat *map =
+      Map<TEvaluableMapFloat>({{1.0f, IntConstant(5)}, {2.0f, ValueLeaf(6, TVariabilities::Frame)}});
+  TAbstractTypedEvaluable *node = Type(*Apply(map, {ValueLeaf(2, TVariabilities::Frame)}));
+  EXPECT_EQ(Run<int>(*node, 1)[0], 6);
+  TEvaluable *text = Constant<TConstantString>(TQelString<char>("2"));
+  EXPECT_THROW(Type(*Apply(map, {text})), EStatificationException);
+}
+
 TEST_F(DataSideChoicesTest, SelectionTypesToTheSharedType) {
   auto *select = new TSelect();
   select->Values.emplace_back(IntConstant(1));
