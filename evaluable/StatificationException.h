@@ -10,6 +10,8 @@ class EStatificationException : public EException {
 public:
   // The message every typing failure carries.
   EStatificationException() : EException(u"Erreur lors de la statification d'un evaluable") {}
+  // A typing failure with a message of its own (a missing node kind...).
+  explicit EStatificationException(const char16_t *message) : EException(message) {}
 };
 
 } // namespace Qelvane::Evaluable

@@ -13,6 +13,7 @@
 #include "core/runtime/Vector.h"
 #include "evaluable/AbstractTypedEvaluable.h"
 #include "evaluable/EvaluableCountedAllocator.h"
+#include "evaluable/EvaluableHeapAllocation.h"
 
 #include <cstdint>
 
@@ -78,14 +79,7 @@ public:
   bool IsIndexBetween0AndCountMinusOne() const { return IndexBetween0AndCountMinusOne; }
 
   // From the general heap, counted in the expression memory.
-  static void *operator new(std::size_t size) {
-    AddEvaluableMemoryBytes(std::int64_t(size));
-    return ::operator new(size);
-  }
-  static void operator delete(void *block, std::size_t size) noexcept {
-    AddEvaluableMemoryBytes(-std::int64_t(size));
-    ::operator delete(block);
-  }
+  QEL_EVALUABLE_HEAP_ALLOCATION
 
 private:
   TTypedTable(TAbstractTypedEvaluable *key, const TEntries &entries, bool index);
