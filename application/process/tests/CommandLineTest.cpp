@@ -21,12 +21,12 @@ struct TCommandLineCase {
   TCommandLineTestMap Map{};
   std::int32_t AILevel = 2;
   bool QuitAfterMap = false;
-  std::string ReplayFile;
+  std::string ReplayFile{};
   std::int32_t DirectoryManagerMode = 0;
   std::uint64_t Lobby = 0;
-  std::string OptionsFile;
-  std::string BenchmarkFile;
-  std::string GameName;
+  std::string OptionsFile{};
+  std::string BenchmarkFile{};
+  std::string GameName{};
   bool IgnoreCloud = false;
 };
 

@@ -32,6 +32,8 @@ constexpr const char *kCrashTestReportStart = "####UNHANDLED EXCEPTION START####
 constexpr const char *kCrashTestReportEnd = "\r\n####UNHANDLED EXCEPTION END####\r\n";
 
 volatile int gCrashTestZero = 0;
+// Where the crash cases store what they read, so the optimiser keeps every read and every frame.
+volatile int gCrashTestSink = 0;
 volatile int gCrashTestNumerator = 1000;
 int *volatile gCrashTestNull = nullptr;
 
@@ -40,23 +42,34 @@ __attribute__((noinline)) void CrashTestWriteNull() {
 }
 
 __attribute__((noinline)) int CrashTestReadNull() {
-  return *gCrashTestNull;
+  gCrashTestSink = *gCrashTestNull;
+  return gCrashTestSink;
 }
 
+// Recurses until the stack runs out: that is the case under test.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
 __attribute__((noinline)) int CrashTestRecurse(int depth) {
   volatile char frame[256];
   frame[depth % 256] = static_cast<char>(depth);
   return CrashTestRecurse(depth + 1) + frame[0];
 }
+#pragma GCC diagnostic pop
 
 __attribute__((noinline)) int CrashTestDeep(int depth) {
   if (depth == 0) {
     CrashTestWriteNull();
     return 0;
   }
-  return CrashTestDeep(depth - 1) + 1;
+  const int below = CrashTestDeep(depth - 1);
+  gCrashTestSink = below; // work after the call: no frame is folded into a loop
+  return below + 1;
 }
 
+// A call of a pure function is undefined for the optimiser, which may drop it: these classes are
+// built unoptimised in every build, so the call goes through the table the base installed.
+#pragma GCC push_options
+#pragma GCC optimize("O0")
 struct TCrashTestBase {
   TCrashTestBase() { CallPure(); }
   virtual ~TCrashTestBase() = default;
@@ -66,6 +79,7 @@ struct TCrashTestBase {
 struct TCrashTestDerived : TCrashTestBase {
   void Pure() override {}
 };
+#pragma GCC pop_options
 
 void CrashTestOverflowOnThread() {
   std::thread overflow([] {

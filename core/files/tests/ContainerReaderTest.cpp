@@ -301,7 +301,7 @@ TEST_F(ContainerTest, RepeatedTagsFindTheFirstEntry) {
   const auto filler = [](int first, int count) {
     std::vector<std::string> tags;
     for (int i = first; i < first + count; ++i) {
-      char text[8];
+      char text[16]; // room for any int the compiler cannot rule out
       std::snprintf(text, sizeof(text), "D%03d", i);
       tags.push_back(text);
     }

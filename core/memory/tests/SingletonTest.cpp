@@ -52,11 +52,12 @@ TEST(Singleton, OwnerMadeSingletonIsPublishedAndRegisteredWhileItLives) {
   EXPECT_FALSE(Meta::IsSingletonRegistered(manager));
 }
 
-// What the registry listener was told, in order.
-std::vector<std::pair<const Meta::TSingletonBase *, bool>> SingletonListenerLog;
+// What the registry listener was told, in order; addresses as numbers, since the singletons are
+// gone when the log is read.
+std::vector<std::pair<std::uintptr_t, bool>> SingletonListenerLog;
 
 void SingletonListenerRecord(Meta::TSingletonBase *singleton, bool registered) {
-  SingletonListenerLog.emplace_back(singleton, registered);
+  SingletonListenerLog.emplace_back(reinterpret_cast<std::uintptr_t>(singleton), registered);
 }
 
 TEST(Singleton, TheListenerIsToldOfEachRegistrationAndUnregistration) {
@@ -64,13 +65,14 @@ TEST(Singleton, TheListenerIsToldOfEachRegistrationAndUnregistration) {
   SingletonListenerLog.clear();
   ASSERT_EQ(Meta::SetSingletonRegistryListener(&SingletonListenerRecord), nullptr);
   TOwnerMadeManager *manager = new TOwnerMadeManager();
-  const Meta::TSingletonBase *managerBase = manager;
+  const auto managerBase =
+      reinterpret_cast<std::uintptr_t>(static_cast<const Meta::TSingletonBase *>(manager));
   int unknown = 0;
   Meta::UnregisterSingleton(reinterpret_cast<Meta::TSingletonBase *>(&unknown)); // no news
   delete manager;
   EXPECT_EQ(Meta::SetSingletonRegistryListener(nullptr), &SingletonListenerRecord);
   delete new TOwnerMadeManager(); // nobody listens any more
-  using TEvent = std::pair<const Meta::TSingletonBase *, bool>;
+  using TEvent = std::pair<std::uintptr_t, bool>;
   EXPECT_EQ(SingletonListenerLog,
             (std::vector<TEvent>{{managerBase, true}, {managerBase, false}}));
 }
