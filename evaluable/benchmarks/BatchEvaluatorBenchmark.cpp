@@ -12,6 +12,8 @@
 #include "evaluable/TypedTable.h"
 #include "evaluable/VectorLengthEvaluators.h"
 
+#include "evaluable/benchmarks/EvaluatorBenchmarkSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,40 +29,9 @@ namespace {
 // Elements of one batch: a large particle system's worth, many times over.
 constexpr std::uint32_t BenchmarkElementCount = 1000000;
 
-// A per-element leaf that copies its values out of an array, as a particle field reader does.
-template <class T> class TBenchmarkArrayLeaf final : public TAparametricTypedEvaluable<T> {
-public:
-  TBenchmarkArrayLeaf(const TVariability *level, std::vector<T> values)
-      : TAparametricTypedEvaluable<T>(level, false, false), Values(std::move(values)) {}
-  void Evaluate(void *out, std::uint32_t count, TAbstractFunctionResult *,
-                const TEvaluationContext &) const override {
-    std::memcpy(out, Values.data(), sizeof(T) * std::min<std::size_t>(count, Values.size()));
-  }
-  static void *operator new(std::size_t size) { return ::operator new(size); }
-  static void operator delete(void *block) noexcept { ::operator delete(block); }
-
-  std::vector<T> Values;
-};
-
-// The per-thread services, the result allocator, the levels and a context whose per-element
-// levels hold the benchmark's element count.
-struct TBenchmarkServices {
-  TBenchmarkServices() {
-    RegisterThreadLocalHeapSlot();
-    RegisterStackBasedAllocatorSlot();
-    TThreadLocalStorageManager::Get().RegisterCurrentThread();
-    TChunkAllocatorForEvaluableFunctionResult::Create();
-    Levels = std::make_unique<TVariabilities>();
-    Context.SetVariabilityState(TVariabilities::Particle, 1, std::int32_t(BenchmarkElementCount));
-  }
-  const TVariability *Particle() const { return Levels->Get(TVariabilities::Particle); }
-
-  std::unique_ptr<TVariabilities> Levels;
-  TEvaluationContext Context;
-};
 
 TBenchmarkServices &Services() {
-  static TBenchmarkServices services;
+  static TBenchmarkServices services(BenchmarkElementCount);
   return services;
 }
 

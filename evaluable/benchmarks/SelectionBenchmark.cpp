@@ -8,6 +8,8 @@
 #include "evaluable/TypedEvaluableMap.h"
 #include "evaluable/TypedSelect.h"
 
+#include "evaluable/benchmarks/EvaluatorBenchmarkSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,38 +26,9 @@ constexpr std::uint32_t SelectionElementCount = 1000000;
 // Choices and keys of the benchmarked tables: a typical per-unit table.
 constexpr std::uint32_t SelectionChoiceCount = 8;
 
-// A per-element leaf copying its values out of an array, as a particle field reader does.
-template <class T> class TSelectionArrayLeaf final : public TAparametricTypedEvaluable<T> {
-public:
-  TSelectionArrayLeaf(const TVariability *level, std::vector<T> values)
-      : TAparametricTypedEvaluable<T>(level, false, false), Values(std::move(values)) {}
-  void Evaluate(void *out, std::uint32_t count, TAbstractFunctionResult *,
-                const TEvaluationContext &) const override {
-    std::memcpy(out, Values.data(), sizeof(T) * std::min<std::size_t>(count, Values.size()));
-  }
-  static void *operator new(std::size_t size) { return ::operator new(size); }
-  static void operator delete(void *block) noexcept { ::operator delete(block); }
 
-  std::vector<T> Values;
-};
-
-struct TSelectionServices {
-  TSelectionServices() {
-    RegisterThreadLocalHeapSlot();
-    RegisterStackBasedAllocatorSlot();
-    TThreadLocalStorageManager::Get().RegisterCurrentThread();
-    TChunkAllocatorForEvaluableFunctionResult::Create();
-    Levels = std::make_unique<TVariabilities>();
-    Context.SetVariabilityState(TVariabilities::Particle, 1, std::int32_t(SelectionElementCount));
-  }
-  const TVariability *Level(TVariabilities::ELevel level) const { return Levels->Get(level); }
-
-  std::unique_ptr<TVariabilities> Levels;
-  TEvaluationContext Context;
-};
-
-TSelectionServices &Services() {
-  static TSelectionServices services;
+TBenchmarkServices &Services() {
+  static TBenchmarkServices services(SelectionElementCount);
   return services;
 }
 
@@ -76,12 +49,12 @@ std::vector<std::int32_t> SelectionKeys() {
 }
 
 void BM_SelectFromConstantsNode(benchmark::State &state) {
-  TSelectionServices &services = Services();
-  TSelectionArrayLeaf<float> index(services.Level(TVariabilities::Particle), SelectionIndices());
+  TBenchmarkServices &services = Services();
+  TBenchmarkArrayLeaf<float> index(services.Level(TVariabilities::Particle), SelectionIndices());
   std::vector<std::unique_ptr<TAbstractTypedEvaluable>> constants;
   std::vector<TAbstractTypedEvaluable *> choices;
   for (std::uint32_t j = 0; j < SelectionChoiceCount; ++j) {
-    constants.emplace_back(new TSelectionArrayLeaf<float>(
+    constants.emplace_back(new TBenchmarkArrayLeaf<float>(
         services.Level(TVariabilities::Constant), {float(j) * 1.5f}));
     choices.push_back(constants.back().get());
   }
@@ -116,14 +89,14 @@ void BM_SelectPlainLoop(benchmark::State &state) {
 BENCHMARK(BM_SelectPlainLoop);
 
 void BM_MapFromConstantsNode(benchmark::State &state) {
-  TSelectionServices &services = Services();
-  TSelectionArrayLeaf<std::int32_t> key(services.Level(TVariabilities::Particle), SelectionKeys());
+  TBenchmarkServices &services = Services();
+  TBenchmarkArrayLeaf<std::int32_t> key(services.Level(TVariabilities::Particle), SelectionKeys());
   std::vector<QelPair<std::int32_t, void *>> entries;
   std::vector<std::unique_ptr<TAbstractTypedEvaluable>> constants;
   std::vector<TAbstractTypedEvaluable *> values;
   for (std::uint32_t j = 0; j < SelectionChoiceCount; ++j) {
     entries.push_back({std::int32_t(j * 10), nullptr});
-    constants.emplace_back(new TSelectionArrayLeaf<float>(
+    constants.emplace_back(new TBenchmarkArrayLeaf<float>(
         services.Level(TVariabilities::Constant), {float(j) * 1.5f}));
     values.push_back(constants.back().get());
   }

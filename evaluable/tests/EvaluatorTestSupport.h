@@ -34,7 +34,8 @@ inline void ExpectCallDescription(const TAbstractTypedEvaluable &node, const cha
   EXPECT_EQ(record.VectorisedBatch, vectorised) << text;
 }
 
-// A leaf at a level answering values[i] for element i (the list repeated when shorter).
+// A leaf at a level answering values[i] for element i (the list repeated when shorter), counting
+// its evaluations: a child that must not run (a random draw, a failing check) shows up there.
 template <class T> class TValuesLeaf final : public TAparametricTypedEvaluable<T> {
 public:
   TValuesLeaf(const TVariability *level, std::vector<T> values)
@@ -42,6 +43,7 @@ public:
 
   void Evaluate(void *out, std::uint32_t count, TAbstractFunctionResult *,
                 const TEvaluationContext &) const override {
+    ++Evaluations;
     for (std::uint32_t i = 0; i < count; ++i) {
       static_cast<T *>(out)[i] = Values[i % Values.size()];
     }
@@ -52,6 +54,7 @@ public:
   static void operator delete(void *block) noexcept { ::operator delete(block); }
 
   std::vector<T> Values;
+  mutable std::uint32_t Evaluations = 0;
 };
 
 // A 16-byte aligned output array of n plain values, each set to fill, as batch callers supply.
@@ -103,6 +106,21 @@ protected:
     Leaves.emplace_back(leaf);
     return leaf;
   }
+  // A leaf at any level whose evaluations the test reads.
+  template <class T>
+  TValuesLeaf<T> *Counting(TVariabilities::ELevel level, std::vector<T> values) {
+    auto *leaf = new TValuesLeaf<T>(Level(level), std::move(values));
+    Keep(leaf);
+    return leaf;
+  }
+  // The n values a node writes.
+  template <class T> std::vector<T> EvaluateValues(const TAbstractTypedEvaluable &node,
+                                                   std::uint32_t n) {
+    std::unique_ptr<T[]> out(new T[n]{});
+    node.Evaluate(out.get(), n, nullptr, Context);
+    return std::vector<T>(out.get(), out.get() + n);
+  }
+  const TVariability *Particle() const { return Level(TVariabilities::Particle); }
 
   // One value of unary policy E through its single-value node.
   template <class E> typename E::TResult RunUnarySingle(const typename E::TArgument &in) {

@@ -11,34 +11,8 @@
 namespace Qelvane::Evaluable::TestSupport {
 namespace {
 
-// A leaf answering its values (cycled) and counting how often it is evaluated: a branch that must
-// not run (a random draw, a failing check) shows up as a count above zero.
-template <class T> class TIfteCountingLeaf final : public TAparametricTypedEvaluable<T> {
-public:
-  TIfteCountingLeaf(const TVariability *level, std::vector<T> values)
-      : TAparametricTypedEvaluable<T>(level, false, false), Values(std::move(values)) {}
-  void Evaluate(void *out, std::uint32_t count, TAbstractFunctionResult *,
-                const TEvaluationContext &) const override {
-    ++Evaluations;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      static_cast<T *>(out)[i] = Values[i % Values.size()];
-    }
-  }
-  static void *operator new(std::size_t size) { return ::operator new(size); }
-  static void operator delete(void *block) noexcept { ::operator delete(block); }
-
-  std::vector<T> Values;
-  mutable std::uint32_t Evaluations = 0;
-};
-
 class IfThenElseAndAssertingTest : public EvaluatorNodeTest {
 protected:
-  template <class T>
-  TIfteCountingLeaf<T> *Counting(TVariabilities::ELevel level, std::vector<T> values) {
-    auto *leaf = new TIfteCountingLeaf<T>(Level(level), std::move(values));
-    Keep(leaf);
-    return leaf;
-  }
   template <class T> std::vector<T> Run(const TAbstractTypedEvaluable &node, std::uint32_t n) {
     std::unique_ptr<T[]> out(new T[n + 1]{});
     node.Evaluate(out.get(), n, nullptr, Context);

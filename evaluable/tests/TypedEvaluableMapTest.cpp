@@ -9,25 +9,6 @@
 namespace Qelvane::Evaluable::TestSupport {
 namespace {
 
-// A leaf answering its values (cycled) and counting its evaluations.
-template <class T> class TMapCountingLeaf final : public TAparametricTypedEvaluable<T> {
-public:
-  TMapCountingLeaf(const TVariability *level, std::vector<T> values)
-      : TAparametricTypedEvaluable<T>(level, false, false), Values(std::move(values)) {}
-  void Evaluate(void *out, std::uint32_t count, TAbstractFunctionResult *,
-                const TEvaluationContext &) const override {
-    ++Evaluations;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      static_cast<T *>(out)[i] = Values[i % Values.size()];
-    }
-  }
-  static void *operator new(std::size_t size) { return ::operator new(size); }
-  static void operator delete(void *block) noexcept { ::operator delete(block); }
-
-  std::vector<T> Values;
-  mutable std::uint32_t Evaluations = 0;
-};
-
 // Keys laid out as a data-side map's entries: the key, then the expression pointer.
 template <class K> struct TMapTestEntries {
   std::vector<QelPair<K, void *>> Entries;
@@ -46,18 +27,9 @@ template <class K> TMapTestEntries<K> MapKeys(std::vector<K> keys) {
 
 class TypedEvaluableMapTest : public EvaluatorNodeTest {
 protected:
-  template <class T>
-  TMapCountingLeaf<T> *Counting(TVariabilities::ELevel level, std::vector<T> values) {
-    auto *leaf = new TMapCountingLeaf<T>(Level(level), std::move(values));
-    Keep(leaf);
-    return leaf;
-  }
   template <class T> std::vector<T> Run(const TAbstractTypedEvaluable &node, std::uint32_t n) {
-    std::unique_ptr<T[]> out(new T[n]{});
-    node.Evaluate(out.get(), n, nullptr, Context);
-    return std::vector<T>(out.get(), out.get() + n);
+    return EvaluateValues<T>(node, n);
   }
-  const TVariability *Particle() const { return Level(TVariabilities::Particle); }
 };
 
 TEST_F(TypedEvaluableMapTest, ConstantValuesAreReadByKey) {

@@ -12,25 +12,6 @@ namespace {
 constexpr float SelectNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float SelectInfinity = std::numeric_limits<float>::infinity();
 
-// A leaf answering its values (cycled) and counting its evaluations.
-template <class T> class TSelectCountingLeaf final : public TAparametricTypedEvaluable<T> {
-public:
-  TSelectCountingLeaf(const TVariability *level, std::vector<T> values)
-      : TAparametricTypedEvaluable<T>(level, false, false), Values(std::move(values)) {}
-  void Evaluate(void *out, std::uint32_t count, TAbstractFunctionResult *,
-                const TEvaluationContext &) const override {
-    ++Evaluations;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      static_cast<T *>(out)[i] = Values[i % Values.size()];
-    }
-  }
-  static void *operator new(std::size_t size) { return ::operator new(size); }
-  static void operator delete(void *block) noexcept { ::operator delete(block); }
-
-  std::vector<T> Values;
-  mutable std::uint32_t Evaluations = 0;
-};
-
 struct TSelectPositionCase {
   std::uint32_t Choices;
   bool Positions;
@@ -40,18 +21,9 @@ struct TSelectPositionCase {
 
 class TypedSelectTest : public EvaluatorNodeTest {
 protected:
-  template <class T>
-  TSelectCountingLeaf<T> *Counting(TVariabilities::ELevel level, std::vector<T> values) {
-    auto *leaf = new TSelectCountingLeaf<T>(Level(level), std::move(values));
-    Keep(leaf);
-    return leaf;
-  }
   template <class T> std::vector<T> Run(const TAbstractTypedEvaluable &node, std::uint32_t n) {
-    std::unique_ptr<T[]> out(new T[n]{});
-    node.Evaluate(out.get(), n, nullptr, Context);
-    return std::vector<T>(out.get(), out.get() + n);
+    return EvaluateValues<T>(node, n);
   }
-  const TVariability *Particle() const { return Level(TVariabilities::Particle); }
 };
 
 TEST_F(TypedSelectTest, IndexValuesMapToClampedPositions) {
