@@ -24,6 +24,8 @@ function(qel_add_fuzz_target name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   if(QEL_LIBFUZZER)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    # clang leaves 16-byte atomics (the jobs' tagged heads) to the atomic library.
+    target_link_libraries(${name} PRIVATE atomic)
   endif()
   set(seeds ${QEL_FUZZ_SEED_ROOT}/${name})
   add_custom_command(TARGET ${name} POST_BUILD
