@@ -1,0 +1,163 @@
+// The game-wide tuning values: game rules, interface feedback and AI behaviour read a few hundred
+// numbers that designers set in one NDF object of class TTunableConstante. Loading the object
+// copies every value into a program-wide static of the same name (namespace TunableStatics); the
+// rest of the engine reads only those statics, never the object, so a reader on any thread pays
+// a plain load. A few values are transformed on the way (see QelLoaded). The lists of constants
+// by type are in TunableConstanteFields.h.
+#pragma once
+
+#include "core/math/Color.h"
+#include "core/memory/RefPtr.h"
+#include "core/runtime/Vector.h"
+#include "ia/data/TunableConstanteFields.h"
+#include "reflection/rtti/BaseClass.h"
+
+#include <cstdint>
+
+namespace Qelvane::IA {
+
+class TTunableConstante : public RTTI::TBaseClass {
+  QEL_DECLARE_CLASS(TTunableConstante, RTTI::TBaseClass)
+  // The 273 properties: every member below, and the accessor property
+  // "CombatZoneRadiusSystemDebugEnable".
+  static void RegisterProperties(RTTI::TMetaClass *metaClass);
+
+  TTunableConstante() = default;
+
+  // Runs the base hook, then copies every value into its static (a later object overwrites the
+  // statics), squaring the distances read against squared lengths, turning the damage memory
+  // into ticks and UseHexagons into a boolean, filling the named colour table and checking the
+  // three special colours against it.
+  void QelLoaded(RTTI::TQelLoadedContext *context) override;
+
+#define QEL_TUNABLE_MEMBER(type, name) type name{};
+#define QEL_TUNABLE_BOOL_MEMBER(name) QEL_TUNABLE_MEMBER(bool, name)
+#define QEL_TUNABLE_INT_MEMBER(name) QEL_TUNABLE_MEMBER(std::int32_t, name)
+#define QEL_TUNABLE_UNSIGNED_MEMBER(name) QEL_TUNABLE_MEMBER(std::uint32_t, name)
+#define QEL_TUNABLE_COLOR_MEMBER(name) QEL_TUNABLE_MEMBER(ColorRGBA, name)
+#define QEL_TUNABLE_UNSIGNED_LIST_MEMBER(name) QEL_TUNABLE_MEMBER(evector<std::uint32_t>, name)
+#define QEL_TUNABLE_NESTED_LIST_MEMBER(name)                                                       \
+  QEL_TUNABLE_MEMBER(evector<evector<std::uint32_t>>, name)
+#define QEL_TUNABLE_FLOAT_LIST_MEMBER(name) QEL_TUNABLE_MEMBER(evector<float>, name)
+#define QEL_TUNABLE_REFERENCE_MEMBER(name) QEL_TUNABLE_MEMBER(refptr<RTTI::TBaseClass>, name)
+#define QEL_TUNABLE_FLOAT_MEMBER(name) QEL_TUNABLE_MEMBER(float, name)
+  QEL_TUNABLE_BOOL_FIELDS(QEL_TUNABLE_BOOL_MEMBER)
+  QEL_TUNABLE_INT_FIELDS(QEL_TUNABLE_INT_MEMBER)
+  QEL_TUNABLE_UNSIGNED_FIELDS(QEL_TUNABLE_UNSIGNED_MEMBER)
+  QEL_TUNABLE_PLAIN_COLOR_FIELDS(QEL_TUNABLE_COLOR_MEMBER)
+  QEL_TUNABLE_SPECIAL_COLOR_FIELDS(QEL_TUNABLE_COLOR_MEMBER)
+  QEL_TUNABLE_UNSIGNED_LIST_FIELDS(QEL_TUNABLE_UNSIGNED_LIST_MEMBER)
+  QEL_TUNABLE_NESTED_LIST_FIELDS(QEL_TUNABLE_NESTED_LIST_MEMBER)
+  QEL_TUNABLE_FLOAT_LIST_FIELDS(QEL_TUNABLE_FLOAT_LIST_MEMBER)
+  // The unit descriptors the deployment spawns for each side.
+  QEL_TUNABLE_REFERENCE_FIELDS(QEL_TUNABLE_REFERENCE_MEMBER)
+  QEL_TUNABLE_PLAIN_FLOAT_FIELDS(QEL_TUNABLE_FLOAT_MEMBER)
+  QEL_TUNABLE_TRANSFORMED_FLOAT_FIELDS(QEL_TUNABLE_FLOAT_MEMBER)
+#undef QEL_TUNABLE_BOOL_MEMBER
+#undef QEL_TUNABLE_INT_MEMBER
+#undef QEL_TUNABLE_UNSIGNED_MEMBER
+#undef QEL_TUNABLE_COLOR_MEMBER
+#undef QEL_TUNABLE_UNSIGNED_LIST_MEMBER
+#undef QEL_TUNABLE_NESTED_LIST_MEMBER
+#undef QEL_TUNABLE_FLOAT_LIST_MEMBER
+#undef QEL_TUNABLE_REFERENCE_MEMBER
+#undef QEL_TUNABLE_FLOAT_MEMBER
+#undef QEL_TUNABLE_MEMBER
+
+  // The debug switch of the combat zones: data may set it through its accessor property; it has
+  // no other member to write into.
+  bool CombatZoneRadiusSystemDebugEnable = false;
+};
+
+// The values every subsystem reads. They start at zero, false, empty or null, are written by the
+// after-load of each loaded TTunableConstante (on the loading thread, before the simulation) and
+// are only read afterwards.
+namespace TunableStatics {
+
+// How many named colours the table holds: nine side colours, then neutral, surrendered side and
+// invisible.
+inline constexpr std::uint32_t kNamedColorCount = 12;
+
+#define QEL_TUNABLE_STATIC(type, name) extern type name;
+#define QEL_TUNABLE_BOOL_STATIC(name) QEL_TUNABLE_STATIC(bool, name)
+#define QEL_TUNABLE_INT_STATIC(name) QEL_TUNABLE_STATIC(std::int32_t, name)
+#define QEL_TUNABLE_UNSIGNED_STATIC(name) QEL_TUNABLE_STATIC(std::uint32_t, name)
+#define QEL_TUNABLE_COLOR_STATIC(name) QEL_TUNABLE_STATIC(ColorRGBA, name)
+#define QEL_TUNABLE_UNSIGNED_LIST_STATIC(name) QEL_TUNABLE_STATIC(evector<std::uint32_t>, name)
+#define QEL_TUNABLE_NESTED_LIST_STATIC(name)                                                       \
+  QEL_TUNABLE_STATIC(evector<evector<std::uint32_t>>, name)
+#define QEL_TUNABLE_FLOAT_LIST_STATIC(name) QEL_TUNABLE_STATIC(evector<float>, name)
+// Not counted: the descriptors live as long as the loaded data.
+#define QEL_TUNABLE_REFERENCE_STATIC(name) QEL_TUNABLE_STATIC(const RTTI::TBaseClass *, name)
+#define QEL_TUNABLE_FLOAT_STATIC(name) QEL_TUNABLE_STATIC(float, name)
+QEL_TUNABLE_BOOL_FIELDS(QEL_TUNABLE_BOOL_STATIC)
+QEL_TUNABLE_INT_FIELDS(QEL_TUNABLE_INT_STATIC)
+QEL_TUNABLE_UNSIGNED_FIELDS(QEL_TUNABLE_UNSIGNED_STATIC)
+QEL_TUNABLE_PLAIN_COLOR_FIELDS(QEL_TUNABLE_COLOR_STATIC)
+QEL_TUNABLE_SPECIAL_COLOR_FIELDS(QEL_TUNABLE_COLOR_STATIC)
+QEL_TUNABLE_UNSIGNED_LIST_FIELDS(QEL_TUNABLE_UNSIGNED_LIST_STATIC)
+QEL_TUNABLE_NESTED_LIST_FIELDS(QEL_TUNABLE_NESTED_LIST_STATIC)
+QEL_TUNABLE_FLOAT_LIST_FIELDS(QEL_TUNABLE_FLOAT_LIST_STATIC)
+QEL_TUNABLE_REFERENCE_FIELDS(QEL_TUNABLE_REFERENCE_STATIC)
+QEL_TUNABLE_PLAIN_FLOAT_FIELDS(QEL_TUNABLE_FLOAT_STATIC)
+#undef QEL_TUNABLE_BOOL_STATIC
+#undef QEL_TUNABLE_INT_STATIC
+#undef QEL_TUNABLE_UNSIGNED_STATIC
+#undef QEL_TUNABLE_COLOR_STATIC
+#undef QEL_TUNABLE_UNSIGNED_LIST_STATIC
+#undef QEL_TUNABLE_NESTED_LIST_STATIC
+#undef QEL_TUNABLE_FLOAT_LIST_STATIC
+#undef QEL_TUNABLE_REFERENCE_STATIC
+#undef QEL_TUNABLE_FLOAT_STATIC
+#undef QEL_TUNABLE_STATIC
+
+// Hexagon mode: the data's float, true unless it is 0.
+extern bool UseHexagons;
+// The damage memory in whole ticks (the data's seconds divided by the 0.2 s tick, truncated).
+extern std::int32_t TempsMemoireDamageRecu;
+// The squared distances, compared with squared lengths by their readers.
+extern float SquaredDistanceRelaunchMouvementForMoveAndAttack;
+extern float SquaredDistanceMaxPourAttackWhileMoving;
+extern float SquaredDistanceMaxPourAttackWhileMoving_UnitTirIndirecte;
+// The named colours: Color_01_Blue to Color_09_Black, Color_Neutre, Color_Camp_Surrended,
+// Color_Invisible.
+extern ColorRGBA NamedColors[kNamedColorCount];
+extern bool CombatZoneRadiusSystemDebugEnable;
+
+// Puts every static back to zero, false, empty or null, as at program start (a new simulation
+// in the same process, tests).
+void Reset();
+
+// Picks among a computer player's difficulty triple: code 0 easy, 2 hard, anything else medium.
+template <class T> T SelectForAIDifficulty(std::int32_t code, T easy, T medium, T hard) {
+  return code == 0 ? easy : code == 2 ? hard : medium;
+}
+// The tactical optics bonus of a computer player of that difficulty code.
+std::int32_t GetBonusOptique(std::int32_t difficultyCode);
+// The skirmish money bonus of a computer player of that difficulty code.
+float GetBonusMoney(std::int32_t difficultyCode);
+
+// What a campaign of a difficulty level changes: extra starting stock and three multipliers.
+struct TCampaignDifficulty {
+  std::int32_t ExtraStock = 0;
+  float PinnedAndDeathThresholdPlayer = 1.0f;
+  float DamageByPlayer = 1.0f;
+  float PinnedAndDeathThresholdAI = 1.0f;
+};
+// Level 1 easy, 2 medium, 3 hard; any other level: no extra stock and multipliers of 1.
+TCampaignDifficulty GetCampaignDifficulty(std::int32_t level);
+
+// Victory levels of the end-of-game score ratio.
+enum class EVictoryLevel : std::int32_t { None = 0, Minor = 1, Major = 2, Total = 3 };
+// None below PalierVictoireMineure, Minor up to PalierVictoireMajeure excluded, Major up to
+// PalierVictoireTotale excluded, Total from there.
+EVictoryLevel GetVictoryLevel(float scoreRatio);
+
+// The initial card pool size for an alliance of 1 to 4 players; 0 for other sizes.
+std::int32_t GetNbInitialCardsInPool(std::int32_t allianceSize);
+// The card time steps for an alliance of 1 to 4 players; null for other sizes.
+const evector<float> *GetPaliersTempsToChooseNewCard(std::int32_t allianceSize);
+
+} // namespace TunableStatics
+
+} // namespace Qelvane::IA
