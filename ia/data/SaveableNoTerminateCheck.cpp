@@ -20,11 +20,11 @@ TSaveableNoTerminateCheck::TSaveableNoTerminateCheck(std::int32_t objectId)
 
 TSaveableNoTerminateCheck::~TSaveableNoTerminateCheck() {
   if (GetObjectId() != 0) {
-    Terminate();
+    TSaveableNoTerminateCheck::UnregisterSaveable();
   }
 }
 
-bool TSaveableNoTerminateCheck::Terminate() {
+bool TSaveableNoTerminateCheck::UnregisterSaveable() {
   TSaveableDatabase *database = GetWorldDatabases().Saveable;
   return database != nullptr && database->Remove(this);
 }

@@ -14,8 +14,10 @@ public:
   explicit TSaveableNoTerminateCheck(std::int32_t objectId);
   // Leaves the database when it has an id.
   ~TSaveableNoTerminateCheck() override;
-  // Leaves the database; true when the object was entered.
-  bool Terminate();
+  // Removes the object's id from the world's saveable database; true when it was entered.
+  virtual bool UnregisterSaveable();
+  // Leaves the database at once; true when the object was entered.
+  virtual bool Terminate() { return UnregisterSaveable(); }
 };
 
 } // namespace Qelvane::IA

@@ -1,6 +1,7 @@
 // The world's object tables: id assignment, duplicates, the killable watch of networkables, object
 // references in streams and the strategic AI's block save.
 #include "core/files/MemoryStream.h"
+#include "ia/data/LDContainer.h"
 #include "ia/data/Networkable.h"
 #include "ia/data/SaveReferences.h"
 #include "ia/data/SaveableDatabase.h"
@@ -59,6 +60,37 @@ protected:
   TSaveableDatabase Saveable;
   TSaveableDatabaseCPP CPP;
 };
+
+// A container as scripts make them: it counts the units it is given.
+class CountingLDContainer final : public LDContainer {
+public:
+  CountingLDContainer() = default;
+  explicit CountingLDContainer(std::int32_t id) : LDContainer(id) {}
+  void AddUnitToContainer(TBaseUnite *) override { ++Added; }
+  int Added = 0;
+};
+
+TEST_F(ObjectDatabasesTest, ContainersLiveInTheSaveableDatabaseUntilTerminated) {
+  CountingLDContainer fresh;
+  CountingLDContainer rebuilt(40);
+  EXPECT_EQ(Saveable.Find(fresh.GetObjectId()), &fresh);
+  EXPECT_EQ(Saveable.Find(40), &rebuilt);
+  EXPECT_STREQ(fresh.GetDebugName(), "LDContainer");
+  LDContainer &asBase = fresh;
+  asBase.AddUnitToContainer(nullptr);
+  EXPECT_EQ(fresh.Added, 1);
+  TSaveableNoTerminateCheck &asSaveable = rebuilt;
+  EXPECT_TRUE(asSaveable.Terminate());
+  EXPECT_EQ(Saveable.Find(40), nullptr);
+  EXPECT_FALSE(asSaveable.UnregisterSaveable());
+  std::int32_t shortLivedId = 0;
+  {
+    CountingLDContainer shortLived;
+    shortLivedId = shortLived.GetObjectId();
+    EXPECT_EQ(Saveable.Find(shortLivedId), &shortLived);
+  }
+  EXPECT_EQ(Saveable.Find(shortLivedId), nullptr) << "destruction leaves the database";
+}
 
 TEST_F(ObjectDatabasesTest, IdsFollowRegistrationAndLoadedIds) {
   TSaveableNoTerminateCheck a, b, c;
