@@ -144,12 +144,17 @@ public:
   int &Destroyed;
 };
 
-TEST(ProtectedPosition, SharedByThreeGroupsItDiesWithTheLastRelease) {
+// Three building groups sharing one log.
+class ProtectedPositionTest : public ::testing::Test {
+protected:
   std::vector<std::string> log;
-  ProtectedPositionGroup a("a", log);
-  ProtectedPositionGroup b("b", log);
-  ProtectedPositionGroup c("c", log);
+  ProtectedPositionGroup a{"a", log};
+  ProtectedPositionGroup b{"b", log};
+  ProtectedPositionGroup c{"c", log};
   int destroyed = 0;
+};
+
+TEST_F(ProtectedPositionTest, SharedByThreeGroupsItDiesWithTheLastRelease) {
   auto *position = new DestructionWatchedPosition(destroyed);
   a.Hold(position);
   b.Hold(position);
@@ -162,11 +167,7 @@ TEST(ProtectedPosition, SharedByThreeGroupsItDiesWithTheLastRelease) {
   EXPECT_TRUE(a.Positions.empty() && b.Positions.empty() && c.Positions.empty());
 }
 
-TEST(ProtectedPosition, GroupsAreRemovedByMovingTheLastAndAreNotSaved) {
-  std::vector<std::string> log;
-  ProtectedPositionGroup a("a", log);
-  ProtectedPositionGroup b("b", log);
-  ProtectedPositionGroup c("c", log);
+TEST_F(ProtectedPositionTest, GroupsAreRemovedByMovingTheLastAndAreNotSaved) {
   TProtectedPosition position;
   EXPECT_EQ(position.GetTag(), 0);
   EXPECT_FALSE(position.ReleaseFromGroups()) << "without groups nobody takes it";
@@ -196,11 +197,7 @@ TEST(ProtectedPosition, GroupsAreRemovedByMovingTheLastAndAreNotSaved) {
   position.RemoveGroup(&c);
 }
 
-TEST(ProtectedPosition, OneGroupDroppingASharedPositionOutsideAReleaseKeepsIt) {
-  std::vector<std::string> log;
-  ProtectedPositionGroup a("a", log);
-  ProtectedPositionGroup b("b", log);
-  int destroyed = 0;
+TEST_F(ProtectedPositionTest, OneGroupDroppingASharedPositionOutsideAReleaseKeepsIt) {
   auto *position = new DestructionWatchedPosition(destroyed);
   a.Hold(position);
   b.Hold(position);
