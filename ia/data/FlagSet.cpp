@@ -2,23 +2,9 @@
 
 #include "core/files/Stream.h"
 
+#include <bit>
+
 namespace Qelvane::IA {
-
-bool TFlagSet::Test(std::uint32_t flag) const {
-  return flag < kFlagCount && (Words[flag / 32] & (1u << (flag % 32))) != 0;
-}
-
-void TFlagSet::Set(std::uint32_t flag, bool value) {
-  if (flag >= kFlagCount) {
-    return;
-  }
-  const std::uint32_t bit = 1u << (flag % 32);
-  if (value) {
-    Words[flag / 32] |= bit;
-  } else {
-    Words[flag / 32] &= ~bit;
-  }
-}
 
 void TFlagSet::ClearAll() {
   for (std::uint32_t &word : Words) {
@@ -39,8 +25,13 @@ void TFlagSet::SetFromList(std::initializer_list<std::uint32_t> flags) {
 
 evector<std::uint32_t> TFlagSet::ListFlags() const {
   evector<std::uint32_t> flags;
-  for (std::uint32_t flag = 0; flag < kDefinedFlagCount; ++flag) {
-    if (Test(flag)) {
+  // Walks the set bits only, lowest first, and stops at the first spare flag.
+  for (std::uint32_t word = 0; word < 4; ++word) {
+    for (std::uint32_t bits = Words[word]; bits != 0; bits &= bits - 1) {
+      const std::uint32_t flag = word * 32 + static_cast<std::uint32_t>(std::countr_zero(bits));
+      if (flag >= kDefinedFlagCount) {
+        return flags;
+      }
       flags.push_back(flag);
     }
   }

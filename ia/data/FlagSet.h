@@ -29,10 +29,19 @@ public:
 
   TFlagSet() = default;
 
-  // Whether flag n is set; false for n of 128 and above.
-  bool Test(std::uint32_t flag) const;
+  // Whether flag n is set; false for n of 128 and above. Inline: unit queries test one flag
+  // across every unit.
+  bool Test(std::uint32_t flag) const {
+    return flag < kFlagCount && (Words[flag / 32] & (1u << (flag % 32))) != 0;
+  }
   // Sets or clears flag n; numbers of 128 and above are ignored.
-  void Set(std::uint32_t flag, bool value = true);
+  void Set(std::uint32_t flag, bool value = true) {
+    if (flag >= kFlagCount) {
+      return;
+    }
+    const std::uint32_t bit = 1u << (flag % 32);
+    Words[flag / 32] = value ? Words[flag / 32] | bit : Words[flag / 32] & ~bit;
+  }
   // Clears every flag.
   void ClearAll();
 
