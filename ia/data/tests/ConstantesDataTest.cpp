@@ -67,6 +67,8 @@ TEST_F(ConstantesData, TuningValuesReachTheStatics) {
       EXPECT_NE(S::NamedColors[i], S::NamedColors[j]) << i << " " << j;
     }
   }
+  // Written rgba[40, 90, 220, 255] in the data: channels keep their order through the compiler.
+  EXPECT_EQ(S::NamedColors[0], (ColorRGBA{40, 90, 220, 255}));
   EXPECT_EQ(S::Color_Neutre, S::NamedColors[9]);
   EXPECT_EQ(S::Color_Camp_Surrended, S::NamedColors[10]);
   EXPECT_EQ(S::Color_Invisible, S::NamedColors[11]);
