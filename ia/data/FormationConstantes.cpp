@@ -31,13 +31,13 @@ float PositionMaskorrProfondeur = 0.0f;
 namespace {
 
 const char *const kGroundCategoryNames[] = {
-    "NotDefined", "Reco",       "Char",     "Infanterie", "CanonAT", "DCA",
-    "Artillerie", "Avion", "BatimentDefense", "Batiment",   "Cohorte", "Stock"};
-const char *const kFlyingCategoryNames[] = {"NotDefined",    "Chasseur", "ChasseurBombardier",
+    "NotDefined",      "Reco",     "Char",    "Infanterie", "CanonAT", "DCA", "Artillerie", "Avion",
+    "BatimentDefense", "Batiment", "Cohorte", "Stock"};
+const char *const kFlyingCategoryNames[] = {"NotDefined", "Chasseur",      "ChasseurBombardier",
                                             "Bombardier", "TransportPara", "Scout"};
 
-template <std::size_t N> std::int32_t FormationCodeIn(const char *const (&names)[N],
-                                                      const char *name) {
+template <std::size_t N>
+std::int32_t FormationCodeIn(const char *const (&names)[N], const char *name) {
   for (std::size_t code = 0; code < N; ++code) {
     if (std::strcmp(names[code], name) == 0) {
       return static_cast<std::int32_t>(code);
@@ -137,7 +137,9 @@ void TFormationConstantes::RegisterProperties(RTTI::TMetaClass *metaClass) {
   RegisterFieldProperty(metaClass, "PositionMaskorrProfondeur", &Self::PositionMaskorrProfondeur);
 }
 
-TFormationConstantes::~TFormationConstantes() { FormationStatics::EmptyFormationVectors(); }
+TFormationConstantes::~TFormationConstantes() {
+  FormationStatics::EmptyFormationVectors();
+}
 
 void TFormationConstantes::QelLoaded(RTTI::TQelLoadedContext *context) {
   TParentClass::QelLoaded(context);
@@ -177,8 +179,8 @@ void TFormationConstantes::QelLoaded(RTTI::TQelLoadedContext *context) {
   const std::uint32_t standing = std::min(S::LargeurLigne.size(), S::EspaceEntreSection.size());
   for (std::uint32_t i = 0; i < standing; ++i) {
     if (FormationLineHoldsNoSection(S::LargeurLigne[i], S::EspaceEntreSection[i])) {
-      RTTI::ReportDataError(__LINE__, u"Vos Valeurs LargeurLigne ou EspaceEntreSection sont fausses.",
-                            {});
+      RTTI::ReportDataError(__LINE__,
+                            u"Vos Valeurs LargeurLigne ou EspaceEntreSection sont fausses.", {});
     }
   }
   const std::uint32_t moving =
@@ -188,7 +190,8 @@ void TFormationConstantes::QelLoaded(RTTI::TQelLoadedContext *context) {
                                     S::EspaceEntreSectionEnMouvement[i])) {
       RTTI::ReportDataError(
           __LINE__,
-          u"Vos Valeurs LargeurLigneEnMouvement ou EspaceEntreSectionEnMouvement sont fausses.", {});
+          u"Vos Valeurs LargeurLigneEnMouvement ou EspaceEntreSectionEnMouvement sont fausses.",
+          {});
     }
   }
 }

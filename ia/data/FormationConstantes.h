@@ -92,7 +92,9 @@ inline float GetEspaceEntreSectionEnMouvement(std::uint32_t code) {
 inline float GetEspaceEntreSectionProfondeurEnMouvement(std::uint32_t code) {
   return ValueForCategory(EspaceEntreSectionProfondeurEnMouvement, code);
 }
-inline float GetLargeurLigne(std::uint32_t code) { return ValueForCategory(LargeurLigne, code); }
+inline float GetLargeurLigne(std::uint32_t code) {
+  return ValueForCategory(LargeurLigne, code);
+}
 inline float GetLargeurLigneEnMouvement(std::uint32_t code) {
   return ValueForCategory(LargeurLigneEnMouvement, code);
 }

@@ -36,7 +36,9 @@ void TProtectedPosition::Init(float x, float y, float z, std::int32_t tag) {
   Tag = tag;
 }
 
-void TProtectedPosition::AddGroup(IProtectingGroup *group) { Groups.push_back(group); }
+void TProtectedPosition::AddGroup(IProtectingGroup *group) {
+  Groups.push_back(group);
+}
 
 void TProtectedPosition::RemoveGroup(IProtectingGroup *group) {
   for (std::uint32_t i = 0; i < Groups.size(); ++i) {

@@ -82,21 +82,31 @@ EVictoryLevel GetVictoryLevel(float scoreRatio) {
 
 std::int32_t GetNbInitialCardsInPool(std::int32_t allianceSize) {
   switch (allianceSize) {
-  case 1: return NbInitialCardsInPoolForAllianceTaille_1;
-  case 2: return NbInitialCardsInPoolForAllianceTaille_2;
-  case 3: return NbInitialCardsInPoolForAllianceTaille_3;
-  case 4: return NbInitialCardsInPoolForAllianceTaille_4;
-  default: return 0;
+  case 1:
+    return NbInitialCardsInPoolForAllianceTaille_1;
+  case 2:
+    return NbInitialCardsInPoolForAllianceTaille_2;
+  case 3:
+    return NbInitialCardsInPoolForAllianceTaille_3;
+  case 4:
+    return NbInitialCardsInPoolForAllianceTaille_4;
+  default:
+    return 0;
   }
 }
 
 const evector<float> *GetPaliersTempsToChooseNewCard(std::int32_t allianceSize) {
   switch (allianceSize) {
-  case 1: return &PaliersTempsToChooseNewCardForAllianceTaille_1;
-  case 2: return &PaliersTempsToChooseNewCardForAllianceTaille_2;
-  case 3: return &PaliersTempsToChooseNewCardForAllianceTaille_3;
-  case 4: return &PaliersTempsToChooseNewCardForAllianceTaille_4;
-  default: return nullptr;
+  case 1:
+    return &PaliersTempsToChooseNewCardForAllianceTaille_1;
+  case 2:
+    return &PaliersTempsToChooseNewCardForAllianceTaille_2;
+  case 3:
+    return &PaliersTempsToChooseNewCardForAllianceTaille_3;
+  case 4:
+    return &PaliersTempsToChooseNewCardForAllianceTaille_4;
+  default:
+    return nullptr;
   }
 }
 
@@ -170,9 +180,9 @@ void TTunableConstante::QelLoaded(RTTI::TQelLoadedContext *context) {
   S::UseHexagons = UseHexagons != 0.0f;
 
   const ColorRGBA named[S::kNamedColorCount] = {
-      Color_01_Blue,  Color_02_Red,   Color_03_Teal,  Color_04_Purple,
-      Color_05_Orange, Color_06_Pink, Color_07_Green, Color_08_Brown,
-      Color_09_Black, Color_Neutre,   Color_Camp_Surrended, Color_Invisible};
+      Color_01_Blue,   Color_02_Red,  Color_03_Teal,        Color_04_Purple,
+      Color_05_Orange, Color_06_Pink, Color_07_Green,       Color_08_Brown,
+      Color_09_Black,  Color_Neutre,  Color_Camp_Surrended, Color_Invisible};
   std::memcpy(S::NamedColors, named, sizeof(named));
 
   // Each special colour must be one of the named colours (compared as four bytes); one that is
@@ -182,10 +192,10 @@ void TTunableConstante::QelLoaded(RTTI::TQelLoadedContext *context) {
     const ColorRGBA &Value;
     ColorRGBA &Static;
   };
-  const TSpecialColor specials[] = {{"Color_Neutre", Color_Neutre, S::Color_Neutre},
-                                    {"Color_Invisible", Color_Invisible, S::Color_Invisible},
-                                    {"Color_Camp_Surrended", Color_Camp_Surrended,
-                                     S::Color_Camp_Surrended}};
+  const TSpecialColor specials[] = {
+      {"Color_Neutre", Color_Neutre, S::Color_Neutre},
+      {"Color_Invisible", Color_Invisible, S::Color_Invisible},
+      {"Color_Camp_Surrended", Color_Camp_Surrended, S::Color_Camp_Surrended}};
   for (const TSpecialColor &special : specials) {
     bool found = false;
     for (const ColorRGBA &color : S::NamedColors) {

@@ -48,7 +48,8 @@ void TUniteBehaviourDescriptor::RegisterProperties(RTTI::TMetaClass *metaClass) 
   RegisterFieldProperty(metaClass, "FallingSpeed", &Self::FallingSpeed);
   RegisterFieldProperty(metaClass, "DropingSpeed", &Self::DropingSpeed);
   RegisterFieldProperty(metaClass, "DropingDistance", &Self::DropingDistance);
-  RegisterFieldProperty(metaClass, "TimeToLeaveWorldAfterDroping", &Self::TimeToLeaveWorldAfterDroping);
+  RegisterFieldProperty(metaClass, "TimeToLeaveWorldAfterDroping",
+                        &Self::TimeToLeaveWorldAfterDroping);
   RegisterFieldProperty(metaClass, "FreeFallRatio", &Self::FreeFallRatio);
   RegisterFieldProperty(metaClass, "FreeFallSpeedRatio", &Self::FreeFallSpeedRatio);
   RegisterFieldProperty(metaClass, "OnGroundWaitingTime", &Self::OnGroundWaitingTime);

@@ -1,8 +1,8 @@
 // Unit flag sets: word layout, the 16-byte saved form, listing and its inverse, the pool that
 // free-standing sets come from, and saved bytes from outside (short and mutated streams).
+#include "ia/data/FlagSet.h"
 #include "core/files/MemoryStream.h"
 #include "core/memory/Singleton.h"
-#include "ia/data/FlagSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Formation constants: category names to codes, distances scaled to world units and appended to
 // the statics, the designer warnings, and the readers' accessors; the infantry behaviour's group
 // size and dispersions.
+#include "ia/data/FormationConstantes.h"
 #include "core/platform/MessageBoxPresenter.h"
 #include "core/testsupport/MessageBoxCapture.h"
-#include "ia/data/FormationConstantes.h"
 #include "ia/data/UniteBehaviourDescriptor.h"
 #include "reflection/rtti/MetaClass.h"
 
@@ -134,7 +134,12 @@ TEST_F(FormationConstantesTest, DesignerWarningsGoOnLoading) {
        {},
        {},
        {kFormationLengthMessage, kFormationLineMessage}},
-      {"spacing 0 is reported, not divided by", 0.5f, {24, 24}, {0, 12}, {}, {},
+      {"spacing 0 is reported, not divided by",
+       0.5f,
+       {24, 24},
+       {0, 12},
+       {},
+       {},
        {kFormationLineMessage}},
       {"moving lines", 0.5f, {}, {}, {2, 30}, {3, 3}, {kFormationMovingLineMessage}},
       {"moving lengths differ", 0.5f, {}, {}, {30}, {}, {kFormationLengthMessage}},

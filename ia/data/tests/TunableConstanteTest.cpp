@@ -1,9 +1,9 @@
 // The tunable constants: the property set the data may name, the copy into the statics with its
 // transformations, the named colours, and the choices readers make by difficulty, campaign level,
 // score and alliance size.
+#include "ia/data/TunableConstante.h"
 #include "core/testsupport/MessageBoxCapture.h"
 #include "ia/data/AITunableConstante.h"
-#include "ia/data/TunableConstante.h"
 #include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/Property.h"
 #include "reflection/rtti/TypeCodes.h"
