@@ -15,7 +15,7 @@
 namespace Qelvane::IA {
 namespace {
 
-namespace F = FormationStatics;
+namespace Formations = FormationStatics;
 
 const std::u16string kFormationMaskorrMessage =
     u"Vos Valeurs PositionMaskorrLargeur ou PositionMaskorrProfondeur sont fausses. Le jeu "
@@ -30,8 +30,8 @@ const std::u16string kFormationMovingLineMessage =
 
 class FormationConstantesTest : public ::testing::Test {
 protected:
-  FormationConstantesTest() { F::Reset(); }
-  ~FormationConstantesTest() override { F::Reset(); }
+  FormationConstantesTest() { Formations::Reset(); }
+  ~FormationConstantesTest() override { Formations::Reset(); }
 
   static refptr<TFormationConstantes> NewFormation() {
     return refptr<TFormationConstantes>(static_cast<TFormationConstantes *>(
@@ -67,28 +67,29 @@ TEST_F(FormationConstantesTest, NamesBecomeCodesAndDistancesWorldUnits) {
   formation->PositionMaskorrLargeur = 1.0f;
   formation->PositionMaskorrProfondeur = 0.0f;
   EXPECT_TRUE(LoadShowing(*formation).empty());
-  EXPECT_EQ(std::vector<std::uint32_t>(F::OrdreCategory.begin(), F::OrdreCategory.end()),
+  EXPECT_EQ(std::vector<std::uint32_t>(Formations::OrdreCategory.begin(),
+                                       Formations::OrdreCategory.end()),
             (std::vector<std::uint32_t>{2, 1, 11}));
-  EXPECT_EQ(
-      std::vector<std::uint32_t>(F::OrdreCategoryVolant.begin(), F::OrdreCategoryVolant.end()),
-      (std::vector<std::uint32_t>{5, 0, 3}));
-  EXPECT_EQ(F::DistanceCategorySuivante[1], 52.0f);
-  EXPECT_EQ(F::EspaceEntreSection[0], 312.0f);
-  EXPECT_EQ(F::EspaceEntreSectionProfondeur[0], 13.0f);
-  EXPECT_EQ(F::EspaceEntreSectionEnMouvement[0], 78.0f);
-  EXPECT_EQ(F::EspaceEntreSectionProfondeurEnMouvement[0], 104.0f);
-  EXPECT_EQ(F::LargeurLigne[0], 624.0f);
-  EXPECT_EQ(F::LargeurLigneEnMouvement[0], 156.0f);
-  EXPECT_EQ(F::EspaceEntreAvionSurMemeLigne, 52.0f);
-  EXPECT_EQ(F::EspaceEntreLigneAvion, 78.0f);
-  EXPECT_EQ(F::RatioScaleFormation, 1.5f);
-  EXPECT_EQ(F::PositionMaskorrLargeur, 26.0f);
-  EXPECT_EQ(F::PositionMaskorrProfondeur, 0.0f);
+  EXPECT_EQ(std::vector<std::uint32_t>(Formations::OrdreCategoryVolant.begin(),
+                                       Formations::OrdreCategoryVolant.end()),
+            (std::vector<std::uint32_t>{5, 0, 3}));
+  EXPECT_EQ(Formations::DistanceCategorySuivante[1], 52.0f);
+  EXPECT_EQ(Formations::EspaceEntreSection[0], 312.0f);
+  EXPECT_EQ(Formations::EspaceEntreSectionProfondeur[0], 13.0f);
+  EXPECT_EQ(Formations::EspaceEntreSectionEnMouvement[0], 78.0f);
+  EXPECT_EQ(Formations::EspaceEntreSectionProfondeurEnMouvement[0], 104.0f);
+  EXPECT_EQ(Formations::LargeurLigne[0], 624.0f);
+  EXPECT_EQ(Formations::LargeurLigneEnMouvement[0], 156.0f);
+  EXPECT_EQ(Formations::EspaceEntreAvionSurMemeLigne, 52.0f);
+  EXPECT_EQ(Formations::EspaceEntreLigneAvion, 78.0f);
+  EXPECT_EQ(Formations::RatioScaleFormation, 1.5f);
+  EXPECT_EQ(Formations::PositionMaskorrLargeur, 26.0f);
+  EXPECT_EQ(Formations::PositionMaskorrProfondeur, 0.0f);
   // Readers get 0 for a code the data gave no value for.
-  EXPECT_EQ(F::GetLargeurLigne(0), 624.0f);
-  EXPECT_EQ(F::GetLargeurLigne(1), 0.0f);
-  EXPECT_EQ(F::GetDistanceCategorySuivante(11), 0.0f);
-  EXPECT_EQ(F::GetEspaceEntreSectionEnMouvement(0xFFFFFFFFu), 0.0f);
+  EXPECT_EQ(Formations::GetLargeurLigne(0), 624.0f);
+  EXPECT_EQ(Formations::GetLargeurLigne(1), 0.0f);
+  EXPECT_EQ(Formations::GetDistanceCategorySuivante(11), 0.0f);
+  EXPECT_EQ(Formations::GetEspaceEntreSectionEnMouvement(0xFFFFFFFFu), 0.0f);
 }
 
 TEST_F(FormationConstantesTest, ASecondObjectAppendsAndDestructionEmptiesTheVectors) {
@@ -104,15 +105,16 @@ TEST_F(FormationConstantesTest, ASecondObjectAppendsAndDestructionEmptiesTheVect
   second->EspaceEntreSection = {12.0f};
   second->RatioScaleFormation = 3.0f;
   LoadShowing(*second);
-  EXPECT_EQ(std::vector<std::uint32_t>(F::OrdreCategory.begin(), F::OrdreCategory.end()),
+  EXPECT_EQ(std::vector<std::uint32_t>(Formations::OrdreCategory.begin(),
+                                       Formations::OrdreCategory.end()),
             (std::vector<std::uint32_t>{3, 5}));
-  EXPECT_EQ(F::LargeurLigne.size(), 2u);
-  EXPECT_EQ(F::RatioScaleFormation, 3.0f);
+  EXPECT_EQ(Formations::LargeurLigne.size(), 2u);
+  EXPECT_EQ(Formations::RatioScaleFormation, 3.0f);
   first = nullptr;
-  EXPECT_TRUE(F::OrdreCategory.empty());
-  EXPECT_TRUE(F::LargeurLigne.empty());
-  EXPECT_TRUE(F::EspaceEntreSection.empty());
-  EXPECT_EQ(F::RatioScaleFormation, 3.0f) << "the floats keep their values";
+  EXPECT_TRUE(Formations::OrdreCategory.empty());
+  EXPECT_TRUE(Formations::LargeurLigne.empty());
+  EXPECT_TRUE(Formations::EspaceEntreSection.empty());
+  EXPECT_EQ(Formations::RatioScaleFormation, 3.0f) << "the floats keep their values";
 }
 
 TEST_F(FormationConstantesTest, DesignerWarningsGoOnLoading) {
@@ -148,10 +150,10 @@ TEST_F(FormationConstantesTest, DesignerWarningsGoOnLoading) {
     refptr<TFormationConstantes> outside = NewFormation();
     outside->PositionMaskorrLargeur = 1.01f;
     LoadShowing(*outside);
-    EXPECT_FLOAT_EQ(F::PositionMaskorrLargeur, 26.26f);
+    EXPECT_FLOAT_EQ(Formations::PositionMaskorrLargeur, 26.26f);
   }
   for (const Case &c : cases) {
-    F::Reset();
+    Formations::Reset();
     refptr<TFormationConstantes> formation = NewFormation();
     formation->PositionMaskorrLargeur = c.largeur;
     formation->PositionMaskorrProfondeur = 0.5f;
@@ -162,8 +164,9 @@ TEST_F(FormationConstantesTest, DesignerWarningsGoOnLoading) {
     formation->EspaceEntreSectionEnMouvement.Append(
         c.movingSpacings.data(), c.movingSpacings.data() + c.movingSpacings.size());
     EXPECT_EQ(LoadShowing(*formation), c.messages) << c.what;
-    EXPECT_FLOAT_EQ(F::PositionMaskorrLargeur, c.largeur * 26.0f) << "stored even when reported";
-    EXPECT_EQ(F::LargeurLigne.size(), c.widths.size());
+    EXPECT_FLOAT_EQ(Formations::PositionMaskorrLargeur, c.largeur * 26.0f)
+        << "stored even when reported";
+    EXPECT_EQ(Formations::LargeurLigne.size(), c.widths.size());
   }
 }
 

@@ -17,12 +17,12 @@
 namespace Qelvane::IA {
 namespace {
 
-namespace S = TunableStatics;
+namespace Tunables = TunableStatics;
 
 class TunableConstanteTest : public ::testing::Test {
 protected:
-  TunableConstanteTest() { S::Reset(); }
-  ~TunableConstanteTest() override { S::Reset(); }
+  TunableConstanteTest() { Tunables::Reset(); }
+  ~TunableConstanteTest() override { Tunables::Reset(); }
 
   static refptr<TTunableConstante> NewConstants() {
     return refptr<TTunableConstante>(
@@ -65,8 +65,8 @@ TEST_F(TunableConstanteTest, DebugSwitchWritesOnlyItsOwnBoolean) {
   EXPECT_FALSE(constants->CombatZoneRadiusSystemEnable);
   EXPECT_FALSE(constants->GainCommandPointsWithSeveralUnitsOnCommandZone);
   Load(*constants);
-  EXPECT_TRUE(S::CombatZoneRadiusSystemDebugEnable);
-  EXPECT_FALSE(S::CombatZoneRadiusSystemEnable);
+  EXPECT_TRUE(Tunables::CombatZoneRadiusSystemDebugEnable);
+  EXPECT_FALSE(Tunables::CombatZoneRadiusSystemEnable);
 }
 
 TEST_F(TunableConstanteTest, CopyTransformsDistancesTicksAndHexagons) {
@@ -93,17 +93,17 @@ TEST_F(TunableConstanteTest, CopyTransformsDistancesTicksAndHexagons) {
     constants->PopCapTotal = -7;
     constants->MaxWaitingRequest = 4000000000u;
     Load(*constants);
-    EXPECT_EQ(S::SquaredDistanceRelaunchMouvementForMoveAndAttack, c.squaredRelaunch);
-    EXPECT_EQ(S::TempsMemoireDamageRecu, c.ticks) << c.memory;
-    EXPECT_EQ(S::UseHexagons, c.useHexagons) << c.hexagons;
-    EXPECT_EQ(S::DistanceMaxPourAttackWhileMoving, 30.0f);
-    EXPECT_EQ(S::SquaredDistanceMaxPourAttackWhileMoving, 900.0f);
-    EXPECT_EQ(S::DistanceMaxPourAttackWhileMoving_UnitTirIndirecte, 0.5f);
-    EXPECT_EQ(S::SquaredDistanceMaxPourAttackWhileMoving_UnitTirIndirecte, 0.25f);
-    EXPECT_EQ(S::AltitudeVol, 1500.0f);
-    EXPECT_TRUE(S::UsePopCap);
-    EXPECT_EQ(S::PopCapTotal, -7);
-    EXPECT_EQ(S::MaxWaitingRequest, 4000000000u);
+    EXPECT_EQ(Tunables::SquaredDistanceRelaunchMouvementForMoveAndAttack, c.squaredRelaunch);
+    EXPECT_EQ(Tunables::TempsMemoireDamageRecu, c.ticks) << c.memory;
+    EXPECT_EQ(Tunables::UseHexagons, c.useHexagons) << c.hexagons;
+    EXPECT_EQ(Tunables::DistanceMaxPourAttackWhileMoving, 30.0f);
+    EXPECT_EQ(Tunables::SquaredDistanceMaxPourAttackWhileMoving, 900.0f);
+    EXPECT_EQ(Tunables::DistanceMaxPourAttackWhileMoving_UnitTirIndirecte, 0.5f);
+    EXPECT_EQ(Tunables::SquaredDistanceMaxPourAttackWhileMoving_UnitTirIndirecte, 0.25f);
+    EXPECT_EQ(Tunables::AltitudeVol, 1500.0f);
+    EXPECT_TRUE(Tunables::UsePopCap);
+    EXPECT_EQ(Tunables::PopCapTotal, -7);
+    EXPECT_EQ(Tunables::MaxWaitingRequest, 4000000000u);
   }
 }
 
@@ -117,7 +117,7 @@ TEST_F(TunableConstanteTest, DamageMemoryOutsideTheTickRangeSaturates) {
     refptr<TTunableConstante> constants = NewConstants();
     constants->TempsMemoireDamageRecu = c.seconds;
     Load(*constants);
-    EXPECT_EQ(S::TempsMemoireDamageRecu, c.ticks) << c.seconds;
+    EXPECT_EQ(Tunables::TempsMemoireDamageRecu, c.ticks) << c.seconds;
   }
 }
 
@@ -134,21 +134,21 @@ TEST_F(TunableConstanteTest, ListsAndReferencesAreCopiedAndASecondObjectReplaces
   refptr<TTunableConstante> descriptor = NewConstants();
   first->FOBToSpawnPACT = refptr<RTTI::TBaseClass>(descriptor.Get());
   Load(*first);
-  EXPECT_EQ(S::TimeLimitTable.size(), 2u);
-  EXPECT_EQ(S::TimeLimitTable[1], 1200u);
-  ASSERT_EQ(S::VictoryTypeDestructionLevelsTable.size(), 2u);
-  EXPECT_EQ(S::VictoryTypeDestructionLevelsTable[0][1], 2u);
-  EXPECT_EQ(S::VictoryTypeDestructionLevelsTable[1][0], 3u);
-  EXPECT_EQ(S::SplashRatioDamage[1], 0.5f);
-  EXPECT_EQ(S::FOBToSpawnPACT, descriptor.Get());
-  EXPECT_EQ(S::FOBToSpawnOTAN, nullptr);
+  EXPECT_EQ(Tunables::TimeLimitTable.size(), 2u);
+  EXPECT_EQ(Tunables::TimeLimitTable[1], 1200u);
+  ASSERT_EQ(Tunables::VictoryTypeDestructionLevelsTable.size(), 2u);
+  EXPECT_EQ(Tunables::VictoryTypeDestructionLevelsTable[0][1], 2u);
+  EXPECT_EQ(Tunables::VictoryTypeDestructionLevelsTable[1][0], 3u);
+  EXPECT_EQ(Tunables::SplashRatioDamage[1], 0.5f);
+  EXPECT_EQ(Tunables::FOBToSpawnPACT, descriptor.Get());
+  EXPECT_EQ(Tunables::FOBToSpawnOTAN, nullptr);
   // The table: nine side colours, then neutral, surrendered, invisible.
-  EXPECT_EQ(S::NamedColors[0], (ColorRGBA{0, 0, 255, 255}));
-  EXPECT_EQ(S::NamedColors[9], (ColorRGBA{9, 9, 9, 255}));
-  EXPECT_EQ(S::NamedColors[10], (ColorRGBA{1, 2, 3, 4}));
-  EXPECT_EQ(S::NamedColors[11], (ColorRGBA{0, 0, 0, 0}));
-  EXPECT_EQ(S::Color_Neutre, (ColorRGBA{9, 9, 9, 255}));
-  EXPECT_EQ(S::Color_Camp_Surrended, (ColorRGBA{1, 2, 3, 4}));
+  EXPECT_EQ(Tunables::NamedColors[0], (ColorRGBA{0, 0, 255, 255}));
+  EXPECT_EQ(Tunables::NamedColors[9], (ColorRGBA{9, 9, 9, 255}));
+  EXPECT_EQ(Tunables::NamedColors[10], (ColorRGBA{1, 2, 3, 4}));
+  EXPECT_EQ(Tunables::NamedColors[11], (ColorRGBA{0, 0, 0, 0}));
+  EXPECT_EQ(Tunables::Color_Neutre, (ColorRGBA{9, 9, 9, 255}));
+  EXPECT_EQ(Tunables::Color_Camp_Surrended, (ColorRGBA{1, 2, 3, 4}));
   // The special colours are always in the table they are checked against.
   EXPECT_EQ(boxes.Count(), 0u);
 
@@ -156,12 +156,12 @@ TEST_F(TunableConstanteTest, ListsAndReferencesAreCopiedAndASecondObjectReplaces
   second->TimeLimitTable = {30};
   second->Color_01_Blue = ColorRGBA{1, 1, 1, 1};
   Load(*second);
-  EXPECT_EQ(S::TimeLimitTable.size(), 1u);
-  EXPECT_TRUE(S::VictoryTypeDestructionLevelsTable.empty());
-  EXPECT_EQ(S::FOBToSpawnPACT, nullptr);
-  EXPECT_EQ(S::NamedColors[0], (ColorRGBA{1, 1, 1, 1}));
-  EXPECT_EQ(S::NamedColors[9], (ColorRGBA{}));
-  EXPECT_EQ(S::Color_Neutre, (ColorRGBA{}));
+  EXPECT_EQ(Tunables::TimeLimitTable.size(), 1u);
+  EXPECT_TRUE(Tunables::VictoryTypeDestructionLevelsTable.empty());
+  EXPECT_EQ(Tunables::FOBToSpawnPACT, nullptr);
+  EXPECT_EQ(Tunables::NamedColors[0], (ColorRGBA{1, 1, 1, 1}));
+  EXPECT_EQ(Tunables::NamedColors[9], (ColorRGBA{}));
+  EXPECT_EQ(Tunables::Color_Neutre, (ColorRGBA{}));
 }
 
 TEST_F(TunableConstanteTest, ReadersChooseByDifficultyCampaignScoreAndAlliance) {
@@ -190,17 +190,17 @@ TEST_F(TunableConstanteTest, ReadersChooseByDifficultyCampaignScoreAndAlliance) 
     float money;
   } difficulties[] = {{0, 1, 10.0f}, {1, 2, 20.0f}, {2, 3, 30.0f}, {3, 2, 20.0f}, {-1, 2, 20.0f}};
   for (const auto &d : difficulties) {
-    EXPECT_EQ(S::GetBonusOptique(d.code), d.optics) << d.code;
-    EXPECT_EQ(S::GetBonusMoney(d.code), d.money) << d.code;
+    EXPECT_EQ(Tunables::GetBonusOptique(d.code), d.optics) << d.code;
+    EXPECT_EQ(Tunables::GetBonusMoney(d.code), d.money) << d.code;
   }
 
-  EXPECT_EQ(S::GetCampaignDifficulty(1).ExtraStock, 500);
-  EXPECT_EQ(S::GetCampaignDifficulty(1).PinnedAndDeathThresholdAI, 0.5f);
-  EXPECT_EQ(S::GetCampaignDifficulty(2).ExtraStock, 250);
-  EXPECT_EQ(S::GetCampaignDifficulty(2).PinnedAndDeathThresholdPlayer, 1.5f);
-  EXPECT_EQ(S::GetCampaignDifficulty(3).DamageByPlayer, 0.75f);
+  EXPECT_EQ(Tunables::GetCampaignDifficulty(1).ExtraStock, 500);
+  EXPECT_EQ(Tunables::GetCampaignDifficulty(1).PinnedAndDeathThresholdAI, 0.5f);
+  EXPECT_EQ(Tunables::GetCampaignDifficulty(2).ExtraStock, 250);
+  EXPECT_EQ(Tunables::GetCampaignDifficulty(2).PinnedAndDeathThresholdPlayer, 1.5f);
+  EXPECT_EQ(Tunables::GetCampaignDifficulty(3).DamageByPlayer, 0.75f);
   for (std::int32_t other : {0, 4, -1}) {
-    const S::TCampaignDifficulty none = S::GetCampaignDifficulty(other);
+    const Tunables::TCampaignDifficulty none = Tunables::GetCampaignDifficulty(other);
     EXPECT_EQ(none.ExtraStock, 0);
     EXPECT_EQ(none.PinnedAndDeathThresholdPlayer, 1.0f);
     EXPECT_EQ(none.DamageByPlayer, 1.0f);
@@ -209,19 +209,19 @@ TEST_F(TunableConstanteTest, ReadersChooseByDifficultyCampaignScoreAndAlliance) 
 
   const struct {
     float ratio;
-    S::EVictoryLevel level;
-  } scores[] = {{0.99f, S::EVictoryLevel::None},  {1.0f, S::EVictoryLevel::Minor},
-                {1.99f, S::EVictoryLevel::Minor}, {2.0f, S::EVictoryLevel::Major},
-                {3.0f, S::EVictoryLevel::Total},  {40.0f, S::EVictoryLevel::Total}};
+    Tunables::EVictoryLevel level;
+  } scores[] = {{0.99f, Tunables::EVictoryLevel::None},  {1.0f, Tunables::EVictoryLevel::Minor},
+                {1.99f, Tunables::EVictoryLevel::Minor}, {2.0f, Tunables::EVictoryLevel::Major},
+                {3.0f, Tunables::EVictoryLevel::Total},  {40.0f, Tunables::EVictoryLevel::Total}};
   for (const auto &s : scores) {
-    EXPECT_EQ(S::GetVictoryLevel(s.ratio), s.level) << s.ratio;
+    EXPECT_EQ(Tunables::GetVictoryLevel(s.ratio), s.level) << s.ratio;
   }
 
-  EXPECT_EQ(S::GetNbInitialCardsInPool(3), 7);
-  EXPECT_EQ(S::GetNbInitialCardsInPool(5), 0);
-  ASSERT_NE(S::GetPaliersTempsToChooseNewCard(4), nullptr);
-  EXPECT_EQ((*S::GetPaliersTempsToChooseNewCard(4))[0], 60.0f);
-  EXPECT_EQ(S::GetPaliersTempsToChooseNewCard(0), nullptr);
+  EXPECT_EQ(Tunables::GetNbInitialCardsInPool(3), 7);
+  EXPECT_EQ(Tunables::GetNbInitialCardsInPool(5), 0);
+  ASSERT_NE(Tunables::GetPaliersTempsToChooseNewCard(4), nullptr);
+  EXPECT_EQ((*Tunables::GetPaliersTempsToChooseNewCard(4))[0], 60.0f);
+  EXPECT_EQ(Tunables::GetPaliersTempsToChooseNewCard(0), nullptr);
 }
 
 TEST(AITunableConstante, TheLoadedObjectIsTheInstanceWhileItLives) {
