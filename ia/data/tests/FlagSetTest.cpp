@@ -3,6 +3,7 @@
 #include "ia/data/FlagSet.h"
 #include "core/files/MemoryStream.h"
 #include "core/memory/Singleton.h"
+#include "core/testsupport/ChildProcessRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -68,23 +69,27 @@ TEST(FlagSet, LoadingReplacesEveryFlag) {
 }
 
 TEST(FlagSet, FreeingNullMakesNoPoolAndTheFirstAllocationMakesOne) {
-  using Pool = TPoolAllocation<TFlagSet>;
-  ASSERT_EQ(Pool::GetExisting(), nullptr) << "no flag set was allocated before this test";
-  delete static_cast<TFlagSet *>(nullptr);
-  EXPECT_EQ(Pool::GetExisting(), nullptr);
-  TFlagSet *first = new TFlagSet();
-  Pool *pool = Pool::GetExisting();
-  ASSERT_NE(pool, nullptr);
-  EXPECT_TRUE(Meta::IsSingletonRegistered(pool));
-  TFlagSet *second = new TFlagSet();
-  EXPECT_EQ(Pool::GetExisting(), pool);
-  EXPECT_EQ(pool->GetLiveCount(), 2);
-  second->Set(3);
-  EXPECT_FALSE(first->Test(3));
-  delete first;
-  delete second;
-  EXPECT_EQ(Pool::GetExisting(), pool) << "freeing every set keeps the pool";
-  EXPECT_EQ(pool->GetLiveCount(), 0);
+  // In a fresh process: no flag set was allocated there before.
+  const Platform::ProcessExit exit = TestSupport::RunTestBodyInChild([] {
+    using Pool = TPoolAllocation<TFlagSet>;
+    ASSERT_EQ(Pool::GetExisting(), nullptr);
+    delete static_cast<TFlagSet *>(nullptr);
+    EXPECT_EQ(Pool::GetExisting(), nullptr);
+    TFlagSet *first = new TFlagSet();
+    Pool *pool = Pool::GetExisting();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_TRUE(Meta::IsSingletonRegistered(pool));
+    TFlagSet *second = new TFlagSet();
+    EXPECT_EQ(Pool::GetExisting(), pool);
+    EXPECT_EQ(pool->GetLiveCount(), 2);
+    second->Set(3);
+    EXPECT_FALSE(first->Test(3));
+    delete first;
+    delete second;
+    EXPECT_EQ(Pool::GetExisting(), pool) << "freeing every set keeps the pool";
+    EXPECT_EQ(pool->GetLiveCount(), 0);
+  });
+  EXPECT_EQ(exit.exitCode, TestSupport::kChildBodyReturned);
 }
 
 TEST(FlagSetRobustness, ShortOrMutatedBytesNeverReadPastTheStream) {
