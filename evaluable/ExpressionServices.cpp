@@ -42,7 +42,11 @@ TSpawnIdList GetSpawnClusterIds(const TEvaluationContext &context) {
   if (entry == nullptr) {
     return {};
   }
-  const auto *buffer = static_cast<const ISpawnCommandBufferIds *>(GetEntryObjectPointer(*entry));
+  void *object = GetEntryObjectPointer(*entry);
+  if (object == nullptr) {
+    object = GetEntryRawPointer(*entry);
+  }
+  const auto *buffer = static_cast<const ISpawnCommandBufferIds *>(object);
   return buffer != nullptr ? buffer->GetSpawnIds() : TSpawnIdList{};
 }
 

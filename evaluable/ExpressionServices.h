@@ -51,8 +51,9 @@ void StartExpressionServices();
 // expressions still loaded share its list. Nothing when stopped.
 void StopExpressionServices();
 
-// The spawn ids of the spawn command buffer the context binds under "SpawnerParameter" (an
-// object entry holding an ISpawnCommandBufferIds); none when it binds none. The hook the start
+// The spawn ids of the spawn command buffer the context binds under "SpawnerParameter" (the
+// nearest entry of that name, a pointer entry holding an ISpawnCommandBufferIds); none when it
+// binds none or binds a value that is not a pointer. The hook the start
 // installs.
 TSpawnIdList GetSpawnClusterIds(const TEvaluationContext &context);
 

@@ -17,14 +17,16 @@ public:
   static constexpr std::uint32_t NoSpawnId = 0xFFFFFFFFu;
 
   // Counting from 0 (the first identifier handed out is 1); published as the instance.
-  TSpawnIdManager();
+  TSpawnIdManager() : TSpawnIdManager(0) {}
+  // Counting on from the last identifier handed out.
+  explicit TSpawnIdManager(std::uint32_t last);
   ~TSpawnIdManager() override = default;
 
   // The next identifier; thread-safe; never NoSpawnId (the counter steps over it).
   std::uint32_t TakeSpawnId();
 
 private:
-  std::atomic<std::uint32_t> Counter{0};
+  std::atomic<std::uint32_t> Counter;
 };
 
 } // namespace Qelvane
