@@ -5,6 +5,7 @@
 #include "evaluable/StatificationException.h"
 #include "evaluable/TypedEvaluableConstant.h"
 #include "evaluable/TypedSelect.h"
+#include "evaluable/tests/IntrinsicCallTestSupport.h"
 #include "evaluable/tests/TypingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,27 +22,8 @@ class TMeshTableTestResource : public RTTI::TBaseClass {
   static inline int Destroyed = 0;
 };
 
-// A call of the intrinsic on argument expressions.
-class TMeshTableTestCall : public TEvaluable {
-  QEL_DECLARE_CLASS(TMeshTableTestCall, TEvaluable)
-  TAbstractTypedEvaluable *CreateTypedEvaluable(TGlobalEvaluableCache &cache,
-                                                const TEvaluationContext *context,
-                                                TTypingFrame *frame) override {
-    std::vector<TEvaluable *> untyped;
-    for (const refptr<TEvaluable> &argument : Arguments) {
-      untyped.push_back(argument.Get());
-    }
-    evector<TAbstractTypedEvaluable *> typed;
-    TypeAll(untyped.data(), std::uint32_t(untyped.size()), cache, context, frame, typed);
-    return Intrinsic->CreateTypedCall(untyped.data(), typed.data(), std::uint32_t(untyped.size()),
-                                      cache, context, frame);
-  }
-  refptr<TIntrinsic> Intrinsic;
-  std::vector<refptr<TEvaluable>> Arguments;
-};
-
 QEL_IMPLEMENT_CLASS(TMeshTableTestResource, 0, nullptr)
-QEL_IMPLEMENT_CLASS(TMeshTableTestCall, 0, nullptr)
+QEL_IMPLEMENT_CLASS(TIntrinsicTestCall, 0, nullptr)
 
 namespace {
 
@@ -65,13 +47,8 @@ protected:
     };
     return leaf;
   }
-  TMeshTableTestCall *Call(TMeshTable *table, std::initializer_list<TEvaluable *> arguments) {
-    auto *call = Untyped(new TMeshTableTestCall());
-    call->Intrinsic = refptr<TIntrinsic>(table);
-    for (TEvaluable *argument : arguments) {
-      call->Arguments.emplace_back(argument);
-    }
-    return call;
+  TIntrinsicTestCall *Call(TMeshTable *table, std::initializer_list<TEvaluable *> arguments) {
+    return Untyped(TIntrinsicTestCall::Make(table, arguments));
   }
   TMeshTableMesh Pick(TAbstractTypedEvaluable &node) {
     TMeshTableMesh out = nullptr;
