@@ -2,6 +2,7 @@
 #include "evaluable/ChildBatchValues.h"
 #include "evaluable/GetFromContext.h"
 #include "evaluable/tests/TypingTestSupport.h"
+#include "reflection/rtti/Atom.h"
 #include "reflection/rtti/MetaClassRegistry.h"
 #include "reflection/rtti/TypeCodes.h"
 
@@ -169,6 +170,28 @@ TEST_F(ContextGetterTest, ClassesAreFoundByNameUnderTheAbstractBase) {
     EXPECT_EQ(metaClass->GetParent(), base) << name;
     EXPECT_FALSE(metaClass->IsAbstract()) << name;
   }
+}
+
+TEST_F(ContextGetterTest, DataSetsNameVariabilityAndViewFlagThroughTheirProperties) {
+  float bound = 4.0f;
+  Context.AddEntry(TQelString<char>("parSize"), RTTI::TypeCode::Float, &bound);
+  RTTI::TMetaClass *metaClass = TGetFromContext_Float::StaticMetaClass();
+  auto *getter = Untyped(new TGetFromContext_Float());
+  EXPECT_EQ(getter->Variability, nullptr);
+  EXPECT_FALSE(getter->IsMemoryView);
+  metaClass->FindProperty("Name")->SetFromAtom(*getter,
+                                               RTTI::MakeAtom(TQelString<char>("parSize")));
+  metaClass->FindProperty("Variability")
+      ->SetFromAtom(*getter, RTTI::MakeAtom(refptr<RTTI::TBaseClass>(
+                                 const_cast<TVariability *>(Level(TVariabilities::Fx)))));
+  metaClass->FindProperty("IsMemoryView")->SetFromAtom(*getter, RTTI::MakeAtom(true));
+  EXPECT_EQ(getter->Name, "parSize");
+  EXPECT_EQ(getter->Variability, Level(TVariabilities::Fx));
+  EXPECT_TRUE(getter->IsMemoryView);
+  getter->IsMemoryView = false;
+  float out = 0.0f;
+  Typed(*getter)->Evaluate(&out, 1, nullptr, Context);
+  EXPECT_EQ(out, 4.0f);
 }
 
 class ContextMemoryViewTest : public ContextGetterTest {
