@@ -139,7 +139,9 @@ void RunCrashCase() {
   if (which == "mail") {
     Platform::SetMessageBoxPresenter(&presenter);
   }
-  SetCrashReportWatchdogSeconds(1);
+  // Only the hanging case wants the watchdog soon; the others keep the default so that a report
+  // written on a loaded machine is not cut short.
+  SetCrashReportWatchdogSeconds(which == "hang" ? 1 : kCrashReportWatchdogSeconds);
   InstallCrashHandler();
   if (which == "write") {
     CrashTestWriteNull();
