@@ -1,0 +1,32 @@
+#include "ia/ModularUnitId.h"
+
+#include "ia/ModularUnitInstance.h"
+#include "ia/data/SaveReferences.h"
+#include "ia/data/SaveableDatabase.h"
+#include "ia/data/WorldDatabases.h"
+
+namespace Qelvane::IA {
+
+TModularUnitInstance *TModularUnitId::GetUnit() const {
+  const IUnitBank *units = GetWorldDatabases().Units;
+  return IsValid() && units != nullptr ? units->FindUnit(*this) : nullptr;
+}
+
+void TModularUnitId::FillState(TStream &stream) const {
+  WriteObjectReference(GetUnit(), stream);
+}
+
+void TModularUnitId::LoadState(TStream &stream) {
+  const auto *unit = dynamic_cast<const TModularUnitInstance *>(LoadNetworkableReference(stream));
+  *this = unit != nullptr ? unit->GetModularUnitId() : TModularUnitId();
+}
+
+void TModularUnitId::FillState(TSaveWriter &writer) const {
+  SaveUnitReference(writer, *this);
+}
+
+void TModularUnitId::LoadState(TSaveReader &reader) {
+  *this = LoadUnitReference(reader);
+}
+
+} // namespace Qelvane::IA
