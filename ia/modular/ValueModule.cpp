@@ -24,6 +24,14 @@ void RegisterValueAccessor(RTTI::TMetaClass *metaClass, const char *name, G gett
   metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(property.Get()));
 }
 
+// "ParameterIdentifier" and "ParameterNamespace", which both descriptors of a value type publish.
+template <class C> void RegisterParameterAccessors(RTTI::TMetaClass *metaClass) {
+  RegisterValueAccessor<C, std::int32_t>(metaClass, "ParameterIdentifier",
+                                         &C::GetParameterIdentifier, &C::SetParameterIdentifier);
+  RegisterValueAccessor<C, std::int32_t>(metaClass, "ParameterNamespace",
+                                         &C::GetParameterNamespace, &C::SetParameterNamespace);
+}
+
 // The parameter's value read as T from the payload of the entry the scope selects; false, value
 // unchanged, when no entry qualifies or its payload holds no T. Vectors come from three-float
 // payloads (a two-float value takes the first two).
@@ -63,12 +71,7 @@ void TValueModuleDescriptor<T>::RegisterValueProperties(RTTI::TMetaClass *metaCl
   using Self = TValueModuleDescriptor<T>;
   RegisterValueAccessor<Self, T>(metaClass, "DefaultValue", &Self::GetDefaultValue,
                                  &Self::SetDefaultValue);
-  RegisterValueAccessor<Self, std::int32_t>(metaClass, "ParameterIdentifier",
-                                            &Self::GetParameterIdentifier,
-                                            &Self::SetParameterIdentifier);
-  RegisterValueAccessor<Self, std::int32_t>(metaClass, "ParameterNamespace",
-                                            &Self::GetParameterNamespace,
-                                            &Self::SetParameterNamespace);
+  RegisterParameterAccessors<Self>(metaClass);
 }
 
 template <class T>
@@ -85,12 +88,7 @@ void TValueModuleWorldControllerDescriptor<T>::RegisterValueProperties(
   using Self = TValueModuleWorldControllerDescriptor<T>;
   metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
       RTTI::TPropertyFastAndDumbReadWriteField<T>::Create("DefaultValue", &Self::DefaultValue)));
-  RegisterValueAccessor<Self, std::int32_t>(metaClass, "ParameterIdentifier",
-                                            &Self::GetParameterIdentifier,
-                                            &Self::SetParameterIdentifier);
-  RegisterValueAccessor<Self, std::int32_t>(metaClass, "ParameterNamespace",
-                                            &Self::GetParameterNamespace,
-                                            &Self::SetParameterNamespace);
+  RegisterParameterAccessors<Self>(metaClass);
 }
 
 template <class T>

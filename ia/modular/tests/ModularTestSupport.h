@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/files/FileSystemComponentRealDisk.h"
+#include "core/files/Stream.h"
 #include "core/files/VirtualFileSystem.h"
 #include "ia/Team.h"
 #include "ia/modular/ModularUnitDescriptor.h"
@@ -165,16 +166,15 @@ public:
   MakingTeam() : TTeam(1, 1) {}
   TModularUnitInstance *CreateSpawnedUnit(TModularUnitDescriptor *kind, Vector3 position,
                                           float heading, std::int32_t *networkableId) override {
-    Calls.push_back("spawned");
-    Kind = kind;
-    Position = position;
-    Heading = heading;
-    NetworkableId = networkableId;
-    return new TModularUnitInstance(false);
+    return Make("spawned", kind, position, heading, networkableId);
   }
   TModularUnitInstance *CreateMaskorrUnit(TModularUnitDescriptor *kind, Vector3 position,
                                           float heading, std::int32_t *networkableId) override {
-    Calls.push_back("maskorr");
+    return Make("maskorr", kind, position, heading, networkableId);
+  }
+  TModularUnitInstance *Make(const char *call, TModularUnitDescriptor *kind, Vector3 position,
+                             float heading, std::int32_t *networkableId) {
+    Calls.push_back(call);
     Kind = kind;
     Position = position;
     Heading = heading;
@@ -212,6 +212,20 @@ inline TModularUnitInstance *CreateUnit(TModularUnitDescriptor &kind, TModularUn
   TModularUnitDynamicParameters request;
   request.CreationKind = creationKind;
   return kind.Create(request, params, id, false);
+}
+
+// Rebuilds a unit of the kind from the module creation record in the stream (a plain restored
+// unit); null when the kind refuses the record.
+inline TModularUnitInstance *RestoreUnit(TModularUnitDescriptor &kind, TStream &record,
+                                         TModularUnitId id) {
+  TModularUnitDynamicParameters request;
+  request.CreationKind = TModularUnitDynamicParameters::kKindModularUnitFromSave;
+  request.SavedState = &record;
+  TUnitCreationParameters none;
+  TModularUnitInstance *unit = kind.CreateFromCreationInfo(request, none, id);
+  EXPECT_EQ(request.Handle, TModularUnitId()) << "the request's creation fields are cleared";
+  EXPECT_EQ(request.ModuleTable, nullptr);
+  return unit;
 }
 
 } // namespace Qelvane::IA::ModularTest

@@ -59,12 +59,7 @@ TEST(ModularUnitRobustness, DamagedCreationRecordsGiveAUnitOrNothing) {
     std::vector<unsigned char> block(mutation);
     TSharedMemoryStream stream(block.empty() ? nullptr : block.data(),
                                std::uint32_t(block.size()));
-    TModularUnitDynamicParameters request;
-    request.CreationKind = TModularUnitDynamicParameters::kKindModularUnitFromSave;
-    request.SavedState = &stream;
-    TUnitCreationParameters none;
-    TModularUnitId id(1u, 0u);
-    UnitHolder unit(kind->CreateFromCreationInfo(request, none, id));
+    UnitHolder unit(RestoreUnit(*kind, stream, TModularUnitId(1u, 0u)));
     (unit.Unit != nullptr ? made : refused) += 1;
     if (unit.Unit != nullptr) {
       EXPECT_LE(unit->GetModules().size(), 2u);

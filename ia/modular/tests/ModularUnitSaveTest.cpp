@@ -152,12 +152,8 @@ TEST(ModularUnitSave, RestoringRebuildsTheRecordedLeavesAndSkipsUnknownOnes) {
   odd.Write(withUnknown + 1, 12);
   for (TMemoryStream *stream : {&record, &odd}) {
     stream->SetPosition(0);
-    TModularUnitDynamicParameters request;
-    request.CreationKind = TModularUnitDynamicParameters::kKindModularUnitFromSave;
-    request.SavedState = stream;
-    TUnitCreationParameters none;
-    TModularUnitId id(2u, 0u);
-    UnitHolder restored(kind->CreateFromCreationInfo(request, none, id));
+    const TModularUnitId id(2u, 0u);
+    UnitHolder restored(RestoreUnit(*kind, *stream, id));
     ASSERT_NE(restored.Unit, nullptr);
     std::vector<int> stages;
     for (const auto &entry : restored->GetModules()) {
@@ -167,8 +163,6 @@ TEST(ModularUnitSave, RestoringRebuildsTheRecordedLeavesAndSkipsUnknownOnes) {
     EXPECT_EQ(stages, (std::vector<int>{10, 23}));
     EXPECT_EQ(restored->GetBaseUnitFlag(), 0);
     EXPECT_FALSE(restored->IsInWorld()) << "restoring ignores the in-world byte";
-    EXPECT_EQ(request.Handle, TModularUnitId()) << "the request's creation fields are cleared";
-    EXPECT_EQ(request.ModuleTable, nullptr);
   }
 }
 
