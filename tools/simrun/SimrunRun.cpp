@@ -5,6 +5,7 @@
 #include "ia/gameflow/StateDigest.h"
 #include "ia/messages/MessageDispatcher.h"
 #include "ia/settlement/GameWorldBank.h"
+#include "ia/unit/ModularUnitIdAllocatorBank.h"
 #include "ia/world/World.h"
 
 #include <memory>
@@ -21,16 +22,28 @@ std::uint32_t SimrunUnitCount() {
   return world != nullptr ? world->UnitIds.GetIds().size() : 0;
 }
 
+// The unit identifier bank of one run: made from the loaded data before the world, gone after
+// it, so that every run starts from fresh handles.
+class TSimrunUnitBank {
+public:
+  TSimrunUnitBank() { IA::TModularUnitIdAllocatorBank::Create(); }
+  ~TSimrunUnitBank() { IA::TModularUnitIdAllocatorBank::Destroy(); }
+  TSimrunUnitBank(const TSimrunUnitBank &) = delete;
+  TSimrunUnitBank &operator=(const TSimrunUnitBank &) = delete;
+};
+
 } // namespace
 
 std::uint32_t RunSimulation(const TSimrunOptions &options, std::FILE *out) {
+  const TSimrunUnitBank unitBank;
   auto tokens = std::make_unique<IA::Message::TMessageDispatcher>();
   IA::TNativeGameFlow flow(options.Seed);
   TRandomGenerator frames;
   frames.Seed(options.JitterSeed);
   const IA::TGameWorldBank &bank = IA::TGameWorldBank::GetBank();
-  std::fprintf(stderr, "simrun: %u game worlds, %u controller slots\n", bank.GetGameWorldCount(),
-               bank.GetControllerTableLength());
+  std::fprintf(stderr, "simrun: %u game worlds, %u controller slots, %d unit identifier pages\n",
+               bank.GetGameWorldCount(), bank.GetControllerTableLength(),
+               IA::TModularUnitIdAllocatorBank::GetInstance()->GetPageCount());
   std::uint32_t ticks = 0;
   const auto trace = [&] {
     if (ticks >= options.Ticks) {
