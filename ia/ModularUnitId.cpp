@@ -1,6 +1,6 @@
 #include "ia/ModularUnitId.h"
 
-#include "ia/ModularUnitInstance.h"
+#include "ia/modular/ModularUnitInstance.h"
 #include "ia/data/SaveReferences.h"
 #include "ia/data/SaveableDatabase.h"
 #include "ia/data/WorldDatabases.h"

@@ -1,7 +1,7 @@
 #include "ia/data/SaveReferences.h"
 
-#include "ia/ModularUnitDescriptor.h"
-#include "ia/ModularUnitInstance.h"
+#include "ia/modular/ModularUnitDescriptor.h"
+#include "ia/modular/ModularUnitInstance.h"
 #include "ia/Team.h"
 #include "ia/data/Networkable.h"
 #include "ia/data/WorldDatabases.h"

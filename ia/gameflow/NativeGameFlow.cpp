@@ -38,7 +38,7 @@ TNativeGameFlow::TNativeGameFlow(std::uint64_t seed, std::unique_ptr<TWorldNeigh
                    TTeam(kAlliedWithAllSide)} {
   World->SetSeed(seed);
   for (std::int32_t i = 0; i < 2; ++i) {
-    Sides[i].SetCoalition(i + 1);
+    Sides[i].SetAllianceNum(i + 1);
     Sides[i].SetColourIndex(i);
     Sides[i].SetState(TTeam::kStateActive);
     World->AddCamp(&Sides[i]);

@@ -1,6 +1,6 @@
 #include "ia/modules/QelGameModuleInstanceWorldController.h"
 
-#include "ia/modules/ModuleInstance.h"
+#include "ia/modular/ModuleInstance.h"
 #include "ia/settlement/GameWorldBank.h"
 #include "reflection/rtti/ClassImplementation.h"
 #include "reflection/rtti/MetaClass.h"
@@ -73,8 +73,9 @@ void TQelGameModuleInstanceWorldController::ResetLastUpdate() {
 }
 
 void TQelGameModuleInstanceWorldController::OnModuleAdded(TModularUnitId unit,
-                                                          TModuleInstance *instance, const void *,
-                                                          std::int32_t, std::int32_t) {
+                                                          TModuleInstance *instance,
+                                                          const TModuleDescriptor *, std::int32_t,
+                                                          TUnitCreationParameters &) {
   if (instance == nullptr) {
     return;
   }
@@ -88,14 +89,14 @@ void TQelGameModuleInstanceWorldController::OnModuleAdded(TModularUnitId unit,
 }
 
 void TQelGameModuleInstanceWorldController::OnModuleActivated(TModuleInstance *instance,
-                                                              TModularUnitRecord &unit) {
+                                                              TModuleActivationContext &unit) {
   if (instance == nullptr) {
     return;
   }
   if (IsIndexed()) {
-    GrowTo(unit.Id.GetSlot());
-    Active[unit.Id.GetSlot()] = instance;
-    Inactive[unit.Id.GetSlot()] = nullptr;
+    GrowTo(unit.Unit.GetSlot());
+    Active[unit.Unit.GetSlot()] = instance;
+    Inactive[unit.Unit.GetSlot()] = nullptr;
     return;
   }
   const std::uint32_t position = Find(Inactive, instance);
@@ -106,14 +107,14 @@ void TQelGameModuleInstanceWorldController::OnModuleActivated(TModuleInstance *i
 }
 
 void TQelGameModuleInstanceWorldController::OnModuleDeactivated(TModuleInstance *instance,
-                                                                TModularUnitRecord &unit) {
+                                                                TModuleActivationContext &unit) {
   if (instance == nullptr) {
     return;
   }
   if (IsIndexed()) {
-    GrowTo(unit.Id.GetSlot());
-    Active[unit.Id.GetSlot()] = nullptr;
-    Inactive[unit.Id.GetSlot()] = instance;
+    GrowTo(unit.Unit.GetSlot());
+    Active[unit.Unit.GetSlot()] = nullptr;
+    Inactive[unit.Unit.GetSlot()] = instance;
     return;
   }
   const std::uint32_t position = Find(Active, instance);
@@ -189,7 +190,7 @@ void TQelGameModuleInstanceWorldController::UpdateModules(
 void TQelGameModuleInstanceWorldController::ProcessModules() {
   ForEachLiveSlot([&](std::uint32_t slot) {
     if (slot < Active.size() && Active[slot] != nullptr) {
-      Active[slot]->Process();
+      Active[slot]->OnStep();
     }
   });
 }
@@ -231,10 +232,10 @@ void TQelGameModuleInstanceWorldController::NotifyModules(std::int32_t context, 
 // --- Interval controller ---
 
 void TModuleInstanceWorldControllerWithIndividualIntervals::OnModuleAdded(
-    TModularUnitId unit, TModuleInstance *instance, const void *moduleDescriptor,
-    std::int32_t creationValue, std::int32_t ownerValue) {
-  TQelGameModuleInstanceWorldController::OnModuleAdded(unit, instance, moduleDescriptor,
-                                                       creationValue, ownerValue);
+    TModularUnitId unit, TModuleInstance *instance, const TModuleDescriptor *moduleDescriptor,
+    std::int32_t value, TUnitCreationParameters &params) {
+  TQelGameModuleInstanceWorldController::OnModuleAdded(unit, instance, moduleDescriptor, value,
+                                                       params);
   if (instance == nullptr) {
     return;
   }

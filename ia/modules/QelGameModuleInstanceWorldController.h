@@ -38,12 +38,13 @@ class TModuleInstanceWorldControllerWithIndividualIntervalsDescriptor
 class TQelGameModuleInstanceWorldController : public TWorldController {
 public:
   void ResetLastUpdate() override;
-  void OnModuleAdded(TModularUnitId unit, TModuleInstance *instance, const void *moduleDescriptor,
-                     std::int32_t creationValue, std::int32_t ownerValue) override;
-  void OnModuleActivated(TModuleInstance *instance, TModularUnitRecord &unit) override;
+  void OnModuleAdded(TModularUnitId unit, TModuleInstance *instance,
+                     const TModuleDescriptor *moduleDescriptor, std::int32_t value,
+                     TUnitCreationParameters &params) override;
+  void OnModuleActivated(TModuleInstance *instance, TModuleActivationContext &unit) override;
   void NotifyUnits(std::int32_t a, std::int32_t b) override;
   void NotifyModules(std::int32_t context, std::int32_t a) override;
-  void OnModuleDeactivated(TModuleInstance *instance, TModularUnitRecord &unit) override;
+  void OnModuleDeactivated(TModuleInstance *instance, TModuleActivationContext &unit) override;
   void OnModuleRemoved(TModularUnitId unit, TModuleInstance *instance,
                        std::int32_t value) override;
   void UnregisterModuleInstance(TModularUnitId unit, TModuleInstance *instance) override;
@@ -70,8 +71,9 @@ protected:
 class TModuleInstanceWorldControllerWithIndividualIntervals
     : public TQelGameModuleInstanceWorldController {
 public:
-  void OnModuleAdded(TModularUnitId unit, TModuleInstance *instance, const void *moduleDescriptor,
-                     std::int32_t creationValue, std::int32_t ownerValue) override;
+  void OnModuleAdded(TModularUnitId unit, TModuleInstance *instance,
+                     const TModuleDescriptor *moduleDescriptor, std::int32_t value,
+                     TUnitCreationParameters &params) override;
   void OnModuleRemoved(TModularUnitId unit, TModuleInstance *instance,
                        std::int32_t value) override;
   void UpdateModules(const TProcessModuleParameters &parameters) override;

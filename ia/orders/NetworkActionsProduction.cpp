@@ -1,6 +1,6 @@
 #include "ia/orders/NetworkActionsProduction.h"
 
-#include "ia/ModularUnitDescriptor.h"
+#include "ia/modular/ModularUnitDescriptor.h"
 #include "ia/Team.h"
 
 #include <algorithm>

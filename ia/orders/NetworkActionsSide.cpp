@@ -1,6 +1,6 @@
 #include "ia/orders/NetworkActionsSide.h"
 
-#include "ia/ModularUnitDescriptor.h"
+#include "ia/modular/ModularUnitDescriptor.h"
 #include "ia/Team.h"
 
 namespace Qelvane::IA {

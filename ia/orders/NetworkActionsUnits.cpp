@@ -1,7 +1,7 @@
 #include "ia/orders/NetworkActionsUnits.h"
 
 #include "core/runtime/ProjectType.h"
-#include "ia/ModularUnitInstance.h"
+#include "ia/modular/ModularUnitInstance.h"
 #include "ia/Team.h"
 #include "ia/settlement/SimulationMessages.h"
 

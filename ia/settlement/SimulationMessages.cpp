@@ -1,6 +1,6 @@
 #include "ia/settlement/SimulationMessages.h"
 
-#include "ia/ModularUnitInstance.h"
+#include "ia/modular/ModularUnitInstance.h"
 #include "ia/data/SaveReferences.h"
 #include "ia/save/ChunkSaveReader.h"
 #include "ia/save/ChunkSaveWriter.h"

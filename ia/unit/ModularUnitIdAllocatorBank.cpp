@@ -2,7 +2,7 @@
 
 #include "core/platform/DebugOutput.h"
 #include "core/runtime/Exception.h"
-#include "ia/ModularUnitInstance.h"
+#include "ia/modular/ModularUnitInstance.h"
 #include "reflection/ndf/NdfDatabase.h"
 #include "reflection/ndf/NdfName.h"
 

@@ -1,6 +1,6 @@
 #include "ia/world/WorldController.h"
 
-#include "ia/modules/ModuleInstance.h"
+#include "ia/modular/ModuleInstance.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldControllerDescriptor.h"
 
@@ -34,39 +34,43 @@ TControllerNameToken TWorldController::GetName() const {
 }
 
 void TWorldController::AddModule(TModularUnitId unit, TModuleInstance *instance,
-                                 const void *moduleDescriptor, std::int32_t creationValue,
-                                 std::int32_t unitKind, std::int32_t ownerValue, bool ordered) {
-  OnModuleAdded(unit, instance, moduleDescriptor, creationValue, ownerValue);
+                                 const TModuleDescriptor *moduleDescriptor, std::int32_t value,
+                                 std::int32_t requestKind, TUnitCreationParameters &params,
+                                 bool networkable) {
+  OnModuleAdded(unit, instance, moduleDescriptor, value, params);
   if (instance == nullptr) {
     return;
   }
-  if (unitKind != kControllerDetachedKindA && unitKind != kControllerDetachedKindB) {
-    instance->SetOwner(unit, creationValue, ownerValue);
+  if (requestKind != kControllerDetachedKindA && requestKind != kControllerDetachedKindB) {
+    instance->SetOwner(unit, value, params);
   }
   if (NeedsUnitIds()) {
-    RegisteredUnits.Insert(unit, ordered);
+    RegisteredUnits.Insert(unit, networkable);
   }
 }
 
-void TWorldController::ActivateModule(TModularUnitRecord &unit, TModuleInstance *instance) {
+void TWorldController::ActivateModule(TModuleActivationContext &unit, TModuleInstance *instance) {
   OnModuleActivated(instance, unit);
   if (instance == nullptr) {
     return;
   }
-  instance->OnActivated(unit);
-  unit.ActiveModules.push_back(instance);
-  ++unit.ActiveModuleCount;
+  instance->OnAddedToWorld(unit);
+  unit.ActiveModules->push_back(instance);
   if (NeedsUnitIds()) {
-    ActiveUnits.Insert(unit.Id, unit.Ordered);
+    ActiveUnits.Insert(unit.Unit, unit.Networkable);
   }
 }
 
-void TWorldController::DeactivateModule(TModularUnitRecord &unit, TModuleInstance *instance) {
+void TWorldController::DeactivateModule(TModuleActivationContext &unit,
+                                        TModuleInstance *instance) {
   if (instance != nullptr) {
     if (NeedsUnitIds()) {
-      ActiveUnits.Remove(unit.Id, unit.Ordered);
+      ActiveUnits.Remove(unit.Unit, unit.Networkable);
     }
-    --unit.ActiveModuleCount;
+    // The pass deactivates the last active module: the list loses its last entry.
+    if (!unit.ActiveModules->empty()) {
+      unit.ActiveModules->pop_back();
+    }
     instance->OnRemovedFromWorld(unit);
   }
   OnModuleDeactivated(instance, unit);

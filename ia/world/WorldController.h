@@ -12,9 +12,11 @@
 
 namespace Qelvane::IA {
 
+class TModuleDescriptor;
 class TModuleInstance;
+class TUnitCreationParameters;
 class TWorldControllerDescriptor;
-struct TModularUnitRecord;
+struct TModuleActivationContext;
 
 // The record handed to module processing.
 struct TProcessModuleParameters {
@@ -45,17 +47,19 @@ public:
   // Stops the interval updates (countdown -1).
   virtual void ResetLastUpdate() { UpdateCountdown = -1; }
   virtual void UpdateRealtime(float seconds) { (void)seconds; }
+  // A unit's module joins the controller (the instance may be null: a module that built nothing,
+  // or a value module); the descriptor is the unit's module entry's.
   virtual void OnModuleAdded(TModularUnitId unit, TModuleInstance *instance,
-                             const void *moduleDescriptor, std::int32_t creationValue,
-                             std::int32_t ownerValue) {
-    (void)unit, (void)instance, (void)moduleDescriptor, (void)creationValue, (void)ownerValue;
+                             const TModuleDescriptor *moduleDescriptor, std::int32_t value,
+                             TUnitCreationParameters &params) {
+    (void)unit, (void)instance, (void)moduleDescriptor, (void)value, (void)params;
   }
-  virtual void OnModuleActivated(TModuleInstance *instance, TModularUnitRecord &unit) {
+  virtual void OnModuleActivated(TModuleInstance *instance, TModuleActivationContext &unit) {
     (void)instance, (void)unit;
   }
   virtual void NotifyUnits(std::int32_t a, std::int32_t b) { (void)a, (void)b; }
   virtual void NotifyModules(std::int32_t context, std::int32_t a) { (void)context, (void)a; }
-  virtual void OnModuleDeactivated(TModuleInstance *instance, TModularUnitRecord &unit) {
+  virtual void OnModuleDeactivated(TModuleInstance *instance, TModuleActivationContext &unit) {
     (void)instance, (void)unit;
   }
   virtual void OnModuleRemoved(TModularUnitId unit, TModuleInstance *instance,
@@ -86,11 +90,16 @@ public:
 
   // --- Wrappers called by the module framework ---
   TControllerNameToken GetName() const;
-  void AddModule(TModularUnitId unit, TModuleInstance *instance, const void *moduleDescriptor,
-                 std::int32_t creationValue, std::int32_t unitKind, std::int32_t ownerValue,
-                 bool ordered);
-  void ActivateModule(TModularUnitRecord &unit, TModuleInstance *instance);
-  void DeactivateModule(TModularUnitRecord &unit, TModuleInstance *instance);
+  // OnModuleAdded, then the instance's SetOwner unless the request's kind restores a saved unit
+  // (19, 20), then the unit joins the registered list (networkable units in the front part).
+  void AddModule(TModularUnitId unit, TModuleInstance *instance,
+                 const TModuleDescriptor *moduleDescriptor, std::int32_t value,
+                 std::int32_t requestKind, TUnitCreationParameters &params, bool networkable);
+  // OnModuleActivated, then the instance's OnAddedToWorld and its append to the active list.
+  void ActivateModule(TModuleActivationContext &unit, TModuleInstance *instance);
+  // The instance leaves the end of the active list and gets OnRemovedFromWorld, then
+  // OnModuleDeactivated.
+  void DeactivateModule(TModuleActivationContext &unit, TModuleInstance *instance);
   void RemoveModule(TModularUnitId unit, TModuleInstance *instance, std::int32_t value,
                     bool ordered);
   void UnregisterModule(TModularUnitId unit, TModuleInstance *instance, bool ordered);

@@ -3,7 +3,7 @@
 #include "ia/GameType.h"
 #include "ia/Team.h"
 #include "ia/messages/MessageDispatcher.h"
-#include "ia/modules/ModuleInstance.h"
+#include "ia/modular/ModuleInstance.h"
 #include "ia/settlement/GameWorldBank.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
 #include "ia/settlement/PendingKills.h"

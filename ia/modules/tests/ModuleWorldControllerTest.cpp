@@ -34,10 +34,10 @@ public:
   // Adds the unit to the world and its module to the controller, active.
   void AddActive(TModularUnitId unit, TModuleInstance *module) {
     World->UnitIds.Add(unit);
-    Controller->AddModule(unit, module, nullptr, 0, 0, 0, false);
-    TModularUnitRecord record;
-    record.Id = unit;
-    Controller->ActivateModule(record, module);
+    TUnitCreationParameters params;
+    Controller->AddModule(unit, module, nullptr, 0, 0, params, false);
+    ControllerTest::UnitPass record(unit);
+    Controller->ActivateModule(record.Context, module);
   }
   void Run() { Controller->UpdateModules(Controller->MakeProcessParameters()); }
   refptr<TGameWorldDescriptor> Game;
@@ -85,9 +85,8 @@ TEST(PlainModuleController, PassFollowsTheWorldsUnitOrderAndSkipsWhatChangesDuri
   world.AddActive(unitHook, &hook);
   world.AddActive(unitA, &a);
   hook.OnUpdate = [&] {
-    TModularUnitRecord record;
-    record.Id = unitA;
-    world.Controller->DeactivateModule(record, &a);
+    ControllerTest::UnitPass record(unitA);
+    world.Controller->DeactivateModule(record.Context, &a);
     world.AddActive(unitAdded, &added);
   };
   world.Run();
@@ -103,7 +102,8 @@ TEST(PlainModuleController, InstanceNeverActivatedIsNeverUpdatedAndUnregisterCle
   ProbeModule waiting("waiting", log), other("other", log);
   const TModularUnitId unit = TModularUnitId::FromPageAndSlot(0, 4);
   world.World->UnitIds.Add(unit);
-  world.Controller->AddModule(unit, &waiting, nullptr, 0, 0, 0, false);
+  TUnitCreationParameters params;
+  world.Controller->AddModule(unit, &waiting, nullptr, 0, 0, params, false);
   world.Run();
   EXPECT_TRUE(log.empty());
   world.Controller->RegisterModuleInstance(unit, &other, true);
@@ -155,14 +155,13 @@ TEST(IntervalModuleController, DeactivatedInstanceKeepsItsCountdown) {
   world.Run();
   world.Run();
   world.Run(); // countdown 2
-  TModularUnitRecord record;
-  record.Id = unit;
-  world.Controller->DeactivateModule(record, &module);
+  ControllerTest::UnitPass record(unit);
+  world.Controller->DeactivateModule(record.Context, &module);
   world.Run();
   world.Run();
   world.Run();
   EXPECT_EQ(log.size(), 1u);
-  world.Controller->ActivateModule(record, &module);
+  world.Controller->ActivateModule(record.Context, &module);
   world.Run();
   EXPECT_EQ(log.size(), 1u);
   world.Run();
@@ -178,9 +177,8 @@ TEST(IntervalModuleController, PositionalRemovalMovesTheLastInstanceWithItsCount
   world.AddActive(unitFirst, &first);
   world.Run(); // first updated, countdown 2
   world.AddActive(unitLast, &last);
-  TModularUnitRecord record;
-  record.Id = unitFirst;
-  world.Controller->DeactivateModule(record, &first);
+  ControllerTest::UnitPass record(unitFirst);
+  world.Controller->DeactivateModule(record.Context, &first);
   world.Controller->RemoveModule(unitFirst, &first, 0, false);
   ASSERT_EQ(world.Controller->GetModuleList(true).Count, 1u);
   EXPECT_EQ(world.Controller->GetModuleList(true).Data[0], &last);

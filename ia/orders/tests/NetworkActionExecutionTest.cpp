@@ -1,12 +1,13 @@
 // Executing player commands against a recording world: id resolution and the desynchronisation
 // flag, kills, altitude orders, Stop, the option value, deployment readiness and counted execution.
 #include "core/runtime/ProjectType.h"
-#include "ia/ModularUnitDescriptor.h"
-#include "ia/ModularUnitInstance.h"
+#include "ia/modular/ModularUnitDescriptor.h"
+#include "ia/modular/ModularUnitInstance.h"
 #include "ia/Team.h"
 #include "ia/data/Networkable.h"
 #include "ia/orders/tests/NetworkActionSamples.h"
 #include "ia/settlement/SimulationMessages.h"
+#include "ia/modular/tests/RegisteredKind.h"
 #include "network/NetworkPacketReader.h"
 
 #include <gtest/gtest.h>
@@ -223,8 +224,8 @@ protected:
     return list;
   }
 
-  TModularUnitDescriptor Tank{9101};
-  TModularUnitDescriptor Truck{9102};
+  ModularTest::RegisteredKind Tank{9101};
+  ModularTest::RegisteredKind Truck{9102};
   TTeam Side{1};
   std::vector<std::unique_ptr<TModularUnitInstance>> Units;
   NetworkActionRecordingWorld World;

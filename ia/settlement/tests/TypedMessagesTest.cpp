@@ -1,8 +1,8 @@
 // The typed dispatcher: sets and flips, takes, RemoveMatching per kind, the names, and the saved
 // forms written byte for byte from their layout.
 #include "core/files/MemoryStream.h"
-#include "ia/ModularUnitDescriptor.h"
-#include "ia/ModularUnitInstance.h"
+#include "ia/modular/ModularUnitDescriptor.h"
+#include "ia/modular/ModularUnitInstance.h"
 #include "ia/Team.h"
 #include "ia/data/Networkable.h"
 #include "ia/data/WorldDatabases.h"
@@ -12,6 +12,7 @@
 #include "reflection/rtti/MetaClass.h"
 #include "ia/settlement/PendingKills.h"
 #include "ia/settlement/SimulationMessages.h"
+#include "ia/modular/tests/RegisteredKind.h"
 
 #include <gtest/gtest.h>
 
@@ -285,7 +286,7 @@ TEST_F(TypedMessagesTest, TakeDamageChunkLayoutChecksumAndLoad) {
 TEST_F(TypedMessagesTest, DamageSourceRoundTripsAndAVersionOneChunkLoadsNulls) {
   TTeam team(2);
   Saveable.Register(&team);
-  TModularUnitDescriptor descriptor(31);
+  ModularTest::RegisteredKind descriptor(31);
   TIATakeDamageMessage damage;
   damage.SourceTeam = &team;
   damage.SourceDescriptor = &descriptor;

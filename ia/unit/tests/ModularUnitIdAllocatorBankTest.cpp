@@ -6,7 +6,7 @@
 #include "core/files/VirtualFileSystem.h"
 #include "core/runtime/Exception.h"
 #include "core/testsupport/DebugOutputCapture.h"
-#include "ia/ModularUnitInstance.h"
+#include "ia/modular/ModularUnitInstance.h"
 #include "ia/data/Networkable.h"
 #include "ia/data/WorldDatabases.h"
 #include "ia/save/ChunkSaveReader.h"

@@ -1,8 +1,10 @@
 // What the controller tests share: data objects made through their meta-classes, a module
-// instance that records its updates, and a names manager holding the 38 names.
+// instance that records its updates, a unit's activation pass, and a names manager holding the
+// 38 names.
 #pragma once
 
-#include "ia/modules/ModuleInstance.h"
+#include "ia/modular/ModuleInstance.h"
+#include "ia/unit/UnitCreationParameters.h"
 #include "ia/world/ControllerNamesManager.h"
 #include "ia/world/WorldController.h"
 #include "reflection/rtti/MetaClass.h"
@@ -27,6 +29,19 @@ public:
   std::string Tag;
   std::vector<std::string> &Log;
   std::vector<float> Deltas;
+};
+
+// One unit's activation pass: the context and the active list it points to.
+struct UnitPass {
+  explicit UnitPass(TModularUnitId unit, bool networkable = false) {
+    Context.Unit = unit;
+    Context.Networkable = networkable;
+    Context.ActiveModules = &Active;
+  }
+  UnitPass(const UnitPass &) = delete;
+  UnitPass &operator=(const UnitPass &) = delete;
+  evector<TModuleInstance *> Active;
+  TModuleActivationContext Context;
 };
 
 // The names manager with every property set to its own name.

@@ -4,8 +4,8 @@
 #include "core/platform/Thread.h"
 #include "core/runtime/ThreadIdentity.h"
 #include "ia/GameType.h"
-#include "ia/ModularUnitDescriptor.h"
-#include "ia/ModularUnitInstance.h"
+#include "ia/modular/ModularUnitDescriptor.h"
+#include "ia/modular/ModularUnitInstance.h"
 #include "ia/Team.h"
 #include "ia/data/Networkable.h"
 #include "ia/gameflow/NativeGameFlow.h"
@@ -14,6 +14,7 @@
 #include "ia/settlement/SimulationMessages.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldNetworkActions.h"
+#include "ia/modular/tests/RegisteredKind.h"
 #include "network/NetworkPacketReader.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ protected:
   std::unique_ptr<TNativeGameFlow> Flow;
   std::unique_ptr<TWorldNetworkActions> Actions;
   TMaskorrMessageDispatcher *Dispatcher = nullptr;
-  TModularUnitDescriptor Tank{9201};
+  ModularTest::RegisteredKind Tank{9201};
   std::vector<std::unique_ptr<TModularUnitInstance>> Units;
 };
 
@@ -213,9 +214,9 @@ TEST(WorldActionsSurrender, ReachesTheWorldWhichRedoesTheDeckOnlyForAnAllyInMult
     auto owner = std::make_unique<WorldActionsScriptWorld>(std::move(owned));
     WorldActionsScriptWorld &world = *owner;
     TTeam local(1), ally(2), enemy(3);
-    local.SetCoalition(1);
-    ally.SetCoalition(1);
-    enemy.SetCoalition(2);
+    local.SetAllianceNum(1);
+    ally.SetAllianceNum(1);
+    enemy.SetAllianceNum(2);
     for (TTeam *side : {&local, &ally, &enemy}) {
       world.AddCamp(side);
     }
