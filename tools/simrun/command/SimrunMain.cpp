@@ -32,6 +32,8 @@ using namespace Qelvane;
 // The transactions simrun loads, in load order: the simulation's world and controllers, then the
 // gameplay data of the world (the unit identifier bank's pages).
 constexpr const char *kSimrunTransactions[] = {"Simulation", "Gameplay/World"};
+// The fixture unit kinds, loaded when a run makes fixture units.
+constexpr const char *kSimrunUnitsTransaction = "SimrunUnits";
 // Blocks a perturbed run allocates first, at most, and their largest size.
 constexpr std::int32_t kSimrunPerturbBlocks = 64;
 constexpr std::int32_t kSimrunPerturbBytes = 4096;
@@ -102,7 +104,12 @@ int SimrunMain(const Simrun::TSimrunOptions &options) {
       std::fprintf(stderr, "simrun: %s\n", error.c_str());
       status = 1;
     } else {
-      for (const char *name : kSimrunTransactions) {
+      std::vector<const char *> names(std::begin(kSimrunTransactions),
+                                      std::end(kSimrunTransactions));
+      if (options.Units != 0) {
+        names.push_back(kSimrunUnitsTransaction);
+      }
+      for (const char *name : names) {
         refptr<TNDFTransaction> transaction = refptr<TNDFTransaction>(
             static_cast<TNDFTransaction *>(TNDFTransaction::StaticMetaClass()->CreateInstance()));
         transaction->BaseName = TFileName::FromPath(name);
