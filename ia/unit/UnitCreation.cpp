@@ -20,6 +20,7 @@ constexpr std::int32_t kCreationReasonActive = 2;
 constexpr std::int32_t kCreationReasonInactive = 0;
 // Creation kinds of this service.
 constexpr std::int32_t kCreationKindModularUnit = 1;
+constexpr std::int32_t kCreationKindCohort = 14;
 constexpr std::int32_t kCreationKindSpawnedUnit = 15;
 
 const TModuleNameToken &CreationPositionModuleName() {
@@ -164,6 +165,18 @@ TModularUnitInstance *CreateBaseUniteFromSave(TModularUnitDescriptor &kind,
   request.Direction[2] = direction.z;
   request.ProducingObject = source != nullptr ? source->GetObjectId() : 0;
   return CreationRestore(kind, request, bytes, size);
+}
+
+TModularUnitInstance *CreateCohortUnit(TTeam *side, TModularUnitDescriptor &kind,
+                                       const Vector3 &position) {
+  TModularUnitDynamicParameters request;
+  request.CreationKind = kCreationKindCohort;
+  request.Team = side;
+  request.Position[0] = position.x;
+  request.Position[1] = position.y;
+  request.Position[2] = position.z;
+  TUnitCreationParameters params;
+  return CreateUnitWithNewHandle(request, params, kind, kUnitCreationAllOptions);
 }
 
 TModularUnitInstance *CreateUnitBarycentre(TModularUnitDescriptor &kind, TTeam *side,

@@ -68,6 +68,11 @@ TModularUnitInstance *CreateBaseUniteFromSave(TModularUnitDescriptor &kind,
                                               const Vector3 &position, const Vector3 &direction,
                                               TModularUnitInstance *source);
 
+// Creates one cohort unit of the settlement layer (creation kind 14, made by the side's hook) at
+// the position, heading 0, under a new handle, with every option. Null when nothing is made.
+TModularUnitInstance *CreateCohortUnit(TTeam *side, TModularUnitDescriptor &kind,
+                                       const Vector3 &position);
+
 // Creates a group barycentre unit (creation kind 18) at the mean position of the listed units'
 // "Position" modules, heading 0, under a new handle of the kind's page; it is registered and
 // enters the world, without a creation record for the world. Null for an empty list, a list

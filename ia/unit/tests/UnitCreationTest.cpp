@@ -62,6 +62,15 @@ protected:
     }
     TModularUnitIdAllocatorBank::Destroy();
   }
+  // A unit of the kind under a new handle with every option, kept for the teardown.
+  TModularUnitInstance *Make(TModularUnitDescriptor &kind, std::int32_t creationKind,
+                             TTeam *side = nullptr) {
+    TModularUnitDynamicParameters request;
+    request.CreationKind = creationKind;
+    request.Team = side;
+    TUnitCreationParameters params;
+    return Keep(CreateUnitWithNewHandle(request, params, kind, kUnitCreationAllOptions));
+  }
   TModularUnitInstance *Keep(TModularUnitInstance *unit) {
     if (unit != nullptr) {
       Made.push_back(unit);
@@ -126,11 +135,7 @@ TEST_F(UnitCreationTest, AUnitLikeAModelHasItsKindAndReceivesTheObject) {
   RecordingKind &like = LikeKind;
   auto *objects = new CreationObjectDescriptor();
   like.Add("Object", refptr<TModuleDescriptor>(objects));
-  TModularUnitDynamicParameters request;
-  request.CreationKind = 1;
-  TUnitCreationParameters params;
-  TModularUnitInstance *model =
-      Keep(CreateUnitWithNewHandle(request, params, like, kUnitCreationAllOptions));
+  TModularUnitInstance *model = Make(like, 1);
   ASSERT_NE(model, nullptr);
 
   int object = 0;
@@ -151,8 +156,6 @@ TEST_F(UnitCreationTest, AUnitLikeAModelHasItsKindAndReceivesTheObject) {
 
   // A model that is gone makes nothing and resets the registration handle.
   TModularUnitId gone = Bank->AllocateId(0);
-  TModularUnitId none = Bank->AllocateId(0);
-  Bank->ReleaseId(none);
   EXPECT_FALSE(CreateUnitLike(result, &object, TModularUnitId(7u, 0u), gone).IsValid());
   EXPECT_FALSE(result.IsValid());
   EXPECT_FALSE(gone.IsValid());
@@ -160,12 +163,7 @@ TEST_F(UnitCreationTest, AUnitLikeAModelHasItsKindAndReceivesTheObject) {
 
 TEST_F(UnitCreationTest, ABaseUnitModelNeedsItsSideInTheWorld) {
   CreationSide side(2);
-  TModularUnitDynamicParameters request;
-  request.CreationKind = 15;
-  request.Team = &side;
-  TUnitCreationParameters params;
-  TModularUnitInstance *model =
-      Keep(CreateUnitWithNewHandle(request, params, Kind, kUnitCreationAllOptions));
+  TModularUnitInstance *model = Make(Kind, 15, &side);
   ASSERT_NE(model, nullptr);
   ASSERT_EQ(model->GetBaseUnitFlag(), 1);
   // No world to find the side in: the spawn hook has no side to ask, and nothing is made.
@@ -184,10 +182,7 @@ protected:
     ASSERT_TRUE(Data.Loaded);
     Staged = Data.Named<TModularUnitDescriptor>("StagedKind");
     ASSERT_NE(Staged, nullptr);
-    TModularUnitDynamicParameters request;
-    request.CreationKind = 1;
-    TUnitCreationParameters params;
-    Original = Keep(CreateUnitWithNewHandle(request, params, *Staged, kUnitCreationAllOptions));
+    Original = Make(*Staged, 1);
     ASSERT_NE(Original, nullptr);
     Saved = SavedBytes(*Original);
   }
@@ -302,6 +297,21 @@ TEST_F(UnitRestoreTest, RobustnessDamagedBytesGiveAUnitOrACleanRefusal) {
   }
 }
 
+TEST_F(UnitCreationTest, ACohortIsMadeByItsSideAtThePositionFacingZero) {
+  // A kind without "Position" module: the maker gets the request's place.
+  LikeKind.Add("A", refptr<TModuleDescriptor>(new RecordingDescriptor("a", Log)));
+  MakingTeam side;
+  TModularUnitInstance *cohort = Keep(CreateCohortUnit(&side, LikeKind, Vector3{5.0f, 6.0f, 7.0f}));
+  ASSERT_NE(cohort, nullptr);
+  EXPECT_EQ(side.Calls, Strings{"maskorr"});
+  EXPECT_EQ(side.Position, (Vector3{5.0f, 6.0f, 7.0f}));
+  EXPECT_EQ(side.Heading, 0.0f);
+  EXPECT_EQ(cohort->GetTeamNumber(), side.GetTeamNumber());
+  EXPECT_TRUE(cohort->IsInWorld());
+  EXPECT_EQ(Bank->Resolve(cohort->GetId()), cohort);
+  EXPECT_EQ(CreateCohortUnit(nullptr, LikeKind, Vector3{}), nullptr);
+}
+
 TEST_F(UnitCreationTest, ABarycentreStandsAtTheMeanOfItsUnits) {
   static Vector3 madeAt;
   SetModularUnitMaker(
@@ -311,13 +321,9 @@ TEST_F(UnitCreationTest, ABarycentreStandsAtTheMeanOfItsUnits) {
         madeAt = Vector3{request.Position[0], request.Position[1], request.Position[2]};
         return new TModularUnitInstance(false);
       });
-  TModularUnitDynamicParameters request;
-  request.CreationKind = 1;
-  TUnitCreationParameters params;
   evector<TModularUnitId> units;
   for (float x : {0.0f, 6.0f}) {
-    TModularUnitInstance *unit =
-        Keep(CreateUnitWithNewHandle(request, params, Kind, kUnitCreationAllOptions));
+    TModularUnitInstance *unit = Make(Kind, 1);
     ASSERT_NE(unit, nullptr);
     static_cast<PositionModule *>(unit->FindModule(TModuleNameToken("Position")))->Place =
         Vector3{x, 2.0f * x, 1.0f};
