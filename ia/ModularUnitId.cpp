@@ -12,6 +12,21 @@ TModularUnitInstance *TModularUnitId::GetUnit() const {
   return IsValid() && units != nullptr ? units->FindUnit(*this) : nullptr;
 }
 
+TModularUnitInstance *TModularUnitId::GetBaseUnit() const {
+  TModularUnitInstance *unit = GetUnit();
+  return unit != nullptr && unit->GetBaseUnitFlag() == 1 ? unit : nullptr;
+}
+
+void TModularUnitId::CollectNetworkableIds(std::span<const TModularUnitId> units,
+                                           evector<std::int32_t> &ids) {
+  for (TModularUnitId id : units) {
+    const TModularUnitInstance *unit = id.GetUnit();
+    if (unit != nullptr && unit->GetObjectId() != 0) {
+      ids.push_back(unit->GetObjectId());
+    }
+  }
+}
+
 void TModularUnitId::FillState(TStream &stream) const {
   WriteObjectReference(GetUnit(), stream);
 }

@@ -4,7 +4,10 @@
 // to units by this handle, never by address.
 #pragma once
 
+#include "core/runtime/Vector.h"
+
 #include <cstdint>
+#include <span>
 
 namespace Qelvane {
 class TStream;
@@ -44,6 +47,11 @@ public:
   // The unit the handle designates in the current unit bank; null for -1, without a bank, or
   // for a slot without a unit.
   TModularUnitInstance *GetUnit() const;
+  // GetUnit when that unit is a base unit (its base-unit flag is 1); null otherwise.
+  TModularUnitInstance *GetBaseUnit() const;
+  // Appends, in order, the networkable id of each handle's unit that resolves and has one.
+  static void CollectNetworkableIds(std::span<const TModularUnitId> units,
+                                    evector<std::int32_t> &ids);
 
   // Save forms. Handles are never written: the unit travels as its saveable id (0 for none or a
   // unit that is gone) and loads back as that unit's current handle (-1 for 0 or an unknown id).

@@ -73,6 +73,12 @@ std::uint32_t TNdfBinWriter::TPropertyKeyHash::operator()(const TPropertyKey &ke
                                  HashWrap::HashInteger32(key.second));
 }
 
+// Only looked up, never walked: the pointers' hash leaves no trace in the output.
+std::uint32_t
+TNdfBinWriter::TExplicitValueHash::operator()(const QelPair<const void *, const void *> &key) const {
+  return HashWrap::CombineHashes(HashWrap::HashPointer(key.first), HashWrap::HashPointer(key.second));
+}
+
 TNdfBinWriter::TNdfBinWriter() : ObjectStream(ObjectStreamCapacity) {
   ChunkBoundaries.push_back(0);
 }
@@ -130,6 +136,11 @@ void TNdfBinWriter::ForbidClass(RTTI::TClassNameToken className) {
   ForbiddenClasses.FindOrInsert(className);
 }
 
+void TNdfBinWriter::KeepExplicitValue(const RTTI::TBaseClass &object,
+                                      const RTTI::IAbstractProperty &property) {
+  ExplicitValues.FindOrInsert(QelPair<const void *, const void *>{&object, &property});
+}
+
 std::uint32_t TNdfBinWriter::IndexOf(RTTI::TBaseClass *object) {
   const auto inserted = ObjectIndex.FindOrInsert(object);
   if (inserted.Inserted) {
@@ -172,7 +183,9 @@ void TNdfBinWriter::WriteRecord(const RTTI::TBaseClass &object) {
       continue;
     }
     const RTTI::TAtomRef atom = property.CreateAtom(object);
-    if (atom == nullptr || atom->IsDefault()) {
+    if (atom == nullptr ||
+        (atom->IsDefault() &&
+         !ExplicitValues.Contains(QelPair<const void *, const void *>{&object, &property}))) {
       continue;
     }
     ObjectStream.AppendU32(

@@ -53,6 +53,10 @@ public:
   void AddNamedObjects(const evector<QelPair<refptr<RTTI::TBaseClass>, TNdfName>> &objects);
   // Roots of the class of that name are reported when added.
   void ForbidClass(RTTI::TClassNameToken className);
+  // Writes that property of that object even when it holds its type's default: the source set it
+  // explicitly, and a setter may do more than store (a value module's explicit default of 0).
+  // Call before the object is added.
+  void KeepExplicitValue(const RTTI::TBaseClass &object, const RTTI::IAbstractProperty &property);
 
   // Writes the container of the nine sections into the stream, from its start; compressed body
   // when asked.
@@ -69,6 +73,9 @@ private:
   using TPropertyKey = QelPair<const RTTI::IAbstractProperty *, std::uint32_t>;
   struct TPropertyKeyHash {
     std::uint32_t operator()(const TPropertyKey &key) const;
+  };
+  struct TExplicitValueHash {
+    std::uint32_t operator()(const QelPair<const void *, const void *> &key) const;
   };
 
   // Writes the records of the queued objects, in index order.
@@ -88,6 +95,8 @@ private:
 
   evector<refptr<RTTI::TBaseClass>> Objects;
   TFastHashMap<const RTTI::TBaseClass *, std::uint32_t> ObjectIndex;
+  // The (object, property) pairs written even at their default.
+  TFastHashSet<QelPair<const void *, const void *>, TExplicitValueHash> ExplicitValues;
   // Objects below this index have their record written; the rest are the pending queue.
   std::uint32_t NextToWrite = 0;
   NdfBin::TByteSink ObjectStream;

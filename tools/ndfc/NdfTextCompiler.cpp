@@ -158,6 +158,7 @@ void TNdfTextCompiler::Fill(const std::string &file, TBaseClass &target,
     }
     try {
       descriptor->SetFromAtom(target, atom);
+      SetProperties.emplace_back(&target, descriptor);
     } catch (const std::exception &exception) {
       Diagnostics.Error(file, property.Value.Position,
                         owner + ": cannot store " + DescribeNdfValue(property.Value) + " (" +
@@ -307,6 +308,9 @@ void TNdfTextCompiler::WriteOutput() {
   refptr<TMemoryStream> stream(new TMemoryStream());
   {
     TNdfBinWriter writer;
+    for (const auto &[object, property] : SetProperties) {
+      writer.KeepExplicitValue(*object, *property);
+    }
     writer.AddNamedObjects(roots);
     writer.Write(*stream, Options.Compress);
   }

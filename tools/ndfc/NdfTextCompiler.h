@@ -25,11 +25,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Qelvane {
 class TNdfDatabase;
 namespace RTTI {
+class IAbstractProperty;
 class TBaseClass;
 class TMetaClass;
 } // namespace RTTI
@@ -107,6 +109,8 @@ private:
   std::map<std::string, refptr<RTTI::TBaseClass>> Placeholders;
   // Every object made from the sources, named, unnamed or inline.
   std::vector<refptr<RTTI::TBaseClass>> Created;
+  // The properties the sources set, by object: written even when they hold their default.
+  std::vector<std::pair<const RTTI::TBaseClass *, const RTTI::IAbstractProperty *>> SetProperties;
   // The database the placeholders go to when the process has none of its own.
   std::unique_ptr<TNdfDatabase> OwnDatabase;
   std::string Binary;

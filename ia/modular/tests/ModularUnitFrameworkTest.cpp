@@ -3,6 +3,8 @@
 #include "core/files/MemoryStream.h"
 #include "core/runtime/HashWrap.h"
 #include "ia/modular/tests/ModularTestSupport.h"
+#include "ia/unit/ModularUnitIdAllocatorBank.h"
+#include "ia/unit/ModularUnitIdAllocatorBankDescriptor.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,32 @@ TEST(ModularUnitFramework, MapsHashKeysWithTheIntegerHash) {
   EXPECT_EQ(HashWrap::HashInteger32(7), 0x2ba5c2b1u);
   EXPECT_EQ(HashWrap::default_hash<TModuleNameToken>()(TModuleNameToken::FromIndex(7)), 0x2ba5c2b1u);
   EXPECT_EQ(TModularUnitId(3u, 2u).GetHandle(), 131075);
+}
+
+TEST(ModularUnitFramework, HandlesResolveToUnitsBaseUnitsAndNetworkableIds) {
+  refptr<TModularUnitIdAllocatorBankDescriptor> pages =
+      NewData<TModularUnitIdAllocatorBankDescriptor>();
+  pages->AllocatorCount = 1;
+  pages->GrowSize = 5;
+  TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::Create(pages.Get());
+  const TModularUnitId plainId = bank->AllocateId(0);
+  const TModularUnitId baseId = bank->AllocateId(0);
+  TModularUnitInstance plain(plainId, 42);
+  plain.SetBaseUnitFlag(0);
+  TModularUnitInstance base(baseId, false);
+  bank->RegisterUnit(plainId, &plain);
+  bank->RegisterUnit(baseId, &base);
+  EXPECT_EQ(plainId.GetUnit(), &plain);
+  EXPECT_EQ(plainId.GetBaseUnit(), nullptr);
+  EXPECT_EQ(baseId.GetBaseUnit(), &base);
+  EXPECT_EQ(TModularUnitId(5u, 0u).GetUnit(), nullptr) << "slot 5 of a page of 5 entries";
+  evector<std::int32_t> ids;
+  const TModularUnitId handles[] = {baseId, plainId, TModularUnitId(), TModularUnitId(5u, 0u)};
+  TModularUnitId::CollectNetworkableIds(handles, ids);
+  EXPECT_EQ(ids, (evector<std::int32_t>{42}));
+  bank->UnregisterUnit(plainId, &plain);
+  bank->UnregisterUnit(baseId, &base);
+  TModularUnitIdAllocatorBank::Destroy();
 }
 
 TEST(ModularUnitFramework, KindModuleLookUpTakesTheFirstEntryAndSelectorsWithoutLeavesAnswerNull) {

@@ -1,0 +1,36 @@
+#include "ia/modular/ModularUnitFromSave.h"
+
+#include "core/files/SharedMemoryStream.h"
+#include "ia/modular/ModularUnitDescriptor.h"
+#include "ia/modular/ModularUnitInstance.h"
+#include "ia/unit/ModularUnitDynamicParameters.h"
+#include "ia/unit/ModularUnitIdAllocatorBank.h"
+#include "ia/unit/UnitCreationParameters.h"
+
+namespace Qelvane::IA {
+
+TModularUnitInstance *CreateModularUnitFromSave(TModularUnitDescriptor *kind,
+                                                std::int32_t networkableId, const void *record,
+                                                std::uint32_t size) {
+  TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::GetInstance();
+  if (kind == nullptr || bank == nullptr) {
+    return nullptr;
+  }
+  TModularUnitId id = bank->AllocateId(static_cast<std::uint16_t>(kind->WorldIndex));
+  // Read only: the stream is never written.
+  TSharedMemoryStream stream(const_cast<void *>(record), record != nullptr ? size : 0);
+  TModularUnitDynamicParameters request;
+  request.CreationKind = TModularUnitDynamicParameters::kKindModularUnitFromSave;
+  request.CreatorValue = static_cast<std::uint32_t>(networkableId);
+  request.SavedState = &stream;
+  TUnitCreationParameters params;
+  TModularUnitInstance *unit = kind->CreateFromCreationInfo(request, params, id);
+  if (unit != nullptr) {
+    bank->RegisterUnit(id, unit);
+  } else {
+    bank->ReleaseId(id);
+  }
+  return unit;
+}
+
+} // namespace Qelvane::IA

@@ -1,0 +1,21 @@
+// The restoring of a saved plain modular unit, as the scripts ask for it
+// ("CreateModularUnitFromSave"): the unit is rebuilt from its module creation record under a
+// handle of its kind's bank page and registered in the bank; its state is read afterwards
+// (LoadState), then its "qelloaded" entry brings its activation back.
+#pragma once
+
+#include <cstdint>
+
+namespace Qelvane::IA {
+
+class TModularUnitDescriptor;
+class TModularUnitInstance;
+
+// The unit rebuilt from the record's bytes under the saved networkable id; null (the handle given
+// back, nothing left behind) for a null kind, no unit bank, or a record the bytes cannot hold.
+// Throws EException when the kind's bank page is missing or full.
+TModularUnitInstance *CreateModularUnitFromSave(TModularUnitDescriptor *kind,
+                                                std::int32_t networkableId, const void *record,
+                                                std::uint32_t size);
+
+} // namespace Qelvane::IA
