@@ -1,9 +1,9 @@
 #include "ia/unit/UnitCreation.h"
 
-#include "core/files/SharedMemoryStream.h"
 #include "ia/Team.h"
 #include "ia/data/AbstractSaveable.h"
 #include "ia/modular/ModularUnitDescriptor.h"
+#include "ia/modular/ModularUnitFromSave.h"
 #include "ia/modular/ModularUnitInstance.h"
 #include "ia/modular/ModuleInstance.h"
 #include "ia/modular/PlacedModule.h"
@@ -41,36 +41,6 @@ TModularUnitId CreationAllocate(const TModularUnitDescriptor &kind) {
   TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::GetInstance();
   return bank != nullptr ? bank->AllocateId(static_cast<std::uint16_t>(kind.WorldIndex))
                          : TModularUnitId();
-}
-
-// Restores a unit from its record and, when bytes follow the record, its state; refuses damaged
-// bytes and undoes everything made.
-TModularUnitInstance *CreationRestore(TModularUnitDescriptor &kind,
-                                      TModularUnitDynamicParameters &request, const void *bytes,
-                                      std::uint32_t size) {
-  if (bytes == nullptr && size != 0) {
-    return nullptr;
-  }
-  // The stream only reads; it takes a mutable base because streams can write.
-  TSharedMemoryStream stream(const_cast<void *>(bytes), size);
-  TModularUnitId handle = CreationAllocate(kind);
-  if (!handle.IsValid()) {
-    return nullptr;
-  }
-  request.SavedState = &stream;
-  TUnitCreationParameters params;
-  TModularUnitInstance *unit = kind.CreateFromCreationInfo(request, params, handle);
-  request.SavedState = nullptr;
-  if (unit == nullptr) {
-    CreationReleaseHandle(handle);
-    return nullptr;
-  }
-  TModularUnitIdAllocatorBank::GetInstance()->RegisterUnit(handle, unit);
-  if (stream.GetPosition() < stream.GetSize() && !unit->TryLoadState(stream)) {
-    DestroyCreatedUnit(unit);
-    return nullptr;
-  }
-  return unit;
 }
 
 } // namespace
@@ -139,15 +109,6 @@ TModularUnitId CreateUnitLike(TModularUnitId &result, void *object, TModularUnit
   return result;
 }
 
-TModularUnitInstance *CreateModularUnitFromSave(TModularUnitDescriptor &kind,
-                                                std::int32_t networkableId, const void *bytes,
-                                                std::uint32_t size) {
-  TModularUnitDynamicParameters request;
-  request.CreationKind = TModularUnitDynamicParameters::kKindModularUnitFromSave;
-  request.CreatorValue = static_cast<std::uint32_t>(networkableId);
-  return CreationRestore(kind, request, bytes, size);
-}
-
 TModularUnitInstance *CreateBaseUniteFromSave(TModularUnitDescriptor &kind,
                                               std::uint32_t networkableId, const void *bytes,
                                               std::uint32_t size, TTeam *side,
@@ -164,7 +125,7 @@ TModularUnitInstance *CreateBaseUniteFromSave(TModularUnitDescriptor &kind,
   request.Direction[1] = direction.y;
   request.Direction[2] = direction.z;
   request.ProducingObject = source != nullptr ? source->GetObjectId() : 0;
-  return CreationRestore(kind, request, bytes, size);
+  return RestoreUnitFromRecord(&kind, request, bytes, size);
 }
 
 TModularUnitInstance *CreateCohortUnit(TTeam *side, TModularUnitDescriptor &kind,

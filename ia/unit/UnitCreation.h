@@ -1,8 +1,9 @@
 // The simulation's unit creation service: every unit that enters a battle after the map is loaded
 // is built here from its kind, under a handle of the unit identifier bank, and handed to the
 // world. On top of the core creation sit the creation under a new handle, the creation of a unit
-// like a model unit (same kind and side) and the restoring of a unit from saved bytes. A creation
-// that fails gives its handle back to the bank and answers null; nothing of the unit survives.
+// like a model unit (same kind and side), cohorts, group barycentres and the restoring of a base
+// unit from saved bytes. A creation that fails gives its handle back to the bank and answers
+// null; nothing of the unit survives.
 #pragma once
 
 #include "core/math/QelVector.h"
@@ -52,16 +53,11 @@ TModularUnitInstance *CreateUnitWithNewHandle(TModularUnitDynamicParameters &req
 TModularUnitId CreateUnitLike(TModularUnitId &result, void *object, TModularUnitId model,
                               TModularUnitId &registration);
 
-// Rebuilds a plain modular unit (creation kind 20) from saved bytes: its module creation record,
-// then, when bytes follow, its saved state. The unit takes the networkable id and a handle of the
-// kind's bank page. Damaged or short bytes are refused: null, nothing kept, the handle released;
-// nothing is read outside the bytes.
-TModularUnitInstance *CreateModularUnitFromSave(TModularUnitDescriptor &kind,
-                                                std::int32_t networkableId, const void *bytes,
-                                                std::uint32_t size);
-
-// The same for a base unit (creation kind 19), made by the side's restore hook at the position
-// and direction, with the side and the source object the unit comes from.
+// Rebuilds a base unit (creation kind 19) from its module creation record, made by the side's
+// restore hook at the position and direction, with the source object the unit comes from, under
+// a handle of the kind's bank page (see RestoreUnitFromRecord). Its state is loaded afterwards
+// (LoadState), then "qelloaded". Null, nothing kept, when the record is refused or the side makes
+// nothing.
 TModularUnitInstance *CreateBaseUniteFromSave(TModularUnitDescriptor &kind,
                                               std::uint32_t networkableId, const void *bytes,
                                               std::uint32_t size, TTeam *side,
