@@ -6,7 +6,7 @@
 //   Movement events: a tick's few events in TMovementEventList (four in place) vs std::vector
 //   and absl::InlinedVector<.., 4>, cleared every tick.
 #include "core/runtime/CoreStartup.h"
-#include "ia/ModularUnitInstance.h"
+#include "ia/modular/ModularUnitInstance.h"
 #include "ia/unit/ModularUnitIdAllocatorBank.h"
 #include "ia/unit/MovementEventList.h"
 
