@@ -7,6 +7,7 @@
 #include "ia/save/CrcSaveWriter.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
 #include "ia/settlement/SimulationMessages.h"
+#include "ia/unit/UnitStates.h"
 #include "ia/world/World.h"
 
 namespace Qelvane::IA {
@@ -20,8 +21,7 @@ void DigestSide(TCrcSaveWriter &writer, const TTeam *side) {
   writer.WriteValue<std::int32_t>(side != nullptr ? side->GetState() : kDigestNoSide);
 }
 
-std::uint32_t DigestCount(const TMaskorrMessageDispatcher::TBufferSet &set,
-                          EMessageTypeName kind) {
+std::uint32_t DigestCount(const TMaskorrMessageDispatcher::TBufferSet &set, EMessageTypeName kind) {
   const auto *entry = set.Find(GetMessageTypeName(kind).GetIndex());
   return entry != nullptr ? entry->second->GetCount() : 0;
 }
@@ -82,6 +82,7 @@ MD5Digest ComputeStateDigest(const TWorld &world) {
     DigestMessages(writer, dispatcher->GetCurrentBuffers());
     DigestMessages(writer, dispatcher->GetNextTickBuffers());
   }
+  WriteUnitStates(writer);
   return writer.GetDigest();
 }
 

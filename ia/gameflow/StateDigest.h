@@ -1,7 +1,7 @@
 // The fingerprint of the deterministic state of the simulation after a tick: what every peer of
 // a lockstep game must hold alike. It covers the tick, the random generator, the databases'
-// counters, the sides, the due tasks and the typed messages still pending; nothing real-time and
-// nothing of the local player. Two runs that agree on every tick's digest agree on the state.
+// counters, the sides, the due tasks, the typed messages still pending and the units' handles and
+// saved states in saveable-id order; nothing real-time and nothing of the local player. Two runs that agree on every tick's digest agree on the state.
 #pragma once
 
 #include "core/runtime/MD5Digest.h"

@@ -9,9 +9,9 @@
 
 namespace Qelvane::IA {
 
-TModularUnitInstance *CreateModularUnitFromSave(TModularUnitDescriptor *kind,
-                                                std::int32_t networkableId, const void *record,
-                                                std::uint32_t size) {
+TModularUnitInstance *RestoreUnitFromRecord(TModularUnitDescriptor *kind,
+                                            TModularUnitDynamicParameters &request,
+                                            const void *record, std::uint32_t size) {
   TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::GetInstance();
   if (kind == nullptr || bank == nullptr) {
     return nullptr;
@@ -19,18 +19,25 @@ TModularUnitInstance *CreateModularUnitFromSave(TModularUnitDescriptor *kind,
   TModularUnitId id = bank->AllocateId(static_cast<std::uint16_t>(kind->WorldIndex));
   // Read only: the stream is never written.
   TSharedMemoryStream stream(const_cast<void *>(record), record != nullptr ? size : 0);
-  TModularUnitDynamicParameters request;
-  request.CreationKind = TModularUnitDynamicParameters::kKindModularUnitFromSave;
-  request.CreatorValue = static_cast<std::uint32_t>(networkableId);
   request.SavedState = &stream;
   TUnitCreationParameters params;
   TModularUnitInstance *unit = kind->CreateFromCreationInfo(request, params, id);
+  request.SavedState = nullptr;
   if (unit != nullptr) {
     bank->RegisterUnit(id, unit);
   } else {
     bank->ReleaseId(id);
   }
   return unit;
+}
+
+TModularUnitInstance *CreateModularUnitFromSave(TModularUnitDescriptor *kind,
+                                                std::int32_t networkableId, const void *record,
+                                                std::uint32_t size) {
+  TModularUnitDynamicParameters request;
+  request.CreationKind = TModularUnitDynamicParameters::kKindModularUnitFromSave;
+  request.CreatorValue = static_cast<std::uint32_t>(networkableId);
+  return RestoreUnitFromRecord(kind, request, record, size);
 }
 
 } // namespace Qelvane::IA

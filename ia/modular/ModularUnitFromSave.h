@@ -9,7 +9,16 @@
 namespace Qelvane::IA {
 
 class TModularUnitDescriptor;
+class TModularUnitDynamicParameters;
 class TModularUnitInstance;
+
+// The unit rebuilt from the record's bytes for a request the caller filled (a from-save kind, 19
+// or 20, with its values), under a handle of the kind's bank page, registered in the bank; null
+// (the handle given back, nothing left behind) for a null kind, no unit bank, or a record the
+// bytes cannot hold. Throws EException when the kind's bank page is missing or full.
+TModularUnitInstance *RestoreUnitFromRecord(TModularUnitDescriptor *kind,
+                                            TModularUnitDynamicParameters &request,
+                                            const void *record, std::uint32_t size);
 
 // The unit rebuilt from the record's bytes under the saved networkable id; null (the handle given
 // back, nothing left behind) for a null kind, no unit bank, or a record the bytes cannot hold.

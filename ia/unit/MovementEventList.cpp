@@ -58,23 +58,15 @@ TMovementEventList &TMovementEventList::operator=(const TMovementEventList &othe
 
 TMovementEventList::~TMovementEventList() = default;
 
-void TMovementEventList::Grow() {
-  const std::uint32_t total = (kInPlaceCount + HeapCapacity) * 2;
-  auto heap = std::make_unique<TMovementEvent[]>(total - kInPlaceCount);
-  std::copy(Heap.get(), Heap.get() + (Count - kInPlaceCount), heap.get());
-  Heap = std::move(heap);
-  HeapCapacity = total - kInPlaceCount;
-}
-
-void TMovementEventList::AddEvent(const TMovementEvent &event) {
+void TMovementEventList::AddEventToHeap(const TMovementEvent &event) {
   if (Count == kInPlaceCount + HeapCapacity) {
-    Grow();
+    const std::uint32_t total = (kInPlaceCount + HeapCapacity) * 2;
+    auto heap = std::make_unique<TMovementEvent[]>(total - kInPlaceCount);
+    std::copy(Heap.get(), Heap.get() + HeapCapacity, heap.get());
+    Heap = std::move(heap);
+    HeapCapacity = total - kInPlaceCount;
   }
-  if (Count < kInPlaceCount) {
-    InPlace[Count] = event;
-  } else {
-    Heap[Count - kInPlaceCount] = event;
-  }
+  Heap[Count - kInPlaceCount] = event;
   ++Count;
 }
 
@@ -86,15 +78,6 @@ void TMovementEventList::TakeEventsFrom(TMovementEventList &other) {
     AddEvent(other[i]);
   }
   other.Count = 0;
-}
-
-bool TMovementEventList::HasStarted() const {
-  for (std::uint32_t i = 0; i < Count; ++i) {
-    if ((*this)[i].Code == TMovementEvent::kStarted) {
-      return true;
-    }
-  }
-  return false;
 }
 
 void TMovementEventList::FillState(TStream &stream) const {

@@ -49,13 +49,33 @@ public:
   ~TMovementEventList();
 
   void AddEvent(std::int32_t code, std::int32_t value) { AddEvent(TMovementEvent{code, value}); }
-  void AddEvent(const TMovementEvent &event);
+  void AddEvent(const TMovementEvent &event) {
+    // A tick rarely brings more than four events: the in-place case stays inline.
+    if (Count < kInPlaceCount) {
+      InPlace[Count++] = event;
+      return;
+    }
+    AddEventToHeap(event);
+  }
   // Appends every event of the other list in order, then empties the other list.
   void TakeEventsFrom(TMovementEventList &other);
   // Empties the list; the heap array stays for the next events.
   void ClearEvents() { Count = 0; }
   // True when some event is "Started".
-  bool HasStarted() const;
+  bool HasStarted() const {
+    const std::uint32_t inPlace = Count < kInPlaceCount ? Count : kInPlaceCount;
+    for (std::uint32_t i = 0; i < inPlace; ++i) {
+      if (InPlace[i].Code == TMovementEvent::kStarted) {
+        return true;
+      }
+    }
+    for (std::uint32_t i = kInPlaceCount; i < Count; ++i) {
+      if (Heap[i - kInPlaceCount].Code == TMovementEvent::kStarted) {
+        return true;
+      }
+    }
+    return false;
+  }
 
   std::uint32_t GetCount() const { return Count; }
   const TMovementEvent &operator[](std::uint32_t index) const {
@@ -72,7 +92,8 @@ public:
   bool LoadState(TStream &stream);
 
 private:
-  void Grow();
+  // Appends past the in-place events, doubling the total capacity when it is full.
+  void AddEventToHeap(const TMovementEvent &event);
 
   TMovementEvent InPlace[kInPlaceCount];
   std::unique_ptr<TMovementEvent[]> Heap;

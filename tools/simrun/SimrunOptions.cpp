@@ -16,6 +16,8 @@ template <class T> bool SimrunNumber(const std::string &text, T &value) {
 // frames run several ticks in one frame, which is allowed but not below a millisecond.
 constexpr float kSimrunShortestFrame = 0.001f;
 constexpr float kSimrunLongestFrame = 10.0f;
+// Fixture units spread over the bank's pages; a page holds far more, this keeps runs short.
+constexpr std::uint32_t kSimrunMostUnits = 10000;
 
 bool SimrunFrames(const std::string &text, TSimrunOptions &options) {
   const std::string fixed = "fixed:";
@@ -41,10 +43,11 @@ bool SimrunFrames(const std::string &text, TSimrunOptions &options) {
 
 const char *SimrunUsage() {
   return "usage: simrun [--ticks N] [--seed S] [--dt fixed:SECONDS|jitter:SEED] [--repeat K]\n"
-         "              [--alloc-perturb] [--pack FILE] [--program FILE]\n"
+         "              [--units N] [--alloc-perturb] [--pack FILE] [--program FILE]\n"
          "Runs the simulation from the built data without display and prints, per deterministic\n"
-         "tick, \"tick md5 units\": the tick, the digest of the deterministic state and the number\n"
-         "of units.\n";
+         "tick, \"tick md5 units\": the tick, the digest of the deterministic state (the units'\n"
+         "states included) and the number of units. --units makes that many fixture units at\n"
+         "the start of every run.\n";
 }
 
 bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOptions &options,
@@ -57,7 +60,7 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
     }
     if (i + 1 >= arguments.size()) {
       error = name == "--ticks" || name == "--seed" || name == "--dt" || name == "--repeat" ||
-                      name == "--pack" || name == "--program"
+                      name == "--units" || name == "--pack" || name == "--program"
                   ? name + " needs a value"
                   : "unknown option " + name;
       return false;
@@ -72,6 +75,8 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       good = SimrunFrames(value, options);
     } else if (name == "--repeat") {
       good = SimrunNumber(value, options.Repeat) && options.Repeat >= 1;
+    } else if (name == "--units") {
+      good = SimrunNumber(value, options.Units) && options.Units <= kSimrunMostUnits;
     } else if (name == "--pack") {
       options.Pack = value;
     } else if (name == "--program") {

@@ -1,5 +1,6 @@
 // The command line of simrun, the headless runner of the simulation: how many ticks, which seed,
-// how real time is cut into frames, how many runs one after another, and where the data is.
+// how real time is cut into frames, how many runs one after another, how many fixture units, and
+// where the data is.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@ struct TSimrunOptions {
   std::uint64_t JitterSeed = 0;
   std::uint32_t Repeat = 1;
   bool AllocPerturb = false;
+  // Fixture units made at the start of every run (0: none), from the fixture kinds' data.
+  std::uint32_t Units = 0;
   // The data pack; empty: the pack of the program's revision beside the program.
   std::string Pack;
   // The program whose revision and folder locate the pack.

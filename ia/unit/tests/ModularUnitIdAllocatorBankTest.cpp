@@ -1,20 +1,17 @@
 // The unit identifier bank: handles, slot reuse, resolving, the iteration order of a page and
 // walks that defer registrations and removals, the data that sizes the bank, handle save forms.
 #include "ia/unit/ModularUnitIdAllocatorBank.h"
-#include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/MemoryStream.h"
-#include "core/files/VirtualFileSystem.h"
 #include "core/runtime/Exception.h"
 #include "core/testsupport/DebugOutputCapture.h"
-#include "ia/modular/ModularUnitInstance.h"
 #include "ia/data/Networkable.h"
 #include "ia/data/WorldDatabases.h"
+#include "ia/modular/ModularUnitInstance.h"
 #include "ia/save/ChunkSaveReader.h"
 #include "ia/save/ChunkSaveWriter.h"
 #include "ia/save/PhysicalSaveReader.h"
 #include "ia/save/PhysicalSaveWriter.h"
-#include "reflection/ndf/NDFTransaction.h"
-#include "reflection/ndf/NdfDatabase.h"
+#include "ia/unit/tests/UnitTestData.h"
 #include "reflection/rtti/MetaClass.h"
 
 #include <gtest/gtest.h>
@@ -275,14 +272,8 @@ TEST(UnitIdBankData, OutOfRangeSettingsAreReportedAndClamped) {
 }
 
 TEST(UnitIdBankData, TheGameDataGivesTwoPagesGrowingByTen) {
-  delete TNdfDatabase::GetInstance();
-  auto database = std::make_unique<TNdfDatabase>();
-  TVirtualFileSystem files;
-  files.Mount(TMountAliasToken("Plovar"),
-              new TFileSystemComponentRealDisk(QEL_NDF_OUTPUT_DIR, false));
-  refptr<TNDFTransaction> transaction = BankTestObject<TNDFTransaction>();
-  transaction->BaseName = TFileName::FromPath("Gameplay/World");
-  ASSERT_TRUE(transaction->Load());
+  UnitTest::UnitTestData data("Gameplay/World");
+  ASSERT_TRUE(data.IsLoaded());
   TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::Create();
   ASSERT_NE(bank->GetDescriptor(), nullptr);
   EXPECT_EQ(bank->GetPageCount(), 2);
@@ -291,7 +282,6 @@ TEST(UnitIdBankData, TheGameDataGivesTwoPagesGrowingByTen) {
   EXPECT_EQ(bank->AllocateId(1), TModularUnitId(0, 1));
   EXPECT_EQ(bank->GetPage(1).Used.size(), 10u);
   TModularUnitIdAllocatorBank::Destroy();
-  transaction->Unload();
 }
 
 TEST_F(UnitIdBank, SavedHandlesTravelAsSaveableIds) {

@@ -29,8 +29,11 @@ namespace {
 
 using namespace Qelvane;
 
-// The transaction simrun loads.
-constexpr const char *kSimrunTransaction = "Simulation";
+// The transactions simrun loads, in load order: the simulation's world and controllers, then the
+// gameplay data of the world (the unit identifier bank's pages).
+constexpr const char *kSimrunTransactions[] = {"Simulation", "Gameplay/World"};
+// The fixture unit kinds, loaded when a run makes fixture units.
+constexpr const char *kSimrunUnitsTransaction = "SimrunUnits";
 // Blocks a perturbed run allocates first, at most, and their largest size.
 constexpr std::int32_t kSimrunPerturbBlocks = 64;
 constexpr std::int32_t kSimrunPerturbBytes = 4096;
@@ -96,25 +99,35 @@ int SimrunMain(const Simrun::TSimrunOptions &options) {
     auto database = std::make_unique<TNdfDatabase>();
     TVirtualFileSystem fileSystem;
     std::string error;
-    refptr<TNDFTransaction> transaction;
+    std::vector<refptr<TNDFTransaction>> transactions;
     if (!SimrunMount(fileSystem, options, error)) {
       std::fprintf(stderr, "simrun: %s\n", error.c_str());
       status = 1;
     } else {
-      transaction = refptr<TNDFTransaction>(
-          static_cast<TNDFTransaction *>(TNDFTransaction::StaticMetaClass()->CreateInstance()));
-      transaction->BaseName = TFileName::FromPath(kSimrunTransaction);
-      if (!transaction->Load()) {
-        std::fprintf(stderr, "simrun: cannot load the %s data\n", kSimrunTransaction);
-        status = 1;
+      std::vector<const char *> names(std::begin(kSimrunTransactions),
+                                      std::end(kSimrunTransactions));
+      if (options.Units != 0) {
+        names.push_back(kSimrunUnitsTransaction);
+      }
+      for (const char *name : names) {
+        refptr<TNDFTransaction> transaction = refptr<TNDFTransaction>(
+            static_cast<TNDFTransaction *>(TNDFTransaction::StaticMetaClass()->CreateInstance()));
+        transaction->BaseName = TFileName::FromPath(name);
+        if (!transaction->Load()) {
+          std::fprintf(stderr, "simrun: cannot load the %s data\n", name);
+          status = 1;
+          break;
+        }
+        transactions.push_back(transaction);
       }
     }
     for (std::uint32_t run = 0; status == 0 && run < options.Repeat; ++run) {
       const std::uint32_t pending = Simrun::RunSimulation(options, stdout);
       std::fprintf(stderr, "simrun: at most %u synchronisation items pending\n", pending);
     }
-    if (transaction != nullptr) {
-      transaction->Unload();
+    for (auto transaction = transactions.rbegin(); transaction != transactions.rend();
+         ++transaction) {
+      (*transaction)->Unload();
     }
   }
   SetSimulationThreadId(0);
