@@ -24,9 +24,11 @@
 #include <memory>
 
 namespace Qelvane {
+class TOperationCallback;
 class TStream;
 class TWorld3D;
-}
+template <class C> class TQelString;
+} // namespace Qelvane
 
 namespace Qelvane::IA {
 
@@ -205,6 +207,19 @@ public:
   // A 32-bit world value kept in the save state; 0 from construction.
   std::int32_t GetSavedWorldValue() const { return SavedWorldValue; }
   void SetSavedWorldValue(std::int32_t value) { SavedWorldValue = value; }
+
+  // --- Saved games ---
+  // The scripts write the saved game into the stream; the base world writes nothing (false).
+  virtual bool get_game_save(TStream &stream, std::uint32_t flags) {
+    (void)stream, (void)flags;
+    return false;
+  }
+  // Serialises the game through get_game_save and starts its asynchronous save: a game when the
+  // flags' low byte is 0, a replay with the replay information (its tick brought up to date)
+  // otherwise; the saved flags carry the session option flag in their low byte. A save that
+  // cannot start (nothing written, no saved-game service, a replay without information) ends the
+  // callback (may be null) with a failed-save notice.
+  void SaveGame(TOperationCallback *callback, const TQelString<char> &name, std::uint32_t flags);
 
   // --- Replay information ---
   // The session the replay information is built from (not owned; null: none).

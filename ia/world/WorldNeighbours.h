@@ -302,6 +302,8 @@ public:
     (void)localSide;
     Note("NetworkActionManager.CommitOptionPlayer");
   }
+  // The command manager's session option flag, the low byte of a saved game's flags.
+  virtual std::uint8_t GetSessionOptionFlag() const { return 0; }
   // The local side's deck is set up again.
   virtual void SetUpLocalDeck() { Note("Decks.SetUpLocalDeck"); }
   // The local deck's ratio is computed again from the players' values.
@@ -313,6 +315,14 @@ public:
   // The game mode of the launch information (2 to 4 are the multiplayer modes); 0 until the
   // launch information exists.
   virtual std::int32_t GetLaunchGameMode() const { return 0; }
+
+  // --- Orders ---
+  // The world executes its order entry of the index (a hotkey's order); false when it has none.
+  virtual bool ExecuteOrderEntry(std::int32_t index) {
+    (void)index;
+    Note("World.ExecuteOrderEntry");
+    return false;
+  }
 
   // --- Command zones ---
   // The zone manager blocks (or unblocks) the command zone at the position for the side.

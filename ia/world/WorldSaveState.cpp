@@ -9,8 +9,10 @@
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
+#include "ia/world/AskSaveGameFailed.h"
 #include "ia/world/MatchMakingSession.h"
 #include "ia/world/ReplayInfoBlock.h"
+#include "ia/world/SavedGameService.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldUpdater.h"
 
@@ -19,6 +21,9 @@
 namespace Qelvane::IA {
 namespace {
 
+// The low byte of a save's flags: 0 for a game, anything else for a replay; the saved flags
+// carry the session option flag there instead.
+constexpr std::uint32_t kSaveKindMask = 0xFFu;
 // A saved reference is a 4-byte id.
 constexpr std::uint32_t kSavedReferenceBytes = 4;
 // A blocked command zone: the 12-byte position and the side's reference.
@@ -232,6 +237,31 @@ void TWorld::SaveReplayInfo() {
     ReplayInfo = std::make_unique<TReplayInfoBlock>();
   }
   ReplayInfo->Build(session, names, GetTimeDeterministe());
+}
+
+void TWorld::SaveGame(TOperationCallback *callback, const TQelString<char> &name,
+                      std::uint32_t flags) {
+  auto stream = std::make_unique<TMemoryStream>();
+  if (!get_game_save(*stream, flags)) {
+    stream.reset();
+  }
+  TSavedGameService *service = GetSavedGameService();
+  const bool replay = (flags & kSaveKindMask) != 0;
+  // A replay needs its information block: without one the save cannot start, and the failed
+  // notice ends its callback rather than leaving the save in progress for ever.
+  if (stream == nullptr || service == nullptr || (replay && ReplayInfo == nullptr)) {
+    PostSaveFailed(callback);
+    return;
+  }
+  const std::uint32_t savedFlags = (flags & ~kSaveKindMask) | Neighbours->GetSessionOptionFlag();
+  if (!replay) {
+    service->StartAsyncSave(callback, name, std::move(stream), TSavedGameService::kModeGame,
+                            nullptr, savedFlags);
+    return;
+  }
+  ReplayInfo->SetTick(GetTimeDeterministe());
+  service->StartAsyncSave(callback, name, std::move(stream), TSavedGameService::kModeReplay,
+                          ReplayInfo.get(), savedFlags);
 }
 
 // --- Command zones ---
