@@ -86,6 +86,37 @@ template <class Map> typename Map::mapped_type &StatsEntryFor(Map &map, std::int
   return inserted.Item->second;
 }
 
+// A unit's descriptor reference and name.
+void WriteStatsUnitRef(TSaveWriter &writer, const TUniteDescriptor *descriptor,
+                       const TQelString<char16_t> &name) {
+  TUniteDescriptor::SaveReference(descriptor, writer);
+  WriteStatsName(writer, name);
+}
+
+bool ReadStatsUnitRef(TStreamSaveReader &reader, const TUniteDescriptor *&descriptor,
+                      TQelString<char16_t> &name) {
+  descriptor = TUniteDescriptor::LoadFromSave_IFP(reader);
+  return ReadStatsName(reader, name);
+}
+
+// A map by unit id: the count, checked against the least bytes of an entry, then per entry the
+// unit id and what readRest reads into the id's entry.
+template <class Map, class ReadRest>
+bool ReadStatsUnitMap(TStreamSaveReader &reader, Map &map, std::uint32_t leastEntryBytes,
+                      ReadRest readRest) {
+  const std::int32_t count = reader.ReadValue<std::int32_t>();
+  if (!reader.CheckCount(count, leastEntryBytes)) {
+    return false;
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t id = reader.ReadValue<std::int32_t>();
+    if (!readRest(id, StatsEntryFor(map, id))) {
+      return false;
+    }
+  }
+  return !reader.HasFailed();
+}
+
 } // namespace
 
 void TTeamStats::FillState(TSaveWriter &writer) const {
@@ -103,33 +134,27 @@ void TTeamStats::FillState(TSaveWriter &writer) const {
     writer.WriteValue<std::int32_t>(unit.first);
     writer.WriteValue<std::int32_t>(std::int32_t(unit.second.size()));
     for (const TKillEntry &kill : unit.second) {
-      TUniteDescriptor::SaveReference(kill.OwnDescriptor, writer);
-      WriteStatsName(writer, kill.OwnName);
-      TUniteDescriptor::SaveReference(kill.VictimDescriptor, writer);
-      WriteStatsName(writer, kill.VictimName);
+      WriteStatsUnitRef(writer, kill.OwnDescriptor, kill.OwnName);
+      WriteStatsUnitRef(writer, kill.VictimDescriptor, kill.VictimName);
     }
   }
   writer.WriteValue<std::int32_t>(std::int32_t(LossesByUnit.size()));
   for (const auto &loss : LossesByUnit) {
     writer.WriteValue<std::int32_t>(loss.first);
-    TUniteDescriptor::SaveReference(loss.second.OwnDescriptor, writer);
-    WriteStatsName(writer, loss.second.OwnName);
-    TUniteDescriptor::SaveReference(loss.second.KillerDescriptor, writer);
-    WriteStatsName(writer, loss.second.KillerName);
+    WriteStatsUnitRef(writer, loss.second.OwnDescriptor, loss.second.OwnName);
+    WriteStatsUnitRef(writer, loss.second.KillerDescriptor, loss.second.KillerName);
   }
   writer.WriteValue<std::int32_t>(std::int32_t(ExperienceByUnit.size()));
   for (const auto &experience : ExperienceByUnit) {
     writer.WriteValue<std::int32_t>(experience.first);
-    TUniteDescriptor::SaveReference(experience.second.Descriptor, writer);
-    WriteStatsName(writer, experience.second.Name);
+    WriteStatsUnitRef(writer, experience.second.Descriptor, experience.second.Name);
     writer.WriteValue<std::uint8_t>(experience.second.FirstLevel);
     writer.WriteValue<std::uint8_t>(experience.second.LastLevel);
   }
   writer.WriteValue<std::int32_t>(std::int32_t(CommandPointsByUnit.size()));
   for (const auto &points : CommandPointsByUnit) {
     writer.WriteValue<std::int32_t>(points.first);
-    TUniteDescriptor::SaveReference(points.second.Descriptor, writer);
-    WriteStatsName(writer, points.second.Name);
+    WriteStatsUnitRef(writer, points.second.Descriptor, points.second.Name);
     writer.WriteValue<std::int32_t>(points.second.Points);
   }
   WriteStatsClassArray(writer, LossValueByClass);
@@ -157,76 +182,49 @@ bool TTeamStats::LoadState(TStreamSaveReader &reader) {
     }
   }
 
-  std::int32_t count = reader.ReadValue<std::int32_t>();
-  if (!reader.CheckCount(count, kStatsKillListBytes)) {
+  const bool unitsRead =
+      ReadStatsUnitMap(reader, KillsByUnit, kStatsKillListBytes,
+                       [&](std::int32_t, evector<TKillEntry> &kills) {
+                         const std::int32_t killCount = reader.ReadValue<std::int32_t>();
+                         if (!reader.CheckCount(killCount, kStatsKillBytes)) {
+                           return false;
+                         }
+                         kills.Resize(std::uint32_t(killCount));
+                         for (TKillEntry &kill : kills) {
+                           if (!ReadStatsUnitRef(reader, kill.OwnDescriptor, kill.OwnName) ||
+                               !ReadStatsUnitRef(reader, kill.VictimDescriptor, kill.VictimName)) {
+                             return false;
+                           }
+                         }
+                         return true;
+                       }) &&
+      ReadStatsUnitMap(reader, LossesByUnit, kStatsLossBytes,
+                       [&](std::int32_t id, TLossEntry &loss) {
+                         loss.UnitId = id;
+                         return ReadStatsUnitRef(reader, loss.OwnDescriptor, loss.OwnName) &&
+                                ReadStatsUnitRef(reader, loss.KillerDescriptor, loss.KillerName);
+                       }) &&
+      ReadStatsUnitMap(reader, ExperienceByUnit, kStatsExperienceBytes,
+                       [&](std::int32_t id, TExperienceEntry &experience) {
+                         experience.UnitId = id;
+                         if (!ReadStatsUnitRef(reader, experience.Descriptor, experience.Name)) {
+                           return false;
+                         }
+                         experience.FirstLevel = reader.ReadValue<std::uint8_t>();
+                         experience.LastLevel = reader.ReadValue<std::uint8_t>();
+                         return true;
+                       }) &&
+      ReadStatsUnitMap(reader, CommandPointsByUnit, kStatsCommandPointsBytes,
+                       [&](std::int32_t id, TCommandPointsEntry &points) {
+                         points.UnitId = id;
+                         if (!ReadStatsUnitRef(reader, points.Descriptor, points.Name)) {
+                           return false;
+                         }
+                         points.Points = reader.ReadValue<std::int32_t>();
+                         return true;
+                       });
+  if (!unitsRead) {
     return false;
-  }
-  for (std::int32_t i = 0; i < count; ++i) {
-    evector<TKillEntry> &kills = StatsEntryFor(KillsByUnit, reader.ReadValue<std::int32_t>());
-    const std::int32_t killCount = reader.ReadValue<std::int32_t>();
-    if (!reader.CheckCount(killCount, kStatsKillBytes)) {
-      return false;
-    }
-    kills.Resize(std::uint32_t(killCount));
-    for (TKillEntry &kill : kills) {
-      kill.OwnDescriptor = TUniteDescriptor::LoadFromSave_IFP(reader);
-      if (!ReadStatsName(reader, kill.OwnName)) {
-        return false;
-      }
-      kill.VictimDescriptor = TUniteDescriptor::LoadFromSave_IFP(reader);
-      if (!ReadStatsName(reader, kill.VictimName)) {
-        return false;
-      }
-    }
-  }
-
-  count = reader.ReadValue<std::int32_t>();
-  if (!reader.CheckCount(count, kStatsLossBytes)) {
-    return false;
-  }
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t id = reader.ReadValue<std::int32_t>();
-    TLossEntry &loss = StatsEntryFor(LossesByUnit, id);
-    loss.UnitId = id;
-    loss.OwnDescriptor = TUniteDescriptor::LoadFromSave_IFP(reader);
-    if (!ReadStatsName(reader, loss.OwnName)) {
-      return false;
-    }
-    loss.KillerDescriptor = TUniteDescriptor::LoadFromSave_IFP(reader);
-    if (!ReadStatsName(reader, loss.KillerName)) {
-      return false;
-    }
-  }
-
-  count = reader.ReadValue<std::int32_t>();
-  if (!reader.CheckCount(count, kStatsExperienceBytes)) {
-    return false;
-  }
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t id = reader.ReadValue<std::int32_t>();
-    TExperienceEntry &experience = StatsEntryFor(ExperienceByUnit, id);
-    experience.UnitId = id;
-    experience.Descriptor = TUniteDescriptor::LoadFromSave_IFP(reader);
-    if (!ReadStatsName(reader, experience.Name)) {
-      return false;
-    }
-    experience.FirstLevel = reader.ReadValue<std::uint8_t>();
-    experience.LastLevel = reader.ReadValue<std::uint8_t>();
-  }
-
-  count = reader.ReadValue<std::int32_t>();
-  if (!reader.CheckCount(count, kStatsCommandPointsBytes)) {
-    return false;
-  }
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t id = reader.ReadValue<std::int32_t>();
-    TCommandPointsEntry &points = StatsEntryFor(CommandPointsByUnit, id);
-    points.UnitId = id;
-    points.Descriptor = TUniteDescriptor::LoadFromSave_IFP(reader);
-    if (!ReadStatsName(reader, points.Name)) {
-      return false;
-    }
-    points.Points = reader.ReadValue<std::int32_t>();
   }
 
   ReadStatsClassArray(reader, LossValueByClass);

@@ -5,6 +5,8 @@
 #include "ia/orders/LittleEndian.h"
 #include "ia/save/CrcSaveWriter.h"
 #include "ia/save/SaveStream.h"
+#include "ia/settlement/MaskorrMessageDispatcher.h"
+#include "ia/settlement/SimulationMessages.h"
 #include "ia/world/MatchMakingSession.h"
 #include "ia/world/ReplayInfoBlock.h"
 #include "ia/world/tests/WorldTestSupport.h"
@@ -59,12 +61,15 @@ std::uint32_t SaveStateWord(const SaveBytes &bytes, std::size_t offset) {
 }
 
 // The sides of a match, made after the world in one order so that they get the same ids in every
-// world built the same way: two players, then the four special sides.
+// world built the same way: two players, then the four special sides. Sides outlive the world
+// that holds them, so the world goes first.
 struct SaveStateSides {
-  SaveStateSides() {
+  explicit SaveStateSides(WorldScope &scope) : Scope(scope) {
     Players[0].SetPlayerName("Anna");
     Players[1].SetPlayerName("Boris");
   }
+  ~SaveStateSides() { Scope.World.reset(); }
+  WorldScope &Scope;
   TTeam Players[2] = {TTeam(1), TTeam(2)};
   TTeam Specials[4] = {TTeam(28), TTeam(29), TTeam(30), TTeam(31)};
 
@@ -112,7 +117,7 @@ TEST(WorldSaveState, LoadPutsBackEveryFieldSoTheStateWritesTheSameBytes) {
   {
     WorldScope scope(std::make_unique<SaveStateZoneNeighbours>());
     TWorld &world = *scope.World;
-    SaveStateSides sides;
+    SaveStateSides sides(scope);
     sides.EnterAll(world);
     give(world);
     world.SetSeed(987654321);
@@ -128,7 +133,7 @@ TEST(WorldSaveState, LoadPutsBackEveryFieldSoTheStateWritesTheSameBytes) {
 
   WorldScope scope(std::make_unique<SaveStateZoneNeighbours>());
   TWorld &world = *scope.World;
-  SaveStateSides sides;
+  SaveStateSides sides(scope);
   sides.EnterPlayers(world);
   give(world);
   ASSERT_TRUE(SaveStateLoad(world, saved));
@@ -145,10 +150,33 @@ TEST(WorldSaveState, LoadPutsBackEveryFieldSoTheStateWritesTheSameBytes) {
   EXPECT_EQ(SaveStateBytes(world), saved);
 }
 
+TEST(WorldSaveState, PendingMessagesOfTheSavedKindsTravelWithTheState) {
+  SaveBytes saved;
+  {
+    WorldScope scope;
+    auto dispatcher = std::make_unique<TMaskorrMessageDispatcher>();
+    SaveStateSides sides(scope);
+    sides.EnterAll(*scope.World);
+    TIASetTeamUnitMessage change;
+    change.Team = &sides.Players[1];
+    dispatcher->Post(change, false);
+    saved = SaveStateBytes(*scope.World);
+  }
+  WorldScope scope;
+  auto dispatcher = std::make_unique<TMaskorrMessageDispatcher>();
+  SaveStateSides sides(scope);
+  sides.EnterPlayers(*scope.World);
+  ASSERT_TRUE(SaveStateLoad(*scope.World, saved));
+  const auto &changes = dispatcher->GetMessages<TIASetTeamUnitMessage>();
+  ASSERT_EQ(changes.GetCount(), 1u);
+  EXPECT_EQ(changes[0].Team, &sides.Players[1]);
+  EXPECT_EQ(SaveStateBytes(*scope.World), saved);
+}
+
 TEST(WorldSaveState, SharedScopeLeavesOutWhatBelongsToOnePeer) {
   WorldScope scope;
   TWorld &world = *scope.World;
-  SaveStateSides sides;
+  SaveStateSides sides(scope);
   sides.EnterAll(world);
   SaveStatePart managerPart(1), deckPart(2);
   world.SetStatePart(EWorldStatePart::CommandManager, &managerPart);
@@ -182,7 +210,7 @@ TEST(WorldSaveState, APartThatRefusesItsStateRefusesTheLoad) {
 TEST(WorldSaveStateRobustness, DamagedStatesAreRefusedWithoutReadingBeyondTheirBytes) {
   WorldScope scope(std::make_unique<SaveStateZoneNeighbours>());
   TWorld &world = *scope.World;
-  SaveStateSides sides;
+  SaveStateSides sides(scope);
   sides.EnterAll(world);
   world.SetCommandZoneBlockedForTeam_IFP(Vector3{1.0f, 2.0f, 3.0f}, &sides.Players[0]);
   const SaveBytes saved = SaveStateBytes(world);
@@ -235,7 +263,7 @@ public:
 TEST(WorldReplayInfo, TwoPlayersFillTheirRecordsAndLeaveTheRestZero) {
   WorldScope scope;
   TWorld &world = *scope.World;
-  SaveStateSides sides;
+  SaveStateSides sides(scope);
   sides.EnterAll(world);
   world.SetTimeDeterministe(42);
   SaveStateSession session(2);
