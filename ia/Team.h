@@ -11,6 +11,7 @@
 
 #include "core/math/QelVector.h"
 #include "core/memory/Killable.h"
+#include "core/runtime/QelString.h"
 #include "ia/data/Networkable.h"
 #include "ia/teams/TeamStats.h"
 
@@ -61,6 +62,9 @@ public:
   // The player option committed for this side.
   std::int32_t GetPlayerOption() const { return PlayerOption; }
   void SetPlayerOption(std::int32_t option) { PlayerOption = option; }
+  // The name of the player who plays the side (8-bit text, as the session gives it).
+  const TQelString<char> &GetPlayerName() const { return PlayerName; }
+  void SetPlayerName(const TQelString<char> &name) { PlayerName = name; }
   // The side's match statistics; never null.
   TTeamStats *GetBookkeeping() { return &Bookkeeping; }
   const TTeamStats *GetBookkeeping() const { return &Bookkeeping; }
@@ -111,6 +115,7 @@ private:
   std::int32_t ColourIndex = 0;
   std::int32_t PlayerOption = 0;
   ITeamPlayerListener *PlayerListener = nullptr;
+  TQelString<char> PlayerName;
   TTeamStats Bookkeeping;
 };
 
