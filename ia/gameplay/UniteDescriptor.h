@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/runtime/Vector.h"
-#include "ia/ModularUnitDescriptor.h"
+#include "ia/modular/ModularUnitDescriptor.h"
 
 #include <cstdint>
 
@@ -17,8 +17,11 @@ class TSaveReader;
 
 class TUniteDescriptor : public TModularUnitDescriptor {
 public:
-  // Registers under the id (see TModularUnitDescriptor).
-  explicit TUniteDescriptor(std::uint32_t descriptorId) : TModularUnitDescriptor(descriptorId) {}
+  // Registers under the id, as a loaded kind does (see TModularUnitDescriptor).
+  explicit TUniteDescriptor(std::uint32_t descriptorId) {
+    DescriptorId = descriptorId;
+    CallQelLoaded(nullptr);
+  }
 
   // The producing building ("Factory").
   std::int32_t GetFactory() const { return Factory; }

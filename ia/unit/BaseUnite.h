@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/runtime/QelString.h"
-#include "ia/ModularUnitInstance.h"
+#include "ia/modular/ModularUnitInstance.h"
 
 namespace Qelvane::IA {
 
