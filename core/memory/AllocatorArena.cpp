@@ -964,8 +964,8 @@ std::size_t AllocatorArena::ReleaseUnusedSegments() {
     Chunk *first = AlignAsChunk(base);
     std::size_t firstSize = SizeOf(first);
     // A free first chunk that reaches the segment's foot means the segment holds nothing.
-    bool empty = !IsInUse(first) &&
-                 reinterpret_cast<char *>(first) + firstSize >= base + size - TopFootSize;
+    bool empty =
+        !IsInUse(first) && reinterpret_cast<char *>(first) + firstSize >= base + size - TopFootSize;
     if (empty && size <= keep) {
       keep -= size;
     } else if (empty) {
