@@ -497,8 +497,11 @@ void *PoolRealloc(AllocatorPool *pool, void *block, std::size_t size) noexcept {
   std::size_t head = AllocatorArena::HeadWord(block);
   std::size_t usable = AllocatorArena::UsableFromHead(head);
   // A block that holds the new size and wastes less than half of itself stays: no copy, no
-  // look-up, no lock (a cached block would have been up to twice the request as well).
-  if (usable >= size && usable / 2 < size) {
+  // look-up, no lock (a cached block would have been up to twice the request as well). At most
+  // two granularity units stay unused, the bound under which a block with a region of its own
+  // stays in place anyway, so that a large shrink still gives its memory back.
+  if (usable >= size && usable / 2 < size &&
+      usable - size <= 2 * AllocatorParameters::Granularity()) {
     return block;
   }
   AllocatorPool::ThreadState state = owner.CallerState();

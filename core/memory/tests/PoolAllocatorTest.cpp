@@ -279,10 +279,12 @@ TEST_F(PoolAllocatorTest, AResizeTheBlockHoldsWithinTwiceStaysWithoutALookUp) {
     std::size_t to;
     bool stays;
   };
-  // Cached sizes get their bin's size (64, 4096); arena sizes their own (20000 and more).
-  const Case cases[] = {{64, 40, true},       {64, 64, true},       {64, 32, false},
-                        {64, 65, false},      {4096, 2049, true},   {4096, 2048, false},
-                        {20000, 12000, true}, {20000, 9000, false}, {20000, 20001, false}};
+  // Cached sizes get their bin's size (64, 4096); arena sizes their own (20000 and more). A
+  // shrink that would leave more than two granularity units unused goes to the arena.
+  const Case cases[] = {{64, 40, true},           {64, 64, true},       {64, 32, false},
+                        {64, 65, false},          {4096, 2049, true},   {4096, 2048, false},
+                        {20000, 12000, true},     {20000, 9000, false}, {20000, 20001, false},
+                        {8 << 20, 5 << 20, false}};
   for (const Case &c : cases) {
     char *block = static_cast<char *>(PoolMalloc(pool_, c.from));
     ASSERT_NE(block, nullptr);
