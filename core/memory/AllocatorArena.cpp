@@ -948,6 +948,12 @@ std::size_t AllocatorArena::ReleaseUnusedSegments() {
   FreeQuick(false);
   std::size_t released = 0;
   std::size_t segments = 0;
+  // Empty segments within the trim threshold (less the free top) stay: the arena may keep that
+  // much free space anyway, and a program that frees and reallocates large blocks would otherwise
+  // unmap a segment and fault every page of a new one back in (five times glibc's page faults
+  // when large buffers are replaced one by one).
+  std::size_t threshold = AllocatorParameters::TrimThreshold();
+  std::size_t keep = threshold > topSize_ ? threshold - topSize_ : 0;
   ArenaSegment *previous = &segment_;
   ArenaSegment *segment = previous->next;
   while (segment != nullptr) {
@@ -958,8 +964,11 @@ std::size_t AllocatorArena::ReleaseUnusedSegments() {
     Chunk *first = AlignAsChunk(base);
     std::size_t firstSize = SizeOf(first);
     // A free first chunk that reaches the segment's foot means the segment holds nothing.
-    if (!IsInUse(first) &&
-        reinterpret_cast<char *>(first) + firstSize >= base + size - TopFootSize) {
+    bool empty =
+        !IsInUse(first) && reinterpret_cast<char *>(first) + firstSize >= base + size - TopFootSize;
+    if (empty && size <= keep) {
+      keep -= size;
+    } else if (empty) {
       TreeChunk *tree = reinterpret_cast<TreeChunk *>(first);
       if (first == victim_) {
         victim_ = nullptr;

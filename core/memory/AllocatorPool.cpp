@@ -494,14 +494,26 @@ void *PoolRealloc(AllocatorPool *pool, void *block, std::size_t size) noexcept {
   if (size < SmallestRequest) {
     size = SmallestRequest;
   }
+  std::size_t head = AllocatorArena::HeadWord(block);
+  std::size_t usable = AllocatorArena::UsableFromHead(head);
+  // A block that holds the new size and wastes less than half of itself stays: no copy, no
+  // look-up, no lock (a cached block would have been up to twice the request as well). At most
+  // two granularity units stay unused, the bound under which a block with a region of its own
+  // stays in place anyway, so that a large shrink still gives its memory back.
+  if (usable >= size && usable / 2 < size &&
+      usable - size <= 2 * AllocatorParameters::Granularity()) {
+    return block;
+  }
   AllocatorPool::ThreadState state = owner.CallerState();
   if (state.cache != nullptr && size <= ThreadCache::LargestRequest) {
     if (void *fresh = state.cache->Take(ThreadCache::BinForRequest(size))) {
-      std::size_t usable = AllocatorArena::UsableSize(block);
       std::memcpy(fresh, block, usable < size ? usable : size);
-      AllocatorArena *arena = usable != 0 ? AllocatorArena::OwnerOf(block) : nullptr;
-      if (arena != nullptr && usable <= ThreadCache::LargestResizedBlock &&
-          arena->Pool() == &owner) {
+      // The old block's arena from the tag in its size word, as on free: its footer stays unread.
+      std::uint32_t tag = AllocatorArena::TagFromHead(head);
+      AllocatorArena *arena = usable != 0 && usable <= ThreadCache::LargestResizedBlock
+                                  ? owner.ArenaTagged(tag)
+                                  : nullptr;
+      if (arena != nullptr) {
         owner.FreeCached(*state.cache, block, arena, usable);
       } else {
         AllocatorPool::FreeToArena(block);

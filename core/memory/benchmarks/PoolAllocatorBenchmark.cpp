@@ -373,11 +373,14 @@ int main(int argc, char **argv) {
   double peaks[] = {FramePeakMebibytes<Pooled>(), FramePeakMebibytes<Glibc>(),
                     FramePeakMebibytes<Mimalloc>()};
 
-  // Five repetitions and only their aggregates unless the command line says otherwise.
+  // Five repetitions and only their aggregates unless the command line says otherwise. The
+  // repetitions of all benchmarks run in random order: on a machine that other programs load in
+  // waves, the three allocators of a pattern then meet the same conditions on the whole.
   std::vector<char *> arguments(argv, argv + argc);
   static char repetitions[] = "--benchmark_repetitions=5";
   static char aggregates[] = "--benchmark_report_aggregates_only=true";
-  arguments.insert(arguments.begin() + 1, {repetitions, aggregates});
+  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, {repetitions, aggregates, interleaving});
   int count = int(arguments.size());
   benchmark::Initialize(&count, arguments.data());
   if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {

@@ -136,13 +136,15 @@ TEST_F(ArenaTest, RandomAllocateResizeFreeKeepsBlocksApartAndIntact) {
     arena_->Free(data);
   }
   // Everything free again. Empty segments are looked for after a round of large frees; then
-  // only the first region and the one holding the top are left.
+  // only the first region, the one holding the top and empty ones within the trim threshold are
+  // left.
   for (int round = 0; round < 4096; ++round) {
     arena_->Free(arena_->Allocate(2000));
   }
-  EXPECT_LE(arena_->SegmentCount(), 2u);
+  const std::size_t trim = AllocatorParameters::TrimThreshold();
+  EXPECT_LE(arena_->SegmentCount(), 2u + trim / AllocatorParameters::Granularity());
   EXPECT_LE(arena_->Footprint(), startFootprint + AllocatorParameters::MmapThreshold() +
-                                     2 * AllocatorParameters::Granularity());
+                                     2 * AllocatorParameters::Granularity() + trim);
   // And the space is reusable in one piece.
   void *big = arena_->Allocate(200000);
   ASSERT_NE(big, nullptr);

@@ -273,6 +273,41 @@ TEST_F(PoolAllocatorTest, ResizeKeepsContentAcrossEveryPath) {
   PoolFree(pool_, block);
 }
 
+TEST_F(PoolAllocatorTest, AResizeTheBlockHoldsWithinTwiceStaysWithoutALookUp) {
+  struct Case {
+    std::size_t from;
+    std::size_t to;
+    bool stays;
+  };
+  // Cached sizes get their bin's size (64, 4096); arena sizes their own (20000 and more). A
+  // shrink that would leave more than two granularity units unused goes to the arena.
+  const Case cases[] = {{64, 40, true},           {64, 64, true},       {64, 32, false},
+                        {64, 65, false},          {4096, 2049, true},   {4096, 2048, false},
+                        {20000, 12000, true},     {20000, 9000, false}, {20000, 20001, false},
+                        {8 << 20, 5 << 20, false}};
+  for (const Case &c : cases) {
+    char *block = static_cast<char *>(PoolMalloc(pool_, c.from));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0x5A, c.from);
+    const PoolThreadCacheStatistics before = Statistics();
+    const std::uint64_t locks = PoolArenaLockCount(pool_);
+    char *resized = static_cast<char *>(PoolRealloc(pool_, block, c.to));
+    ASSERT_NE(resized, nullptr);
+    // Staying costs neither a cache look-up nor an arena lock; any other resize takes one.
+    const bool lookedUp = Statistics().allocations != before.allocations;
+    const bool locked = PoolArenaLockCount(pool_) != locks;
+    if (c.stays) {
+      EXPECT_EQ(resized, block) << c.from << " to " << c.to;
+      EXPECT_FALSE(lookedUp || locked) << c.from << " to " << c.to;
+    } else {
+      EXPECT_TRUE(lookedUp || locked) << c.from << " to " << c.to;
+    }
+    std::size_t kept = c.from < c.to ? c.from : c.to;
+    EXPECT_EQ(std::count(resized, resized + kept, 0x5A), std::ptrdiff_t(kept));
+    PoolFree(pool_, resized);
+  }
+}
+
 TEST_F(PoolAllocatorTest, BlocksOfAnotherPoolNeverEnterThisPoolsCache) {
   AllocatorPool *other = PoolCreate(0, 1);
   ASSERT_NE(other, nullptr);
@@ -558,6 +593,40 @@ TEST(PoolAllocatorPools, SegmentsThatHoldNothingGoBackAfterARoundOfLargeFrees) {
     PoolFree(pool, PoolMalloc(pool, 20000));
   }
   EXPECT_LE(GetSystemBytes() - start, std::size_t(2) << 20);
+  PoolDestroy(pool);
+}
+
+TEST(PoolAllocatorPools, EmptySegmentsWithinTheTrimThresholdStayForTheNextLargeBlocks) {
+  ScopedStartThresholds thresholds;
+  // Room for three empty one-unit segments besides the free top.
+  ASSERT_EQ(PoolSetOption(PoolOptionTrimThreshold, std::size_t(4) << 20), 1);
+  ASSERT_EQ(PoolSetOption(PoolOptionMmapThreshold, std::size_t(4) << 20), 1);
+  AllocatorPool *pool = PoolCreate(0, 1);
+  ASSERT_NE(pool, nullptr);
+  const std::size_t start = GetSystemBytes();
+  // 700 KiB: each one needs a one-unit segment of its own.
+  std::vector<void *> blocks;
+  for (int i = 0; i < 12; ++i) {
+    blocks.push_back(PoolMalloc(pool, 700 << 10));
+  }
+  for (void *block : blocks) {
+    PoolFree(pool, block);
+  }
+  // The 4095th large free looks for empty segments.
+  for (int i = 0; i < 4095; ++i) {
+    PoolFree(pool, PoolMalloc(pool, 20000));
+  }
+  const std::size_t kept = GetSystemBytes() - start;
+  EXPECT_LE(kept, std::size_t(5) << 20); // the threshold and the top's segment
+  EXPECT_GE(kept, std::size_t(3) << 20); // not everything went back
+  // Large blocks replaced one at a time reuse what was kept: no new mapping.
+  for (int i = 0; i < 3; ++i) {
+    blocks[std::size_t(i)] = PoolMalloc(pool, 700 << 10);
+  }
+  EXPECT_EQ(GetSystemBytes() - start, kept);
+  for (int i = 0; i < 3; ++i) {
+    PoolFree(pool, blocks[std::size_t(i)]);
+  }
   PoolDestroy(pool);
 }
 
