@@ -8,6 +8,7 @@
 #include "evaluable/GlobalEvaluableCache.h"
 #include "evaluable/IntrinsicCall.h"
 #include "evaluable/NamedNAryIntrinsic.h"
+#include "evaluable/Statification.h"
 #include "evaluable/StatificationException.h"
 #include "evaluable/TypedEvaluableConstant.h"
 #include "evaluable/TypingDriver.h"
@@ -223,6 +224,11 @@ TAbstractTypedEvaluable *TNamedBinaryFoldIntrinsic::CreateTypedCall(
   }
   TAbstractTypedEvaluable *accumulator = typed[0];
   for (std::uint32_t i = 1; i < count; ++i) {
+    if (i > 1) {
+      // An inner step belongs to no cache entry of its own: the cache interns it (sharing equal
+      // chains) so that it is owned and swept like every typed node.
+      accumulator = cache.Intern(StatifyNode(accumulator, cache, context, frame));
+    }
     accumulator =
         MakeOperator(accumulator, typed[i], untyped[i - 1], untyped[i], cache, context, frame);
   }
