@@ -33,6 +33,10 @@ TAbstractTypedEvaluable *TypeIntrinsicCall(TIntrinsic &intrinsic, TEvaluable *co
                                            std::uint32_t count, TGlobalEvaluableCache &cache,
                                            const TEvaluationContext *context,
                                            TTypingFrame *frame) {
+  if (frame == nullptr) {
+    TTypingFrame local;
+    return TypeIntrinsicCall(intrinsic, untyped, count, cache, context, &local);
+  }
   if (count > MaxCachedArity) {
     throw EStatificationException();
   }
