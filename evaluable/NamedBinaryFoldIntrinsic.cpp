@@ -211,9 +211,7 @@ void TNamedBinaryFoldIntrinsic::RegisterProperties(RTTI::TMetaClass *metaClass) 
 
 void TNamedBinaryFoldIntrinsic::QelLoaded(RTTI::TQelLoadedContext *context) {
   TIntrinsic::QelLoaded(context);
-  if (Operator.GetIndex() == 0) {
-    Operator = TIntrinsicNameToken(_ShortDatabaseName.c_str());
-  }
+  DefaultOperatorToShortName(Operator, _ShortDatabaseName);
 }
 
 TAbstractTypedEvaluable *TNamedBinaryFoldIntrinsic::CreateTypedCall(
@@ -256,6 +254,17 @@ TAbstractTypedEvaluable *TNamedBinaryFoldIntrinsic::MakeOperator(
       return known;
     }
   }
+  // A product with a constant zero operand is the zero of the result type.
+  const auto zeroProduct = [&](EFoldValue value) -> TAbstractTypedEvaluable * {
+    if (value != EFoldValue::Zero || !FoldIs(Operator, "*")) {
+      return nullptr;
+    }
+    TAbstractTypedEvaluable *zero = FoldConstantOf(type, 0.0f, cache);
+    if (zero != nullptr) {
+      FoldDiscard(node, zero, cache);
+    }
+    return zero;
+  };
   const bool aConstant = FoldIsConstant(*a);
   const bool bConstant = FoldIsConstant(*b);
   if (aConstant && !bConstant) {
@@ -266,11 +275,8 @@ TAbstractTypedEvaluable *TNamedBinaryFoldIntrinsic::MakeOperator(
       FoldDiscard(node, kept, cache);
       return kept;
     }
-    if (value == EFoldValue::Zero && FoldIs(Operator, "*")) {
-      if (TAbstractTypedEvaluable *zero = FoldConstantOf(type, 0.0f, cache)) {
-        FoldDiscard(node, zero, cache);
-        return zero;
-      }
+    if (TAbstractTypedEvaluable *zero = zeroProduct(value)) {
+      return zero;
     }
   }
   if (bConstant && !aConstant) {
@@ -285,11 +291,8 @@ TAbstractTypedEvaluable *TNamedBinaryFoldIntrinsic::MakeOperator(
       FoldDiscard(node, kept, cache);
       return kept;
     }
-    if (value == EFoldValue::Zero && FoldIs(Operator, "*")) {
-      if (TAbstractTypedEvaluable *zero = FoldConstantOf(type, 0.0f, cache)) {
-        FoldDiscard(node, zero, cache);
-        return zero;
-      }
+    if (TAbstractTypedEvaluable *zero = zeroProduct(value)) {
+      return zero;
     }
   }
   if (FoldIs(Operator, "/") && a->GetVariability() != nullptr && b->GetVariability() != nullptr &&

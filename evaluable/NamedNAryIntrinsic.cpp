@@ -26,11 +26,15 @@ void TNamedNAryIntrinsic::RegisterProperties(RTTI::TMetaClass *metaClass) {
           "Operator", &TNamedNAryIntrinsic::Operator)));
 }
 
+void DefaultOperatorToShortName(TIntrinsicNameToken &op, const TFastToken10 &shortName) {
+  if (op.GetIndex() == 0) {
+    op = TIntrinsicNameToken(shortName.c_str());
+  }
+}
+
 void TNamedNAryIntrinsic::QelLoaded(RTTI::TQelLoadedContext *context) {
   TIntrinsic::QelLoaded(context);
-  if (Operator.GetIndex() == 0) {
-    Operator = TIntrinsicNameToken(_ShortDatabaseName.c_str());
-  }
+  DefaultOperatorToShortName(Operator, _ShortDatabaseName);
 }
 
 TAbstractTypedEvaluable *TNamedNAryIntrinsic::CreateTypedCall(

@@ -55,6 +55,8 @@ class TFloat4 final : public TIntrinsic {
                                            TTypingFrame *frame) override;
 };
 
+// An operator the data left out (index 0) becomes the object's short database name.
+void DefaultOperatorToShortName(TIntrinsicNameToken &op, const TFastToken10 &shortName);
 // The registry, or EStatificationException when the expression module is not started.
 const TEvaluableOverloadRegistry &GetTypingRegistry();
 

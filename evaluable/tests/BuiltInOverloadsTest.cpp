@@ -11,14 +11,8 @@ namespace {
 
 namespace Code = RTTI::TypeCode;
 
-class BuiltInOverloadsTest : public TypingTest {
+class BuiltInOverloadsTest : public BuiltInTypingTest {
 protected:
-  void SetUp() override {
-    TypingTest::SetUp();
-    Registry.reset();
-    Registry = std::make_unique<TEvaluableOverloadRegistry>(
-        TEvaluableOverloadRegistry::EContents::BuiltInOverloads);
-  }
   const TOverloadList &List(const char *name) {
     const TOverloadList *list = Registry->FindList(TIntrinsicNameToken(name));
     EXPECT_NE(list, nullptr) << name;

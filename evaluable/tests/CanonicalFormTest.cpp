@@ -36,13 +36,10 @@ TAbstractTypedEvaluable *CanonicalFakeFactory(TAbstractTypedEvaluable *const *le
   return record.Built;
 }
 
-class CanonicalFormTest : public TypingTest {
+class CanonicalFormTest : public BuiltInTypingTest {
 protected:
   void SetUp() override {
-    TypingTest::SetUp();
-    Registry.reset();
-    Registry = std::make_unique<TEvaluableOverloadRegistry>(
-        TEvaluableOverloadRegistry::EContents::BuiltInOverloads);
+    BuiltInTypingTest::SetUp();
     CanonicalFactoryRecord() = TCanonicalFactoryRecord();
   }
   // A typed leaf the cache owns (no description: always a parameter).

@@ -137,14 +137,8 @@ struct TCorpusCase {
   bool Valid;
 };
 
-class ExpressionCorpusRobustnessTest : public TypingTest {
+class ExpressionCorpusRobustnessTest : public BuiltInTypingTest {
 protected:
-  void SetUp() override {
-    TypingTest::SetUp();
-    Registry.reset();
-    Registry = std::make_unique<TEvaluableOverloadRegistry>(
-        TEvaluableOverloadRegistry::EContents::BuiltInOverloads);
-  }
   // Written, loaded back, typed and evaluated.
   ECorpusOutcome Run(const TCorpusRef &source) {
     TNdfBinWriter writer;

@@ -21,20 +21,14 @@ namespace {
 
 namespace Code = RTTI::TypeCode;
 
-class FoldIntrinsicTest : public TypingTest {
+class FoldIntrinsicTest : public BuiltInTypingTest {
 protected:
-  void SetUp() override {
-    TypingTest::SetUp();
-    Registry.reset();
-    Registry = std::make_unique<TEvaluableOverloadRegistry>(
-        TEvaluableOverloadRegistry::EContents::BuiltInOverloads);
-  }
   void TearDown() override {
     Cache->ForgetIntrinsics();
     Transaction = nullptr;
     Files.reset();
     Database.reset();
-    TypingTest::TearDown();
+    BuiltInTypingTest::TearDown();
   }
   // The compiled intrinsics of the build, loaded into a database of the test.
   void LoadSystemIntrinsics() {
@@ -63,11 +57,6 @@ protected:
   template <class T> TTypingTestLeaf *Leaf(TVariabilities::ELevel level = TVariabilities::Frame) {
     return ValueLeaf<T>(T{}, level);
   }
-  static const char *ScriptOf(const TAbstractTypedEvaluable &node) {
-    TTypedEvaluableDescription description;
-    const char *name = node.Describe(&description)->ScriptName;
-    return name != nullptr ? name : "";
-  }
   template <class T> T ConstantValue(const TAbstractTypedEvaluable *node) {
     const auto *constant = dynamic_cast<const TTypedEvaluableConstant<T> *>(node);
     EXPECT_NE(constant, nullptr);
@@ -95,13 +84,13 @@ TEST_F(FoldIntrinsicTest, NeutralOperandsDropOut) {
   // The accumulator remains when the last operand is neutral.
   TTypingTestLeaf *b = Leaf<float>();
   TAbstractTypedEvaluable *sum = Type(*Fold("+", {a, b, Constant<TConstantFloat>(0.0f)}));
-  EXPECT_STREQ(ScriptOf(*sum), "+");
+  EXPECT_STREQ(ScriptNameOf(*sum), "+");
   ASSERT_EQ(sum->GetChildCount(), 2u);
   EXPECT_EQ(sum->GetChild(0), Type(*a));
   EXPECT_EQ(sum->GetChild(1), Type(*b));
   // A non-neutral constant keeps the operation.
-  EXPECT_STREQ(ScriptOf(*Type(*Fold("+", {a, Constant<TConstantFloat>(2.0f)}))), "+");
-  EXPECT_STREQ(ScriptOf(*Type(*Fold("-", {Constant<TConstantFloat>(0.0f), a}))), "-");
+  EXPECT_STREQ(ScriptNameOf(*Type(*Fold("+", {a, Constant<TConstantFloat>(2.0f)}))), "+");
+  EXPECT_STREQ(ScriptNameOf(*Type(*Fold("-", {Constant<TConstantFloat>(0.0f), a}))), "-");
 }
 
 TEST_F(FoldIntrinsicTest, ProductWithZeroIsTheZeroOfTheResultType) {
@@ -126,8 +115,8 @@ TEST_F(FoldIntrinsicTest, OneSharedOperandWithItselfHasAKnownResult) {
   EXPECT_EQ(ConstantValue<Int3>(Type(*Fold("/", {v, v}))), (Int3{1, 1, 1}));
   // Two leaves of equal value are two nodes: nothing is known.
   TTypingTestLeaf *y = Leaf<float>();
-  EXPECT_STREQ(ScriptOf(*Type(*Fold("-", {x, y}))), "-");
-  EXPECT_STREQ(ScriptOf(*Type(*Fold("<", {x, y}))), "<");
+  EXPECT_STREQ(ScriptNameOf(*Type(*Fold("-", {x, y}))), "-");
+  EXPECT_STREQ(ScriptNameOf(*Type(*Fold("<", {x, y}))), "<");
 }
 
 TEST_F(FoldIntrinsicTest, DivisionBySlowerOperandUsesTheDatabaseReciprocal) {
@@ -135,16 +124,16 @@ TEST_F(FoldIntrinsicTest, DivisionBySlowerOperandUsesTheDatabaseReciprocal) {
   TTypingTestLeaf *fast = Leaf<float>(TVariabilities::Particle);
   TTypingTestLeaf *slow = Leaf<float>(TVariabilities::Frame);
   TAbstractTypedEvaluable *product = Type(*Fold("/", {fast, slow}));
-  EXPECT_STREQ(ScriptOf(*product), "*");
+  EXPECT_STREQ(ScriptNameOf(*product), "*");
   ASSERT_EQ(product->GetChildCount(), 2u);
   EXPECT_EQ(product->GetChild(0), Type(*fast));
-  EXPECT_STREQ(ScriptOf(*product->GetChild(1)), "GoodPrecisionRcp");
+  EXPECT_STREQ(ScriptNameOf(*product->GetChild(1)), "GoodPrecisionRcp");
   EXPECT_EQ(product->GetChild(1)->GetChild(0), Type(*slow));
   EXPECT_NE(Cache->GetReciprocalIntrinsic(), nullptr);
   EXPECT_NE(Cache->GetMultiplicationIntrinsic(), nullptr);
   // Operands varying alike keep the division.
   TTypingTestLeaf *other = Leaf<float>(TVariabilities::Particle);
-  EXPECT_STREQ(ScriptOf(*Type(*Fold("/", {fast, other}))), "/");
+  EXPECT_STREQ(ScriptNameOf(*Type(*Fold("/", {fast, other}))), "/");
 }
 
 TEST_F(FoldIntrinsicTest, MissingReciprocalIsReportedAndTheDivisionKept) {
@@ -152,7 +141,7 @@ TEST_F(FoldIntrinsicTest, MissingReciprocalIsReportedAndTheDivisionKept) {
   TTypingTestLeaf *fast = Leaf<float>(TVariabilities::Particle);
   TTypingTestLeaf *slow = Leaf<float>(TVariabilities::Frame);
   TAbstractTypedEvaluable *division = Type(*Fold("/", {fast, slow}));
-  EXPECT_STREQ(ScriptOf(*division), "/");
+  EXPECT_STREQ(ScriptNameOf(*division), "/");
   const auto requests = capture.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].caption, u"Quit game ?");
@@ -169,7 +158,7 @@ TEST_F(FoldIntrinsicTest, NamedIntrinsicsTypeThroughTheRegistryAndShareTheirNode
   TTypingTestLeaf *a = Leaf<float>();
   TTypingTestLeaf *b = Leaf<float>();
   TAbstractTypedEvaluable *first = Type(*Apply(max, {a, b}));
-  EXPECT_STREQ(ScriptOf(*first), "max");
+  EXPECT_STREQ(ScriptNameOf(*first), "max");
   EXPECT_EQ(Type(*Apply(max, {a, b})), first) << "one node per intrinsic and typed arguments";
   TAbstractTypedEvaluable *vector = Type(*Apply(new TFloat3(), {Leaf<float>()}));
   EXPECT_EQ(vector->GetValueType(), Code::Float3);

@@ -17,14 +17,8 @@ namespace {
 
 namespace Code = RTTI::TypeCode;
 
-class FunctionCallTest : public TypingTest {
+class FunctionCallTest : public BuiltInTypingTest {
 protected:
-  void SetUp() override {
-    TypingTest::SetUp();
-    Registry.reset();
-    Registry = std::make_unique<TEvaluableOverloadRegistry>(
-        TEvaluableOverloadRegistry::EContents::BuiltInOverloads);
-  }
   TAlias *Parameter(const char *declaredType = nullptr, bool noImplicitCast = false) {
     auto *alias = Untyped(new TAlias());
     if (declaredType != nullptr) {
@@ -62,11 +56,6 @@ protected:
     return call;
   }
   template <class T> TTypingTestLeaf *Leaf() { return ValueLeaf<T>(T{}, TVariabilities::Frame); }
-  static const char *ScriptOf(const TAbstractTypedEvaluable &node) {
-    TTypedEvaluableDescription description;
-    const char *name = node.Describe(&description)->ScriptName;
-    return name != nullptr ? name : "";
-  }
 };
 
 TEST_F(FunctionCallTest, DeclaredFloatParameterConvertsAnIntArgumentUnlessToldNot) {
@@ -107,7 +96,7 @@ TEST_F(FunctionCallTest, NestedCallsAndFailuresLeaveEveryBindingAsItWas) {
   refptr<TFunctionDeclaration> wrap = Declare(Invoke(twice, {outer}), {outer});
   TTypingTestLeaf *a = Leaf<float>();
   TAbstractTypedEvaluable *typed = Type(*Invoke(wrap, {a}));
-  EXPECT_STREQ(ScriptOf(*typed), "+");
+  EXPECT_STREQ(ScriptNameOf(*typed), "+");
   EXPECT_EQ(typed->GetChild(0), Type(*a));
   EXPECT_EQ(inner->GetBindingDepth(), 0u);
   EXPECT_EQ(outer->GetBindingDepth(), 0u);
@@ -133,7 +122,7 @@ TEST_F(FunctionCallTest, DeclarationNamingAnIntrinsicIgnoresItsCode) {
   max->Operator = TIntrinsicNameToken("max");
   declaration->Intrinsic = refptr<TIntrinsic>(max);
   TAbstractTypedEvaluable *typed = Type(*Invoke(declaration, {Leaf<float>(), Leaf<float>()}));
-  EXPECT_STREQ(ScriptOf(*typed), "max");
+  EXPECT_STREQ(ScriptNameOf(*typed), "max");
 }
 
 TEST_F(FunctionCallTest, OlderParameterNameLoadsIntoParams) {

@@ -45,18 +45,15 @@ QEL_IMPLEMENT_CLASS(TLeafTestTarget, 0, &TLeafTestTarget::RegisterProperties)
 
 namespace {
 
-class LeafEvaluablesTest : public TypingTest {
+class LeafEvaluablesTest : public BuiltInTypingTest {
 protected:
   void SetUp() override {
-    TypingTest::SetUp();
-    Registry.reset();
-    Registry = std::make_unique<TEvaluableOverloadRegistry>(
-        TEvaluableOverloadRegistry::EContents::BuiltInOverloads);
+    BuiltInTypingTest::SetUp();
     Target = refptr<TLeafTestTarget>(new TLeafTestTarget());
   }
   void TearDown() override {
     Target = nullptr;
-    TypingTest::TearDown();
+    BuiltInTypingTest::TearDown();
   }
   TVariable *Variable(const char *property, TVariabilities::ELevel *level = nullptr) {
     auto *variable = Untyped(new TVariable());
