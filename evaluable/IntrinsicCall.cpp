@@ -137,8 +137,9 @@ void TIntrinsicCall_3Param::GetArguments(TArgumentList &arguments) const {
 
 void TIntrinsicCall_NParam::RegisterProperties(RTTI::TMetaClass *metaClass) {
   metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
-      RTTI::TPropertyFastAndDumbReadWriteField<evector<refptr<TEvaluable>>>::Create(
-          "Params", &TIntrinsicCall_NParam::Params)));
+      RTTI::TPropertyFastAndDumbReadWriteField<TContiguousVectorWithInSituStorage<
+          refptr<TEvaluable>, TIntrinsicCall_NParam::InPlaceParamCount>>::Create("Params",
+                                                                   &TIntrinsicCall_NParam::Params)));
   RegisterCallIntrinsic<TIntrinsicCall_NParam>(metaClass);
 }
 

@@ -77,7 +77,9 @@ class TIntrinsicCall_NParam final : public TIntrinsicCallBase {
   QEL_DECLARE_CLASS(TIntrinsicCall_NParam, TIntrinsicCallBase)
   // "Params" and "Intrinsic".
   static void RegisterProperties(RTTI::TMetaClass *metaClass);
-  evector<refptr<TEvaluable>> Params;
+  // Room for the arguments of most calls in place.
+  static constexpr std::uint32_t InPlaceParamCount = 4;
+  TContiguousVectorWithInSituStorage<refptr<TEvaluable>, InPlaceParamCount> Params;
 
 protected:
   void GetArguments(TArgumentList &arguments) const override;
