@@ -90,3 +90,5 @@ BENCHMARK(BM_StdFunctionFillsABatch);
 
 } // namespace
 } // namespace Qelvane::Evaluable
+
+BENCHMARK_MAIN();
