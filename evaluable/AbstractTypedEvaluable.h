@@ -31,6 +31,8 @@ class TCriticalSection;
 
 namespace Qelvane::Evaluable {
 
+class TTypingFrame;
+
 // The per-value function of a node, run by the byte-code evaluator over one working buffer: reads
 // operand i at base + offsets[i] (i from 1) and stores the result at base + offsets[0].
 using TRawFunction = void (*)(std::uint8_t *base, const std::uint32_t *offsets,
@@ -118,6 +120,13 @@ public:
   // Marks the node and, once, its subtree, counting parent links and caching children that are
   // shared or change less often than their parent.
   void Mark();
+  // Looks the node up once for a generated twin (a region large enough), or else gives it a
+  // clone over its children's substitutes when any child has one; a constant or childless node
+  // is left alone.
+  void SubstituteGenerated(TTypingFrame *frame);
+  // The node that evaluates in place of this one: a substitute answers itself, otherwise the
+  // twin found by SubstituteGenerated (run here when not tried yet), else the node.
+  TAbstractTypedEvaluable *GetSubstitute(TTypingFrame *frame);
   // The twin when the node has one and is not itself a substitute, else the node.
   TAbstractTypedEvaluable *GetEffective() {
     return Twin != nullptr && (Flags & FlagSubstitute) == 0 ? Twin : this;

@@ -2,6 +2,7 @@
 
 #include "core/runtime/MessageBox.h"
 #include "core/runtime/StringStreamable.h"
+#include "evaluable/BuiltInOverloads.h"
 #include "evaluable/GlobalEvaluableCache.h"
 #include "evaluable/ImplicitConversionTable.h"
 #include "evaluable/StatificationException.h"
@@ -117,6 +118,12 @@ std::uint32_t TGeneratedDigestHash::operator()(const TGeneratedDigest &digest) c
 }
 
 TEvaluableOverloadRegistry::TEvaluableOverloadRegistry() : TSingleton(this) {}
+
+TEvaluableOverloadRegistry::TEvaluableOverloadRegistry(EContents contents) : TSingleton(this) {
+  if (contents == EContents::BuiltInOverloads) {
+    RegisterBuiltInOverloads(*this);
+  }
+}
 
 TEvaluableOverloadRegistry::~TEvaluableOverloadRegistry() {
   for (auto &entry : Names) {

@@ -92,8 +92,14 @@ public:
   // Prefix of generated-node names, followed by the digest's 32 hexadecimal digits.
   static constexpr const char *GeneratedPrefix = "CodeGen";
 
-  // An empty registry, published as the instance; the start-up registers the built-in overloads.
+  // What a new registry holds.
+  enum class EContents { Empty, BuiltInOverloads };
+
+  // An empty registry, published as the instance.
   TEvaluableOverloadRegistry();
+  // A registry published as the instance; the expression module starts it with the whole
+  // vocabulary of the language in its registration order (BuiltInOverloads.h).
+  explicit TEvaluableOverloadRegistry(EContents contents);
   // Frees both tables, then withdraws the instance.
   ~TEvaluableOverloadRegistry() override;
 

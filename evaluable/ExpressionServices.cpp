@@ -56,7 +56,8 @@ void StartExpressionServices() {
   }
   SetSpawnIdListHook(&GetSpawnClusterIds);
   new TVariabilities();
-  auto *registry = new TEvaluableOverloadRegistry();
+  auto *registry =
+      new TEvaluableOverloadRegistry(TEvaluableOverloadRegistry::EContents::BuiltInOverloads);
   const TExpressionServiceContributions &contributions = GetExpressionServiceContributions();
   RunContributedRegistration(contributions.MobileWrapperIntrinsics, *registry);
   RunContributedRegistration(contributions.CentroidIntrinsics, *registry);

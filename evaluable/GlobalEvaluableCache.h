@@ -10,6 +10,7 @@
 // but the named callback, the listener notifications and the generation expect the lock held.
 #pragma once
 
+#include "core/memory/RefPtr.h"
 #include "core/memory/Singleton.h"
 #include "core/runtime/CriticalSection.h"
 #include "core/runtime/FastHashMap.h"
@@ -19,6 +20,7 @@
 #include "evaluable/FxMapLoaderManager.h"
 #include "evaluable/PointerSet.h"
 #include "evaluable/TypedFormCache.h"
+#include "reflection/rtti/BaseClass.h"
 
 #include <atomic>
 #include <cstdint>
@@ -119,11 +121,12 @@ public:
 
   // The intrinsics the division rewrite uses ("GoodPrecisionRcp", "IntrinsicOperatorMul"),
   // fetched once by the typing and kept here; null until then and after ForgetIntrinsics.
-  RTTI::TBaseClass *GetReciprocalIntrinsic() const { return ReciprocalIntrinsic; }
-  RTTI::TBaseClass *GetMultiplicationIntrinsic() const { return MultiplicationIntrinsic; }
+  // Both are held counted, so data unloaded meanwhile cannot leave them dangling.
+  RTTI::TBaseClass *GetReciprocalIntrinsic() const { return ReciprocalIntrinsic.Get(); }
+  RTTI::TBaseClass *GetMultiplicationIntrinsic() const { return MultiplicationIntrinsic.Get(); }
   void SetIntrinsics(RTTI::TBaseClass *reciprocal, RTTI::TBaseClass *multiplication) {
-    ReciprocalIntrinsic = reciprocal;
-    MultiplicationIntrinsic = multiplication;
+    ReciprocalIntrinsic = refptr<RTTI::TBaseClass>(reciprocal);
+    MultiplicationIntrinsic = refptr<RTTI::TBaseClass>(multiplication);
   }
   void ForgetIntrinsics() { SetIntrinsics(nullptr, nullptr); }
 
@@ -160,8 +163,8 @@ private:
   static inline std::atomic<std::uint32_t> Generation{0};
 
   TCriticalSection Lock;
-  RTTI::TBaseClass *ReciprocalIntrinsic = nullptr;
-  RTTI::TBaseClass *MultiplicationIntrinsic = nullptr;
+  refptr<RTTI::TBaseClass> ReciprocalIntrinsic;
+  refptr<RTTI::TBaseClass> MultiplicationIntrinsic;
   std::atomic<std::int32_t> DestroyedCount{0};
   TArityCacheSet OldForms;
   TEvaluableConstantMap OldConstants;

@@ -78,10 +78,14 @@ public:
       : TAparametricTypedEvaluable<C *>(variability, false, false), Object(object) {
     this->EnableCache();
   }
-  // Writes the object pointer as the first value.
-  void Evaluate(void *values, std::uint32_t, TAbstractFunctionResult *,
+  // Writes the object pointer into each of the count values (a batch of a per-element
+  // variability gets copies).
+  void Evaluate(void *values, std::uint32_t count, TAbstractFunctionResult *,
                 const TEvaluationContext &) const override {
-    *static_cast<C **>(values) = Object;
+    C **out = static_cast<C **>(values);
+    for (std::uint32_t i = 0; i < (count == 0 ? 1u : count); ++i) {
+      out[i] = Object;
+    }
   }
   C *GetObject() const { return Object; }
 

@@ -85,6 +85,7 @@ TAbstractTypedEvaluable *GetTypedEvaluable(TEvaluable &node, TGlobalEvaluableCac
     frame->PopName();
   }
   if (statify) {
+    result = result->GetSubstitute(frame);
     result->EnableCache();
     result->Mark();
     for (std::uint32_t i = 0; i < key.ChildCount; ++i) {

@@ -120,7 +120,7 @@ TEST_F(TypedConstants, ObjectReferencesYieldTheirObjectAndCacheBelowFx) {
   RTTI::TBaseClass *out[2] = {nullptr, nullptr};
   effect.Evaluate(out, 2, nullptr, Context);
   EXPECT_EQ(out[0], object);
-  EXPECT_EQ(out[1], nullptr);
+  EXPECT_EQ(out[1], object) << "a batch gets the object in every value";
   RTTI::TBaseClass *read = nullptr;
   steady.EvaluateInto(read, Context);
   EXPECT_EQ(read, object);

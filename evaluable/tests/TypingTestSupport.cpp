@@ -95,4 +95,17 @@ TAbstractTypedEvaluable *TypingTest::Type(TEvaluable &node, std::int32_t expecte
   return TypeAndStatify(node, expected, &Context, &frame);
 }
 
+void BuiltInTypingTest::SetUp() {
+  TypingTest::SetUp();
+  Registry.reset();
+  Registry = std::make_unique<TEvaluableOverloadRegistry>(
+      TEvaluableOverloadRegistry::EContents::BuiltInOverloads);
+}
+
+const char *ScriptNameOf(const TAbstractTypedEvaluable &node) {
+  TTypedEvaluableDescription description;
+  const char *name = node.Describe(&description)->ScriptName;
+  return name != nullptr ? name : "";
+}
+
 } // namespace Qelvane::Evaluable::TestSupport

@@ -93,4 +93,13 @@ protected:
   std::vector<refptr<TEvaluable>> Nodes;
 };
 
+// A typing fixture whose registry holds the whole built-in vocabulary.
+class BuiltInTypingTest : public TypingTest {
+protected:
+  void SetUp() override;
+};
+
+// The script name a typed node describes itself with ("" when it has none).
+const char *ScriptNameOf(const TAbstractTypedEvaluable &node);
+
 } // namespace Qelvane::Evaluable::TestSupport
