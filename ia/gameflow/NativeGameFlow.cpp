@@ -1,6 +1,7 @@
 #include "ia/gameflow/NativeGameFlow.h"
 
 #include "ia/GameType.h"
+#include "ia/world/NetworkActionManager.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldTickEnd.h"
 
@@ -24,16 +25,29 @@ TSynchronisationQueue *OpenFlowQueue(TSynchronisationTimeSource &timeSource) {
   return queue;
 }
 
+// The world of the flow: its tick is followed by the per-tick update and the end of the tick, as
+// a script world's tick is, so that whoever calls the world's tick (the flow, the command
+// manager) runs the whole of it.
+class TNativeFlowWorld final : public TWorld {
+public:
+  using TWorld::TWorld;
+  void OnTimer() override {
+    TWorld::OnTimer();
+    OnTimerKillableWithTimers();
+    WorldTickEnd();
+  }
+};
+
 std::unique_ptr<TWorld> CreateFlowWorld(std::unique_ptr<TWorldNeighbours> neighbours) {
   SetGameType(kGameTypeKordane);
-  return std::make_unique<TWorld>(std::move(neighbours));
+  return std::make_unique<TNativeFlowWorld>(std::move(neighbours));
 }
 
 } // namespace
 
 TNativeGameFlow::TNativeGameFlow(std::uint64_t seed, std::unique_ptr<TWorldNeighbours> neighbours)
-    : OwnedQueue(OpenFlowQueue(TimeSource)), World(CreateFlowWorld(std::move(neighbours))),
-      Sides{TTeam(kFirstSide), TTeam(kSecondSide)},
+    : OwnedQueue(OpenFlowQueue(TimeSource)),
+      World(CreateFlowWorld(std::move(neighbours))), Sides{TTeam(kFirstSide), TTeam(kSecondSide)},
       SpecialSides{TTeam(kSurrenderedSide), TTeam(kNeutralSide), TTeam(kEnemyWithAllSide),
                    TTeam(kAlliedWithAllSide)} {
   World->SetSeed(seed);
@@ -80,10 +94,23 @@ std::uint32_t TNativeGameFlow::Frame(float seconds, const std::function<void()> 
 void TNativeGameFlow::Tick() {
   World->SetAllowDeterministicCode(true);
   World->OnTimer();
-  World->OnTimerKillableWithTimers();
-  WorldTickEnd();
   World->SetAllowDeterministicCode(false);
   HandOver();
+}
+
+std::uint32_t TNativeGameFlow::ManagedFrame(TNetworkActionManager &manager, float seconds,
+                                            const std::function<void()> &afterTick) {
+  TimeSource.Now += seconds;
+  const std::int32_t before = World->GetTimeDeterministe();
+  manager.OnTimer(seconds);
+  HandOver();
+  if (World->GetTimeDeterministe() == before) {
+    return 0;
+  }
+  if (afterTick) {
+    afterTick();
+  }
+  return 1;
 }
 
 void TNativeGameFlow::HandOver() {

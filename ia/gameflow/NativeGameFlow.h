@@ -2,8 +2,9 @@
 // creates the world of the tactical game type with its seed, two playing sides and the four
 // special sides, and runs frames: the real-time step every frame and, each time a tick's worth
 // of real time has gathered, one deterministic tick (the world's tick, its per-tick update and
-// the end of the tick). It also plays the main thread's side of the synchronisation queue, so
-// that what the simulation hands over is received and deleted every tick.
+// the end of the tick). Frames run either on their own or through the player command manager,
+// which then decides when a tick runs (lockstep). The flow also plays the main thread's side of
+// the synchronisation queue, so that what the simulation hands over is received and deleted.
 #pragma once
 
 #include "application/sync/SynchronisationQueue.h"
@@ -15,14 +16,16 @@
 
 namespace Qelvane::IA {
 
+class TNetworkActionManager;
 class TWorld;
 class TWorldNeighbours;
 
 class TNativeGameFlow {
 public:
-  // Team numbers of the two playing sides.
-  static constexpr std::int32_t kFirstSide = 1;
-  static constexpr std::int32_t kSecondSide = 2;
+  // Team numbers of the two playing sides: the player ids of their players, by which the command
+  // manager finds the side of a player's commands.
+  static constexpr std::int32_t kFirstSide = 0;
+  static constexpr std::int32_t kSecondSide = 1;
   // Team numbers of the special sides, above every playing side.
   static constexpr std::int32_t kSurrenderedSide = 28;
   static constexpr std::int32_t kNeutralSide = 29;
@@ -44,6 +47,11 @@ public:
   std::uint32_t Frame(float seconds, const std::function<void()> &afterTick = {});
   // One deterministic tick, whatever real time has gathered.
   void Tick();
+  // One frame through the command manager, which runs the real-time step and at most one tick;
+  // the queue is handed over every frame. Returns the ticks run (0 or 1); afterTick, when given,
+  // is called after the tick.
+  std::uint32_t ManagedFrame(TNetworkActionManager &manager, float seconds,
+                             const std::function<void()> &afterTick = {});
 
   TWorld &GetWorld() { return *World; }
   // The playing sides, first and second.

@@ -20,8 +20,7 @@ void DigestSide(TCrcSaveWriter &writer, const TTeam *side) {
   writer.WriteValue<std::int32_t>(side != nullptr ? side->GetState() : kDigestNoSide);
 }
 
-std::uint32_t DigestCount(const TMaskorrMessageDispatcher::TBufferSet &set,
-                          EMessageTypeName kind) {
+std::uint32_t DigestCount(const TMaskorrMessageDispatcher::TBufferSet &set, EMessageTypeName kind) {
   const auto *entry = set.Find(GetMessageTypeName(kind).GetIndex());
   return entry != nullptr ? entry->second->GetCount() : 0;
 }
@@ -55,6 +54,11 @@ void DigestMessages(TCrcSaveWriter &writer, const TMaskorrMessageDispatcher::TBu
 
 MD5Digest ComputeStateDigest(const TWorld &world) {
   TCrcSaveWriter writer;
+  WriteStateDigest(writer, world);
+  return writer.GetDigest();
+}
+
+void WriteStateDigest(TCrcSaveWriter &writer, const TWorld &world) {
   writer.WriteValue<std::int32_t>(world.GetTimeDeterministe());
   const TRandomGenerator &random = world.GetRandomGenerator();
   writer.WriteValue<std::uint32_t>(random.GetSeed1());
@@ -82,7 +86,6 @@ MD5Digest ComputeStateDigest(const TWorld &world) {
     DigestMessages(writer, dispatcher->GetCurrentBuffers());
     DigestMessages(writer, dispatcher->GetNextTickBuffers());
   }
-  return writer.GetDigest();
 }
 
 } // namespace Qelvane::IA

@@ -8,7 +8,12 @@
 
 namespace Qelvane::IA {
 
+class TCrcSaveWriter;
 class TWorld;
+
+// Writes the world's deterministic state into the checksum writer (what ComputeStateDigest
+// digests), so that other fingerprints can extend it.
+void WriteStateDigest(TCrcSaveWriter &writer, const TWorld &world);
 
 // The MD5 of the world's deterministic state (through the checksum save writer).
 MD5Digest ComputeStateDigest(const TWorld &world);
