@@ -81,14 +81,14 @@ bool TNetworkEngineSocket::Pump(std::uint32_t waitMilliseconds) {
     if (received == 0) {
       break;
     }
-    Buffer.Append(chunk, chunk + received);
+    Buffer.insert(Buffer.end(), chunk, chunk + received);
     wait = 0;
   }
   return !PeerGone;
 }
 
 bool TNetworkEngineSocket::WaitForTraffic(std::uint32_t milliseconds) {
-  const std::uint32_t before = Buffer.size();
+  const std::size_t before = Buffer.size();
   Pump(milliseconds);
   return PeerGone || Buffer.size() != before;
 }
@@ -101,7 +101,7 @@ void TNetworkEngineSocket::TakeGameEvents(evector<TGameEvent> &events) {
     if (length == 0 || length > kMaximumFrame + 1) {
       // A peer that sends nonsense is treated as gone: nothing after it can be framed.
       PeerGone = true;
-      Buffer.Clear();
+      Buffer.clear();
       offset = 0;
       break;
     }
@@ -120,7 +120,7 @@ void TNetworkEngineSocket::TakeGameEvents(evector<TGameEvent> &events) {
     offset += 4 + length;
   }
   if (offset != 0) {
-    Buffer.Erase(Buffer.begin(), Buffer.begin() + offset);
+    Buffer.erase(Buffer.begin(), Buffer.begin() + offset);
   }
   if (PeerGone && !DepartureReported) {
     DepartureReported = true;

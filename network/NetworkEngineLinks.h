@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace Qelvane::Network {
 
@@ -73,7 +74,7 @@ private:
 
   Platform::SocketEnd Socket;
   std::int32_t RemotePlayer;
-  evector<std::uint8_t> Buffer;
+  std::vector<std::uint8_t> Buffer;
   bool PeerGone = false;
   bool DepartureReported = false;
 };

@@ -16,13 +16,13 @@ constexpr std::uint32_t kSinkEntryHeader = 8;
 struct TSinkEntry {
   std::int32_t Player = 0;
   std::int32_t Count = 0;
-  evector<std::uint8_t> Bytes;
+  std::vector<std::uint8_t> Bytes;
 };
 
-void SinkWrite32(evector<std::uint8_t> &out, std::uint32_t value) {
+void SinkWrite32(std::vector<std::uint8_t> &out, std::uint32_t value) {
   std::uint8_t bytes[4];
   StoreLittleEndian32(bytes, value);
-  out.Append(bytes, bytes + 4);
+  out.insert(out.end(), bytes, bytes + 4);
 }
 
 } // namespace
@@ -50,24 +50,25 @@ void TNetworkEventSinkStream::RecordTurn(std::int32_t turn, std::uint32_t leftPl
       if (built.back().Bytes.size() + command.GetSize() > kLargestEntry - kSinkEntryHeader) {
         built.push_back(TSinkEntry{entry.Player, 0, {}});
       }
-      built.back().Bytes.Append(command.GetData(), command.GetData() + command.GetSize());
+      built.back().Bytes.insert(built.back().Bytes.end(), command.GetData(),
+                                command.GetData() + command.GetSize());
       ++built.back().Count;
     }
   }
-  evector<std::uint8_t> record;
+  std::vector<std::uint8_t> record;
   SinkWrite32(record, static_cast<std::uint32_t>(turn));
   SinkWrite32(record, leftPlayers);
   SinkWrite32(record, static_cast<std::uint32_t>(built.size()));
   for (const TSinkEntry &entry : built) {
-    const std::uint32_t length = kSinkEntryHeader + entry.Bytes.size();
+    const std::uint32_t length = kSinkEntryHeader + static_cast<std::uint32_t>(entry.Bytes.size());
     const std::uint8_t lengthBytes[2] = {std::uint8_t(length), std::uint8_t(length >> 8)};
-    record.Append(lengthBytes, lengthBytes + 2);
+    record.insert(record.end(), lengthBytes, lengthBytes + 2);
     SinkWrite32(record, static_cast<std::uint32_t>(entry.Player));
     SinkWrite32(record, static_cast<std::uint32_t>(entry.Count));
-    record.Append(entry.Bytes.begin(), entry.Bytes.end());
+    record.insert(record.end(), entry.Bytes.begin(), entry.Bytes.end());
   }
   Stream->SetPosition(Stream->GetSize());
-  Stream->Write(record.data(), record.size());
+  Stream->Write(record.data(), static_cast<std::uint32_t>(record.size()));
 }
 
 const std::uint8_t *TNetworkEventSinkStream::GetData() const {
