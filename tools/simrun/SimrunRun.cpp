@@ -1,12 +1,23 @@
 #include "tools/simrun/SimrunRun.h"
 
+#include "core/files/MemoryStream.h"
 #include "core/runtime/RandomGenerator.h"
+#include "ia/GameType.h"
+#include "ia/Team.h"
 #include "ia/gameflow/NativeGameFlow.h"
-#include "ia/gameflow/StateDigest.h"
+#include "ia/gameflow/ReplayPayload.h"
 #include "ia/messages/MessageDispatcher.h"
+#include "ia/orders/NetworkActionsSide.h"
+#include "ia/production/DesynchroChecker.h"
+#include "ia/production/NetworkEventSinkStream.h"
 #include "ia/settlement/GameWorldBank.h"
+#include "ia/world/NetworkActionManager.h"
 #include "ia/world/World.h"
+#include "network/MatchMakingCache.h"
+#include "network/NetworkEngineLinks.h"
+#include "tools/common/ToolFiles.h"
 
+#include <cstring>
 #include <memory>
 
 namespace Qelvane::Simrun {
@@ -15,40 +26,195 @@ namespace {
 // Jittered frames last between these many seconds: from a fast display to a slow one.
 constexpr float kSimrunJitterShortest = 0.01f;
 constexpr float kSimrunJitterLongest = 0.1f;
+// A peer that ran no tick in a frame waits this long for the other's packets before the next.
+constexpr std::uint32_t kSimrunPeerWaitMilliseconds = 5;
+// The session id of simrun's sessions (any id but -1 makes packets flow).
+constexpr std::int32_t kSimrunSessionId = 1;
+// The option change an injected fault makes.
+constexpr std::int32_t kSimrunFaultOffset = 7919;
+// Synthetic option values are drawn below this.
+constexpr std::int32_t kSimrunLargestOption = 1000000;
 
 std::uint32_t SimrunUnitCount() {
   const IA::TGameWorld *world = IA::TGameWorldBank::GetBank().GetGameWorld(0);
   return world != nullptr ? world->UnitIds.GetIds().size() : 0;
 }
 
+bool SimrunReadReplay(const std::string &path, IA::TReplayPayload &payload) {
+  std::string bytes;
+  std::string error;
+  if (!Tools::ReadWholeFile(path, bytes, error)) {
+    std::fprintf(stderr, "simrun: %s\n", error.c_str());
+    return false;
+  }
+  refptr<TMemoryStream> stream(new TMemoryStream(static_cast<std::uint32_t>(bytes.size())));
+  if (!bytes.empty()) {
+    std::memcpy(stream->GetData(), bytes.data(), bytes.size());
+  }
+  if (!IA::ReadReplayPayload(*stream, payload, error)) {
+    std::fprintf(stderr, "simrun: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool SimrunWriteReplay(const std::string &path, const IA::TReplayPayload &payload) {
+  refptr<TMemoryStream> stream(new TMemoryStream());
+  IA::WriteReplayPayload(*stream, payload);
+  std::string error;
+  const std::string bytes(static_cast<const char *>(stream->GetData()), stream->GetSize());
+  if (!Tools::ReplaceFile(path, bytes, error)) {
+    std::fprintf(stderr, "simrun: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The match-making session simrun plays in: two peers, or a one-player session with a delay.
+void SimrunSession(const TSimrunOptions &options, std::int32_t player,
+                   Network::TMatchMakingCache &cache) {
+  cache.HasSession = true;
+  cache.Entries.Resize(options.Peers);
+  cache.LocalPlayer = player;
+  cache.Host = player == 0;
+  cache.SessionId = kSimrunSessionId;
+  cache.Live = options.Peers > 1;
+}
+
 } // namespace
 
-std::uint32_t RunSimulation(const TSimrunOptions &options, std::FILE *out) {
+TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::int32_t player,
+                            Platform::SocketEnd peer) {
+  TSimrunResult result;
+  IA::TReplayPayload replay;
+  const bool playing = !options.Replay.empty();
+  if (playing && !SimrunReadReplay(options.Replay, replay)) {
+    result.Ran = false;
+    return result;
+  }
   auto tokens = std::make_unique<IA::Message::TMessageDispatcher>();
-  IA::TNativeGameFlow flow(options.Seed);
-  TRandomGenerator frames;
-  frames.Seed(options.JitterSeed);
+  Network::TMatchMakingCache cache;
+  std::unique_ptr<Network::TNetworkEngineSocket> engine;
+  const bool session = !playing && (options.Peers > 1 || options.Delay > 0);
+  if (session) {
+    SimrunSession(options, player, cache);
+    Network::TMatchMakingCache::SetInstance(&cache);
+  }
+  if (peer.IsOpen()) {
+    engine = std::make_unique<Network::TNetworkEngineSocket>(std::move(peer), 1 - player);
+    Network::TNetworkEngine::SetInstance(engine.get());
+  }
+  IA::SetDebugDumpState(false);
+  IA::TNativeGameFlow flow(playing ? replay.Seed : options.Seed);
+  IA::TWorld &world = flow.GetWorld();
+  auto manager = std::make_unique<IA::TNetworkActionManager>();
+  if (options.Delay > 0) {
+    manager->SetDelay(options.Delay);
+  }
+  if (IA::TTeam *local = world.GetCampByTeamNumber(player)) {
+    world.SetCampDuJoueur(local);
+  }
+  auto sink = std::make_unique<IA::TNetworkEventSinkStream>();
+  IA::TNetworkEventSinkStream &recorded = *sink;
+  manager->SetEventSink(std::move(sink));
+  if (playing) {
+    std::string error;
+    if (!IA::ApplyReplaySides(world, replay.Sides, error)) {
+      std::fprintf(stderr, "simrun: %s: %s\n", options.Replay.c_str(), error.c_str());
+      result.Ran = false;
+    }
+    if (options.Delay <= 0) {
+      manager->SetDelay(replay.Delay);
+    }
+    world.SetReplay(true);
+    manager->SetEventSource(std::make_unique<IA::TNetworkEventSourceFromStream>(
+        replay.Stream.data(), static_cast<std::uint32_t>(replay.Stream.size())));
+  } else if (engine != nullptr) {
+    manager->SetEventSource(std::make_unique<IA::TNetworkEventSourceFromNetwork>(false));
+  }
+  IA::TReplayPayload record;
+  record.GameType = IA::GetGameType();
+  record.Seed = options.Seed;
+  record.Delay = manager->GetDelay();
+  record.Ticks = static_cast<std::int32_t>(options.Ticks);
+  record.Sides = IA::DescribeReplaySides(world);
+  record.TraceInterval = 1;
+
   const IA::TGameWorldBank &bank = IA::TGameWorldBank::GetBank();
   std::fprintf(stderr, "simrun: %u game worlds, %u controller slots\n", bank.GetGameWorldCount(),
                bank.GetControllerTableLength());
+  TRandomGenerator frames;
+  frames.Seed(options.JitterSeed);
+  TRandomGenerator commands;
+  commands.Seed(options.Seed + static_cast<std::uint64_t>(player) + 1);
   std::uint32_t ticks = 0;
+  bool desynchronised = false;
+  bool diverged = false;
   const auto trace = [&] {
-    if (ticks >= options.Ticks) {
-      return;
+    const std::int32_t tick = world.GetTimeDeterministe();
+    const MD5Digest digest = IA::TDesynchroChecker::GetInstance().GetDigest();
+    if (ticks < options.Ticks) {
+      ++ticks;
+      char text[MD5Digest::kTextLength + 1] = {};
+      digest.ToText(text);
+      std::fprintf(out, "%d %s %u\n", tick, text, SimrunUnitCount());
+      record.Trace.push_back({tick, digest});
+      if (playing && !diverged) {
+        const std::int32_t at = IA::FirstDivergingTick(replay.Trace, {record.Trace.back()});
+        if (at >= 0) {
+          diverged = true;
+          std::fprintf(stderr, "simrun: the replay diverges at tick %d\n", at);
+        }
+      }
     }
-    ++ticks;
-    char digest[MD5Digest::kTextLength + 1] = {};
-    IA::ComputeStateDigest(flow.GetWorld()).ToText(digest);
-    std::fprintf(out, "%d %s %u\n", flow.GetWorld().GetTimeDeterministe(), digest,
-                 SimrunUnitCount());
+    if (tick == options.InjectFault && (options.Peers == 1 || player == 1)) {
+      IA::TTeam &side = flow.GetSide(0);
+      side.SetPlayerOption(side.GetPlayerOption() + kSimrunFaultOffset);
+    }
+    if (!playing && options.CommandsEvery != 0 && tick % options.CommandsEvery == 0) {
+      if (IA::TTeam *local = world.GetCampByTeamNumber(player)) {
+        manager->Send(std::make_unique<IA::TNetworkActionCommitOptionPlayer>(
+            local, commands.RangeInt(1, kSimrunLargestOption)));
+      }
+    }
   };
-  while (ticks < options.Ticks) {
+  // The host keeps playing after its ticks until the other peer is gone, so that the other
+  // never loses it before its own last tick.
+  const auto running = [&] {
+    if (ticks < options.Ticks) {
+      return true;
+    }
+    return engine != nullptr && player == 0 && !engine->IsPeerGone();
+  };
+  while (running()) {
     const float seconds = options.Frames == TSimrunOptions::EFrames::Fixed
                               ? options.FrameSeconds
                               : frames.Range(kSimrunJitterShortest, kSimrunJitterLongest);
-    flow.Frame(seconds, trace);
+    const std::uint32_t ran = flow.ManagedFrame(*manager, seconds, trace);
+    if (IA::GetDebugDumpState() && !desynchronised) {
+      desynchronised = true;
+      std::fprintf(stderr, "simrun: desynchronisation seen at tick %d\n",
+                   world.GetTimeDeterministe());
+    }
+    if (ran == 0 && engine != nullptr) {
+      engine->WaitForTraffic(kSimrunPeerWaitMilliseconds);
+    }
   }
-  return flow.GetMostPendingItems();
+  if (playing) {
+    const bool same = recorded.GetSize() == replay.Stream.size() &&
+                      std::equal(replay.Stream.begin(), replay.Stream.end(), recorded.GetData());
+    std::fprintf(stderr, "simrun: the stream recorded in playback %s the replay's\n",
+                 same ? "equals" : "differs from");
+  }
+  if (!options.Record.empty()) {
+    record.Stream.assign(recorded.GetData(), recorded.GetData() + recorded.GetSize());
+    result.Ran = SimrunWriteReplay(options.Record, record) && result.Ran;
+  }
+  result.MostPending = flow.GetMostPendingItems();
+  manager.reset();
+  Network::TNetworkEngine::SetInstance(nullptr);
+  Network::TMatchMakingCache::SetInstance(nullptr);
+  return result;
 }
 
 } // namespace Qelvane::Simrun
