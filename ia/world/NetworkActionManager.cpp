@@ -535,7 +535,31 @@ bool TNetworkActionManager::LoadState(TStream &stream) {
   LeftPlayers = static_cast<std::uint32_t>(left);
   Delay = delay;
   LoadTurn = TurnNumber;
+  // The state does not hold whose digests count: without them a loaded session would drop every
+  // other player's digest and wait for ever. They are the session's players still playing, or the
+  // local player alone.
+  ExpectedPlayers = SessionPlayers() & ~LeftPlayers;
+  if (ExpectedPlayers == 0) {
+    ExpectedPlayers = 1u << LocalPlayer;
+  }
   return true;
+}
+
+std::uint32_t TNetworkActionManager::SessionPlayers() {
+  Network::TMatchMakingCache *cache = Network::TMatchMakingCache::GetInstance();
+  if (cache == nullptr) {
+    return 0;
+  }
+  Platform::Mutex::Guard guard(cache->GetLock());
+  std::uint32_t players = 0;
+  for (std::uint32_t i = 0; cache->HasSession && i < cache->Entries.size() &&
+                            i < Network::kMaximumSessionPlayers;
+       ++i) {
+    if (!cache->Entries[i].HasAttribute(Network::kSpectatorAttribute)) {
+      players |= 1u << i;
+    }
+  }
+  return players;
 }
 
 void TNetworkEventListenerForManager::OnPlayerTiming(std::int32_t player, double deterministic,

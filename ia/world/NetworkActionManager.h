@@ -140,6 +140,8 @@ public:
                               double realtime, const TNetworkActionList &commands);
 
 private:
+  // The session's players whose digests count (bit per slot); 0 without a session.
+  static std::uint32_t SessionPlayers();
   void ProcessSaveCompletions();
   bool LeaveOnAcceptedInvitation();
   void ReadEvents();

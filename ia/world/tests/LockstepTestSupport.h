@@ -73,8 +73,9 @@ public:
   }
   ~TLockstepBattle() {
     Manager.reset();
-    ExtraSides.clear();
+    // Sides outlive the world that holds them, as the flow's own do.
     Flow.reset();
+    ExtraSides.clear();
     Network::TMatchMakingCache::SetInstance(nullptr);
     SetDebugDumpState(false);
     SetSimulationThreadId(0);

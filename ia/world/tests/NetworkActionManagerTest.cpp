@@ -191,5 +191,64 @@ TEST(NetworkActionManager, ATurnRunsItsCommandsByPlayerWhateverTheArrivalOrder) 
   EXPECT_EQ(target.GetPlayerOption(), 222);
 }
 
+TEST(NetworkActionManager, ALoadedSessionStillCountsTheOtherPlayersDigests) {
+  TLockstepBattle battle({2, 0});
+  refptr<TMemoryStream> state(new TMemoryStream());
+  battle.Manager->FillState(*state);
+  state->SetPosition(0);
+  ASSERT_TRUE(battle.Manager->LoadState(*state));
+  EXPECT_EQ(battle.Manager->GetExpectedPlayers(), 0b11u);
+  TNetworkEventListenerForManager listener(*battle.Manager);
+  listener.OnTurnDigest(0, 1, {});
+  EXPECT_EQ(battle.Manager->GetTables().GetDigests(0).size(), 1u);
+}
+
+TEST(NetworkActionManager, ASaveCompletionCallsItsCallbackOnceAtTheNextFrame) {
+  TLockstepBattle battle;
+  for (int frame = 0; frame < TNetworkActionManager::kSkippedFrames; ++frame) {
+    battle.Frame(0.2f);
+  }
+  std::vector<int> calls;
+  battle.Manager->QueueSaveFinished(2, [&calls] { calls.push_back(2); });
+  battle.Manager->QueueSaveFinished(1, [&calls] { calls.push_back(1); });
+  TSaveCounters &counters = TNetworkActionManager::GetSaveCounters();
+  {
+    Platform::Mutex::Guard guard(counters.Lock);
+    counters.Finished = 1;
+  }
+  battle.Frame(0.2f);
+  EXPECT_EQ(calls, (std::vector<int>{1}));
+  {
+    Platform::Mutex::Guard guard(counters.Lock);
+    counters.Finished = 2;
+  }
+  battle.Frame(0.2f);
+  battle.Frame(0.2f);
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+}
+
+TEST(NetworkActionManager, TimingsGiveThePerformanceValue) {
+  struct Case {
+    double Deterministic;
+    double Realtime;
+    std::int32_t Value;
+  };
+  // c = (x - low) / (high - low) * 1.25 clamped; value trunc(4 (1 - c)), the lesser of both.
+  const Case cases[] = {
+      {100000.0, 16666.0, 4}, {145000.0, 10000.0, 1}, {172000.0, 0.0, 0},
+      {0.0, 29999.0, 2},      {0.0, 43334.0, 0},      {118000.0, 30000.0, 2},
+  };
+  for (const Case &c : cases) {
+    TPlayerTimings timings{0, c.Deterministic, c.Realtime};
+    EXPECT_EQ(timings.GetPerformanceValue(), c.Value) << c.Deterministic << " " << c.Realtime;
+  }
+  TDurationWindow<4> window;
+  EXPECT_EQ(window.GetMean(), 0.0);
+  for (double sample : {10.0, 20.0, 30.0, 40.0, 50.0, 60.0}) {
+    window.AddMicroseconds(sample);
+  }
+  EXPECT_EQ(window.GetMean(), (50.0 + 60.0 + 30.0 + 40.0) / 4.0);
+}
+
 } // namespace
 } // namespace Qelvane::IA
