@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/memory/Killable.h"
+#include "core/runtime/QelString.h"
 #include "ia/data/Networkable.h"
 #include "ia/teams/TeamStats.h"
 
@@ -30,6 +31,9 @@ public:
 
   // A side with a new networkable id (none while no world exists).
   explicit TTeam(std::int32_t teamNumber = 0) : TNetworkable(true), TeamNumber(teamNumber) {}
+  // The load path: a side under its saved networkable id.
+  TTeam(std::int32_t teamNumber, std::int32_t objectId)
+      : TNetworkable(objectId, true), TeamNumber(teamNumber) {}
 
   const char *GetDebugName() const override { return "TTeam"; }
 
@@ -47,6 +51,9 @@ public:
   // The player option committed for this side.
   std::int32_t GetPlayerOption() const { return PlayerOption; }
   void SetPlayerOption(std::int32_t option) { PlayerOption = option; }
+  // The name of the player who plays the side (8-bit text, as the session gives it).
+  const TQelString<char> &GetPlayerName() const { return PlayerName; }
+  void SetPlayerName(const TQelString<char> &name) { PlayerName = name; }
   // The side's match statistics; never null.
   TTeamStats *GetBookkeeping() { return &Bookkeeping; }
   const TTeamStats *GetBookkeeping() const { return &Bookkeeping; }
@@ -61,6 +68,7 @@ private:
   std::int32_t ColourIndex = 0;
   std::int32_t PlayerOption = 0;
   ITeamPlayerListener *PlayerListener = nullptr;
+  TQelString<char> PlayerName;
   TTeamStats Bookkeeping;
 };
 

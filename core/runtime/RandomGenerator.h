@@ -21,6 +21,14 @@ public:
   std::uint32_t GetSeed2() const { return S2; }
   std::uint32_t GetSeed3() const { return S3; }
 
+  // Puts back a state read from a save: the three seeds and the value last given to Seed.
+  void Restore(std::uint32_t s1, std::uint32_t s2, std::uint32_t s3, std::uint64_t seedValue) {
+    S1 = s1;
+    S2 = s2;
+    S3 = s3;
+    SeedValue = seedValue;
+  }
+
   // Advances the seeds and returns a double in [0, 1).
   double NextUnit();
   // a + NextUnit() * (b - a).

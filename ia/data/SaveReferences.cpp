@@ -41,11 +41,20 @@ void SaveTeamReference(TSaveWriter &writer, const TTeam *team) {
 
 TTeam *LoadTeamReference(TSaveReader &reader) {
   const std::int32_t id = reader.ReadValue<std::int32_t>();
-  const TSaveableDatabase *database = GetWorldDatabases().Saveable;
-  if (id == 0 || database == nullptr) {
+  if (id == 0) {
     return nullptr;
   }
-  return dynamic_cast<TTeam *>(database->Find(id));
+  // Sides are networkable: they enter the networkable table when they are made.
+  const TWorldDatabases &databases = GetWorldDatabases();
+  const TSaveableDatabase *tables[] = {databases.Networkable, databases.Saveable};
+  for (const TSaveableDatabase *database : tables) {
+    if (database != nullptr) {
+      if (auto *team = dynamic_cast<TTeam *>(database->Find(id))) {
+        return team;
+      }
+    }
+  }
+  return nullptr;
 }
 
 void SaveDescriptorReference(TSaveWriter &writer, const TModularUnitDescriptor *descriptor) {

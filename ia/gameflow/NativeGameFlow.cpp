@@ -1,6 +1,8 @@
 #include "ia/gameflow/NativeGameFlow.h"
 
 #include "ia/GameType.h"
+#include "ia/save/StreamSaveReader.h"
+#include "ia/save/StreamSaveWriter.h"
 #include "ia/world/NetworkActionManager.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldTickEnd.h"
@@ -25,43 +27,120 @@ TSynchronisationQueue *OpenFlowQueue(TSynchronisationTimeSource &timeSource) {
   return queue;
 }
 
-// The world of the flow: its tick is followed by the per-tick update and the end of the tick, as
-// a script world's tick is, so that whoever calls the world's tick (the flow, the command
-// manager) runs the whole of it.
-class TNativeFlowWorld final : public TWorld {
+// The flow's world: the scripts' saved game is the flow's, and its tick is followed by the
+// per-tick update and the end of the tick, as a script world's tick is, so that whoever calls
+// the world's tick (the flow, the command manager) runs the whole of it.
+class TNativeGameFlowWorld final : public TWorld {
 public:
-  using TWorld::TWorld;
+  TNativeGameFlowWorld(const TNativeGameFlow &flow, std::unique_ptr<TWorldNeighbours> neighbours)
+      : TWorld(std::move(neighbours)), Flow(flow) {}
   void OnTimer() override {
     TWorld::OnTimer();
     OnTimerKillableWithTimers();
     WorldTickEnd();
   }
+  bool get_game_save(TStream &stream, std::uint32_t) override {
+    Flow.WriteSavedGame(stream);
+    return true;
+  }
+
+private:
+  const TNativeGameFlow &Flow;
 };
 
-std::unique_ptr<TWorld> CreateFlowWorld(std::unique_ptr<TWorldNeighbours> neighbours) {
+std::unique_ptr<TWorld> CreateFlowWorld(const TNativeGameFlow &flow,
+                                        std::unique_ptr<TWorldNeighbours> neighbours) {
   SetGameType(kGameTypeKordane);
-  return std::make_unique<TNativeFlowWorld>(std::move(neighbours));
+  return std::make_unique<TNativeGameFlowWorld>(flow, std::move(neighbours));
 }
 
 } // namespace
 
 TNativeGameFlow::TNativeGameFlow(std::uint64_t seed, std::unique_ptr<TWorldNeighbours> neighbours)
-    : OwnedQueue(OpenFlowQueue(TimeSource)),
-      World(CreateFlowWorld(std::move(neighbours))), Sides{TTeam(kFirstSide), TTeam(kSecondSide)},
-      SpecialSides{TTeam(kSurrenderedSide), TTeam(kNeutralSide), TTeam(kEnemyWithAllSide),
-                   TTeam(kAlliedWithAllSide)} {
+    : TNativeGameFlow(TGameFlowSetUp::MakeStandard(), seed, std::move(neighbours)) {}
+
+TNativeGameFlow::TNativeGameFlow(const TGameFlowSetUp &setUp, std::uint64_t seed,
+                                 std::unique_ptr<TWorldNeighbours> neighbours)
+    : OwnedQueue(OpenFlowQueue(TimeSource)), World(CreateFlowWorld(*this, std::move(neighbours))) {
   World->SetSeed(seed);
-  for (std::int32_t i = 0; i < 2; ++i) {
-    Sides[i].SetCoalition(i + 1);
-    Sides[i].SetColourIndex(i);
-    Sides[i].SetState(TTeam::kStateActive);
-    World->AddCamp(&Sides[i]);
+  for (const TGameFlowSide &entry : setUp.Sides) {
+    auto side = entry.ObjectId != 0 ? std::make_unique<TTeam>(entry.TeamNumber, entry.ObjectId)
+                                    : std::make_unique<TTeam>(entry.TeamNumber);
+    side->SetCoalition(entry.Coalition);
+    side->SetState(entry.State);
+    side->SetPlayerOption(entry.PlayerOption);
+    if (entry.Role == EGameFlowSideRole::Player) {
+      side->SetColourIndex(std::int32_t(Players.size()));
+      Players.push_back(side.get());
+    }
+    Roles.push_back(entry.Role);
+    AllSides.push_back(std::move(side));
   }
-  World->SetCampSurrended(&SpecialSides[0]);
-  World->SetCampNeutre(&SpecialSides[1]);
-  World->SetCampEnemyWithAll(&SpecialSides[2]);
-  World->SetCampAlliedWithAll(&SpecialSides[3]);
-  World->SetCampDuJoueur(&Sides[0]);
+  for (TTeam *player : Players) {
+    World->AddCamp(player);
+  }
+  for (std::size_t i = 0; i < AllSides.size(); ++i) {
+    TTeam *side = AllSides[i].get();
+    switch (Roles[i]) {
+    case EGameFlowSideRole::Surrendered:
+      World->SetCampSurrended(side);
+      break;
+    case EGameFlowSideRole::Neutral:
+      World->SetCampNeutre(side);
+      break;
+    case EGameFlowSideRole::EnemyWithAll:
+      World->SetCampEnemyWithAll(side);
+      break;
+    case EGameFlowSideRole::AlliedWithAll:
+      World->SetCampAlliedWithAll(side);
+      break;
+    default:
+      break;
+    }
+  }
+  if (setUp.LocalSide >= 0 && std::size_t(setUp.LocalSide) < AllSides.size()) {
+    World->SetCampDuJoueur(AllSides[std::size_t(setUp.LocalSide)].get());
+  }
+}
+
+TGameFlowSetUp TNativeGameFlow::GetSetUp() const {
+  TGameFlowSetUp setUp;
+  for (std::size_t i = 0; i < AllSides.size(); ++i) {
+    const TTeam &side = *AllSides[i];
+    setUp.Sides.push_back(TGameFlowSide{side.GetTeamNumber(), side.GetCoalition(), Roles[i],
+                                        side.GetObjectId(), side.GetState(),
+                                        side.GetPlayerOption()});
+    if (&side == World->GetCampDuJoueur()) {
+      setUp.LocalSide = std::int32_t(i);
+    }
+  }
+  return setUp;
+}
+
+void TNativeGameFlow::WriteSavedGame(TStream &stream) const {
+  TStreamSaveWriter writer(stream);
+  GetSetUp().Write(writer);
+  writer.WriteValue<std::int32_t>(World->GetTimeDeterministe());
+  World->__getstate__(stream);
+}
+
+std::unique_ptr<TNativeGameFlow>
+TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours> neighbours) {
+  TStreamSaveReader reader(stream);
+  TGameFlowSetUp setUp;
+  if (!setUp.Read(reader)) {
+    return nullptr;
+  }
+  const std::int32_t tick = reader.ReadValue<std::int32_t>();
+  if (reader.HasFailed()) {
+    return nullptr;
+  }
+  auto flow = std::make_unique<TNativeGameFlow>(setUp, 0, std::move(neighbours));
+  flow->World->SetTimeDeterministe(tick);
+  if (!flow->World->__setstate__(stream)) {
+    return nullptr;
+  }
+  return flow;
 }
 
 TNativeGameFlow::~TNativeGameFlow() {

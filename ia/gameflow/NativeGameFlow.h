@@ -1,18 +1,27 @@
 // The native game flow: the engine's own stand-in for the game scripts that drive a battle. It
-// creates the world of the tactical game type with its seed, two playing sides and the four
-// special sides, and runs frames: the real-time step every frame and, each time a tick's worth
-// of real time has gathered, one deterministic tick (the world's tick, its per-tick update and
-// the end of the tick). Frames run either on their own or through the player command manager,
-// which then decides when a tick runs (lockstep). The flow also plays the main thread's side of
-// the synchronisation queue, so that what the simulation hands over is received and deleted.
+// creates the world of the tactical game type with its seed and the sides of its set-up (by
+// default two playing sides and the four special sides), and runs frames: the real-time step
+// every frame and, each time a tick's worth of real time has gathered, one deterministic tick
+// (the world's tick, its per-tick update and the end of the tick). It also plays the main
+// thread's side of the synchronisation queue, so that what the simulation hands over is received
+// and deleted every tick. Its saved game (what the scripts' get_game_save writes) is its set-up,
+// the tick, then the world's save state; loading one rebuilds the same battle at that tick.
+// Frames run either on their own or through the player command manager, which then decides when
+// a tick runs (lockstep).
 #pragma once
 
 #include "application/sync/SynchronisationQueue.h"
 #include "ia/Team.h"
+#include "ia/gameflow/GameFlowSetUp.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+namespace Qelvane {
+class TStream;
+}
 
 namespace Qelvane::IA {
 
@@ -37,6 +46,9 @@ public:
   // networkable database) and enters them; the first side is the local player's.
   explicit TNativeGameFlow(std::uint64_t seed,
                            std::unique_ptr<TWorldNeighbours> neighbours = nullptr);
+  // The same with the sides of the set-up (ids 0 get new ones), players active in set-up order.
+  TNativeGameFlow(const TGameFlowSetUp &setUp, std::uint64_t seed,
+                  std::unique_ptr<TWorldNeighbours> neighbours = nullptr);
   // Destroys the world, then the sides and the queue it created.
   ~TNativeGameFlow();
   TNativeGameFlow(const TNativeGameFlow &) = delete;
@@ -54,8 +66,18 @@ public:
                              const std::function<void()> &afterTick = {});
 
   TWorld &GetWorld() { return *World; }
-  // The playing sides, first and second.
-  TTeam &GetSide(std::uint32_t index) { return Sides[index]; }
+  // The playing sides in set-up order (first and second in the standard battle).
+  TTeam &GetSide(std::uint32_t index) { return *Players[index]; }
+  std::uint32_t GetSideCount() const { return std::uint32_t(Players.size()); }
+  // The set-up as the sides stand now: their ids, states and options.
+  TGameFlowSetUp GetSetUp() const;
+
+  // The saved game: the set-up, TimeDeterministe (int32), then the world's save state.
+  void WriteSavedGame(TStream &stream) const;
+  // A flow rebuilt from a saved game, at its tick; null when the bytes are damaged or the world
+  // refuses its state (nothing of it survives then).
+  static std::unique_ptr<TNativeGameFlow>
+  LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours> neighbours = nullptr);
   // Most items the synchronisation lists held after a hand-over so far.
   std::uint32_t GetMostPendingItems() const { return MostPendingItems; }
 
@@ -73,9 +95,10 @@ private:
   TFlowTimeSource TimeSource;
   TSynchronisationQueue *OwnedQueue = nullptr;
   std::unique_ptr<TWorld> World;
-  // Made after the world, whose database gives them their ids.
-  TTeam Sides[2];
-  TTeam SpecialSides[4];
+  // Made after the world, whose database gives them their ids; set-up order.
+  std::vector<std::unique_ptr<TTeam>> AllSides;
+  std::vector<EGameFlowSideRole> Roles;
+  std::vector<TTeam *> Players;
   double PendingSeconds = 0.0;
   std::uint32_t FrameCount = 0;
   std::uint32_t MostPendingItems = 0;

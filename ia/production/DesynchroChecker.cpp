@@ -36,9 +36,7 @@ MD5Digest TDesynchroChecker::GetDigest() const {
   CheckerSideOption(writer, world->GetCampNeutre());
   CheckerSideOption(writer, world->GetCampEnemyWithAll());
   CheckerSideOption(writer, world->GetCampAlliedWithAll());
-  if (SequenceWriter != nullptr) {
-    SequenceWriter(writer, *world);
-  }
+  world->WriteState(writer, EWorldStateScope::SharedByPeers);
   return writer.GetDigest();
 }
 

@@ -1,11 +1,14 @@
 #include "ia/world/NetworkActionManager.h"
 
-#include "core/files/Stream.h"
+#include "core/files/MemoryStream.h"
 #include "ia/Team.h"
 #include "ia/orders/NetworkActionsSide.h"
 #include "ia/production/DesynchroChecker.h"
-#include "ia/world/SynchroConnectionItems.h"
+#include "ia/save/StreamSaveReader.h"
+#include "ia/save/StreamSaveWriter.h"
+#include "ia/world/SynchroConnectionProblemImpl.h"
 #include "ia/world/World.h"
+#include "ia/world/WorldHandOverItems.h"
 #include "ia/world/WorldNetworkActions.h"
 #include "network/MatchMakingCache.h"
 #include "network/NetworkPacketStream.h"
@@ -72,11 +75,6 @@ double SecondsSince(std::uint64_t counter) {
 
 } // namespace
 
-TSaveCounters &TNetworkActionManager::GetSaveCounters() {
-  static TSaveCounters counters;
-  return counters;
-}
-
 TNetworkActionManager::TNetworkActionManager() {
   Network::TMatchMakingCache *cache = Network::TMatchMakingCache::GetInstance();
   bool session = false;
@@ -105,14 +103,11 @@ TNetworkActionManager::TNetworkActionManager() {
   if (!session) {
     Delay = kSinglePlayerDelay;
   }
-  {
-    TSaveCounters &counters = GetSaveCounters();
-    Platform::Mutex::Guard guard(counters.Lock);
-    counters.Finished = 0;
-    SavesFinishedSeen = 0;
-  }
   if (Network::TProfileEventManager *profile = Network::TProfileEventManager::GetInstance()) {
     profile->SetState(Network::TProfileEventManager::kStateInBattle);
+  }
+  if (TWorld *world = TWorld::GetInstance()) {
+    world->SetStatePart(EWorldStatePart::CommandManager, &StatePart);
   }
 }
 
@@ -122,7 +117,30 @@ TNetworkActionManager::~TNetworkActionManager() {
       profile->SetState(Network::TProfileEventManager::kStateLeftBattle);
     }
   }
+  TWorld *world = TWorld::GetInstance();
+  if (world != nullptr && world->GetStatePart(EWorldStatePart::CommandManager) == &StatePart) {
+    world->SetStatePart(EWorldStatePart::CommandManager, nullptr);
+  }
   Reset();
+}
+
+void TNetworkActionManager::TStatePart::FillState(TSaveWriter &writer) const {
+  if (auto *stream = dynamic_cast<TStreamSaveWriter *>(&writer)) {
+    Manager.FillState(stream->GetStream());
+    return;
+  }
+  refptr<TMemoryStream> state(new TMemoryStream());
+  Manager.FillState(*state);
+  writer.Write(state->GetData(), state->GetSize());
+}
+
+bool TNetworkActionManager::TStatePart::LoadState(TSaveReader &reader) {
+  auto *stream = dynamic_cast<TStreamSaveReader *>(&reader);
+  if (stream == nullptr || !Manager.LoadState(stream->GetStream())) {
+    reader.MarkFailed();
+    return false;
+  }
+  return true;
 }
 
 void TNetworkActionManager::SetEventSink(std::unique_ptr<TNetworkEventSink> sink) {
@@ -134,9 +152,7 @@ void TNetworkActionManager::SetEventSource(std::unique_ptr<TNetworkEventSource> 
 }
 
 bool TNetworkActionManager::SaveInProgress() const {
-  TSaveCounters &counters = GetSaveCounters();
-  Platform::Mutex::Guard guard(counters.Lock);
-  return counters.InProgress != 0;
+  return Requests.SaveInProgress();
 }
 
 void TNetworkActionManager::Send(std::unique_ptr<TNetworkAction> command) {
@@ -147,22 +163,9 @@ void TNetworkActionManager::Send(std::unique_ptr<TNetworkAction> command) {
   Pending.push_back(std::move(command));
 }
 
-void TNetworkActionManager::QueueSaveFinished(std::int32_t ordinal,
-                                              std::function<void()> callback) {
-  auto at =
-      std::upper_bound(SaveFinishedQueue.begin(), SaveFinishedQueue.end(), ordinal,
-                       [](std::int32_t value, const auto &entry) { return value < entry.first; });
-  SaveFinishedQueue.insert(at, {ordinal, std::move(callback)});
-}
-
 void TNetworkActionManager::Reset() {
-  SaveFinishedQueue.clear();
-  {
-    TSaveCounters &counters = GetSaveCounters();
-    Platform::Mutex::Guard guard(counters.Lock);
-    counters.Finished = 0;
-    SavesFinishedSeen = 0;
-  }
+  Requests.Reset();
+  Requests.SetForcedLeave(false);
   PlayerCount = 0;
   LocalPlayer = 0;
   Host = true;
@@ -174,32 +177,8 @@ void TNetworkActionManager::Reset() {
   SkipCountdown = kSkippedFrames;
   SinglePlayer = false;
   ForcedLeave = false;
-  LeavingMap = false;
   Pending.Clear();
   Tables.Clear();
-}
-
-void TNetworkActionManager::ProcessSaveCompletions() {
-  std::int32_t finished = 0;
-  {
-    TSaveCounters &counters = GetSaveCounters();
-    Platform::Mutex::Guard guard(counters.Lock);
-    finished = counters.Finished;
-  }
-  while (SavesFinishedSeen != finished) {
-    ++SavesFinishedSeen;
-    if (SaveFinishedQueue.empty()) {
-      SavesFinishedSeen = finished;
-      break;
-    }
-    if (SaveFinishedQueue.front().first == SavesFinishedSeen) {
-      std::function<void()> callback = std::move(SaveFinishedQueue.front().second);
-      SaveFinishedQueue.erase(SaveFinishedQueue.begin());
-      if (callback) {
-        callback();
-      }
-    }
-  }
 }
 
 bool TNetworkActionManager::LeaveOnAcceptedInvitation() {
@@ -209,9 +188,8 @@ bool TNetworkActionManager::LeaveOnAcceptedInvitation() {
   }
   profile->SetState(Network::TProfileEventManager::kStateLeftBattle);
   ForcedLeave = true;
-  if (TSynchronisationQueue::GetInstance() != nullptr) {
-    NewSynchronisationItem<TSynchroConnectionForceLeaveSession>();
-  }
+  Requests.SetForcedLeave(true);
+  PostForceLeaveSession();
   return true;
 }
 
@@ -236,7 +214,7 @@ void TNetworkActionManager::OnTimer(float dt) {
     --SkipCountdown;
     return;
   }
-  ProcessSaveCompletions();
+  Requests.DeliverFinishedSaves();
   if (LeaveOnAcceptedInvitation()) {
     return;
   }
@@ -552,9 +530,8 @@ std::uint32_t TNetworkActionManager::SessionPlayers() {
   }
   Platform::Mutex::Guard guard(cache->GetLock());
   std::uint32_t players = 0;
-  for (std::uint32_t i = 0; cache->HasSession && i < cache->Entries.size() &&
-                            i < Network::kMaximumSessionPlayers;
-       ++i) {
+  for (std::uint32_t i = 0;
+       cache->HasSession && i < cache->Entries.size() && i < Network::kMaximumSessionPlayers; ++i) {
     if (!cache->Entries[i].HasAttribute(Network::kSpectatorAttribute)) {
       players |= 1u << i;
     }

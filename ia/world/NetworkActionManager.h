@@ -14,10 +14,11 @@
 #include "ia/world/NetworkEventSink.h"
 #include "ia/world/NetworkEventSource.h"
 #include "ia/world/NetworkTurnTables.h"
+#include "ia/world/SaveAndLaunchRequests.h"
+#include "ia/world/WorldStatePart.h"
 #include "network/NetworkEngine.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,13 +34,6 @@ namespace Qelvane::IA {
 
 class INetworkActionReceivers;
 class TWorld;
-
-// The save counters shared with the saves that complete on other threads.
-struct TSaveCounters {
-  Platform::Mutex Lock;
-  std::int32_t InProgress = 0;
-  std::int32_t Finished = 0;
-};
 
 class TNetworkActionManager {
 public:
@@ -61,11 +55,12 @@ public:
   // Largest delay a saved state may hold: more would hold commands back for minutes.
   static constexpr std::int32_t kLargestDelay = 1000;
 
-  // Reads the session from the match-making cache (none: one player, delay 1) and tells the
-  // profile event manager that a battle runs.
+  // Reads the session from the match-making cache (none: one player, delay 1), tells the
+  // profile event manager that a battle runs, and hands the world (when there is one) its block
+  // of the world's save state.
   TNetworkActionManager();
-  // Tells the profile event manager that the battle ended (unless it was left by force), resets
-  // and deletes source, sink and commands.
+  // Tells the profile event manager that the battle ended (unless it was left by force), takes
+  // its block back from the world, resets and deletes source, sink and commands.
   ~TNetworkActionManager();
   TNetworkActionManager(const TNetworkActionManager &) = delete;
   TNetworkActionManager &operator=(const TNetworkActionManager &) = delete;
@@ -107,10 +102,9 @@ public:
   // Marks an active player departed: its digests go and the player count falls.
   void RemovePlayer(std::int32_t player);
 
-  // --- Save completions (the save requests queue their callbacks here) ---
-  static TSaveCounters &GetSaveCounters();
-  // Calls the callback at the frame that sees the ordinal-th save finish.
-  void QueueSaveFinished(std::int32_t ordinal, std::function<void()> callback);
+  // The save, reload and launch requests of the scripts; their finished saves are delivered at
+  // the start of every frame.
+  TSaveAndLaunchRequests &GetRequests() { return Requests; }
 
   // --- State ---
   std::int32_t GetTurnNumber() const { return TurnNumber; }
@@ -126,8 +120,6 @@ public:
   float GetAccumulator() const { return Accumulator; }
   std::int32_t GetLoadTurn() const { return LoadTurn; }
   bool IsForcedLeave() const { return ForcedLeave; }
-  bool IsLeavingMap() const { return LeavingMap; }
-  void SetLeavingMap(bool leaving) { LeavingMap = leaving; }
   const Network::TPlayerWaitSet &GetWaitingSet() const { return Waiting; }
   const TNetworkTurnTables &GetTables() const { return Tables; }
   std::uint32_t GetPendingCount() const { return Pending.size(); }
@@ -140,9 +132,21 @@ public:
                               double realtime, const TNetworkActionList &commands);
 
 private:
+  // The manager's block of the world's save state: FillState and LoadState over the world's
+  // stream.
+  class TStatePart final : public IWorldStatePart {
+  public:
+    explicit TStatePart(TNetworkActionManager &manager) : Manager(manager) {}
+    void FillState(TSaveWriter &writer) const override;
+    // False (the world's load refused) when the manager's state does not load.
+    bool LoadState(TSaveReader &reader) override;
+
+  private:
+    TNetworkActionManager &Manager;
+  };
+
   // The session's players whose digests count (bit per slot); 0 without a session.
   static std::uint32_t SessionPlayers();
-  void ProcessSaveCompletions();
   bool LeaveOnAcceptedInvitation();
   void ReadEvents();
   void ExecuteTurn(std::int32_t turn, float dt);
@@ -153,14 +157,13 @@ private:
 
   TNetworkTurnTables Tables;
   TNetworkActionList Pending;
-  std::vector<std::pair<std::int32_t, std::function<void()>>> SaveFinishedQueue;
+  TSaveAndLaunchRequests Requests;
   float Accumulator = 0.0f;
   std::int32_t TurnNumber = 0;
   std::uint32_t LeftPlayers = 0;
   std::uint32_t ExpectedPlayers = 1;
   std::int32_t LocalPlayer = 0;
   std::int32_t PlayerCount = 1;
-  std::int32_t SavesFinishedSeen = 0;
   std::unique_ptr<TNetworkEventSink> Sink;
   std::unique_ptr<TNetworkEventSource> Source;
   INetworkActionReceivers *Receivers = nullptr;
@@ -170,7 +173,6 @@ private:
   std::int32_t SkipCountdown = kSkippedFrames;
   bool SinglePlayer = true;
   bool ForcedLeave = false;
-  bool LeavingMap = false;
   bool SessionOption = false;
   std::int32_t Delay = kSessionDelay;
   // Performance-counter value of the last late-player report; 0 before the first.
@@ -180,6 +182,7 @@ private:
   TDurationWindow<32> DeterministicWindow;
   TDurationWindow<64> RealtimeWindow;
   std::map<std::int32_t, TPlayerTimings> Timings;
+  TStatePart StatePart{*this};
 };
 
 } // namespace Qelvane::IA

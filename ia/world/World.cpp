@@ -12,6 +12,7 @@
 #include "ia/data/SaveableDatabase.h"
 #include "ia/data/SaveableDatabaseCPP.h"
 #include "ia/data/WorldDatabases.h"
+#include "ia/world/ReplayInfoBlock.h"
 #include "ia/world/WorldTickEnd.h"
 #include "ia/world/WorldUpdater.h"
 #include "reflection/ndf/NdfDatabase.h"
@@ -80,8 +81,13 @@ TWorld::~TWorld() {
   for (TTeam *side : Sides) {
     side->RemoveContainer(this);
   }
-  for (TTeam *side : SpecialSides) {
-    if (std::find(Sides.begin(), Sides.end(), side) == Sides.end()) {
+  // The special slots hold the sides outside the side list (a loaded special-side list may name
+  // fewer of them than the slots do); a side set in two slots was registered once.
+  TTeam *const slots[] = {CampSurrended, CampNeutre, CampEnemyWithAll, CampAlliedWithAll};
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    TTeam *side = slots[i];
+    if (side != nullptr && std::find(Sides.begin(), Sides.end(), side) == Sides.end() &&
+        std::find(slots, slots + i, side) == slots + i) {
       side->RemoveContainer(this);
     }
   }
@@ -367,6 +373,11 @@ void TWorld::ForgetSide(TTeam *side) {
   if (found != SpecialSides.end()) {
     *found = SpecialSides.back();
     SpecialSides.pop_back();
+  }
+  for (TBlockedCommandZone &zone : BlockedZones) {
+    if (zone.Team == side) {
+      zone.Team = nullptr;
+    }
   }
   if (CampDuJoueur == side) {
     CampDuJoueur = nullptr;

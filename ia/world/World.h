@@ -18,14 +18,18 @@
 #include "ia/world/StrategicAIThreadManager.h"
 #include "ia/world/TaskIA_Python.h"
 #include "ia/world/WorldNeighbours.h"
+#include "ia/world/WorldStatePart.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace Qelvane {
+class TOperationCallback;
+class TStream;
 class TWorld3D;
-}
+template <class C> class TQelString;
+} // namespace Qelvane
 
 namespace Qelvane::IA {
 
@@ -34,6 +38,15 @@ class TNetworkableDatabase;
 class TSaveableDatabase;
 class TSaveableDatabaseCPP;
 class TTaskRealTimeIA_Python;
+class TSaveWriter;
+class TReplayInfoBlock;
+class IMatchMakingSession;
+
+// A command zone blocked for a side: the zone's position and the side.
+struct TBlockedCommandZone {
+  Vector3 Position{};
+  TTeam *Team = nullptr;
+};
 
 // The world's abstract root.
 class TAbstractWorld {
@@ -60,6 +73,8 @@ public:
   static constexpr float kTimedItemStep = 0.1f;
   // Ground heights are rounded to whole multiples of this.
   static constexpr float kAltitudeStep = 10.0f;
+  // The kind of game phase in which command zones can be blocked.
+  static constexpr std::int32_t kCommandZonePhaseKind = 3;
   // Durations the tick timing window keeps.
   static constexpr std::uint32_t kTickTimingWindow = 25;
 
@@ -173,6 +188,59 @@ public:
   // The HUD's menu is refreshed; the script world forwards it, the base does nothing.
   virtual void HudUpdateMenu() {}
 
+  // --- Command zones ---
+  // In a phase of kind 3: the zone at the position is blocked (unblocked) for the side, the pair
+  // is recorded (the first equal pair removed, the last moved into its place) and the strategic
+  // AI hears that command zones changed. In other phases nothing happens.
+  void SetCommandZoneBlockedForTeam_IFP(const Vector3 &position, TTeam *side);
+  void UnsetCommandZoneBlockedForTeam_IFP(const Vector3 &position, TTeam *side);
+  // Appends the positions of the zones blocked for the side with the team number, in order.
+  void BlockedCommandZonesOfTeam(std::int32_t teamNumber, evector<Vector3> &positions) const;
+  const evector<TBlockedCommandZone> &GetBlockedCommandZones() const { return BlockedZones; }
+
+  // --- Save state ---
+  // Hands the world a service's share of its state (null: the share is written as nothing).
+  void SetStatePart(EWorldStatePart part, IWorldStatePart *state) {
+    StateParts[std::uint32_t(part)] = state;
+  }
+  IWorldStatePart *GetStatePart(EWorldStatePart part) const {
+    return StateParts[std::uint32_t(part)];
+  }
+  // Writes the world's save state in its fixed order; the scope SharedByPeers leaves out what
+  // belongs to one peer, for the digest every peer compares.
+  void WriteState(TSaveWriter &writer, EWorldStateScope scope = EWorldStateScope::SavedGame) const;
+  // The script entries: the whole save state written to, and read from, the stream. A load that
+  // finds damaged bytes (or a part that refuses its state) answers false; what it read before the
+  // damage stays applied, so a refused load is followed by the world's destruction, never by play.
+  void __getstate__(TStream &stream) const;
+  bool __setstate__(TStream &stream);
+  // A 32-bit world value kept in the save state; 0 from construction.
+  std::int32_t GetSavedWorldValue() const { return SavedWorldValue; }
+  void SetSavedWorldValue(std::int32_t value) { SavedWorldValue = value; }
+
+  // --- Saved games ---
+  // The scripts write the saved game into the stream; the base world writes nothing (false).
+  virtual bool get_game_save(TStream &stream, std::uint32_t flags) {
+    (void)stream, (void)flags;
+    return false;
+  }
+  // Serialises the game through get_game_save and starts its asynchronous save: a game when the
+  // flags' low byte is 0, a replay with the replay information (its tick brought up to date)
+  // otherwise; the saved flags carry the session option flag in their low byte. A save that
+  // cannot start (nothing written, no saved-game service, a replay without information) ends the
+  // callback (may be null) with a failed-save notice.
+  void SaveGame(TOperationCallback *callback, const TQelString<char> &name, std::uint32_t flags);
+
+  // --- Replay information ---
+  // The session the replay information is built from (not owned; null: none).
+  void SetMatchMakingSession(const IMatchMakingSession *session) { MatchMaking = session; }
+  // Builds the replay information block from the session; without a session the previous block
+  // stays as it was.
+  void SaveReplayInfo();
+  // The block; null until one was built.
+  const TReplayInfoBlock *GetReplayInfo() const { return ReplayInfo.get(); }
+  TReplayInfoBlock *GetReplayInfo() { return ReplayInfo.get(); }
+
   // --- Game phases ---
   // The kind of the current game phase; 0 when there is none.
   std::int32_t GetCurrentGamePhaseType() const { return Neighbours->GetCurrentGamePhaseType(); }
@@ -207,6 +275,8 @@ private:
   bool HoldsSide(const TTeam *side) const;
   void ForgetSide(TTeam *side);
   void CountDownTimedItems();
+  // The sides a load may point at: null or a side the world holds; anything else reads as null.
+  TTeam *HeldOrNull(TTeam *side) const { return side != nullptr && HoldsSide(side) ? side : nullptr; }
 
   struct TTimedItem {
     TTimedSynchronisationItem *Item;
@@ -234,6 +304,11 @@ private:
   TTeam *CampEnemyWithAll = nullptr;
   TTeam *CampAlliedWithAll = nullptr;
   std::uint64_t NewTickCounters[2] = {0, 0};
+  IWorldStatePart *StateParts[std::uint32_t(EWorldStatePart::Count)] = {};
+  evector<TBlockedCommandZone> BlockedZones;
+  const IMatchMakingSession *MatchMaking = nullptr;
+  std::unique_ptr<TReplayInfoBlock> ReplayInfo;
+  std::int32_t SavedWorldValue = 0;
   std::int32_t PendingSideTeam = 0;
   bool PendingSideChange = false;
   bool GameEndedFlag = false;

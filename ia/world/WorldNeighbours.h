@@ -7,6 +7,7 @@
 // its entry by overriding it in the neighbours object the world is given.
 #pragma once
 
+#include "core/math/QelVector.h"
 #include "core/runtime/Vector.h"
 #include "ia/ModularUnitId.h"
 #include "ia/Team.h"
@@ -301,6 +302,8 @@ public:
     (void)localSide;
     Note("NetworkActionManager.CommitOptionPlayer");
   }
+  // The command manager's session option flag, the low byte of a saved game's flags.
+  virtual std::uint8_t GetSessionOptionFlag() const { return 0; }
   // The local side's deck is set up again.
   virtual void SetUpLocalDeck() { Note("Decks.SetUpLocalDeck"); }
   // The local deck's ratio is computed again from the players' values.
@@ -312,6 +315,23 @@ public:
   // The game mode of the launch information (2 to 4 are the multiplayer modes); 0 until the
   // launch information exists.
   virtual std::int32_t GetLaunchGameMode() const { return 0; }
+
+  // --- Orders ---
+  // The world executes its order entry of the index (a hotkey's order); false when it has none.
+  virtual bool ExecuteOrderEntry(std::int32_t index) {
+    (void)index;
+    Note("World.ExecuteOrderEntry");
+    return false;
+  }
+
+  // --- Command zones ---
+  // The zone manager blocks (or unblocks) the command zone at the position for the side.
+  virtual void BlockCommandZone(const Vector3 &position, TTeam *side, bool block) {
+    (void)position, (void)side;
+    Note(block ? "ZoneManager.BlockCommandZone" : "ZoneManager.UnblockCommandZone");
+  }
+  // The strategic AI's flag that command zones changed.
+  virtual void NoteCommandZonesChanged() { Note("StrategicAI.CommandZonesChanged"); }
 
   // --- Game phases ---
   // The kind of the game-phase manager's current phase; 0 when there is none (no manager yet).

@@ -16,6 +16,9 @@ namespace Qelvane::IA {
 
 class TControllerNamesManager;
 class TWorldController;
+class TSaveWriter;
+class TPhysicalSaveReader;
+class IWorldStatePart;
 struct TProcessModuleParameters;
 
 namespace WorldUpdater {
@@ -49,6 +52,12 @@ void RouteUnitMessage(TModularUnitId unit, std::int32_t message, bool killMessag
 void RunWeaponPass(float seconds);
 void RunDamagePass(float seconds, float time);
 void RunDamageAfterPass();
+
+// The updater's share of the world's save state: one chunk of the current version holding the
+// state-machine service's state (an empty chunk when the service gave no state).
+void SaveState(TSaveWriter &writer, const IWorldStatePart *stateMachine);
+// Reads that chunk from the world save's physical reader; false when it is damaged.
+bool LoadState(TPhysicalSaveReader &reader, IWorldStatePart *stateMachine);
 
 // The controller named by the names manager's property at an index (0 to 37); null when the
 // manager or the controller does not exist.

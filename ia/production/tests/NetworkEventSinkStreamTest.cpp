@@ -193,27 +193,21 @@ TEST(ReplayStream, RobustnessMutatedStreams) {
   }
 }
 
-// A world sequence writer that counts its calls.
-int CheckerSequenceCalls = 0;
-void CheckerCountingSequence(TCrcSaveWriter &writer, const TWorld &) {
-  ++CheckerSequenceCalls;
-  writer.WriteValue<std::int32_t>(CheckerSequenceCalls);
-}
-
-TEST(DesynchroChecker, TheDigestFollowsTheSidesAndTheWorldSequence) {
+TEST(DesynchroChecker, TheDigestFollowsTheSharedStateButNotTheLocalSide) {
   TLockstepBattle battle;
   TDesynchroChecker &checker = TDesynchroChecker::GetInstance();
   const MD5Digest before = checker.GetDigest();
   EXPECT_EQ(checker.GetDigest(), before);
   EXPECT_NE(before, ComputeMD5(nullptr, 0));
+  // Each peer has its own local side: the digest must not see it.
+  battle.World().SetCampDuJoueur(&battle.Side(1));
+  EXPECT_EQ(checker.GetDigest(), before);
   battle.Side(1).SetPlayerOption(3);
   const MD5Digest changed = checker.GetDigest();
   EXPECT_NE(changed, before);
-  checker.SetWorldSequenceWriter(&CheckerCountingSequence);
-  const MD5Digest withSequence = checker.GetDigest();
-  checker.SetWorldSequenceWriter(nullptr);
-  EXPECT_EQ(CheckerSequenceCalls, 1);
-  EXPECT_NE(withSequence, changed);
+  // The world's own sequence goes in: here its saved world value.
+  battle.World().SetSavedWorldValue(5);
+  EXPECT_NE(checker.GetDigest(), changed);
 }
 
 } // namespace

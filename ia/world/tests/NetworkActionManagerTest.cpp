@@ -203,28 +203,30 @@ TEST(NetworkActionManager, ALoadedSessionStillCountsTheOtherPlayersDigests) {
   EXPECT_EQ(battle.Manager->GetTables().GetDigests(0).size(), 1u);
 }
 
-TEST(NetworkActionManager, ASaveCompletionCallsItsCallbackOnceAtTheNextFrame) {
+// Counts its calls.
+class ManagerAutoSaveCallback final : public TAutoSaveCallback {
+public:
+  explicit ManagerAutoSaveCallback(int &calls) : Calls(calls) {}
+  void on_save_finished() override { ++Calls; }
+  int &Calls;
+};
+
+TEST(NetworkActionManager, FinishedSavesAreDeliveredAtTheNextFrame) {
   TLockstepBattle battle;
   for (int frame = 0; frame < TNetworkActionManager::kSkippedFrames; ++frame) {
     battle.Frame(0.2f);
   }
-  std::vector<int> calls;
-  battle.Manager->QueueSaveFinished(2, [&calls] { calls.push_back(2); });
-  battle.Manager->QueueSaveFinished(1, [&calls] { calls.push_back(1); });
-  TSaveCounters &counters = TNetworkActionManager::GetSaveCounters();
-  {
-    Platform::Mutex::Guard guard(counters.Lock);
-    counters.Finished = 1;
-  }
+  int calls = 0;
+  battle.Manager->GetRequests().AutoSave(new ManagerAutoSaveCallback(calls));
+  EXPECT_EQ(calls, 0);
+  // Without a saved-game service the save fails; its failure notice completes it on the main
+  // side of the frame's hand-over, and the next frame tells the callback.
+  EXPECT_TRUE(battle.Manager->SaveInProgress());
   battle.Frame(0.2f);
-  EXPECT_EQ(calls, (std::vector<int>{1}));
-  {
-    Platform::Mutex::Guard guard(counters.Lock);
-    counters.Finished = 2;
-  }
+  EXPECT_FALSE(battle.Manager->SaveInProgress());
+  EXPECT_EQ(calls, 0);
   battle.Frame(0.2f);
-  battle.Frame(0.2f);
-  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(NetworkActionManager, TimingsGiveThePerformanceValue) {

@@ -1,4 +1,4 @@
-#include "ia/world/SynchroConnectionItems.h"
+#include "ia/world/SynchroConnectionProblemImpl.h"
 
 namespace Qelvane::IA {
 
@@ -10,16 +10,6 @@ void TSynchroConnectionProblemImpl::AfterExecute() {
       if (!Players.empty()) {
         engine->RequestConnectionValidation(Players);
       }
-    }
-  }
-  DeleteAfterExecute();
-}
-
-void TSynchroConnectionForceLeaveSession::AfterExecute() {
-  {
-    Platform::Mutex::Guard guard(Network::TNetworkEngine::GetLock());
-    if (Network::TNetworkEngine *engine = Network::TNetworkEngine::GetInstance()) {
-      engine->LeaveGameSession(kLeaveReason);
     }
   }
   DeleteAfterExecute();
