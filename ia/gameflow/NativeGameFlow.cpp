@@ -125,7 +125,8 @@ void TNativeGameFlow::WriteSavedGame(TStream &stream) const {
 }
 
 std::unique_ptr<TNativeGameFlow>
-TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours> neighbours) {
+TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours> neighbours,
+                               const std::function<void(TNativeGameFlow &)> &prepare) {
   TStreamSaveReader reader(stream);
   TGameFlowSetUp setUp;
   if (!setUp.Read(reader)) {
@@ -137,6 +138,9 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
   }
   auto flow = std::make_unique<TNativeGameFlow>(setUp, 0, std::move(neighbours));
   flow->World->SetTimeDeterministe(tick);
+  if (prepare) {
+    prepare(*flow);
+  }
   if (!flow->World->__setstate__(stream)) {
     return nullptr;
   }

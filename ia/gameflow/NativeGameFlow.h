@@ -75,9 +75,12 @@ public:
   // The saved game: the set-up, TimeDeterministe (int32), then the world's save state.
   void WriteSavedGame(TStream &stream) const;
   // A flow rebuilt from a saved game, at its tick; null when the bytes are damaged or the world
-  // refuses its state (nothing of it survives then).
+  // refuses its state (nothing of it survives then). prepare, when given, runs on the new flow
+  // before the world's state is read: the services that own parts of that state (the command
+  // manager) are made there.
   static std::unique_ptr<TNativeGameFlow>
-  LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours> neighbours = nullptr);
+  LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours> neighbours = nullptr,
+                const std::function<void(TNativeGameFlow &)> &prepare = {});
   // Most items the synchronisation lists held after a hand-over so far.
   std::uint32_t GetMostPendingItems() const { return MostPendingItems; }
 

@@ -1,26 +1,20 @@
 #include "ia/gameflow/ReplayPayload.h"
 
-#include "ia/Team.h"
+#include "core/files/MemoryStream.h"
 #include "ia/save/ChunkSaveReader.h"
 #include "ia/save/ChunkSaveWriter.h"
 #include "ia/save/PhysicalSaveReader.h"
 #include "ia/save/PhysicalSaveWriter.h"
-#include "ia/world/World.h"
+#include "ia/save/StreamSaveReader.h"
 
 #include <map>
+#include <string>
 
 namespace Qelvane::IA {
 namespace {
 
-// Saved bytes of one side and of one trace point.
-constexpr std::uint32_t kReplaySideBytes = 12;
+// Saved bytes of one trace point.
 constexpr std::uint32_t kReplayTraceBytes = 20;
-
-void ReplayDescribe(std::vector<TReplaySide> &sides, const TTeam *side, std::int32_t role) {
-  if (side != nullptr) {
-    sides.push_back({side->GetTeamNumber(), side->GetCoalition(), role});
-  }
-}
 
 // A count read from a chunk, refused when negative or larger than its bytes can hold.
 bool ReplayCount(TChunkSaveReader &chunk, std::uint32_t elementBytes, std::int32_t &count) {
@@ -30,37 +24,6 @@ bool ReplayCount(TChunkSaveReader &chunk, std::uint32_t elementBytes, std::int32
 }
 
 } // namespace
-
-std::vector<TReplaySide> DescribeReplaySides(const TWorld &world) {
-  std::vector<TReplaySide> sides;
-  for (const TTeam *side : world.GetTeamList()) {
-    ReplayDescribe(sides, side, kReplayRolePlayer);
-  }
-  ReplayDescribe(sides, world.GetCampSurrended(), kReplayRoleSurrendered);
-  ReplayDescribe(sides, world.GetCampNeutre(), kReplayRoleNeutral);
-  ReplayDescribe(sides, world.GetCampEnemyWithAll(), kReplayRoleEnemyWithAll);
-  ReplayDescribe(sides, world.GetCampAlliedWithAll(), kReplayRoleAlliedWithAll);
-  return sides;
-}
-
-bool ApplyReplaySides(TWorld &world, const std::vector<TReplaySide> &sides, std::string &error) {
-  const std::vector<TReplaySide> present = DescribeReplaySides(world);
-  std::map<std::int32_t, std::int32_t> roles;
-  for (const TReplaySide &side : present) {
-    roles[side.TeamNumber] = side.Role;
-  }
-  for (const TReplaySide &side : sides) {
-    const auto found = roles.find(side.TeamNumber);
-    if (found == roles.end() || found->second != side.Role) {
-      error = "the replay's side " + std::to_string(side.TeamNumber) + " is not in this battle";
-      return false;
-    }
-  }
-  for (const TReplaySide &side : sides) {
-    world.GetCampByTeamNumber(side.TeamNumber)->SetCoalition(side.Alliance);
-  }
-  return true;
-}
 
 void WriteReplayPayload(TStream &stream, const TReplayPayload &payload) {
   TPhysicalSaveWriter writer(stream, kCurrentSaveVersion, nullptr);
@@ -75,12 +38,7 @@ void WriteReplayPayload(TStream &stream, const TReplayPayload &payload) {
   }
   {
     TChunkSaveWriter setUp(writer);
-    setUp.WriteValue<std::int32_t>(static_cast<std::int32_t>(payload.Sides.size()));
-    for (const TReplaySide &side : payload.Sides) {
-      setUp.WriteValue<std::int32_t>(side.TeamNumber);
-      setUp.WriteValue<std::int32_t>(side.Alliance);
-      setUp.WriteValue<std::int32_t>(side.Role);
-    }
+    payload.SetUp.Write(setUp);
   }
   {
     TChunkSaveWriter commands(writer);
@@ -119,18 +77,14 @@ bool ReadReplayPayload(TStream &stream, TReplayPayload &payload, std::string &er
     }
   }
   {
+    // The set-up reads from a stream of its own: the chunk's bytes.
     TChunkSaveReader setUp(reader);
-    std::int32_t count = 0;
-    if (!ReplayCount(setUp, kReplaySideBytes, count)) {
+    refptr<TMemoryStream> bytes(new TMemoryStream(setUp.GetBytesLeft()));
+    setUp.Read(bytes->GetData(), bytes->GetSize());
+    TStreamSaveReader setUpReader(*bytes);
+    if (setUp.HasFailed() || !setUp.IsPresent() || !payload.SetUp.Read(setUpReader)) {
       error = "the replay's set-up is malformed";
       return false;
-    }
-    for (std::int32_t i = 0; i < count; ++i) {
-      TReplaySide side;
-      side.TeamNumber = setUp.ReadValue<std::int32_t>();
-      side.Alliance = setUp.ReadValue<std::int32_t>();
-      side.Role = setUp.ReadValue<std::int32_t>();
-      payload.Sides.push_back(side);
     }
   }
   {

@@ -1,11 +1,13 @@
 // The replay of a battle as the game saves it: a header (format, map, game type, seed, command
-// delay, ticks), the battle's set-up (its sides with their team and alliance numbers and roles),
-// the recorded command stream, and optionally a trace of the state digest every few ticks, which
-// lets playback name the first tick at which it drifted from the recorded battle. Saved as the
-// save streams' versioned, length-prefixed chunks, one per part, under a physical writer.
+// delay, ticks), the game flow's set-up of the battle (its sides with their team and alliance
+// numbers and roles), the recorded command stream, and optionally a trace of the state digest
+// every few ticks, which lets playback name the first tick at which it drifted from the recorded
+// battle. Saved as the save streams' versioned, length-prefixed chunks, one per part, under a
+// physical writer.
 #pragma once
 
 #include "core/runtime/MD5Digest.h"
+#include "ia/gameflow/GameFlowSetUp.h"
 
 #include <cstdint>
 #include <string>
@@ -16,24 +18,6 @@ class TStream;
 }
 
 namespace Qelvane::IA {
-
-class TWorld;
-
-// What a side is for the battle.
-enum EReplaySideRole : std::int32_t {
-  kReplayRolePlayer = 0,
-  kReplayRoleSurrendered = 1,
-  kReplayRoleNeutral = 2,
-  kReplayRoleEnemyWithAll = 3,
-  kReplayRoleAlliedWithAll = 4,
-};
-
-struct TReplaySide {
-  std::int32_t TeamNumber = 0;
-  std::int32_t Alliance = 0;
-  std::int32_t Role = kReplayRolePlayer;
-  friend bool operator==(const TReplaySide &, const TReplaySide &) = default;
-};
 
 struct TReplayTracePoint {
   std::int32_t Tick = 0;
@@ -50,18 +34,12 @@ struct TReplayPayload {
   std::uint64_t Seed = 0;
   std::int32_t Delay = 0;
   std::int32_t Ticks = 0;
-  std::vector<TReplaySide> Sides;
+  TGameFlowSetUp SetUp;
   std::vector<std::uint8_t> Stream;
   // Ticks between trace points; 0: no trace.
   std::int32_t TraceInterval = 0;
   std::vector<TReplayTracePoint> Trace;
 };
-
-// The world's sides as a set-up: the side list, then the four special sides.
-std::vector<TReplaySide> DescribeReplaySides(const TWorld &world);
-// Gives the world's sides the alliances of the set-up; false with a message when the set-up
-// names a side the world does not have or gives a side another role.
-bool ApplyReplaySides(TWorld &world, const std::vector<TReplaySide> &sides, std::string &error);
 
 // Writes the payload at the stream's position.
 void WriteReplayPayload(TStream &stream, const TReplayPayload &payload);

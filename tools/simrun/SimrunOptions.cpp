@@ -45,7 +45,8 @@ const char *SimrunUsage() {
   return "usage: simrun [--ticks N] [--seed S] [--dt fixed:SECONDS|jitter:SEED] [--repeat K]\n"
          "              [--alloc-perturb] [--pack FILE] [--program FILE] [--record FILE]\n"
          "              [--replay FILE] [--delay TURNS] [--peers 1|2] [--peer-trace FILE]\n"
-         "              [--inject-fault TICK] [--commands EVERY]\n"
+         "              [--inject-fault TICK] [--commands EVERY] [--save-at TICK:FILE]\n"
+         "              [--load FILE]\n"
          "Runs the simulation from the built data without display and prints, per deterministic\n"
          "tick, \"tick md5 units\": the tick, the turn digest of the deterministic state and the\n"
          "number of units. Ticks run through the command manager: --record writes the battle's\n"
@@ -53,7 +54,8 @@ const char *SimrunUsage() {
          "--delay plays a one-player session with that command delay, --peers 2 plays two\n"
          "processes in lockstep over a socket pair (the second one's trace goes to --peer-trace),\n"
          "--inject-fault changes a side outside any command after the tick (the second peer's\n"
-         "side with --peers 2), --commands sends a synthetic command every so many ticks.\n";
+         "side with --peers 2), --commands sends a synthetic command every so many ticks,\n"
+         "--save-at writes the battle's saved game after the tick, --load goes on from one.\n";
 }
 
 bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOptions &options,
@@ -66,9 +68,9 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
     }
     if (i + 1 >= arguments.size()) {
       static const char *const withValue[] = {
-          "--ticks",      "--seed",         "--dt",      "--repeat", "--pack",
-          "--program",    "--record",       "--replay",  "--delay",  "--peers",
-          "--peer-trace", "--inject-fault", "--commands"};
+          "--ticks",      "--seed",         "--dt",       "--repeat",  "--pack",
+          "--program",    "--record",       "--replay",   "--delay",   "--peers",
+          "--peer-trace", "--inject-fault", "--commands", "--save-at", "--load"};
       bool known = false;
       for (const char *option : withValue) {
         known = known || name == option;
@@ -107,6 +109,14 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       good = SimrunNumber(value, options.InjectFault) && options.InjectFault >= 0;
     } else if (name == "--commands") {
       good = SimrunNumber(value, options.CommandsEvery);
+    } else if (name == "--save-at") {
+      const std::size_t colon = value.find(':');
+      good = colon != std::string::npos && colon + 1 < value.size() &&
+             SimrunNumber(value.substr(0, colon), options.SaveAt) && options.SaveAt >= 0;
+      options.SaveFile = good ? value.substr(colon + 1) : std::string();
+    } else if (name == "--load") {
+      options.Load = value;
+      good = !value.empty();
     } else {
       error = "unknown option " + name;
       return false;
@@ -116,8 +126,8 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       return false;
     }
   }
-  if (!options.Replay.empty() && options.Peers != 1) {
-    error = "--replay plays alone: it takes no --peers";
+  if (!options.Replay.empty() && (options.Peers != 1 || !options.Load.empty())) {
+    error = "--replay plays a recorded battle alone: it takes no --peers nor --load";
     return false;
   }
   return true;

@@ -39,6 +39,11 @@ struct TSimrunOptions {
   std::int32_t InjectFault = -1;
   // Every this many ticks the local player sends a synthetic command; 0: never.
   std::uint32_t CommandsEvery = 0;
+  // After this tick the battle's saved game is written to SaveFile; -1: never.
+  std::int32_t SaveAt = -1;
+  std::string SaveFile;
+  // The saved game the battle starts from; empty: a new battle.
+  std::string Load;
 };
 
 // Reads the arguments (after the program name) into the options; false with a message on a

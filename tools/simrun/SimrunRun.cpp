@@ -18,6 +18,7 @@
 #include "tools/common/ToolFiles.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace Qelvane::Simrun {
@@ -70,6 +71,49 @@ bool SimrunWriteReplay(const std::string &path, const IA::TReplayPayload &payloa
   return true;
 }
 
+// The saved game of the flow written to the path.
+bool SimrunSaveGame(const std::string &path, const IA::TNativeGameFlow &flow) {
+  refptr<TMemoryStream> stream(new TMemoryStream());
+  flow.WriteSavedGame(*stream);
+  std::string error;
+  const std::string bytes(static_cast<const char *>(stream->GetData()), stream->GetSize());
+  if (!Tools::ReplaceFile(path, bytes, error)) {
+    std::fprintf(stderr, "simrun: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The flow of a saved game; null with a message when it does not load.
+std::unique_ptr<IA::TNativeGameFlow>
+SimrunLoadGame(const std::string &path, const std::function<void(IA::TNativeGameFlow &)> &prepare) {
+  std::string bytes;
+  std::string error;
+  if (!Tools::ReadWholeFile(path, bytes, error)) {
+    std::fprintf(stderr, "simrun: %s\n", error.c_str());
+    return nullptr;
+  }
+  refptr<TMemoryStream> stream(new TMemoryStream(static_cast<std::uint32_t>(bytes.size())));
+  if (!bytes.empty()) {
+    std::memcpy(stream->GetData(), bytes.data(), bytes.size());
+  }
+  std::unique_ptr<IA::TNativeGameFlow> flow =
+      IA::TNativeGameFlow::LoadSavedGame(*stream, nullptr, prepare);
+  if (flow == nullptr) {
+    std::fprintf(stderr, "simrun: %s is not a saved game this battle can load\n", path.c_str());
+  }
+  return flow;
+}
+
+// The synthetic command value of a player after a tick: the same in every run of the seed,
+// whichever tick the run started from.
+std::int32_t SimrunCommandValue(std::uint64_t seed, std::int32_t player, std::int32_t tick) {
+  const std::uint64_t key[3] = {seed, static_cast<std::uint64_t>(player),
+                                static_cast<std::uint64_t>(tick)};
+  return 1 + static_cast<std::int32_t>(ComputeMD5(key, sizeof(key)).Word(0) %
+                                       static_cast<std::uint32_t>(kSimrunLargestOption));
+}
+
 // The match-making session simrun plays in: two peers, or a one-player session with a delay.
 void SimrunSession(const TSimrunOptions &options, std::int32_t player,
                    Network::TMatchMakingCache &cache) {
@@ -105,10 +149,31 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     Network::TNetworkEngine::SetInstance(engine.get());
   }
   IA::SetDebugDumpState(false);
-  IA::TNativeGameFlow flow(playing ? replay.Seed : options.Seed);
-  IA::TWorld &world = flow.GetWorld();
-  auto manager = std::make_unique<IA::TNetworkActionManager>();
-  if (options.Delay > 0) {
+
+  // The flow, then the manager (made before a saved game's state is read: it owns part of it).
+  std::unique_ptr<IA::TNativeGameFlow> flow;
+  std::unique_ptr<IA::TNetworkActionManager> manager;
+  const auto makeManager = [&](IA::TNativeGameFlow &) {
+    manager = std::make_unique<IA::TNetworkActionManager>();
+  };
+  if (!options.Load.empty()) {
+    flow = SimrunLoadGame(options.Load, makeManager);
+  } else if (playing) {
+    flow = std::make_unique<IA::TNativeGameFlow>(replay.SetUp, replay.Seed);
+    makeManager(*flow);
+  } else {
+    flow = std::make_unique<IA::TNativeGameFlow>(options.Seed);
+    makeManager(*flow);
+  }
+  if (flow == nullptr) {
+    manager.reset();
+    Network::TNetworkEngine::SetInstance(nullptr);
+    Network::TMatchMakingCache::SetInstance(nullptr);
+    result.Ran = false;
+    return result;
+  }
+  IA::TWorld &world = flow->GetWorld();
+  if (options.Delay > 0 && options.Load.empty()) {
     manager->SetDelay(options.Delay);
   }
   if (IA::TTeam *local = world.GetCampByTeamNumber(player)) {
@@ -118,11 +183,6 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   IA::TNetworkEventSinkStream &recorded = *sink;
   manager->SetEventSink(std::move(sink));
   if (playing) {
-    std::string error;
-    if (!IA::ApplyReplaySides(world, replay.Sides, error)) {
-      std::fprintf(stderr, "simrun: %s: %s\n", options.Replay.c_str(), error.c_str());
-      result.Ran = false;
-    }
     if (options.Delay <= 0) {
       manager->SetDelay(replay.Delay);
     }
@@ -134,10 +194,10 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   }
   IA::TReplayPayload record;
   record.GameType = IA::GetGameType();
-  record.Seed = options.Seed;
+  record.Seed = playing ? replay.Seed : options.Seed;
   record.Delay = manager->GetDelay();
   record.Ticks = static_cast<std::int32_t>(options.Ticks);
-  record.Sides = IA::DescribeReplaySides(world);
+  record.SetUp = flow->GetSetUp();
   record.TraceInterval = 1;
 
   const IA::TGameWorldBank &bank = IA::TGameWorldBank::GetBank();
@@ -145,11 +205,22 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
                bank.GetControllerTableLength());
   TRandomGenerator frames;
   frames.Seed(options.JitterSeed);
-  TRandomGenerator commands;
-  commands.Seed(options.Seed + static_cast<std::uint64_t>(player) + 1);
   std::uint32_t ticks = 0;
   bool desynchronised = false;
   bool diverged = false;
+  // What follows a tick besides its trace: the injected fault and the synthetic command.
+  const auto afterTick = [&](std::int32_t tick) {
+    if (tick == options.InjectFault && (options.Peers == 1 || player == 1)) {
+      IA::TTeam &side = flow->GetSide(0);
+      side.SetPlayerOption(side.GetPlayerOption() + kSimrunFaultOffset);
+    }
+    if (!playing && options.CommandsEvery != 0 && tick % options.CommandsEvery == 0) {
+      if (IA::TTeam *local = world.GetCampByTeamNumber(player)) {
+        manager->Send(std::make_unique<IA::TNetworkActionCommitOptionPlayer>(
+            local, SimrunCommandValue(options.Seed, player, tick)));
+      }
+    }
+  };
   const auto trace = [&] {
     const std::int32_t tick = world.GetTimeDeterministe();
     const MD5Digest digest = IA::TDesynchroChecker::GetInstance().GetDigest();
@@ -167,17 +238,15 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
         }
       }
     }
-    if (tick == options.InjectFault && (options.Peers == 1 || player == 1)) {
-      IA::TTeam &side = flow.GetSide(0);
-      side.SetPlayerOption(side.GetPlayerOption() + kSimrunFaultOffset);
+    if (tick == options.SaveAt) {
+      result.Ran = SimrunSaveGame(options.SaveFile, *flow) && result.Ran;
     }
-    if (!playing && options.CommandsEvery != 0 && tick % options.CommandsEvery == 0) {
-      if (IA::TTeam *local = world.GetCampByTeamNumber(player)) {
-        manager->Send(std::make_unique<IA::TNetworkActionCommitOptionPlayer>(
-            local, commands.RangeInt(1, kSimrunLargestOption)));
-      }
-    }
+    afterTick(tick);
   };
+  if (!options.Load.empty()) {
+    // The loaded tick's own after-tick work happened after its save, in the saving run.
+    afterTick(world.GetTimeDeterministe());
+  }
   // The host keeps playing after its ticks until the other peer is gone, so that the other
   // never loses it before its own last tick.
   const auto running = [&] {
@@ -190,7 +259,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     const float seconds = options.Frames == TSimrunOptions::EFrames::Fixed
                               ? options.FrameSeconds
                               : frames.Range(kSimrunJitterShortest, kSimrunJitterLongest);
-    const std::uint32_t ran = flow.ManagedFrame(*manager, seconds, trace);
+    const std::uint32_t ran = flow->ManagedFrame(*manager, seconds, trace);
     if (IA::GetDebugDumpState() && !desynchronised) {
       desynchronised = true;
       std::fprintf(stderr, "simrun: desynchronisation seen at tick %d\n",
@@ -210,8 +279,9 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     record.Stream.assign(recorded.GetData(), recorded.GetData() + recorded.GetSize());
     result.Ran = SimrunWriteReplay(options.Record, record) && result.Ran;
   }
-  result.MostPending = flow.GetMostPendingItems();
+  result.MostPending = flow->GetMostPendingItems();
   manager.reset();
+  flow.reset();
   Network::TNetworkEngine::SetInstance(nullptr);
   Network::TMatchMakingCache::SetInstance(nullptr);
   return result;

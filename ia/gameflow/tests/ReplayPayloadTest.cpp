@@ -1,10 +1,9 @@
-// The replay payload: its parts round-trip through the save chunks, the trace is optional, the
-// set-up is applied only to a battle that has its sides, playback names the first tick whose
-// digest differs, and cut or mutated payloads are refused without reading outside their bytes.
+// The replay payload: its parts round-trip through the save chunks, the trace is optional,
+// playback names the first tick whose digest differs, and cut or mutated payloads are refused
+// without reading outside their bytes.
 #include "ia/gameflow/ReplayPayload.h"
 
 #include "core/files/MemoryStream.h"
-#include "ia/world/tests/LockstepTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +25,8 @@ TReplayPayload PayloadSample(bool trace) {
   payload.Seed = 0x123456789ull;
   payload.Delay = 4;
   payload.Ticks = 3000;
-  payload.Sides = {
-      {0, 1, kReplayRolePlayer}, {1, 2, kReplayRolePlayer}, {29, 0, kReplayRoleNeutral}};
+  payload.SetUp = TGameFlowSetUp::MakeStandard();
+  payload.SetUp.Sides[1].Coalition = 5;
   payload.Stream = {1, 2, 3, 4, 5};
   if (trace) {
     payload.TraceInterval = 2;
@@ -63,7 +62,9 @@ TEST(ReplayPayload, RoundTripsWithAndWithoutItsTrace) {
     EXPECT_EQ(read.Seed, written.Seed);
     EXPECT_EQ(read.Delay, 4);
     EXPECT_EQ(read.Ticks, 3000);
-    EXPECT_EQ(read.Sides, written.Sides);
+    ASSERT_EQ(read.SetUp.Sides.size(), written.SetUp.Sides.size());
+    EXPECT_EQ(read.SetUp.Sides[1].Coalition, 5);
+    EXPECT_EQ(read.SetUp.LocalSide, written.SetUp.LocalSide);
     EXPECT_EQ(read.Stream, written.Stream);
     EXPECT_EQ(read.TraceInterval, trace ? 2 : 0);
     EXPECT_EQ(read.Trace.size(), trace ? 2u : 0u);
@@ -83,19 +84,6 @@ TEST(ReplayPayload, NamesTheFirstDivergingTick) {
   EXPECT_EQ(FirstDivergingTick(recorded, {{9, PayloadDigest(9)}}), -1);
 }
 
-TEST(ReplayPayload, TheSetUpAppliesOnlyToABattleWithItsSides) {
-  LockstepTesting::TLockstepBattle battle;
-  std::vector<TReplaySide> sides = DescribeReplaySides(battle.World());
-  ASSERT_EQ(sides.size(), 6u);
-  sides[1].Alliance = 5;
-  std::string error;
-  ASSERT_TRUE(ApplyReplaySides(battle.World(), sides, error)) << error;
-  EXPECT_EQ(battle.Side(1).GetCoalition(), 5);
-  sides.push_back({17, 0, kReplayRolePlayer});
-  EXPECT_FALSE(ApplyReplaySides(battle.World(), sides, error));
-  EXPECT_FALSE(error.empty());
-}
-
 TEST(ReplayPayload, RobustnessMutatedPayloads) {
   const std::vector<std::uint8_t> bytes = PayloadBytes(PayloadSample(true));
   TReplayPayload read;
@@ -103,8 +91,7 @@ TEST(ReplayPayload, RobustnessMutatedPayloads) {
   // A cut right before the trace leaves a whole payload without its optional trace.
   const std::size_t withoutTrace = PayloadBytes(PayloadSample(false)).size();
   for (std::size_t size = 0; size < bytes.size(); ++size) {
-    EXPECT_EQ(PayloadRead({bytes.begin(), bytes.begin() + size}, read, error),
-              size == withoutTrace)
+    EXPECT_EQ(PayloadRead({bytes.begin(), bytes.begin() + size}, read, error), size == withoutTrace)
         << size;
   }
   for (std::size_t i = 0; i < bytes.size(); ++i) {

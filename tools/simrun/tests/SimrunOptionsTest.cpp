@@ -45,6 +45,12 @@ TEST(SimrunOptions, ReadsTheCommandFlowOptions) {
   TSimrunOptions replay;
   ASSERT_TRUE(ParseSimrunOptions({"--replay", "a.rep"}, replay, error));
   EXPECT_EQ(replay.Replay, "a.rep");
+  TSimrunOptions saved;
+  ASSERT_TRUE(
+      ParseSimrunOptions({"--save-at", "1500:x/game.sav", "--load", "y.sav"}, saved, error));
+  EXPECT_EQ(saved.SaveAt, 1500);
+  EXPECT_EQ(saved.SaveFile, "x/game.sav");
+  EXPECT_EQ(saved.Load, "y.sav");
 }
 
 TEST(SimrunOptions, RefusesMalformedValues) {
@@ -64,6 +70,9 @@ TEST(SimrunOptions, RefusesMalformedValues) {
       {"--inject-fault", "-2"},
       {"--replay", "a.rep", "--peers", "2"},
       {"--record"},
+      {"--save-at", "1500"},
+      {"--save-at", "x:a"},
+      {"--save-at", "5:"},
   };
   for (const auto &arguments : bad) {
     TSimrunOptions options;

@@ -3,7 +3,7 @@
 # made before in the same process, on frame lengths, on memory addresses or on the build; a
 # replay must play back its battle tick for tick (with the command delay it was recorded with),
 # and two processes in lockstep must agree turn for turn, noticing a side changed behind their
-# back at the next compared turn.
+# back at the next compared turn; a battle saved and loaded again must go on as the original.
 #   determinism-test.sh <check> <simrun> <build root>
 # Exits 77 (skipped) when what a check compares against is not there.
 set -euo pipefail
@@ -116,6 +116,12 @@ case $check in
     # delay, tick 52 with a delay of 1, where the forced playback leaves the recorded trace.
     run forced "$simrun" --ticks $ticks --replay "$work/battle.rep" --delay 1
     says forced "the replay diverges at tick 52"
+    ;;
+  save_continue)
+    run whole "$simrun" --ticks 3000 --commands 50 --delay 4 --save-at "1500:$work/battle.sav"
+    run continued "$simrun" --ticks 1500 --commands 50 --load "$work/battle.sav"
+    tail -n +1501 "$work/whole.out" >"$work/whole_after.out"
+    same whole_after continued
     ;;
   lockstep)
     run host "$simrun" --ticks $ticks --peers 2 --commands 7 --peer-trace "$work/second.out"
