@@ -34,15 +34,6 @@ void ManagerWriteBool(Network::INetworkPacketWriter &writer, bool value) {
   writer.Write(&byte, 1);
 }
 
-bool ManagerReadInt32(Network::INetworkPacketReader &reader, std::int32_t &value) {
-  std::uint8_t bytes[4];
-  if (!reader.Read(bytes, 4)) {
-    return false;
-  }
-  value = static_cast<std::int32_t>(LoadLittleEndian32(bytes));
-  return true;
-}
-
 bool ManagerReadBool(Network::INetworkPacketReader &reader, bool &value) {
   std::uint8_t byte = 0;
   if (!reader.Read(&byte, 1)) {
@@ -64,7 +55,7 @@ void ManagerWriteCommands(Network::INetworkPacketWriter &writer,
 // records of the given least size.
 bool ManagerReadCount(Network::INetworkPacketReader &reader, std::uint32_t leastSize,
                       std::int32_t &count) {
-  return ManagerReadInt32(reader, count) && count >= 0 &&
+  return ReadNetworkInt32(reader, count) && count >= 0 &&
          static_cast<std::uint32_t>(count) <= reader.GetRemainingSize() / leastSize;
 }
 
@@ -479,15 +470,15 @@ bool TNetworkActionManager::LoadState(TStream &stream) {
   std::int32_t left = 0;
   std::int32_t delay = 0;
   std::int32_t count = 0;
-  bool good = ManagerReadInt32(reader, left) && ManagerReadInt32(reader, LocalPlayer) &&
-              ManagerReadInt32(reader, PlayerCount) && ManagerReadInt32(reader, TurnNumber) &&
-              ManagerReadBool(reader, SinglePlayer) && ManagerReadInt32(reader, delay) &&
+  bool good = ReadNetworkInt32(reader, left) && ReadNetworkInt32(reader, LocalPlayer) &&
+              ReadNetworkInt32(reader, PlayerCount) && ReadNetworkInt32(reader, TurnNumber) &&
+              ManagerReadBool(reader, SinglePlayer) && ReadNetworkInt32(reader, delay) &&
               ManagerReadBool(reader, SessionOption) && IsNetworkPlayerId(LocalPlayer) &&
               PlayerCount >= 0 && PlayerCount <= kNetworkPlayerIdCount && delay >= 0 &&
               delay <= kLargestDelay && ManagerReadCount(reader, kSavedDigestRecord, count);
   for (std::int32_t i = 0; good && i < count; ++i) {
     TNetworkDigestRecord record;
-    good = ManagerReadInt32(reader, record.Turn) && ManagerReadInt32(reader, record.Player) &&
+    good = ReadNetworkInt32(reader, record.Turn) && ReadNetworkInt32(reader, record.Player) &&
            reader.Read(record.Digest.Bytes, sizeof(record.Digest.Bytes));
     if (good) {
       Tables.InsertDigest(record.Turn, record.Player, record.Digest);
@@ -499,13 +490,13 @@ bool TNetworkActionManager::LoadState(TStream &stream) {
     std::int32_t player = 0;
     std::int32_t commands = 0;
     TNetworkActionList list;
-    good = ManagerReadInt32(reader, turn) && ManagerReadInt32(reader, player) &&
-           ManagerReadInt32(reader, commands) && ReadNetworkActions(reader, commands, list);
+    good = ReadNetworkInt32(reader, turn) && ReadNetworkInt32(reader, player) &&
+           ReadNetworkInt32(reader, commands) && ReadNetworkActions(reader, commands, list);
     if (good) {
       Tables.AppendCommands(turn, player, list);
     }
   }
-  good = good && ManagerReadInt32(reader, count) && ReadNetworkActions(reader, count, Pending);
+  good = good && ReadNetworkInt32(reader, count) && ReadNetworkActions(reader, count, Pending);
   if (!good) {
     Reset();
     return false;

@@ -16,7 +16,14 @@ constexpr std::uint32_t kReplayRecordHeader = 12;
 // Bytes of an entry's payload before its commands: player id, command count.
 constexpr std::uint32_t kReplayEntryHeader = 8;
 
-bool SourceReadInt32(Network::INetworkPacketReader &reader, std::int32_t &value) {
+std::int32_t SourcePeekInt32(TMemoryStream &stream) {
+  const std::uint8_t *bytes = static_cast<const std::uint8_t *>(stream.GetData());
+  return static_cast<std::int32_t>(LoadLittleEndian32(bytes + stream.GetPosition()));
+}
+
+} // namespace
+
+bool ReadNetworkInt32(Network::INetworkPacketReader &reader, std::int32_t &value) {
   std::uint8_t bytes[4];
   if (!reader.Read(bytes, 4)) {
     return false;
@@ -24,13 +31,6 @@ bool SourceReadInt32(Network::INetworkPacketReader &reader, std::int32_t &value)
   value = static_cast<std::int32_t>(LoadLittleEndian32(bytes));
   return true;
 }
-
-std::int32_t SourcePeekInt32(TMemoryStream &stream) {
-  const std::uint8_t *bytes = static_cast<const std::uint8_t *>(stream.GetData());
-  return static_cast<std::int32_t>(LoadLittleEndian32(bytes + stream.GetPosition()));
-}
-
-} // namespace
 
 bool ReadNetworkActions(Network::INetworkPacketReader &reader, std::int32_t count,
                         TNetworkActionList &commands) {
@@ -54,10 +54,10 @@ bool ReadTurnPacket(Network::INetworkPacketReader &reader, TTurnPacket &packet) 
   std::int32_t deterministic = 0;
   std::int32_t realtime = 0;
   std::int32_t count = 0;
-  if (!SourceReadInt32(reader, packet.Player) || !SourceReadInt32(reader, packet.Turn) ||
+  if (!ReadNetworkInt32(reader, packet.Player) || !ReadNetworkInt32(reader, packet.Turn) ||
       !reader.Read(packet.Digest.Bytes, sizeof(packet.Digest.Bytes)) ||
-      !SourceReadInt32(reader, deterministic) || !SourceReadInt32(reader, realtime) ||
-      !SourceReadInt32(reader, count) || !ReadNetworkActions(reader, count, packet.Commands)) {
+      !ReadNetworkInt32(reader, deterministic) || !ReadNetworkInt32(reader, realtime) ||
+      !ReadNetworkInt32(reader, count) || !ReadNetworkActions(reader, count, packet.Commands)) {
     packet.Commands.Clear();
     return false;
   }
@@ -146,9 +146,9 @@ void TNetworkEventSourceFromStream::ReadEvents(std::int32_t turn, TNetworkEventL
       Stream = nullptr;
       return;
     }
-    SourceReadInt32(reader, skipped);
-    SourceReadInt32(reader, mask);
-    SourceReadInt32(reader, entries);
+    ReadNetworkInt32(reader, skipped);
+    ReadNetworkInt32(reader, mask);
+    ReadNetworkInt32(reader, entries);
     for (std::int32_t bit = 0; bit < kNetworkPlayerIdCount; ++bit) {
       if ((static_cast<std::uint32_t>(mask) >> bit & 1u) != 0) {
         listener.OnPlayerLeft(bit);
@@ -172,8 +172,8 @@ void TNetworkEventSourceFromStream::ReadEvents(std::int32_t turn, TNetworkEventL
       std::int32_t player = 0;
       std::int32_t count = 0;
       TNetworkActionList commands;
-      if (length < kReplayEntryHeader || !SourceReadInt32(packet, player) ||
-          !SourceReadInt32(packet, count) || !ReadNetworkActions(packet, count, commands)) {
+      if (length < kReplayEntryHeader || !ReadNetworkInt32(packet, player) ||
+          !ReadNetworkInt32(packet, count) || !ReadNetworkActions(packet, count, commands)) {
         Stream = nullptr;
         return;
       }

@@ -40,6 +40,9 @@ struct TTurnPacket {
 // command does not read or the count exceeds what the bytes could carry.
 bool ReadTurnPacket(Network::INetworkPacketReader &reader, TTurnPacket &packet);
 
+// Reads a little-endian int32; false, reading nothing, when fewer than 4 bytes are left.
+bool ReadNetworkInt32(Network::INetworkPacketReader &reader, std::int32_t &value);
+
 // Reads count commands into the list; false when one does not read (the list is then emptied)
 // or when the count is negative or exceeds the bytes left (each command takes one byte at least).
 bool ReadNetworkActions(Network::INetworkPacketReader &reader, std::int32_t count,

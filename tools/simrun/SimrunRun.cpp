@@ -41,16 +41,37 @@ std::uint32_t SimrunUnitCount() {
   return world != nullptr ? world->UnitIds.GetIds().size() : 0;
 }
 
-bool SimrunReadReplay(const std::string &path, IA::TReplayPayload &payload) {
+// The file's bytes in a memory stream; null with a message when it cannot be read.
+refptr<TMemoryStream> SimrunReadFile(const std::string &path) {
   std::string bytes;
   std::string error;
   if (!Tools::ReadWholeFile(path, bytes, error)) {
     std::fprintf(stderr, "simrun: %s\n", error.c_str());
-    return false;
+    return nullptr;
   }
   refptr<TMemoryStream> stream(new TMemoryStream(static_cast<std::uint32_t>(bytes.size())));
   if (!bytes.empty()) {
     std::memcpy(stream->GetData(), bytes.data(), bytes.size());
+  }
+  return stream;
+}
+
+// Writes the stream's bytes to the path; false with a message when it cannot.
+bool SimrunWriteFile(const std::string &path, TMemoryStream &stream) {
+  std::string error;
+  const std::string bytes(static_cast<const char *>(stream.GetData()), stream.GetSize());
+  if (!Tools::ReplaceFile(path, bytes, error)) {
+    std::fprintf(stderr, "simrun: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool SimrunReadReplay(const std::string &path, IA::TReplayPayload &payload) {
+  refptr<TMemoryStream> stream = SimrunReadFile(path);
+  std::string error;
+  if (stream == nullptr) {
+    return false;
   }
   if (!IA::ReadReplayPayload(*stream, payload, error)) {
     std::fprintf(stderr, "simrun: %s: %s\n", path.c_str(), error.c_str());
@@ -62,40 +83,22 @@ bool SimrunReadReplay(const std::string &path, IA::TReplayPayload &payload) {
 bool SimrunWriteReplay(const std::string &path, const IA::TReplayPayload &payload) {
   refptr<TMemoryStream> stream(new TMemoryStream());
   IA::WriteReplayPayload(*stream, payload);
-  std::string error;
-  const std::string bytes(static_cast<const char *>(stream->GetData()), stream->GetSize());
-  if (!Tools::ReplaceFile(path, bytes, error)) {
-    std::fprintf(stderr, "simrun: %s\n", error.c_str());
-    return false;
-  }
-  return true;
+  return SimrunWriteFile(path, *stream);
 }
 
 // The saved game of the flow written to the path.
 bool SimrunSaveGame(const std::string &path, const IA::TNativeGameFlow &flow) {
   refptr<TMemoryStream> stream(new TMemoryStream());
   flow.WriteSavedGame(*stream);
-  std::string error;
-  const std::string bytes(static_cast<const char *>(stream->GetData()), stream->GetSize());
-  if (!Tools::ReplaceFile(path, bytes, error)) {
-    std::fprintf(stderr, "simrun: %s\n", error.c_str());
-    return false;
-  }
-  return true;
+  return SimrunWriteFile(path, *stream);
 }
 
 // The flow of a saved game; null with a message when it does not load.
 std::unique_ptr<IA::TNativeGameFlow>
 SimrunLoadGame(const std::string &path, const std::function<void(IA::TNativeGameFlow &)> &prepare) {
-  std::string bytes;
-  std::string error;
-  if (!Tools::ReadWholeFile(path, bytes, error)) {
-    std::fprintf(stderr, "simrun: %s\n", error.c_str());
+  refptr<TMemoryStream> stream = SimrunReadFile(path);
+  if (stream == nullptr) {
     return nullptr;
-  }
-  refptr<TMemoryStream> stream(new TMemoryStream(static_cast<std::uint32_t>(bytes.size())));
-  if (!bytes.empty()) {
-    std::memcpy(stream->GetData(), bytes.data(), bytes.size());
   }
   std::unique_ptr<IA::TNativeGameFlow> flow =
       IA::TNativeGameFlow::LoadSavedGame(*stream, nullptr, prepare);

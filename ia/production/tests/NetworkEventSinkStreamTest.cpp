@@ -17,14 +17,6 @@ namespace {
 
 using namespace LockstepTesting;
 
-std::vector<std::uint8_t> ReplayHex(const std::string &hex) {
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  }
-  return bytes;
-}
-
 // What a stream source delivers, as text.
 class ReplayRecorder final : public TNetworkEventListener {
 public:
@@ -74,17 +66,17 @@ TEST(ReplayStream, RecordsEntriesWithTheirLengthAndDeparturesAlone) {
   sink.RecordTurn(3, 0, {});
   EXPECT_EQ(sink.GetSize(), 0u);
   sink.RecordTurn(4, 0x5, {});
-  EXPECT_EQ(Recorded(sink), ReplayHex("040000000500000000000000"));
+  EXPECT_EQ(Recorded(sink), HexBytes("040000000500000000000000"));
   std::vector<TNetworkCommandRecord> records;
   records.push_back(ReplayRecord(9, 2, ReplayThreeCommands()));
   sink.RecordTurn(9, 0, records);
   const std::vector<std::uint8_t> bytes = Recorded(sink);
   ASSERT_EQ(bytes.size(), 12u + 12u + 2u + 36u);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 12, bytes.begin() + 38),
-            ReplayHex("090000000000000001000000"
-                      "2400"
-                      "0200000003000000"
-                      "02000000"));
+            HexBytes("090000000000000001000000"
+                     "2400"
+                     "0200000003000000"
+                     "02000000"));
 }
 
 TEST(ReplayStream, PlaysBackUpToTurnPlusDelay) {
@@ -92,7 +84,7 @@ TEST(ReplayStream, PlaysBackUpToTurnPlusDelay) {
   TNetworkEventSourceFromStream empty(nullptr, 0);
   empty.ReadEvents(0, recorder, 4);
   EXPECT_FALSE(empty.HasStream());
-  const std::vector<std::uint8_t> bytes = ReplayHex("0c0000000800000000000000");
+  const std::vector<std::uint8_t> bytes = HexBytes("0c0000000800000000000000");
   TNetworkEventSourceFromStream source(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   source.ReadEvents(7, recorder, 4);
   EXPECT_TRUE(recorder.Calls.empty());

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Qelvane::IA::LockstepTesting {
@@ -101,6 +102,15 @@ public:
   TScriptedSource *Source = nullptr;
   std::vector<std::unique_ptr<TTeam>> ExtraSides;
 };
+
+// The bytes of a text of hexadecimal digit pairs.
+inline std::vector<std::uint8_t> HexBytes(const std::string &hex) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  }
+  return bytes;
+}
 
 inline std::unique_ptr<TNetworkAction> OptionCommand(const TTeam &side, std::int32_t value) {
   return std::make_unique<TNetworkActionCommitOptionPlayer>(&side, value);

@@ -16,14 +16,6 @@ namespace {
 
 using namespace LockstepTesting;
 
-std::vector<std::uint8_t> BytesFromHex(const std::string &hex) {
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  }
-  return bytes;
-}
-
 MD5Digest PacketDigest() {
   MD5Digest digest;
   for (int i = 0; i < 16; ++i) {
@@ -40,7 +32,7 @@ std::vector<std::uint8_t> PacketBytes(const TNetworkActionList &commands) {
 
 TEST(TurnPacket, IsWrittenFieldByField) {
   const std::vector<std::uint8_t> expected =
-      BytesFromHex("0100000005000000a0a1a2a3a4a5a6a7a8a9aaabacadaeaff0490200204e000000000000");
+      HexBytes("0100000005000000a0a1a2a3a4a5a6a7a8a9aaabacadaeaff0490200204e000000000000");
   EXPECT_EQ(PacketBytes({}), expected);
 }
 
@@ -145,7 +137,7 @@ TEST_F(ManagerStateTest, RoundTripsAndStartsCountingFromTheLoadedTurn) {
   const std::vector<std::uint8_t> bytes = ManagerStateBytes(*Battle.Manager);
   // left mask 2, local 2, count 2, turn 0, single 0, delay 4, option 0, then 1 digest.
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 26),
-            BytesFromHex("0200000002000000020000000000000000040000000002000000"));
+            HexBytes("0200000002000000020000000000000000040000000002000000"));
   TNetworkActionManager other;
   ASSERT_TRUE(LoadManagerState(other, bytes));
   EXPECT_EQ(ManagerStateBytes(other), bytes);
