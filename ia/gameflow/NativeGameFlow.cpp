@@ -63,18 +63,30 @@ TNativeGameFlow::TNativeGameFlow(const TGameFlowSetUp &setUp, std::uint64_t seed
                                  std::unique_ptr<TWorldNeighbours> neighbours)
     : OwnedQueue(OpenFlowQueue(TimeSource)), World(CreateFlowWorld(*this, std::move(neighbours))) {
   World->SetSeed(seed);
-  for (const TGameFlowSide &entry : setUp.Sides) {
-    auto side = entry.ObjectId != 0 ? std::make_unique<TTeam>(entry.TeamNumber, entry.ObjectId)
-                                    : std::make_unique<TTeam>(entry.TeamNumber);
+  // Sides with a given id enter first, so that the new ids the others get never take one of them.
+  AllSides.resize(setUp.Sides.size());
+  for (std::size_t i = 0; i < AllSides.size(); ++i) {
+    const TGameFlowSide &entry = setUp.Sides[std::uint32_t(i)];
+    if (entry.ObjectId != 0) {
+      AllSides[i] = std::make_unique<TTeam>(entry.TeamNumber, entry.ObjectId);
+    }
+  }
+  for (std::size_t i = 0; i < AllSides.size(); ++i) {
+    if (AllSides[i] == nullptr) {
+      AllSides[i] = std::make_unique<TTeam>(setUp.Sides[std::uint32_t(i)].TeamNumber);
+    }
+  }
+  for (std::size_t i = 0; i < AllSides.size(); ++i) {
+    const TGameFlowSide &entry = setUp.Sides[std::uint32_t(i)];
+    TTeam *side = AllSides[i].get();
     side->SetCoalition(entry.Coalition);
     side->SetState(entry.State);
     side->SetPlayerOption(entry.PlayerOption);
     if (entry.Role == EGameFlowSideRole::Player) {
       side->SetColourIndex(std::int32_t(Players.size()));
-      Players.push_back(side.get());
+      Players.push_back(side);
     }
     Roles.push_back(entry.Role);
-    AllSides.push_back(std::move(side));
   }
   for (TTeam *player : Players) {
     World->AddCamp(player);
@@ -110,7 +122,9 @@ TGameFlowSetUp TNativeGameFlow::GetSetUp() const {
     setUp.Sides.push_back(TGameFlowSide{side.GetTeamNumber(), side.GetCoalition(), Roles[i],
                                         side.GetObjectId(), side.GetState(),
                                         side.GetPlayerOption()});
-    if (&side == World->GetCampDuJoueur()) {
+    // Only a player is the local side of a set-up; a loaded world may have made a special side
+    // local, which its own state carries.
+    if (&side == World->GetCampDuJoueur() && Roles[i] == EGameFlowSideRole::Player) {
       setUp.LocalSide = std::int32_t(i);
     }
   }

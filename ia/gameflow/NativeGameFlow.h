@@ -69,7 +69,8 @@ public:
   // The playing sides in set-up order (first and second in the standard battle).
   TTeam &GetSide(std::uint32_t index) { return *Players[index]; }
   std::uint32_t GetSideCount() const { return std::uint32_t(Players.size()); }
-  // The set-up as the sides stand now: their ids, states and options.
+  // The set-up as the sides stand now: their ids, states and options, and the local side when it
+  // is a player.
   TGameFlowSetUp GetSetUp() const;
 
   // The saved game: the set-up, TimeDeterministe (int32), then the world's save state.

@@ -23,7 +23,9 @@ void StatsAddTo(TTeamStats::TDescriptorCounts &map, const TUniteDescriptor *desc
   StatsAdd(map.FindOrInsert(descriptor).Item->second, amount);
 }
 
-std::int32_t StatsUnitId(const TBaseUnite *unit) { return unit != nullptr ? unit->GetObjectId() : 0; }
+std::int32_t StatsUnitId(const TBaseUnite *unit) {
+  return unit != nullptr ? unit->GetObjectId() : 0;
+}
 
 const TUniteDescriptor *StatsDescriptor(const TBaseUnite *unit) {
   return unit != nullptr ? unit->GetUniteDescriptor() : nullptr;

@@ -118,8 +118,12 @@ public:
   std::int32_t GetLossValue() const { return LossValue; }
   std::int32_t GetKillValue() const { return KillValue; }
   std::int32_t GetLossValueByClass(std::uint32_t c) const { return LossValueByClass[c]; }
-  std::int32_t GetKillValueByVictimClass(std::uint32_t c) const { return KillValueByVictimClass[c]; }
-  std::int32_t GetKillValueByKillerClass(std::uint32_t c) const { return KillValueByKillerClass[c]; }
+  std::int32_t GetKillValueByVictimClass(std::uint32_t c) const {
+    return KillValueByVictimClass[c];
+  }
+  std::int32_t GetKillValueByKillerClass(std::uint32_t c) const {
+    return KillValueByKillerClass[c];
+  }
   const TDescriptorCounts &GetProducedDescriptors() const { return ProducedDescriptors; }
   const TDescriptorCounts &GetCapturedBuildings() const { return CapturedBuildings; }
   const TDescriptorCounts &GetLostDescriptors() const { return LostDescriptors; }

@@ -65,7 +65,8 @@ bool ReadStatsDescriptorCounts(TStreamSaveReader &reader, TTeamStats::TDescripto
   return !reader.HasFailed();
 }
 
-void WriteStatsClassArray(TSaveWriter &writer, const std::int32_t (&values)[TTeamStats::kClassCount]) {
+void WriteStatsClassArray(TSaveWriter &writer,
+                          const std::int32_t (&values)[TTeamStats::kClassCount]) {
   for (std::int32_t value : values) {
     writer.WriteValue<std::int32_t>(value);
   }

@@ -276,7 +276,9 @@ private:
   void ForgetSide(TTeam *side);
   void CountDownTimedItems();
   // The sides a load may point at: null or a side the world holds; anything else reads as null.
-  TTeam *HeldOrNull(TTeam *side) const { return side != nullptr && HoldsSide(side) ? side : nullptr; }
+  TTeam *HeldOrNull(TTeam *side) const {
+    return side != nullptr && HoldsSide(side) ? side : nullptr;
+  }
 
   struct TTimedItem {
     TTimedSynchronisationItem *Item;
