@@ -431,8 +431,9 @@ void TNetworkActionManager::OnPlayerLeft(std::int32_t player) {
 }
 
 void TNetworkActionManager::OnConnectionLost() {
+  // A game already over has nothing to give up.
   TWorld *world = TWorld::GetInstance();
-  if (world != nullptr && world->GetCampDuJoueur() != nullptr) {
+  if (world != nullptr && world->GetCampDuJoueur() != nullptr && !world->GameEnded()) {
     Send(std::make_unique<TNetworkActionSurrender>(world->GetCampDuJoueur(), 1));
   }
   OnPlayerLeft(LocalPlayer);

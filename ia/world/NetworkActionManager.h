@@ -97,7 +97,7 @@ public:
   void OnTurnCommands(std::int32_t turn, std::int32_t player, TNetworkActionList &commands);
   // The world hears of it; the player (or, for the local player, every other) is marked departed.
   void OnPlayerLeft(std::int32_t player);
-  // Queues the local side's surrender, then the local player leaves.
+  // Queues the local side's surrender (unless the game is over), then the local player leaves.
   void OnConnectionLost();
   // Marks an active player departed: its digests go and the player count falls.
   void RemovePlayer(std::int32_t player);

@@ -108,5 +108,12 @@ TEST_F(TurnTablesTest, TheLostConnectionQueuesOneSurrenderFirst) {
   EXPECT_EQ(surrender.SideId, Battle.World().GetCampDuJoueur()->GetObjectId());
 }
 
+TEST_F(TurnTablesTest, AConnectionLostAfterTheGameQueuesNothing) {
+  Battle.World().SetGameEnded(true);
+  Listener.OnConnectionLost();
+  EXPECT_EQ(Battle.Manager->GetPendingCount(), 0u);
+  EXPECT_EQ(Battle.Manager->GetLeftPlayers(), 0b1101u);
+}
+
 } // namespace
 } // namespace Qelvane::IA
