@@ -3,6 +3,7 @@
 #include "ia/GameType.h"
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
+#include "ia/world/NetworkActionManager.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldTickEnd.h"
 
@@ -26,11 +27,18 @@ TSynchronisationQueue *OpenFlowQueue(TSynchronisationTimeSource &timeSource) {
   return queue;
 }
 
-// The flow's world: the scripts' saved game is the flow's.
+// The flow's world: the scripts' saved game is the flow's, and its tick is followed by the
+// per-tick update and the end of the tick, as a script world's tick is, so that whoever calls
+// the world's tick (the flow, the command manager) runs the whole of it.
 class TNativeGameFlowWorld final : public TWorld {
 public:
   TNativeGameFlowWorld(const TNativeGameFlow &flow, std::unique_ptr<TWorldNeighbours> neighbours)
       : TWorld(std::move(neighbours)), Flow(flow) {}
+  void OnTimer() override {
+    TWorld::OnTimer();
+    OnTimerKillableWithTimers();
+    WorldTickEnd();
+  }
   bool get_game_save(TStream &stream, std::uint32_t) override {
     Flow.WriteSavedGame(stream);
     return true;
@@ -131,7 +139,8 @@ void TNativeGameFlow::WriteSavedGame(TStream &stream) const {
 }
 
 std::unique_ptr<TNativeGameFlow>
-TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours> neighbours) {
+TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours> neighbours,
+                               const std::function<void(TNativeGameFlow &)> &prepare) {
   TStreamSaveReader reader(stream);
   TGameFlowSetUp setUp;
   if (!setUp.Read(reader)) {
@@ -143,6 +152,9 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
   }
   auto flow = std::make_unique<TNativeGameFlow>(setUp, 0, std::move(neighbours));
   flow->World->SetTimeDeterministe(tick);
+  if (prepare) {
+    prepare(*flow);
+  }
   if (!flow->World->__setstate__(stream)) {
     return nullptr;
   }
@@ -179,10 +191,23 @@ std::uint32_t TNativeGameFlow::Frame(float seconds, const std::function<void()> 
 void TNativeGameFlow::Tick() {
   World->SetAllowDeterministicCode(true);
   World->OnTimer();
-  World->OnTimerKillableWithTimers();
-  WorldTickEnd();
   World->SetAllowDeterministicCode(false);
   HandOver();
+}
+
+std::uint32_t TNativeGameFlow::ManagedFrame(TNetworkActionManager &manager, float seconds,
+                                            const std::function<void()> &afterTick) {
+  TimeSource.Now += seconds;
+  const std::int32_t before = World->GetTimeDeterministe();
+  manager.OnTimer(seconds);
+  HandOver();
+  if (World->GetTimeDeterministe() == before) {
+    return 0;
+  }
+  if (afterTick) {
+    afterTick();
+  }
+  return 1;
 }
 
 void TNativeGameFlow::HandOver() {

@@ -6,6 +6,8 @@
 // thread's side of the synchronisation queue, so that what the simulation hands over is received
 // and deleted every tick. Its saved game (what the scripts' get_game_save writes) is its set-up,
 // the tick, then the world's save state; loading one rebuilds the same battle at that tick.
+// Frames run either on their own or through the player command manager, which then decides when
+// a tick runs (lockstep).
 #pragma once
 
 #include "application/sync/SynchronisationQueue.h"
@@ -23,14 +25,16 @@ class TStream;
 
 namespace Qelvane::IA {
 
+class TNetworkActionManager;
 class TWorld;
 class TWorldNeighbours;
 
 class TNativeGameFlow {
 public:
-  // Team numbers of the two playing sides.
-  static constexpr std::int32_t kFirstSide = 1;
-  static constexpr std::int32_t kSecondSide = 2;
+  // Team numbers of the two playing sides: the player ids of their players, by which the command
+  // manager finds the side of a player's commands.
+  static constexpr std::int32_t kFirstSide = 0;
+  static constexpr std::int32_t kSecondSide = 1;
   // Team numbers of the special sides, above every playing side.
   static constexpr std::int32_t kSurrenderedSide = 28;
   static constexpr std::int32_t kNeutralSide = 29;
@@ -55,6 +59,11 @@ public:
   std::uint32_t Frame(float seconds, const std::function<void()> &afterTick = {});
   // One deterministic tick, whatever real time has gathered.
   void Tick();
+  // One frame through the command manager, which runs the real-time step and at most one tick;
+  // the queue is handed over every frame. Returns the ticks run (0 or 1); afterTick, when given,
+  // is called after the tick.
+  std::uint32_t ManagedFrame(TNetworkActionManager &manager, float seconds,
+                             const std::function<void()> &afterTick = {});
 
   TWorld &GetWorld() { return *World; }
   // The playing sides in set-up order (first and second in the standard battle).
@@ -67,9 +76,12 @@ public:
   // The saved game: the set-up, TimeDeterministe (int32), then the world's save state.
   void WriteSavedGame(TStream &stream) const;
   // A flow rebuilt from a saved game, at its tick; null when the bytes are damaged or the world
-  // refuses its state (nothing of it survives then).
+  // refuses its state (nothing of it survives then). prepare, when given, runs on the new flow
+  // before the world's state is read: the services that own parts of that state (the command
+  // manager) are made there.
   static std::unique_ptr<TNativeGameFlow>
-  LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours> neighbours = nullptr);
+  LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours> neighbours = nullptr,
+                const std::function<void(TNativeGameFlow &)> &prepare = {});
   // Most items the synchronisation lists held after a hand-over so far.
   std::uint32_t GetMostPendingItems() const { return MostPendingItems; }
 

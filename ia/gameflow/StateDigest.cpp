@@ -55,6 +55,11 @@ void DigestMessages(TCrcSaveWriter &writer, const TMaskorrMessageDispatcher::TBu
 
 MD5Digest ComputeStateDigest(const TWorld &world) {
   TCrcSaveWriter writer;
+  WriteStateDigest(writer, world);
+  return writer.GetDigest();
+}
+
+void WriteStateDigest(TCrcSaveWriter &writer, const TWorld &world) {
   writer.WriteValue<std::int32_t>(world.GetTimeDeterministe());
   const TRandomGenerator &random = world.GetRandomGenerator();
   writer.WriteValue<std::uint32_t>(random.GetSeed1());
@@ -83,7 +88,6 @@ MD5Digest ComputeStateDigest(const TWorld &world) {
     DigestMessages(writer, dispatcher->GetNextTickBuffers());
   }
   WriteUnitStates(writer);
-  return writer.GetDigest();
 }
 
 } // namespace Qelvane::IA

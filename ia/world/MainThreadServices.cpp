@@ -1,5 +1,6 @@
 #include "ia/world/MainThreadServices.h"
 
+#include "network/NetworkEngine.h"
 #include "network/OperationCallback.h"
 
 #include <atomic>
@@ -17,6 +18,13 @@ std::atomic<TMainThreadServices *> RegisteredMainThreadServices{nullptr};
 void TMainThreadServices::SaveProfile(TOperationCallback *callback) {
   if (callback != nullptr) {
     callback->Execute(kProfileNotSaved);
+  }
+}
+
+void TMainThreadServices::LeaveGameSession(std::int32_t reason) {
+  Platform::Mutex::Guard guard(Network::TNetworkEngine::GetLock());
+  if (Network::TNetworkEngine *engine = Network::TNetworkEngine::GetInstance()) {
+    engine->LeaveGameSession(reason);
   }
 }
 

@@ -59,8 +59,9 @@ public:
 
   // --- Presence, network session, application ---
   virtual void SetPresence(std::int32_t state, std::int32_t detail) { (void)state, (void)detail; }
-  // The network engine leaves the game session with the reason code.
-  virtual void LeaveGameSession(std::int32_t reason) { (void)reason; }
+  // The network engine leaves the game session with the reason code (the running engine's by
+  // default, when there is one).
+  virtual void LeaveGameSession(std::int32_t reason);
   // Whether the program was started to quit after its map ("quitaftermap" with a map given).
   virtual bool IsQuitAfterMap() const { return false; }
   // Raises the application's quit request.

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Qelvane {
 class TOperationCallback;
@@ -108,6 +109,15 @@ public:
   void RequestSideChange(std::int32_t teamNumber) {
     PendingSideChange = true;
     PendingSideTeam = teamNumber;
+  }
+  // A player left the session (isLocal: this machine was cut off); script worlds react, the base
+  // does nothing.
+  virtual void OnJoueurDisconnected(std::int32_t player, bool isLocal) {
+    (void)player, (void)isLocal;
+  }
+  // A player took a new name; script worlds show it, the base does nothing.
+  virtual void OnJoueurNameChange(std::int32_t player, const std::u16string &name) {
+    (void)player, (void)name;
   }
   // The world's kill: services stop, the world is marked killed.
   void Kill();

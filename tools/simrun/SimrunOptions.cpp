@@ -18,6 +18,8 @@ constexpr float kSimrunShortestFrame = 0.001f;
 constexpr float kSimrunLongestFrame = 10.0f;
 // Fixture units spread over the bank's pages; a page holds far more, this keeps runs short.
 constexpr std::uint32_t kSimrunMostUnits = 10000;
+// Longest command delay: a minute of turns.
+constexpr std::int32_t kSimrunLongestDelay = 300;
 
 bool SimrunFrames(const std::string &text, TSimrunOptions &options) {
   const std::string fixed = "fixed:";
@@ -43,11 +45,21 @@ bool SimrunFrames(const std::string &text, TSimrunOptions &options) {
 
 const char *SimrunUsage() {
   return "usage: simrun [--ticks N] [--seed S] [--dt fixed:SECONDS|jitter:SEED] [--repeat K]\n"
-         "              [--units N] [--alloc-perturb] [--pack FILE] [--program FILE]\n"
+         "              [--units N] [--alloc-perturb] [--pack FILE] [--program FILE] [--record "
+         "FILE]\n"
+         "              [--replay FILE] [--delay TURNS] [--peers 1|2] [--peer-trace FILE]\n"
+         "              [--inject-fault TICK] [--commands EVERY] [--save-at TICK:FILE]\n"
+         "              [--load FILE]\n"
          "Runs the simulation from the built data without display and prints, per deterministic\n"
-         "tick, \"tick md5 units\": the tick, the digest of the deterministic state (the units'\n"
-         "states included) and the number of units. --units makes that many fixture units at\n"
-         "the start of every run.\n";
+         "tick, \"tick md5 units\": the tick, the turn digest of the deterministic state and the\n"
+         "number of units (--units makes that many fixture units at the start of every run). Ticks "
+         "run through the command manager: --record writes the battle's\n"
+         "replay, --replay plays one back (reporting the first tick that differs from its trace),\n"
+         "--delay plays a one-player session with that command delay, --peers 2 plays two\n"
+         "processes in lockstep over a socket pair (the second one's trace goes to --peer-trace),\n"
+         "--inject-fault changes a side outside any command after the tick (the second peer's\n"
+         "side with --peers 2), --commands sends a synthetic command every so many ticks,\n"
+         "--save-at writes the battle's saved game after the tick, --load goes on from one.\n";
 }
 
 bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOptions &options,
@@ -59,10 +71,15 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       continue;
     }
     if (i + 1 >= arguments.size()) {
-      error = name == "--ticks" || name == "--seed" || name == "--dt" || name == "--repeat" ||
-                      name == "--units" || name == "--pack" || name == "--program"
-                  ? name + " needs a value"
-                  : "unknown option " + name;
+      static const char *const withValue[] = {
+          "--ticks",        "--seed",     "--units",   "--dt",    "--repeat", "--pack",
+          "--program",      "--record",   "--replay",  "--delay", "--peers",  "--peer-trace",
+          "--inject-fault", "--commands", "--save-at", "--load"};
+      bool known = false;
+      for (const char *option : withValue) {
+        known = known || name == option;
+      }
+      error = known ? name + " needs a value" : "unknown option " + name;
       return false;
     }
     const std::string &value = arguments[++i];
@@ -81,6 +98,31 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       options.Pack = value;
     } else if (name == "--program") {
       options.Program = value;
+    } else if (name == "--record") {
+      options.Record = value;
+      good = !value.empty();
+    } else if (name == "--replay") {
+      options.Replay = value;
+      good = !value.empty();
+    } else if (name == "--delay") {
+      good = SimrunNumber(value, options.Delay) && options.Delay >= 1 &&
+             options.Delay <= kSimrunLongestDelay;
+    } else if (name == "--peers") {
+      good = SimrunNumber(value, options.Peers) && (options.Peers == 1 || options.Peers == 2);
+    } else if (name == "--peer-trace") {
+      options.PeerTrace = value;
+    } else if (name == "--inject-fault") {
+      good = SimrunNumber(value, options.InjectFault) && options.InjectFault >= 0;
+    } else if (name == "--commands") {
+      good = SimrunNumber(value, options.CommandsEvery);
+    } else if (name == "--save-at") {
+      const std::size_t colon = value.find(':');
+      good = colon != std::string::npos && colon + 1 < value.size() &&
+             SimrunNumber(value.substr(0, colon), options.SaveAt) && options.SaveAt >= 0;
+      options.SaveFile = good ? value.substr(colon + 1) : std::string();
+    } else if (name == "--load") {
+      options.Load = value;
+      good = !value.empty();
     } else {
       error = "unknown option " + name;
       return false;
@@ -89,6 +131,10 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       error = "bad value for " + name + ": " + value;
       return false;
     }
+  }
+  if (!options.Replay.empty() && (options.Peers != 1 || !options.Load.empty())) {
+    error = "--replay plays a recorded battle alone: it takes no --peers nor --load";
+    return false;
   }
   return true;
 }

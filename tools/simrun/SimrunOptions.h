@@ -1,6 +1,8 @@
 // The command line of simrun, the headless runner of the simulation: how many ticks, which seed,
-// how real time is cut into frames, how many runs one after another, how many fixture units, and
-// where the data is.
+// how real time is cut into frames, how many runs one after another, how many fixture units,
+// where the data is, and how the battle's commands flow: recorded into a replay, played back from
+// one, with a command delay, between two processes in lockstep, with synthetic commands and an
+// injected fault.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,25 @@ struct TSimrunOptions {
   std::string Pack;
   // The program whose revision and folder locate the pack.
   std::string Program;
+  // The replay written at the end of the run; empty: none.
+  std::string Record;
+  // The replay played back; empty: none.
+  std::string Replay;
+  // The command delay of a one-player session (or forced on a replay); -1: none given.
+  std::int32_t Delay = -1;
+  // Processes playing together over a socket pair: 1 or 2.
+  std::uint32_t Peers = 1;
+  // Where the second peer writes its trace; empty: nowhere.
+  std::string PeerTrace;
+  // After this tick the local side's option changes outside any command; -1: never.
+  std::int32_t InjectFault = -1;
+  // Every this many ticks the local player sends a synthetic command; 0: never.
+  std::uint32_t CommandsEvery = 0;
+  // After this tick the battle's saved game is written to SaveFile; -1: never.
+  std::int32_t SaveAt = -1;
+  std::string SaveFile;
+  // The saved game the battle starts from; empty: a new battle.
+  std::string Load;
 };
 
 // Reads the arguments (after the program name) into the options; false with a message on a

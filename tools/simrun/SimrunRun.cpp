@@ -1,21 +1,33 @@
 #include "tools/simrun/SimrunRun.h"
 
+#include "core/files/MemoryStream.h"
 #include "core/runtime/RandomGenerator.h"
+#include "ia/GameType.h"
+#include "ia/Team.h"
 #include "ia/gameflow/NativeGameFlow.h"
-#include "ia/gameflow/StateDigest.h"
+#include "ia/gameflow/ReplayPayload.h"
 #include "ia/messages/MessageDispatcher.h"
 #include "ia/modular/ModularUnitDescriptor.h"
 #include "ia/modular/ModularUnitInstance.h"
+#include "ia/orders/NetworkActionsSide.h"
+#include "ia/production/DesynchroChecker.h"
+#include "ia/production/NetworkEventSinkStream.h"
 #include "ia/settlement/GameWorldBank.h"
 #include "ia/unit/ModularUnitDynamicParameters.h"
 #include "ia/unit/ModularUnitIdAllocatorBank.h"
 #include "ia/unit/UnitCreation.h"
 #include "ia/unit/UnitCreationParameters.h"
 #include "ia/unit/UnitStates.h"
+#include "ia/world/NetworkActionManager.h"
 #include "ia/world/World.h"
+#include "network/MatchMakingCache.h"
+#include "network/NetworkEngineLinks.h"
 #include "reflection/ndf/NdfDatabase.h"
 #include "reflection/ndf/NdfName.h"
+#include "tools/common/ToolFiles.h"
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +37,14 @@ namespace {
 // Jittered frames last between these many seconds: from a fast display to a slow one.
 constexpr float kSimrunJitterShortest = 0.01f;
 constexpr float kSimrunJitterLongest = 0.1f;
+// A peer that ran no tick in a frame waits this long for the other's packets before the next.
+constexpr std::uint32_t kSimrunPeerWaitMilliseconds = 5;
+// The session id of simrun's sessions (any id but -1 makes packets flow).
+constexpr std::int32_t kSimrunSessionId = 1;
+// The option change an injected fault makes.
+constexpr std::int32_t kSimrunFaultOffset = 7919;
+// Synthetic option values are drawn below this.
+constexpr std::int32_t kSimrunLargestOption = 1000000;
 
 std::uint32_t SimrunUnitCount() {
   return IA::GetUnitsInSaveableIdOrder().size();
@@ -70,7 +90,8 @@ public:
       IA::TUnitCreationParameters params;
       params.Set(kSimrunSelectorParameter, IA::TUnitCreationParameters::kAnyModule,
                  static_cast<std::int32_t>(i % kSimrunSelectorValues));
-      IA::TModularUnitDescriptor &kind = i % kSimrunUnitsPerDepot == kSimrunUnitsPerDepot - 1 ? *depot : *squad;
+      IA::TModularUnitDescriptor &kind =
+          i % kSimrunUnitsPerDepot == kSimrunUnitsPerDepot - 1 ? *depot : *squad;
       if (IA::TModularUnitInstance *unit =
               IA::CreateUnitWithNewHandle(request, params, kind, IA::kUnitCreationAllOptions)) {
         Units.push_back(unit);
@@ -89,37 +110,261 @@ private:
   std::vector<IA::TModularUnitInstance *> Units;
 };
 
+// The file's bytes in a memory stream; null with a message when it cannot be read.
+refptr<TMemoryStream> SimrunReadFile(const std::string &path) {
+  std::string bytes;
+  std::string error;
+  if (!Tools::ReadWholeFile(path, bytes, error)) {
+    std::fprintf(stderr, "simrun: %s\n", error.c_str());
+    return nullptr;
+  }
+  refptr<TMemoryStream> stream(new TMemoryStream(static_cast<std::uint32_t>(bytes.size())));
+  if (!bytes.empty()) {
+    std::memcpy(stream->GetData(), bytes.data(), bytes.size());
+  }
+  return stream;
+}
+
+// Writes the stream's bytes to the path; false with a message when it cannot.
+bool SimrunWriteFile(const std::string &path, TMemoryStream &stream) {
+  std::string error;
+  const std::string bytes(static_cast<const char *>(stream.GetData()), stream.GetSize());
+  if (!Tools::ReplaceFile(path, bytes, error)) {
+    std::fprintf(stderr, "simrun: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool SimrunReadReplay(const std::string &path, IA::TReplayPayload &payload) {
+  refptr<TMemoryStream> stream = SimrunReadFile(path);
+  std::string error;
+  if (stream == nullptr) {
+    return false;
+  }
+  if (!IA::ReadReplayPayload(*stream, payload, error)) {
+    std::fprintf(stderr, "simrun: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool SimrunWriteReplay(const std::string &path, const IA::TReplayPayload &payload) {
+  refptr<TMemoryStream> stream(new TMemoryStream());
+  IA::WriteReplayPayload(*stream, payload);
+  return SimrunWriteFile(path, *stream);
+}
+
+// The saved game of the flow written to the path.
+bool SimrunSaveGame(const std::string &path, const IA::TNativeGameFlow &flow) {
+  refptr<TMemoryStream> stream(new TMemoryStream());
+  flow.WriteSavedGame(*stream);
+  return SimrunWriteFile(path, *stream);
+}
+
+// The flow of a saved game; null with a message when it does not load.
+std::unique_ptr<IA::TNativeGameFlow>
+SimrunLoadGame(const std::string &path, const std::function<void(IA::TNativeGameFlow &)> &prepare) {
+  refptr<TMemoryStream> stream = SimrunReadFile(path);
+  if (stream == nullptr) {
+    return nullptr;
+  }
+  std::unique_ptr<IA::TNativeGameFlow> flow =
+      IA::TNativeGameFlow::LoadSavedGame(*stream, nullptr, prepare);
+  if (flow == nullptr) {
+    std::fprintf(stderr, "simrun: %s is not a saved game this battle can load\n", path.c_str());
+  }
+  return flow;
+}
+
+// The synthetic command value of a player after a tick: the same in every run of the seed,
+// whichever tick the run started from.
+std::int32_t SimrunCommandValue(std::uint64_t seed, std::int32_t player, std::int32_t tick) {
+  const std::uint64_t key[3] = {seed, static_cast<std::uint64_t>(player),
+                                static_cast<std::uint64_t>(tick)};
+  return 1 + static_cast<std::int32_t>(ComputeMD5(key, sizeof(key)).Word(0) %
+                                       static_cast<std::uint32_t>(kSimrunLargestOption));
+}
+
+// The match-making session simrun plays in: two peers, or a one-player session with a delay.
+void SimrunSession(const TSimrunOptions &options, std::int32_t player,
+                   Network::TMatchMakingCache &cache) {
+  cache.HasSession = true;
+  cache.Entries.Resize(options.Peers);
+  cache.LocalPlayer = player;
+  cache.Host = player == 0;
+  cache.SessionId = kSimrunSessionId;
+  cache.Live = options.Peers > 1;
+}
+
 } // namespace
 
-std::uint32_t RunSimulation(const TSimrunOptions &options, std::FILE *out) {
-  const TSimrunUnitBank unitBank;
+TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::int32_t player,
+                            Platform::SocketEnd peer) {
+  TSimrunResult result;
+  IA::TReplayPayload replay;
+  const bool playing = !options.Replay.empty();
+  if (playing && !SimrunReadReplay(options.Replay, replay)) {
+    result.Ran = false;
+    return result;
+  }
   auto tokens = std::make_unique<IA::Message::TMessageDispatcher>();
-  IA::TNativeGameFlow flow(options.Seed);
-  const TSimrunFixtureUnits units(options.Units);
-  TRandomGenerator frames;
-  frames.Seed(options.JitterSeed);
+  Network::TMatchMakingCache cache;
+  std::unique_ptr<Network::TNetworkEngineSocket> engine;
+  const bool session = !playing && (options.Peers > 1 || options.Delay > 0);
+  if (session) {
+    SimrunSession(options, player, cache);
+    Network::TMatchMakingCache::SetInstance(&cache);
+  }
+  if (peer.IsOpen()) {
+    engine = std::make_unique<Network::TNetworkEngineSocket>(std::move(peer), 1 - player);
+    Network::TNetworkEngine::SetInstance(engine.get());
+  }
+  IA::SetDebugDumpState(false);
+  const TSimrunUnitBank unitBank;
+
+  // The flow, then the manager (made before a saved game's state is read: it owns part of it).
+  std::unique_ptr<IA::TNativeGameFlow> flow;
+  std::unique_ptr<IA::TNetworkActionManager> manager;
+  const auto makeManager = [&](IA::TNativeGameFlow &) {
+    manager = std::make_unique<IA::TNetworkActionManager>();
+  };
+  if (!options.Load.empty()) {
+    flow = SimrunLoadGame(options.Load, makeManager);
+  } else if (playing) {
+    flow = std::make_unique<IA::TNativeGameFlow>(replay.SetUp, replay.Seed);
+    makeManager(*flow);
+  } else {
+    flow = std::make_unique<IA::TNativeGameFlow>(options.Seed);
+    makeManager(*flow);
+  }
+  if (flow == nullptr) {
+    manager.reset();
+    Network::TNetworkEngine::SetInstance(nullptr);
+    Network::TMatchMakingCache::SetInstance(nullptr);
+    result.Ran = false;
+    return result;
+  }
+  IA::TWorld &world = flow->GetWorld();
+  // A loaded battle's units are its saved ones; fixture units join only battles started here.
+  std::unique_ptr<TSimrunFixtureUnits> units;
+  if (options.Load.empty()) {
+    units = std::make_unique<TSimrunFixtureUnits>(options.Units);
+  }
+  if (options.Delay > 0 && options.Load.empty()) {
+    manager->SetDelay(options.Delay);
+  }
+  if (IA::TTeam *local = world.GetCampByTeamNumber(player)) {
+    world.SetCampDuJoueur(local);
+  }
+  auto sink = std::make_unique<IA::TNetworkEventSinkStream>();
+  IA::TNetworkEventSinkStream &recorded = *sink;
+  manager->SetEventSink(std::move(sink));
+  if (playing) {
+    if (options.Delay <= 0) {
+      manager->SetDelay(replay.Delay);
+    }
+    world.SetReplay(true);
+    manager->SetEventSource(std::make_unique<IA::TNetworkEventSourceFromStream>(
+        replay.Stream.data(), static_cast<std::uint32_t>(replay.Stream.size())));
+  } else if (engine != nullptr) {
+    manager->SetEventSource(std::make_unique<IA::TNetworkEventSourceFromNetwork>(false));
+  }
+  IA::TReplayPayload record;
+  record.GameType = IA::GetGameType();
+  record.Seed = playing ? replay.Seed : options.Seed;
+  record.Delay = manager->GetDelay();
+  record.Ticks = static_cast<std::int32_t>(options.Ticks);
+  record.SetUp = flow->GetSetUp();
+  record.TraceInterval = 1;
+
   const IA::TGameWorldBank &bank = IA::TGameWorldBank::GetBank();
   std::fprintf(stderr, "simrun: %u game worlds, %u controller slots, %d unit identifier pages\n",
                bank.GetGameWorldCount(), bank.GetControllerTableLength(),
                IA::TModularUnitIdAllocatorBank::GetInstance()->GetPageCount());
+  TRandomGenerator frames;
+  frames.Seed(options.JitterSeed);
   std::uint32_t ticks = 0;
-  const auto trace = [&] {
-    if (ticks >= options.Ticks) {
-      return;
+  bool desynchronised = false;
+  bool diverged = false;
+  // What follows a tick besides its trace: the injected fault and the synthetic command.
+  const auto afterTick = [&](std::int32_t tick) {
+    if (tick == options.InjectFault && (options.Peers == 1 || player == 1)) {
+      IA::TTeam &side = flow->GetSide(0);
+      side.SetPlayerOption(side.GetPlayerOption() + kSimrunFaultOffset);
     }
-    ++ticks;
-    char digest[MD5Digest::kTextLength + 1] = {};
-    IA::ComputeStateDigest(flow.GetWorld()).ToText(digest);
-    std::fprintf(out, "%d %s %u\n", flow.GetWorld().GetTimeDeterministe(), digest,
-                 SimrunUnitCount());
+    if (!playing && options.CommandsEvery != 0 && tick % options.CommandsEvery == 0) {
+      if (IA::TTeam *local = world.GetCampByTeamNumber(player)) {
+        manager->Send(std::make_unique<IA::TNetworkActionCommitOptionPlayer>(
+            local, SimrunCommandValue(options.Seed, player, tick)));
+      }
+    }
   };
-  while (ticks < options.Ticks) {
+  const auto trace = [&] {
+    const std::int32_t tick = world.GetTimeDeterministe();
+    const MD5Digest digest = IA::TDesynchroChecker::GetInstance().GetDigest();
+    if (ticks < options.Ticks) {
+      ++ticks;
+      char text[MD5Digest::kTextLength + 1] = {};
+      digest.ToText(text);
+      std::fprintf(out, "%d %s %u\n", tick, text, SimrunUnitCount());
+      record.Trace.push_back({tick, digest});
+      if (playing && !diverged) {
+        const std::int32_t at = IA::FirstDivergingTick(replay.Trace, {record.Trace.back()});
+        if (at >= 0) {
+          diverged = true;
+          std::fprintf(stderr, "simrun: the replay diverges at tick %d\n", at);
+        }
+      }
+    }
+    if (tick == options.SaveAt) {
+      result.Ran = SimrunSaveGame(options.SaveFile, *flow) && result.Ran;
+    }
+    afterTick(tick);
+  };
+  if (!options.Load.empty()) {
+    // The loaded tick's own after-tick work happened after its save, in the saving run.
+    afterTick(world.GetTimeDeterministe());
+  }
+  // The host keeps playing after its ticks until the other peer is gone, so that the other
+  // never loses it before its own last tick.
+  const auto running = [&] {
+    if (ticks < options.Ticks) {
+      return true;
+    }
+    return engine != nullptr && player == 0 && !engine->IsPeerGone();
+  };
+  while (running()) {
     const float seconds = options.Frames == TSimrunOptions::EFrames::Fixed
                               ? options.FrameSeconds
                               : frames.Range(kSimrunJitterShortest, kSimrunJitterLongest);
-    flow.Frame(seconds, trace);
+    const std::uint32_t ran = flow->ManagedFrame(*manager, seconds, trace);
+    if (IA::GetDebugDumpState() && !desynchronised) {
+      desynchronised = true;
+      std::fprintf(stderr, "simrun: desynchronisation seen at tick %d\n",
+                   world.GetTimeDeterministe());
+    }
+    if (ran == 0 && engine != nullptr) {
+      engine->WaitForTraffic(kSimrunPeerWaitMilliseconds);
+    }
   }
-  return flow.GetMostPendingItems();
+  if (playing) {
+    const bool same = recorded.GetSize() == replay.Stream.size() &&
+                      std::equal(replay.Stream.begin(), replay.Stream.end(), recorded.GetData());
+    std::fprintf(stderr, "simrun: the stream recorded in playback %s the replay's\n",
+                 same ? "equals" : "differs from");
+  }
+  if (!options.Record.empty()) {
+    record.Stream.assign(recorded.GetData(), recorded.GetData() + recorded.GetSize());
+    result.Ran = SimrunWriteReplay(options.Record, record) && result.Ran;
+  }
+  result.MostPending = flow->GetMostPendingItems();
+  units.reset();
+  manager.reset();
+  flow.reset();
+  Network::TNetworkEngine::SetInstance(nullptr);
+  Network::TMatchMakingCache::SetInstance(nullptr);
+  return result;
 }
 
 } // namespace Qelvane::Simrun

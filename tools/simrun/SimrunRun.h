@@ -1,7 +1,9 @@
-// One run of simrun once the engine and the data are up: the native game flow over frames,
-// one trace line per deterministic tick.
+// One run of simrun once the engine and the data are up: the native game flow ticked through the
+// command manager, one trace line per deterministic tick, with the replay, session and peer set-up
+// the options ask for.
 #pragma once
 
+#include "core/platform/SocketPair.h"
 #include "tools/simrun/SimrunOptions.h"
 
 #include <cstdint>
@@ -9,8 +11,16 @@
 
 namespace Qelvane::Simrun {
 
-// Runs the options' ticks and prints "tick md5 units" lines to out; returns the most
-// synchronisation items that were pending after a hand-over.
-std::uint32_t RunSimulation(const TSimrunOptions &options, std::FILE *out);
+struct TSimrunResult {
+  // Most synchronisation items that were pending after a hand-over.
+  std::uint32_t MostPending = 0;
+  // False when the run could not be made (a replay that does not read, a file not written).
+  bool Ran = true;
+};
+
+// Runs the options' ticks and prints "tick md5 units" lines to out. player is this process's
+// player id; peer, when open, links it to the other peer's process.
+TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::int32_t player = 0,
+                            Platform::SocketEnd peer = {});
 
 } // namespace Qelvane::Simrun

@@ -110,7 +110,8 @@ TEST(GameFlowSavedGame, SetUpsThatDescribeNoBattleAreRefused) {
   };
   const Case cases[] = {
       {"a role out of range", [](TGameFlowSetUp &s) { s.Sides[1].Role = EGameFlowSideRole(9); }},
-      {"a team number twice", [](TGameFlowSetUp &s) { s.Sides[1].TeamNumber = 1; }},
+      {"a team number twice",
+       [](TGameFlowSetUp &s) { s.Sides[1].TeamNumber = s.Sides[0].TeamNumber; }},
       {"a team number beyond 31", [](TGameFlowSetUp &s) { s.Sides[0].TeamNumber = 32; }},
       {"a special role twice",
        [](TGameFlowSetUp &s) { s.Sides[3].Role = EGameFlowSideRole::Surrendered; }},

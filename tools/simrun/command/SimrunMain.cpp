@@ -1,11 +1,15 @@
 // simrun: the simulation without display. It starts the engine, mounts the built data pack as
-// "Plovar", loads the simulation's data, and runs the native game flow, printing one line per
-// deterministic tick. Traces of equal options are equal across runs, frame lengths, memory
-// layouts and builds; the determinism tests compare them.
+// "Plovar", loads the simulation's data, and runs the native game flow through the command
+// manager, printing one line per deterministic tick. Traces of equal options are equal across
+// runs, frame lengths, memory layouts and builds, between a recorded battle and its replay, and
+// between two peers playing in lockstep; the determinism tests compare them. With two peers the
+// process forks before anything starts: the child is the second player, linked by a socket pair.
 #include "core/commandbuffers/SoftwareCommandBufferSystem.h"
 #include "core/files/DataPackComponent.h"
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
+#include "core/platform/Process.h"
+#include "core/platform/SocketPair.h"
 #include "core/platform/Thread.h"
 #include "core/runtime/CoreStartup.h"
 #include "core/runtime/RandomGenerator.h"
@@ -80,7 +84,8 @@ bool SimrunMount(TVirtualFileSystem &fileSystem, const Simrun::TSimrunOptions &o
   return true;
 }
 
-int SimrunMain(const Simrun::TSimrunOptions &options) {
+int SimrunMain(const Simrun::TSimrunOptions &options, std::FILE *out, std::int32_t player,
+               Platform::SocketEnd peer) {
   QelCoreStartup();
   StartSoftwareCommandBufferSystem(false);
   RTTI::RegisterReflectionModule();
@@ -122,8 +127,11 @@ int SimrunMain(const Simrun::TSimrunOptions &options) {
       }
     }
     for (std::uint32_t run = 0; status == 0 && run < options.Repeat; ++run) {
-      const std::uint32_t pending = Simrun::RunSimulation(options, stdout);
-      std::fprintf(stderr, "simrun: at most %u synchronisation items pending\n", pending);
+      const Simrun::TSimrunResult result =
+          Simrun::RunSimulation(options, out, player, std::move(peer));
+      std::fprintf(stderr, "simrun: at most %u synchronisation items pending\n",
+                   result.MostPending);
+      status = result.Ran ? 0 : 1;
     }
     for (auto transaction = transactions.rbegin(); transaction != transactions.rend();
          ++transaction) {
@@ -150,5 +158,44 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "simrun: %s\n%s", error.c_str(), Simrun::SimrunUsage());
     return 2;
   }
-  return SimrunMain(options);
+  if (options.Peers == 1) {
+    return SimrunMain(options, stdout, 0, {});
+  }
+  Platform::SocketEnd first;
+  Platform::SocketEnd second;
+  if (const int failure = Platform::CreateSocketPair(first, second); failure != 0) {
+    std::fprintf(stderr, "simrun: cannot link the peers (error %d)\n", failure);
+    return 1;
+  }
+  std::fflush(stdout);
+  Platform::ChildProcess child;
+  const int forked = child.Fork([&]() -> int {
+    first.Close();
+    std::FILE *trace =
+        options.PeerTrace.empty() ? nullptr : std::fopen(options.PeerTrace.c_str(), "w");
+    if (!options.PeerTrace.empty() && trace == nullptr) {
+      std::fprintf(stderr, "simrun: cannot write %s\n", options.PeerTrace.c_str());
+      return 1;
+    }
+    Simrun::TSimrunOptions peerOptions = options;
+    peerOptions.Repeat = 1;
+    std::FILE *sinkFile = trace != nullptr ? trace : std::fopen("/dev/null", "w");
+    const int status = SimrunMain(peerOptions, sinkFile, 1, std::move(second));
+    std::fclose(sinkFile);
+    return status;
+  });
+  if (forked != 0) {
+    std::fprintf(stderr, "simrun: cannot start the second peer (error %d)\n", forked);
+    return 1;
+  }
+  second.Close();
+  Simrun::TSimrunOptions hostOptions = options;
+  hostOptions.Repeat = 1;
+  const int status = SimrunMain(hostOptions, stdout, 0, std::move(first));
+  const Platform::ProcessExit exit = child.Wait();
+  if (!exit.exited || exit.exitCode != 0) {
+    std::fprintf(stderr, "simrun: the second peer failed\n");
+    return 1;
+  }
+  return status;
 }

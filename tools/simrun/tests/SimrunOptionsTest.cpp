@@ -27,11 +27,56 @@ TEST(SimrunOptions, ReadsEveryOption) {
   EXPECT_EQ(options.FrameSeconds, 0.05f);
 }
 
+TEST(SimrunOptions, ReadsTheCommandFlowOptions) {
+  TSimrunOptions options;
+  std::string error;
+  EXPECT_EQ(options.Delay, -1);
+  EXPECT_EQ(options.Peers, 1u);
+  EXPECT_EQ(options.InjectFault, -1);
+  ASSERT_TRUE(
+      ParseSimrunOptions({"--record", "a.rep", "--delay", "4", "--peers", "2", "--peer-trace",
+                          "b.out", "--inject-fault", "500", "--commands", "7"},
+                         options, error))
+      << error;
+  EXPECT_EQ(options.Record, "a.rep");
+  EXPECT_EQ(options.Delay, 4);
+  EXPECT_EQ(options.Peers, 2u);
+  EXPECT_EQ(options.PeerTrace, "b.out");
+  EXPECT_EQ(options.InjectFault, 500);
+  EXPECT_EQ(options.CommandsEvery, 7u);
+  TSimrunOptions replay;
+  ASSERT_TRUE(ParseSimrunOptions({"--replay", "a.rep"}, replay, error));
+  EXPECT_EQ(replay.Replay, "a.rep");
+  TSimrunOptions saved;
+  ASSERT_TRUE(
+      ParseSimrunOptions({"--save-at", "1500:x/game.sav", "--load", "y.sav"}, saved, error));
+  EXPECT_EQ(saved.SaveAt, 1500);
+  EXPECT_EQ(saved.SaveFile, "x/game.sav");
+  EXPECT_EQ(saved.Load, "y.sav");
+}
+
 TEST(SimrunOptions, RefusesMalformedValues) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--ticks"},           {"--ticks", "-1"},    {"--ticks", "12x"}, {"--dt", "fixed:0"},
-      {"--dt", "fixed:nan"}, {"--dt", "slow:1"},   {"--repeat", "0"},  {"--frobnicate", "1"},
-      {"--seed", ""},        {"--units", "10001"}, {"--units"},
+      {"--ticks"},
+      {"--ticks", "-1"},
+      {"--ticks", "12x"},
+      {"--dt", "fixed:0"},
+      {"--dt", "fixed:nan"},
+      {"--dt", "slow:1"},
+      {"--repeat", "0"},
+      {"--frobnicate", "1"},
+      {"--seed", ""},
+      {"--units", "10001"},
+      {"--units"},
+      {"--delay", "0"},
+      {"--peers", "3"},
+      {"--replay", ""},
+      {"--inject-fault", "-2"},
+      {"--replay", "a.rep", "--peers", "2"},
+      {"--record"},
+      {"--save-at", "1500"},
+      {"--save-at", "x:a"},
+      {"--save-at", "5:"},
   };
   for (const auto &arguments : bad) {
     TSimrunOptions options;

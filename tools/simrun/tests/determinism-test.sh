@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Determinism of the simulation: simrun's per-tick trace must not depend on the process, on runs
-# made before in the same process, on frame lengths, on memory addresses or on the build. Every
-# run makes the same fixture units, whose handles, modules and states the trace covers.
+# made before in the same process, on frame lengths, on memory addresses or on the build; a
+# replay must play back its battle tick for tick (with the command delay it was recorded with),
+# and two processes in lockstep must agree turn for turn, noticing a side changed behind their
+# back at the next compared turn; a battle saved and loaded again must go on as the original.
+# Every run makes the same fixture units, whose handles, modules and states the trace covers.
 #   determinism-test.sh <check> <simrun> <build root>
 # Exits 77 (skipped) when what a check compares against is not there.
 set -euo pipefail
@@ -30,6 +33,21 @@ run() { # run <name> <simrun arguments...>
     "$work/$name.err" | sort -n | tail -1)
   if [[ -z $most || $most -gt 4 ]]; then
     echo "$name: synchronisation items not bounded (${most:-none reported})"
+    exit 1
+  fi
+}
+
+says() { # says <name> <text>: the run's messages hold the text
+  if ! grep -qF "$2" "$work/$1.err"; then
+    echo "$1: no message \"$2\""
+    grep '^simrun:' "$work/$1.err"
+    exit 1
+  fi
+}
+
+never() { # never <name> <text>: the run's messages do not hold the text
+  if grep -qF "$2" "$work/$1.err"; then
+    echo "$1: unexpected message \"$2\""
     exit 1
   fi
 }
@@ -89,6 +107,47 @@ case $check in
       compared=$((compared + 1))
     done
     [[ $compared -gt 0 ]] || exit 77
+    ;;
+  replay)
+    # Synthetic commands every 50 ticks in a one-player session with a delay of 4.
+    run recorded "$simrun" --ticks 3000 --commands 50 --delay 4 --record "$work/battle.rep"
+    run played "$simrun" --ticks 3000 --replay "$work/battle.rep"
+    same recorded played
+    says played "the stream recorded in playback equals the replay's"
+    never played "diverges"
+    ;;
+  replay_delay)
+    run recorded "$simrun" --ticks $ticks --commands 50 --delay 4 --record "$work/battle.rep"
+    run restored "$simrun" --ticks $ticks --replay "$work/battle.rep"
+    same recorded restored
+    never restored "diverges"
+    # The first command was sent after tick 50 and ran at turn 50: tick 55 with the recorded
+    # delay, tick 52 with a delay of 1, where the forced playback leaves the recorded trace.
+    run forced "$simrun" --ticks $ticks --replay "$work/battle.rep" --delay 1
+    says forced "the replay diverges at tick 52"
+    ;;
+  save_continue)
+    run whole "$simrun" --ticks 3000 --commands 50 --delay 4 --save-at "1500:$work/battle.sav"
+    run continued "$simrun" --ticks 1500 --commands 50 --load "$work/battle.sav"
+    tail -n +1501 "$work/whole.out" >"$work/whole_after.out"
+    same whole_after continued
+    ;;
+  lockstep)
+    run host "$simrun" --ticks $ticks --peers 2 --commands 7 --peer-trace "$work/second.out"
+    same host second
+    never host "desynchronisation"
+    # The second peer's side changes after tick 500: its digest of turn 500 differs, which both
+    # peers compare when they run turn 500, before tick 505.
+    run faulty "$simrun" --ticks $ticks --peers 2 --commands 7 --inject-fault 500 \
+      --peer-trace "$work/faulty_second.out"
+    [[ $(grep -c 'desynchronisation seen at tick 505$' "$work/faulty.err") -eq 2 ]] || {
+      echo "faulty: the peers did not both see the desynchronisation at tick 505"
+      grep '^simrun:' "$work/faulty.err"
+      exit 1
+    }
+    head -n 500 "$work/faulty.out" >"$work/faulty_head.out"
+    head -n 500 "$work/faulty_second.out" >"$work/faulty_second_head.out"
+    same faulty_head faulty_second_head
     ;;
   *)
     echo "unknown check $check"

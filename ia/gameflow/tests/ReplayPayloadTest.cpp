@@ -1,0 +1,110 @@
+// The replay payload: its parts round-trip through the save chunks, the trace is optional,
+// playback names the first tick whose digest differs, and cut or mutated payloads are refused
+// without reading outside their bytes.
+#include "ia/gameflow/ReplayPayload.h"
+
+#include "core/files/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace Qelvane::IA {
+namespace {
+
+MD5Digest PayloadDigest(std::uint8_t value) {
+  MD5Digest digest;
+  digest.Bytes[3] = value;
+  return digest;
+}
+
+TReplayPayload PayloadSample(bool trace) {
+  TReplayPayload payload;
+  payload.MapGuid = PayloadDigest(9);
+  payload.GameType = 3;
+  payload.Seed = 0x123456789ull;
+  payload.Delay = 4;
+  payload.Ticks = 3000;
+  payload.SetUp = TGameFlowSetUp::MakeStandard();
+  payload.SetUp.Sides[1].Coalition = 5;
+  payload.Stream = {1, 2, 3, 4, 5};
+  if (trace) {
+    payload.TraceInterval = 2;
+    payload.Trace = {{2, PayloadDigest(1)}, {4, PayloadDigest(2)}};
+  }
+  return payload;
+}
+
+std::vector<std::uint8_t> PayloadBytes(const TReplayPayload &payload) {
+  refptr<TMemoryStream> stream(new TMemoryStream());
+  WriteReplayPayload(*stream, payload);
+  const auto *data = static_cast<const std::uint8_t *>(stream->GetData());
+  return {data, data + stream->GetSize()};
+}
+
+bool PayloadRead(const std::vector<std::uint8_t> &bytes, TReplayPayload &payload,
+                 std::string &error) {
+  refptr<TMemoryStream> stream(new TMemoryStream(static_cast<std::uint32_t>(bytes.size())));
+  if (!bytes.empty()) {
+    std::memcpy(stream->GetData(), bytes.data(), bytes.size());
+  }
+  return ReadReplayPayload(*stream, payload, error);
+}
+
+TEST(ReplayPayload, RoundTripsWithAndWithoutItsTrace) {
+  for (bool trace : {true, false}) {
+    const TReplayPayload written = PayloadSample(trace);
+    TReplayPayload read;
+    std::string error;
+    const std::vector<std::uint8_t> bytes = PayloadBytes(written);
+    ASSERT_TRUE(PayloadRead(bytes, read, error)) << error;
+    EXPECT_EQ(read.MapGuid, written.MapGuid);
+    EXPECT_EQ(read.Seed, written.Seed);
+    EXPECT_EQ(read.Delay, 4);
+    EXPECT_EQ(read.Ticks, 3000);
+    ASSERT_EQ(read.SetUp.Sides.size(), written.SetUp.Sides.size());
+    EXPECT_EQ(read.SetUp.Sides[1].Coalition, 5);
+    EXPECT_EQ(read.SetUp.LocalSide, written.SetUp.LocalSide);
+    EXPECT_EQ(read.Stream, written.Stream);
+    EXPECT_EQ(read.TraceInterval, trace ? 2 : 0);
+    EXPECT_EQ(read.Trace.size(), trace ? 2u : 0u);
+    // Version 3, then the header chunk: version 3, payload length 40, format 1.
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 16),
+              (std::vector<std::uint8_t>{3, 0, 0, 0, 3, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0}));
+  }
+}
+
+TEST(ReplayPayload, NamesTheFirstDivergingTick) {
+  const std::vector<TReplayTracePoint> recorded = {
+      {1, PayloadDigest(1)}, {2, PayloadDigest(2)}, {3, PayloadDigest(3)}};
+  EXPECT_EQ(FirstDivergingTick(recorded, recorded), -1);
+  EXPECT_EQ(FirstDivergingTick(
+                recorded, {{1, PayloadDigest(1)}, {2, PayloadDigest(7)}, {3, PayloadDigest(8)}}),
+            2);
+  EXPECT_EQ(FirstDivergingTick(recorded, {{9, PayloadDigest(9)}}), -1);
+}
+
+TEST(ReplayPayload, RobustnessMutatedPayloads) {
+  const std::vector<std::uint8_t> bytes = PayloadBytes(PayloadSample(true));
+  TReplayPayload read;
+  std::string error;
+  // A cut right before the trace leaves a whole payload without its optional trace.
+  const std::size_t withoutTrace = PayloadBytes(PayloadSample(false)).size();
+  for (std::size_t size = 0; size < bytes.size(); ++size) {
+    EXPECT_EQ(PayloadRead({bytes.begin(), bytes.begin() + size}, read, error), size == withoutTrace)
+        << size;
+  }
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (int bit = 0; bit < 8; ++bit) {
+      std::vector<std::uint8_t> mutated = bytes;
+      mutated[i] ^= static_cast<std::uint8_t>(1u << bit);
+      PayloadRead(mutated, read, error);
+    }
+    std::vector<std::uint8_t> huge = bytes;
+    std::memset(huge.data() + i, 0x7F, std::min<std::size_t>(4, bytes.size() - i));
+    PayloadRead(huge, read, error);
+  }
+}
+
+} // namespace
+} // namespace Qelvane::IA
