@@ -1,6 +1,7 @@
 #include "core/files/FileListCollector.h"
 #include "core/files/tests/FilesTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -68,8 +69,15 @@ TEST_F(FileListCollectorTest, NamesInDescendingOrderCostNoMoreThanAscendingOnes)
     }
     return seconds;
   };
-  const double inOrder = collect(ascending);
-  const double reversed = collect(descending);
+  // The fastest of a few interleaved runs each: a loaded machine slows single runs at random,
+  // while a quadratic insertion would stay far behind in every run.
+  constexpr int kCollectorRuns = 3;
+  double inOrder = collect(ascending);
+  double reversed = collect(descending);
+  for (int run = 1; run < kCollectorRuns; ++run) {
+    inOrder = std::min(inOrder, collect(ascending));
+    reversed = std::min(reversed, collect(descending));
+  }
   EXPECT_LT(reversed, 4 * inOrder + 0.25) << "ascending " << inOrder << " s";
 }
 

@@ -26,7 +26,7 @@ TReplayPayload PayloadSample(bool trace) {
   payload.Delay = 4;
   payload.Ticks = 3000;
   payload.SetUp = TGameFlowSetUp::MakeStandard();
-  payload.SetUp.Sides[1].Coalition = 5;
+  payload.SetUp.Sides[1].AllianceNum = 5;
   payload.Stream = {1, 2, 3, 4, 5};
   if (trace) {
     payload.TraceInterval = 2;
@@ -63,7 +63,7 @@ TEST(ReplayPayload, RoundTripsWithAndWithoutItsTrace) {
     EXPECT_EQ(read.Delay, 4);
     EXPECT_EQ(read.Ticks, 3000);
     ASSERT_EQ(read.SetUp.Sides.size(), written.SetUp.Sides.size());
-    EXPECT_EQ(read.SetUp.Sides[1].Coalition, 5);
+    EXPECT_EQ(read.SetUp.Sides[1].AllianceNum, 5);
     EXPECT_EQ(read.SetUp.LocalSide, written.SetUp.LocalSide);
     EXPECT_EQ(read.Stream, written.Stream);
     EXPECT_EQ(read.TraceInterval, trace ? 2 : 0);
