@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -166,11 +167,15 @@ public:
   bool WantsRelaunch() override { return Step == 1; }
   void PrepareRelaunch() override { SetResourceNeeds(TAsynchronousResources::Asynchrone()); }
   void Execute() override {
+    // The first step holds until the test has looked at the pending count, which would
+    // otherwise race with both steps finishing on a loaded machine.
+    while (Step == 0 && !Released.load()) std::this_thread::yield();
     ++Step;
     Pools.push_back(GetResourceNeeds().PoolKind());
     Threads.push_back(Platform::CurrentThreadId());
     PendingSeen.push_back(GetJobSubSet()->GetPendingCount());
   }
+  std::atomic<bool> Released{false};
   int Step = 0;
   std::vector<EWorkingThreadPoolKind> Pools;
   std::vector<std::uint32_t> Threads;
@@ -185,6 +190,7 @@ TEST(AsynchronousJobList, RelaunchedJobRunsItsStepsOnTheirPools) {
   TJobListTwoStepJob job(TAsynchronousResources::Disk(), &subSet);
   job.Launch();
   EXPECT_EQ(subSet.GetPendingCount(), 1);
+  job.Released = true;
   job.Wait(true);
   EXPECT_EQ(job.CompletedCount.load(), 1);
   EXPECT_EQ(job.Pools, (std::vector<EWorkingThreadPoolKind>{WTPK_Disk, WTPK_Asynchrone}));
