@@ -1,4 +1,5 @@
 #include "core/runtime/Crc.h"
+#include "ia/phases/TriangleTerrainZoneQueryEngine.h"
 #include "ia/phases/ZoneMeshFile.h"
 #include "ia/phases/ZoneMeshWriter.h"
 
@@ -202,6 +203,21 @@ TEST(ZoneMeshFileRobustness, DamagedMeshesNeverReadOutsideTheirBytes) {
     }
     SealZoneMeshHeader(bytes);
     ReadBack(bytes);
+    if (round % 20 == 0) {
+      // The engine builds its grid from whatever was read, damaged coordinates included.
+      TTriangleTerrainZoneQueryEngine engine;
+      engine.LoadZoneMeshFromMemory(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+      std::uint32_t zone = 0;
+      engine.GetZoneAt(zone, Vector2{50, 50}, kAllTerrainZones);
+      TZoneRunList runs;
+      TTerrainSegment segment;
+      segment.Origin = Vector2{-20, 30};
+      segment.Direction = Vector2{1, 0};
+      segment.Length = 300;
+      engine.TraverseSegment(runs, segment, kAllTerrainZones);
+      TTerrainFreeBox box;
+      engine.GetFreeBox(box, Vector2{50, 50}, kAllTerrainZones, 100);
+    }
   }
   for (std::size_t offset = 16; offset + 4 <= good.size(); offset += 4) {
     for (std::int32_t huge : {0x7FFFFFFF, -1, 0x40000000, 0x10000}) {
