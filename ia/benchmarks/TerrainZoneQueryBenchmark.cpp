@@ -136,6 +136,48 @@ void BM_ZoneEnginePointBatch(benchmark::State &state) {
 }
 BENCHMARK(BM_ZoneEnginePointBatch);
 
+// Batches as units ask them: the points of one formation lie close together, in one cell.
+void BM_ZoneEngineFormationBatch(benchmark::State &state) {
+  TTriangleTerrainZoneQueryEngine engine;
+  engine.LoadZoneMeshFromMemory(ZoneBenchMap().Bytes.data(),
+                                static_cast<std::uint32_t>(ZoneBenchMap().Bytes.size()));
+  std::vector<Vector2> points = ZoneBenchPoints();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    points[i] = Vector2{points[i - i % 16].x + static_cast<float>(i % 4) * 3.0f,
+                        points[i - i % 16].y + static_cast<float>(i % 16 / 4) * 3.0f};
+  }
+  std::vector<std::uint32_t> zones(points.size());
+  for (auto _ : state) {
+    engine.GetZonesAt(zones.data(), points.data(), static_cast<std::uint32_t>(points.size()),
+                      kAllTerrainZones);
+    benchmark::DoNotOptimize(zones.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kZoneBenchQueries);
+}
+BENCHMARK(BM_ZoneEngineFormationBatch);
+
+void BM_ZoneEngineFormationSingle(benchmark::State &state) {
+  TTriangleTerrainZoneQueryEngine engine;
+  engine.LoadZoneMeshFromMemory(ZoneBenchMap().Bytes.data(),
+                                static_cast<std::uint32_t>(ZoneBenchMap().Bytes.size()));
+  std::vector<Vector2> points = ZoneBenchPoints();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    points[i] = Vector2{points[i - i % 16].x + static_cast<float>(i % 4) * 3.0f,
+                        points[i - i % 16].y + static_cast<float>(i % 16 / 4) * 3.0f};
+  }
+  for (auto _ : state) {
+    std::uint32_t sum = 0;
+    for (const Vector2 &p : points) {
+      std::uint32_t zone = 0;
+      engine.GetZoneAt(zone, p, kAllTerrainZones);
+      sum += zone;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kZoneBenchQueries);
+}
+BENCHMARK(BM_ZoneEngineFormationSingle);
+
 void BM_StdGridPoint(benchmark::State &state) {
   const TZoneBenchMap &map = ZoneBenchMap();
   const float cell = kZoneBenchMapSize / kZoneBenchGrid;

@@ -381,26 +381,32 @@ void TTriangleTerrainZoneQueryEngine::GetZonesInOneCell(std::uint32_t *zones,
 
 void TTriangleTerrainZoneQueryEngine::GetZonesAt(std::uint32_t *zones, const Vector2 *points,
                                                  std::uint32_t count, std::uint32_t mask) const {
+  // Cell of each point, -1 outside the box; the next point's cell is kept for the next run.
+  auto cellOf = [this](const Vector2 &point) -> std::int32_t {
+    return Cells.empty() || !InsideBounds(point) ? -1 : ColumnOf(point.x) + RowOf(point.y) * Columns;
+  };
   std::uint32_t i = 0;
+  std::int32_t cell = count > 0 ? cellOf(points[0]) : -1;
   while (i < count) {
-    zones[i] = 0;
-    if (Cells.empty() || !InsideBounds(points[i])) {
-      ++i;
-      continue;
-    }
-    const std::int32_t column = ColumnOf(points[i].x);
-    const std::int32_t row = RowOf(points[i].y);
     std::uint32_t end = i + 1;
-    while (end < count && InsideBounds(points[end]) && ColumnOf(points[end].x) == column &&
-           RowOf(points[end].y) == row) {
+    std::int32_t nextCell = -1;
+    while (end < count) {
+      nextCell = cellOf(points[end]);
+      if (nextCell != cell || cell < 0) {
+        break;
+      }
       ++end;
     }
-    if (const TTriangleListInCell *list = GetCell(column, row)) {
-      GetZonesInOneCell(zones + i, points + i, end - i, *list, mask);
-    } else {
+    const TTriangleListInCell *list = cell < 0 ? nullptr : Cells[static_cast<std::uint32_t>(cell)];
+    if (list == nullptr) {
       std::fill(zones + i, zones + end, 0u);
+    } else if (end - i == 1) {
+      zones[i] = BestZoneInList(*list, points[i], mask);
+    } else {
+      GetZonesInOneCell(zones + i, points + i, end - i, *list, mask);
     }
     i = end;
+    cell = nextCell;
   }
 }
 
