@@ -76,6 +76,22 @@ std::vector<Vector2> ZoneBenchPoints() {
   return points;
 }
 
+void LoadZoneBenchEngine(TTriangleTerrainZoneQueryEngine &engine) {
+  engine.LoadZoneMeshFromMemory(ZoneBenchMap().Bytes.data(),
+                                static_cast<std::uint32_t>(ZoneBenchMap().Bytes.size()));
+}
+
+// Groups of 16 points 3 units apart, as the members of a formation.
+std::vector<Vector2> ZoneBenchFormationPoints() {
+  std::vector<Vector2> points = ZoneBenchPoints();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Vector2 &leader = points[i - i % 16];
+    points[i] = Vector2{leader.x + static_cast<float>(i % 4) * 3.0f,
+                        leader.y + static_cast<float>(i % 16 / 4) * 3.0f};
+  }
+  return points;
+}
+
 bool ZoneBenchInside(const TZoneBenchTriangle &t, const Vector2 &p) {
   const Vector2 corners[3] = {t.A, t.B, t.C};
   for (int e = 0; e < 3; ++e) {
@@ -105,8 +121,7 @@ std::uint32_t ZoneBenchBest(const TZoneBenchMap &map, const std::vector<int> &ca
 
 void BM_ZoneEnginePoint(benchmark::State &state) {
   TTriangleTerrainZoneQueryEngine engine;
-  engine.LoadZoneMeshFromMemory(ZoneBenchMap().Bytes.data(),
-                                static_cast<std::uint32_t>(ZoneBenchMap().Bytes.size()));
+  LoadZoneBenchEngine(engine);
   const std::vector<Vector2> points = ZoneBenchPoints();
   for (auto _ : state) {
     std::uint32_t sum = 0;
@@ -123,8 +138,7 @@ BENCHMARK(BM_ZoneEnginePoint);
 
 void BM_ZoneEnginePointBatch(benchmark::State &state) {
   TTriangleTerrainZoneQueryEngine engine;
-  engine.LoadZoneMeshFromMemory(ZoneBenchMap().Bytes.data(),
-                                static_cast<std::uint32_t>(ZoneBenchMap().Bytes.size()));
+  LoadZoneBenchEngine(engine);
   const std::vector<Vector2> points = ZoneBenchPoints();
   std::vector<std::uint32_t> zones(points.size());
   for (auto _ : state) {
@@ -139,13 +153,8 @@ BENCHMARK(BM_ZoneEnginePointBatch);
 // Batches as units ask them: the points of one formation lie close together, in one cell.
 void BM_ZoneEngineFormationBatch(benchmark::State &state) {
   TTriangleTerrainZoneQueryEngine engine;
-  engine.LoadZoneMeshFromMemory(ZoneBenchMap().Bytes.data(),
-                                static_cast<std::uint32_t>(ZoneBenchMap().Bytes.size()));
-  std::vector<Vector2> points = ZoneBenchPoints();
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    points[i] = Vector2{points[i - i % 16].x + static_cast<float>(i % 4) * 3.0f,
-                        points[i - i % 16].y + static_cast<float>(i % 16 / 4) * 3.0f};
-  }
+  LoadZoneBenchEngine(engine);
+  const std::vector<Vector2> points = ZoneBenchFormationPoints();
   std::vector<std::uint32_t> zones(points.size());
   for (auto _ : state) {
     engine.GetZonesAt(zones.data(), points.data(), static_cast<std::uint32_t>(points.size()),
@@ -158,13 +167,8 @@ BENCHMARK(BM_ZoneEngineFormationBatch);
 
 void BM_ZoneEngineFormationSingle(benchmark::State &state) {
   TTriangleTerrainZoneQueryEngine engine;
-  engine.LoadZoneMeshFromMemory(ZoneBenchMap().Bytes.data(),
-                                static_cast<std::uint32_t>(ZoneBenchMap().Bytes.size()));
-  std::vector<Vector2> points = ZoneBenchPoints();
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    points[i] = Vector2{points[i - i % 16].x + static_cast<float>(i % 4) * 3.0f,
-                        points[i - i % 16].y + static_cast<float>(i % 16 / 4) * 3.0f};
-  }
+  LoadZoneBenchEngine(engine);
+  const std::vector<Vector2> points = ZoneBenchFormationPoints();
   for (auto _ : state) {
     std::uint32_t sum = 0;
     for (const Vector2 &p : points) {
@@ -245,8 +249,7 @@ std::vector<TTerrainSegment> ZoneBenchSegments() {
 
 void BM_ZoneEngineSegment(benchmark::State &state) {
   TTriangleTerrainZoneQueryEngine engine;
-  engine.LoadZoneMeshFromMemory(ZoneBenchMap().Bytes.data(),
-                                static_cast<std::uint32_t>(ZoneBenchMap().Bytes.size()));
+  LoadZoneBenchEngine(engine);
   const std::vector<TTerrainSegment> segments = ZoneBenchSegments();
   TZoneRunList runs;
   for (auto _ : state) {
