@@ -1,48 +1,39 @@
 #include "core3d/areas/AreaManager.h"
 
 #include "reflection/rtti/ClassImplementation.h"
-#include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
+#include "reflection/rtti/FieldPropertyRegistration.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace Qelvane {
 
-namespace AreaManagerDetail {
-
-template <class T, class C>
-void RegisterField(RTTI::TMetaClass *metaClass, const char *name, T C::*member) {
-  metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
-      RTTI::TPropertyFastAndDumbReadWriteField<T>::Create(name, member)));
-}
-
-} // namespace AreaManagerDetail
-
 QEL_IMPLEMENT_CLASS(TAreaManager, 0, &TAreaManager::RegisterProperties)
 
 void TAreaManager::RegisterProperties(RTTI::TMetaClass *metaClass) {
-  using AreaManagerDetail::RegisterField;
+  using RTTI::RegisterFieldProperty;
   using TSelf = TAreaManager;
-  RegisterField(metaClass, "WorldFloor", &TSelf::WorldFloor);
-  RegisterField(metaClass, "StreamedMeshKdTreeFileName", &TSelf::StreamedMeshKdTreeFileName);
-  RegisterField(metaClass, "Proxy", &TSelf::Proxy);
-  RegisterField(metaClass, "CalqueBorder", &TSelf::CalqueBorder);
-  RegisterField(metaClass, "CalqueInternal", &TSelf::CalqueInternal);
-  RegisterField(metaClass, "Scene", &TSelf::Scene);
-  RegisterField(metaClass, "AlphaBorder", &TSelf::AlphaBorder);
-  RegisterField(metaClass, "AlphaFill", &TSelf::AlphaFill);
-  RegisterField(metaClass, "BorderMeshMaterial", &TSelf::BorderMeshMaterial);
-  RegisterField(metaClass, "BorderRatioIn", &TSelf::BorderRatioIn);
-  RegisterField(metaClass, "BorderRatioOut", &TSelf::BorderRatioOut);
-  RegisterField(metaClass, "TimeAnimation", &TSelf::TimeAnimation);
-  RegisterField(metaClass, "ThickBorderRatio", &TSelf::ThickBorderRatio);
-  RegisterField(metaClass, "CoeffientColorMultiplier", &TSelf::CoeffientColorMultiplier);
-  RegisterField(metaClass, "ActivableState", &TSelf::ActivableState);
-  RegisterField(metaClass, "ZonePadScalarAccept", &TSelf::ZonePadScalarAccept);
-  RegisterField(metaClass, "TimeAnimationFade", &TSelf::TimeAnimationFade);
-  RegisterField(metaClass, "LabelTransformPostTranslateForArea",
-                &TSelf::LabelTransformPostTranslateForArea);
-  RegisterField(metaClass, "MaxZForCameraHeight", &TSelf::MaxZForCameraHeight);
+  RegisterFieldProperty(metaClass, "WorldFloor", &TSelf::WorldFloor);
+  RegisterFieldProperty(metaClass, "StreamedMeshKdTreeFileName",
+                        &TSelf::StreamedMeshKdTreeFileName);
+  RegisterFieldProperty(metaClass, "Proxy", &TSelf::Proxy);
+  RegisterFieldProperty(metaClass, "CalqueBorder", &TSelf::CalqueBorder);
+  RegisterFieldProperty(metaClass, "CalqueInternal", &TSelf::CalqueInternal);
+  RegisterFieldProperty(metaClass, "Scene", &TSelf::Scene);
+  RegisterFieldProperty(metaClass, "AlphaBorder", &TSelf::AlphaBorder);
+  RegisterFieldProperty(metaClass, "AlphaFill", &TSelf::AlphaFill);
+  RegisterFieldProperty(metaClass, "BorderMeshMaterial", &TSelf::BorderMeshMaterial);
+  RegisterFieldProperty(metaClass, "BorderRatioIn", &TSelf::BorderRatioIn);
+  RegisterFieldProperty(metaClass, "BorderRatioOut", &TSelf::BorderRatioOut);
+  RegisterFieldProperty(metaClass, "TimeAnimation", &TSelf::TimeAnimation);
+  RegisterFieldProperty(metaClass, "ThickBorderRatio", &TSelf::ThickBorderRatio);
+  RegisterFieldProperty(metaClass, "CoeffientColorMultiplier", &TSelf::CoeffientColorMultiplier);
+  RegisterFieldProperty(metaClass, "ActivableState", &TSelf::ActivableState);
+  RegisterFieldProperty(metaClass, "ZonePadScalarAccept", &TSelf::ZonePadScalarAccept);
+  RegisterFieldProperty(metaClass, "TimeAnimationFade", &TSelf::TimeAnimationFade);
+  RegisterFieldProperty(metaClass, "LabelTransformPostTranslateForArea",
+                        &TSelf::LabelTransformPostTranslateForArea);
+  RegisterFieldProperty(metaClass, "MaxZForCameraHeight", &TSelf::MaxZForCameraHeight);
 }
 
 TAreaManager::TAreaManager() = default;

@@ -11,8 +11,8 @@
 #include "core3d/areas/ScenarioFormat.h"
 #include "reflection/ndf/LoadNdfBin.h"
 #include "reflection/rtti/ClassImplementation.h"
+#include "reflection/rtti/FieldPropertyRegistration.h"
 #include "reflection/rtti/MetaClass.h"
-#include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,12 +21,6 @@
 namespace Qelvane {
 
 namespace ScenarioLoaderDetail {
-
-template <class T, class C>
-void RegisterField(RTTI::TMetaClass *metaClass, const char *name, T C::*member) {
-  metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
-      RTTI::TPropertyFastAndDumbReadWriteField<T>::Create(name, member)));
-}
 
 // The messages keep the texts as the data tools wrote them (UTF-8 bytes read as Latin-1 where
 // the users know them so).
@@ -70,8 +64,8 @@ bool MeshPartFits(const TAreaMeshPart &part, const evector<TAreaTriangle> &trian
   }
   const std::int64_t runEnd =
       static_cast<std::int64_t>(part.FirstVertex) + static_cast<std::int64_t>(part.VertexCount);
-  const std::int64_t triangleEnd = static_cast<std::int64_t>(part.FirstTriangle) +
-                                   static_cast<std::int64_t>(part.TriangleCount);
+  const std::int64_t triangleEnd =
+      static_cast<std::int64_t>(part.FirstTriangle) + static_cast<std::int64_t>(part.TriangleCount);
   if (runEnd > vertexCount || triangleEnd > triangles.size()) {
     return false;
   }
@@ -118,8 +112,7 @@ bool ReadMeshPart(TScenarioReadCursor &cursor, TAreaMeshPart &part) {
 
 // A count of records of that size, read only when that many records' bytes remain: nothing is
 // reserved on the file's word alone.
-bool ReadRecordCount(TScenarioReadCursor &cursor, std::uint32_t recordSize,
-                     std::uint32_t &count) {
+bool ReadRecordCount(TScenarioReadCursor &cursor, std::uint32_t recordSize, std::uint32_t &count) {
   return cursor.ReadWord(count) &&
          static_cast<std::uint64_t>(count) * recordSize <= cursor.GetRemaining();
 }
@@ -297,10 +290,10 @@ std::unique_ptr<TArea> ReadScenarioAreaChunk(TScenarioReadCursor &cursor) {
 QEL_IMPLEMENT_CLASS(TScenarioLoader, 0, &TScenarioLoader::RegisterProperties)
 
 void TScenarioLoader::RegisterProperties(RTTI::TMetaClass *metaClass) {
-  using ScenarioLoaderDetail::RegisterField;
-  RegisterField(metaClass, "FileName", &TScenarioLoader::FileName);
-  RegisterField(metaClass, "GameDesignDatabase", &TScenarioLoader::GameDesignDatabase);
-  RegisterField(metaClass, "AreaManagers", &TScenarioLoader::AreaManagers);
+  using RTTI::RegisterFieldProperty;
+  RegisterFieldProperty(metaClass, "FileName", &TScenarioLoader::FileName);
+  RegisterFieldProperty(metaClass, "GameDesignDatabase", &TScenarioLoader::GameDesignDatabase);
+  RegisterFieldProperty(metaClass, "AreaManagers", &TScenarioLoader::AreaManagers);
 }
 
 TScenarioLoader::~TScenarioLoader() = default;

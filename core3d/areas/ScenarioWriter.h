@@ -23,7 +23,8 @@ class TMemoryStream;
 // fill vertices at t = 0 as two fans around the polygon's centroid, one per half (each half its
 // own vertex run); a border band of width borderWidth from an inner ring (t = 0, the corners
 // moved towards the centroid, by at most half the way) to the polygon (t = 1); the outline is the
-// polygon's run of the band. w equals the height. The position is the area's anchor.
+// polygon's run of the band. w equals the height. The position is the area's anchor. Fewer than
+// three corners give an empty mesh with that position.
 TAreaGeometry BuildConvexAreaGeometry(const Vector3 &position, const evector<Vector2> &polygon,
                                       float height, float borderWidth);
 

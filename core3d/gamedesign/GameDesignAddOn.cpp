@@ -2,20 +2,14 @@
 
 #include "reflection/rtti/ClassImplementation.h"
 #include "reflection/rtti/DroppedProperty.h"
+#include "reflection/rtti/FieldPropertyRegistration.h"
 #include "reflection/rtti/Property.h"
-#include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
 
 #include <string>
 
 namespace Qelvane {
 
 namespace GameDesignAddOnDetail {
-
-template <class T, class C>
-void RegisterField(RTTI::TMetaClass *metaClass, const char *name, T C::*member) {
-  metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
-      RTTI::TPropertyFastAndDumbReadWriteField<T>::Create(name, member)));
-}
 
 // The camp part of names and rankings: "m" for a negative camp, then its absolute value.
 std::string CampText(std::int32_t camp) {
@@ -25,7 +19,7 @@ std::string CampText(std::int32_t camp) {
 
 } // namespace GameDesignAddOnDetail
 
-using GameDesignAddOnDetail::RegisterField;
+using RTTI::RegisterFieldProperty;
 
 TQelString<char> MakeCampRanking(std::int32_t camp) {
   return TQelString<char>(("Camp_" + GameDesignAddOnDetail::CampText(camp)).c_str());
@@ -50,7 +44,7 @@ QEL_IMPLEMENT_CLASS(TGameDesignAddOn_Name_Phase, 0,
                     &TGameDesignAddOn_Name_Phase::RegisterProperties)
 
 void TGameDesignAddOn_Name_Phase::RegisterProperties(RTTI::TMetaClass *metaClass) {
-  RegisterField(metaClass, "Phase", &TGameDesignAddOn_Name_Phase::Phase);
+  RegisterFieldProperty(metaClass, "Phase", &TGameDesignAddOn_Name_Phase::Phase);
 }
 
 TGameDesignAddOn_Name_Phase::~TGameDesignAddOn_Name_Phase() = default;
@@ -67,7 +61,7 @@ QEL_IMPLEMENT_CLASS(TGameDesignAddOn_Name_Phase_Camp, 0,
                     &TGameDesignAddOn_Name_Phase_Camp::RegisterProperties)
 
 void TGameDesignAddOn_Name_Phase_Camp::RegisterProperties(RTTI::TMetaClass *metaClass) {
-  RegisterField(metaClass, "Camp", &TGameDesignAddOn_Name_Phase_Camp::Camp);
+  RegisterFieldProperty(metaClass, "Camp", &TGameDesignAddOn_Name_Phase_Camp::Camp);
 }
 
 TGameDesignAddOn_Name_Phase_Camp::~TGameDesignAddOn_Name_Phase_Camp() = default;
@@ -112,7 +106,7 @@ QEL_IMPLEMENT_CLASS(TGameDesignAddOn_CircularZone, 0,
                     &TGameDesignAddOn_CircularZone::RegisterProperties)
 
 void TGameDesignAddOn_CircularZone::RegisterProperties(RTTI::TMetaClass *metaClass) {
-  RegisterField(metaClass, "Radius", &TGameDesignAddOn_CircularZone::Radius);
+  RegisterFieldProperty(metaClass, "Radius", &TGameDesignAddOn_CircularZone::Radius);
 }
 
 TGameDesignAddOn_CircularZone::~TGameDesignAddOn_CircularZone() = default;
@@ -125,8 +119,8 @@ QEL_IMPLEMENT_CLASS(TGameDesignAddOn_RectangleZone, 0,
                     &TGameDesignAddOn_RectangleZone::RegisterProperties)
 
 void TGameDesignAddOn_RectangleZone::RegisterProperties(RTTI::TMetaClass *metaClass) {
-  RegisterField(metaClass, "Height", &TGameDesignAddOn_RectangleZone::Height);
-  RegisterField(metaClass, "Width", &TGameDesignAddOn_RectangleZone::Width);
+  RegisterFieldProperty(metaClass, "Height", &TGameDesignAddOn_RectangleZone::Height);
+  RegisterFieldProperty(metaClass, "Width", &TGameDesignAddOn_RectangleZone::Width);
 }
 
 TGameDesignAddOn_RectangleZone::~TGameDesignAddOn_RectangleZone() = default;
@@ -137,13 +131,13 @@ QEL_IMPLEMENT_CLASS(TGameDesignAddOn_SpawnBase, 0, &TGameDesignAddOn_SpawnBase::
 
 void TGameDesignAddOn_SpawnBase::RegisterProperties(RTTI::TMetaClass *metaClass) {
   using TSelf = TGameDesignAddOn_SpawnBase;
-  RegisterField(metaClass, "AutoNameBase", &TSelf::AutoNameBase);
-  RegisterField(metaClass, "PythonClassName", &TSelf::PythonClassName);
-  RegisterField(metaClass, "AdditionalData", &TSelf::AdditionalData);
-  RegisterField(metaClass, "ChampTexte", &TSelf::ChampTexte);
-  RegisterField(metaClass, "ChampInteger", &TSelf::ChampInteger);
-  RegisterField(metaClass, "ExperienceLevel", &TSelf::ExperienceLevel);
-  RegisterField(metaClass, "NbOfUnitToSpawn", &TSelf::NbOfUnitToSpawn);
+  RegisterFieldProperty(metaClass, "AutoNameBase", &TSelf::AutoNameBase);
+  RegisterFieldProperty(metaClass, "PythonClassName", &TSelf::PythonClassName);
+  RegisterFieldProperty(metaClass, "AdditionalData", &TSelf::AdditionalData);
+  RegisterFieldProperty(metaClass, "ChampTexte", &TSelf::ChampTexte);
+  RegisterFieldProperty(metaClass, "ChampInteger", &TSelf::ChampInteger);
+  RegisterFieldProperty(metaClass, "ExperienceLevel", &TSelf::ExperienceLevel);
+  RegisterFieldProperty(metaClass, "NbOfUnitToSpawn", &TSelf::NbOfUnitToSpawn);
 }
 
 TGameDesignAddOn_SpawnBase::~TGameDesignAddOn_SpawnBase() = default;
@@ -155,8 +149,8 @@ void TGameDesignAddOn_SpawnBase::QelLoaded(RTTI::TQelLoadedContext *context) {
   }
 }
 
-void TGameDesignAddOn_SpawnBase::MakeAutoName(TQelString<char> & /*name*/,
-                                              std::int32_t /*index*/) {}
+void TGameDesignAddOn_SpawnBase::MakeAutoName(TQelString<char> & /*name*/, std::int32_t /*index*/) {
+}
 
 void TGameDesignAddOn_SpawnBase::UpdateRanking() {
   Ranking = MakeCampRanking(Camp);
@@ -171,7 +165,7 @@ TGameDesignAddOn_Spawn::~TGameDesignAddOn_Spawn() = default;
 QEL_IMPLEMENT_CLASS(TGameDesignAddOn_Label, 0, &TGameDesignAddOn_Label::RegisterProperties)
 
 void TGameDesignAddOn_Label::RegisterProperties(RTTI::TMetaClass *metaClass) {
-  RegisterField(metaClass, "ChampTexte", &TGameDesignAddOn_Label::ChampTexte);
+  RegisterFieldProperty(metaClass, "ChampTexte", &TGameDesignAddOn_Label::ChampTexte);
 }
 
 TGameDesignAddOn_Label::~TGameDesignAddOn_Label() = default;
@@ -200,8 +194,8 @@ QEL_IMPLEMENT_CLASS(TGameDesignAddOn_CommandPoints, 0,
                     &TGameDesignAddOn_CommandPoints::RegisterProperties)
 
 void TGameDesignAddOn_CommandPoints::RegisterProperties(RTTI::TMetaClass *metaClass) {
-  RegisterField(metaClass, "Points", &TGameDesignAddOn_CommandPoints::Points);
-  RegisterField(metaClass, "ZoneName", &TGameDesignAddOn_CommandPoints::ZoneName);
+  RegisterFieldProperty(metaClass, "Points", &TGameDesignAddOn_CommandPoints::Points);
+  RegisterFieldProperty(metaClass, "ZoneName", &TGameDesignAddOn_CommandPoints::ZoneName);
 }
 
 TGameDesignAddOn_CommandPoints::~TGameDesignAddOn_CommandPoints() = default;
@@ -211,12 +205,12 @@ QEL_IMPLEMENT_CLASS(TGameDesignAddOn_StartingPoint, 0,
 
 void TGameDesignAddOn_StartingPoint::RegisterProperties(RTTI::TMetaClass *metaClass) {
   using TSelf = TGameDesignAddOn_StartingPoint;
-  RegisterField(metaClass, "AllianceNum", &TSelf::AllianceNum);
-  RegisterField(metaClass, "AlliancePriority", &TSelf::AlliancePriority);
-  RegisterField(metaClass, "PositionCamera", &TSelf::PositionCamera);
-  RegisterField(metaClass, "WarmupCamPath", &TSelf::WarmupCamPath);
-  RegisterField(metaClass, "Azimut", &TSelf::Azimut);
-  RegisterField(metaClass, "Site", &TSelf::Site);
+  RegisterFieldProperty(metaClass, "AllianceNum", &TSelf::AllianceNum);
+  RegisterFieldProperty(metaClass, "AlliancePriority", &TSelf::AlliancePriority);
+  RegisterFieldProperty(metaClass, "PositionCamera", &TSelf::PositionCamera);
+  RegisterFieldProperty(metaClass, "WarmupCamPath", &TSelf::WarmupCamPath);
+  RegisterFieldProperty(metaClass, "Azimut", &TSelf::Azimut);
+  RegisterFieldProperty(metaClass, "Site", &TSelf::Site);
 }
 
 TGameDesignAddOn_StartingPoint::~TGameDesignAddOn_StartingPoint() = default;
@@ -225,8 +219,8 @@ QEL_IMPLEMENT_CLASS(TGameDesignAddOn_StartingCommandUnit, 0,
                     &TGameDesignAddOn_StartingCommandUnit::RegisterProperties)
 
 void TGameDesignAddOn_StartingCommandUnit::RegisterProperties(RTTI::TMetaClass *metaClass) {
-  RegisterField(metaClass, "AllocationPriority",
-                &TGameDesignAddOn_StartingCommandUnit::AllocationPriority);
+  RegisterFieldProperty(metaClass, "AllocationPriority",
+                        &TGameDesignAddOn_StartingCommandUnit::AllocationPriority);
 }
 
 TGameDesignAddOn_StartingCommandUnit::~TGameDesignAddOn_StartingCommandUnit() = default;
@@ -235,7 +229,8 @@ QEL_IMPLEMENT_CLASS(TGameDesignAddOn_StartingFOB, 0,
                     &TGameDesignAddOn_StartingFOB::RegisterProperties)
 
 void TGameDesignAddOn_StartingFOB::RegisterProperties(RTTI::TMetaClass *metaClass) {
-  RegisterField(metaClass, "AllocationPriority", &TGameDesignAddOn_StartingFOB::AllocationPriority);
+  RegisterFieldProperty(metaClass, "AllocationPriority",
+                        &TGameDesignAddOn_StartingFOB::AllocationPriority);
 }
 
 TGameDesignAddOn_StartingFOB::~TGameDesignAddOn_StartingFOB() = default;

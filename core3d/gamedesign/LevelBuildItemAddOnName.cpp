@@ -1,8 +1,8 @@
 #include "core3d/gamedesign/LevelBuildItemAddOnName.h"
 
 #include "reflection/rtti/ClassImplementation.h"
+#include "reflection/rtti/FieldPropertyRegistration.h"
 #include "reflection/rtti/Property.h"
-#include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
 
 #include <string>
 
@@ -12,13 +12,9 @@ QEL_IMPLEMENT_CLASS(TLevelBuildItemAddOn_Name, 0, &TLevelBuildItemAddOn_Name::Re
 
 void TLevelBuildItemAddOn_Name::RegisterProperties(RTTI::TMetaClass *metaClass) {
   using TSelf = TLevelBuildItemAddOn_Name;
-  metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
-      RTTI::TPropertyFastAndDumbReadWriteField<TQelString<char>>::Create("Name", &TSelf::Name)));
-  metaClass->RegisterProperty(
-      refptr<RTTI::IAbstractProperty>(RTTI::TPropertyFastAndDumbReadWriteField<TQelString<char>>::Create(
-          "Ranking", &TSelf::Ranking)));
-  metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
-      RTTI::TPropertyFastAndDumbReadWriteField<TGUID>::Create("GUID", &TSelf::GUID)));
+  RTTI::RegisterFieldProperty(metaClass, "Name", &TSelf::Name);
+  RTTI::RegisterFieldProperty(metaClass, "Ranking", &TSelf::Ranking);
+  RTTI::RegisterFieldProperty(metaClass, "GUID", &TSelf::GUID);
   const refptr<RTTI::TProperty<bool, TSelf>> customAction =
       RTTI::TProperty<bool, TSelf>::Create("CustomAction");
   customAction->SetGetterMethod(&TSelf::GetCustomActionProperty);

@@ -132,7 +132,7 @@ TEST(ScenarioLoader, TheDigestCoversEveryByteButTheTwoPaddingBytes) {
     std::size_t Offset;
     bool Loads;
   };
-  const TCase cases[] = {{26, true},  {27, true},  {0, false},  {10, false},
+  const TCase cases[] = {{26, true},  {27, true},  {0, false},   {10, false},
                          {25, false}, {28, false}, {100, false}, {bytes.size() - 1, false}};
   for (const TCase &c : cases) {
     std::vector<unsigned char> changed = bytes;
@@ -266,7 +266,9 @@ TEST(ScenarioLoader, ChunksOutsideTheirVertexListOrIdRangeAreRefused) {
   };
   const TCase cases[] = {
       {"index equal to the vertex count",
-       [](TScenarioAreaRecord &a) { a.Geometry.Triangles[5].Index[1] = a.Geometry.Vertices.size(); },
+       [](TScenarioAreaRecord &a) {
+         a.Geometry.Triangles[5].Index[1] = a.Geometry.Vertices.size();
+       },
        false},
       {"fill part past the vertex list",
        [](TScenarioAreaRecord &a) { a.Geometry.FillParts[1].VertexCount = 20; }, false},
@@ -296,9 +298,9 @@ TEST(ScenarioLoader, ChunksOutsideTheirVertexListOrIdRangeAreRefused) {
 
 TEST(ScenarioLoader, IdsMakeTheTableAndBadIdsAreDropped) {
   TLoaderFixture fixture;
-  ASSERT_TRUE(fixture.Load(FileWith({SquareArea(0, "a", 0, 0), SquareArea(5, "b", 0, 0),
-                                     SquareArea(2, "c", 0, 0), SquareArea(-1, "negative", 0, 0),
-                                     SquareArea(2, "twice", 0, 0)})));
+  ASSERT_TRUE(fixture.Load(
+      FileWith({SquareArea(0, "a", 0, 0), SquareArea(5, "b", 0, 0), SquareArea(2, "c", 0, 0),
+                SquareArea(-1, "negative", 0, 0), SquareArea(2, "twice", 0, 0)})));
   TAreaManager &manager = fixture.Manager();
   ASSERT_EQ(manager.GetTableSize(), 6u);
   EXPECT_EQ(manager.GetArea(1), nullptr);
@@ -336,8 +338,8 @@ TEST(ScenarioLoader, LoadsTheMapsScenarioThroughTheFileSystem) {
   TestSupport::TemporaryFolder folder;
   TVirtualFileSystem files;
   const TMountAliasToken alias("DATASMAP");
-  files.Mount(alias, new TFileSystemComponentRealDisk(TQelString<char>(folder.Path().c_str()),
-                                                      true));
+  files.Mount(alias,
+              new TFileSystemComponentRealDisk(TQelString<char>(folder.Path().c_str()), true));
   TScenarioWriter writer(2);
   writer.AddManager();
   writer.AddArea(SquareArea(0, "west", 0, 0));

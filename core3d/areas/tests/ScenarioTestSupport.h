@@ -32,8 +32,8 @@ inline TScenarioAreaRecord SquareArea(std::int32_t id, const char *name, float x
   area.ChunkVersion = chunkVersion;
   area.Id = id;
   area.Name = name;
-  area.Geometry = BuildConvexAreaGeometry(
-      Vector3{x + side / 2.0f, y + side / 2.0f, AreaHeight}, polygon, AreaHeight, side / 10.0f);
+  area.Geometry = BuildConvexAreaGeometry(Vector3{x + side / 2.0f, y + side / 2.0f, AreaHeight},
+                                          polygon, AreaHeight, side / 10.0f);
   return area;
 }
 

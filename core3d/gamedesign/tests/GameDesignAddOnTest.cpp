@@ -59,10 +59,8 @@ TEST(GameDesignAddOn, AutoNamesFollowTheBranchOfTheClass) {
     const char *Expected;
   };
   const TCampCase cases[] = {
-      {1, 2, 3, "", "P1_C2__AutoName_3"},
-      {1, -1, 3, "", "P1_Cm1__AutoName_3"},
-      {0, 0, 0, "", "P0_C0__AutoName_0"},
-      {2, 5, -2, "", "P2_C5__AutoName_4294967294"},
+      {1, 2, 3, "", "P1_C2__AutoName_3"}, {1, -1, 3, "", "P1_Cm1__AutoName_3"},
+      {0, 0, 0, "", "P0_C0__AutoName_0"}, {2, 5, -2, "", "P2_C5__AutoName_4294967294"},
       {1, 2, 3, "Named", "Named"},
   };
   for (const TCampCase &c : cases) {
@@ -71,8 +69,7 @@ TEST(GameDesignAddOn, AutoNamesFollowTheBranchOfTheClass) {
           refptr<TGameDesignAddOn_Name_Phase_Camp>(NewAddOn<TGameDesignAddOn_Group>())}) {
       addOn->Phase = c.Phase;
       addOn->Camp = c.Camp;
-      EXPECT_EQ(AutoName(*addOn, c.Index, c.Previous), c.Expected)
-          << c.Expected;
+      EXPECT_EQ(AutoName(*addOn, c.Index, c.Previous), c.Expected) << c.Expected;
     }
   }
   const refptr<TGameDesignAddOn_Spawn> spawn = NewAddOn<TGameDesignAddOn_Spawn>();
