@@ -9,9 +9,12 @@
 #include "ia/Team.h"
 #include "ia/modular/ModuleInstance.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
+#include "ia/settlement/SimulationMessages.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/unit/ModularUnitIdAllocatorBank.h"
 #include "ia/world/World.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
