@@ -121,7 +121,9 @@ void TBaseUniteWorldNeighbours::MarkUnitKilled(TModularUnitId unit) {
   if (object == nullptr || !object->IsAlive()) {
     return;
   }
-  if (auto *base = dynamic_cast<TBaseUnite *>(object)) {
+  // A unit whose gameplay kill ran already left its side then.
+  auto *base = dynamic_cast<TBaseUnite *>(object);
+  if (base != nullptr && !base->IsKillRequested()) {
     base->OnUnitMessage(true);
   }
   // Holders drop the unit, then its functional kill runs; the object stays until its remains go.
