@@ -37,12 +37,6 @@ bool IsMortWithCadavre(std::int32_t cause) {
   }
 }
 
-TUnitAcknowSoundReference::~TUnitAcknowSoundReference() {
-  if (Registry != nullptr) {
-    Registry->Drop(this);
-  }
-}
-
 // --- Construction ---
 
 TBaseUnite::TBaseUnite(bool registerNow) : TModularUnitInstance(registerNow) {}

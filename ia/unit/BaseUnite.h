@@ -15,13 +15,16 @@
 #include "ia/data/FlagSet.h"
 #include "ia/data/PackSignauxBaseUnite.h"
 #include "ia/data/PackSignauxTeam.h"
+#include "ia/data/ProductionSignalObjects.h"
 #include "ia/modular/ModularUnitInstance.h"
 #include "ia/unit/BaseUniteList.h"
 #include "ia/unit/BaseUniteServices.h"
 #include "ia/unit/OrderType.h"
+#include "ia/world/TaskIA.h"
 
 #include <cfloat>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace Qelvane::IA {
@@ -81,27 +84,6 @@ struct TIncomingDamage {
     }
     Shooters.push_back({key, damage});
   }
-};
-
-// Reference through which acknowledgement voices reach a unit.
-class IAcknowSoundReference {
-public:
-  virtual ~IAcknowSoundReference() = default;
-};
-class IAcknowSoundRegistry {
-public:
-  virtual ~IAcknowSoundRegistry() = default;
-  virtual void Drop(IAcknowSoundReference *reference) = 0;
-};
-class TUnitAcknowSoundReference : public IAcknowSoundReference {
-public:
-  // Tells the registry (when registered) to drop the reference.
-  ~TUnitAcknowSoundReference() override;
-  // The value one of the unit's modules reports, and the value the unit's kind holds.
-  virtual std::int32_t GetModuleValue() const { return 0; }
-  virtual std::int32_t GetDescriptorValue() const { return 0; }
-  IAcknowSoundRegistry *Registry = nullptr;
-  std::int32_t Value = 0;
 };
 
 class TBaseUnite : public TModularUnitInstance,
@@ -267,6 +249,47 @@ public:
   Vector3 GetPosition3D() const;
   float GetYaw() const;
   Vector3 GetSpawnPosition() const { return SpawnPosition; }
+  // "set_position" and "Teleport": the point clamped into the map (units on the ground kept
+  // "WorldBorderMarginForMouvement" inside and put on the ground; the others, and kinds with
+  // flag 66, allowed "OffsetBord" outside), given to the position module. Answers 0.
+  std::int32_t set_position(const Vector3 &point);
+  std::int32_t Teleport(const Vector3 &point) { return set_position(point); }
+  // Yaw, pitch, roll to the position module.
+  void SetOrientation(const Vector3 &angles);
+  Vector3 GetOrientation() const;
+  Vector3 EstimePositionFuture(float time, std::int32_t mode) const;
+  // 0, 2 or 3 from the kind's movement kind (tactical game type); elsewhere 1 with flag 11.
+  std::int32_t GetMovementClass() const;
+  float GetSpeedValue() const;
+  // Whether the turrets may move the unit: not under a Shoot order nor without fuel.
+  bool CanMoveForTurret() const;
+  void SetSpeedModifier0(float value);
+  void SetSpeedModifier0Second(float value);
+  void SetTerrainSpeedModifier(float value);
+  float GetMultiplicateurVitesseSortilege() const;
+  // Flag 26 and movement modifier 6 (current over base speed when on, 1 when off).
+  void SetSpeedLimited(bool on);
+  // The movement handler gets the smallest positive value of the turrets (0 without weapons).
+  void RefreshMovementFromWeapons();
+  // The armour kind of the kind's main entry (tactical game type), else side 0.
+  std::int32_t GetArmourKind() const;
+  // 0 outside the tactical game type; the kind's unit kind, 4 read as 3 unless flag 101.
+  std::int32_t GetEffectiveUnitKind() const;
+  bool IsFullyVisibleToLocalPlayer() const;
+  float GetEffectiveDetection() const;
+  // Current damage plus the damage other shooters announced; whether that reaches max life.
+  float GetPredictedDamage(std::int32_t shooterKey) const;
+  bool IsDoomedFor(std::int32_t shooterKey) const;
+  // The visibility module recomputed its levels: signal 5 once the unit is ready.
+  void OnVisibilityChanged();
+  // Signal 16 once, through the unit's own listener; the handler gives it to the capture helper.
+  void RequestDeferredCapture(TModularUnitInstance *argument);
+  void On_Signal_16(TModularUnitInstance *argument) override;
+  // The automatic behaviour waits "TempsEntreDeuxRepliApresOrdreDeStop" seconds.
+  void DelayComportementAuto();
+  void SetCanDoComportementAuto_OK();
+  bool CanDoComportementAutoNow() const { return CanDoComportementAuto; }
+  void ConnectGestionOrientation() { GestionOrientation = true; }
   void SetSpawnPosition(const Vector3 &position) { SpawnPosition = position; }
 
   // --- Save ---
@@ -353,6 +376,8 @@ private:
   bool OrderByte2 = false;
   bool CanDoComportementAuto = true;
   bool TeamListenerConnected = false;
+  std::unique_ptr<TTaskIADeterministeCallbackItem<TBaseUnite, &TBaseUnite::SetCanDoComportementAuto_OK>>
+      ComportementAutoTimer;
   TBaseUniteList UnitList;
 };
 

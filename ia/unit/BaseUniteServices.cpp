@@ -71,6 +71,24 @@ void TBaseUniteNeighbours::GetLargestRanges(const TUniteDescriptor *, float &ind
   direct = 0.0f;
 }
 
+std::int32_t TBaseUniteNeighbours::GetMovementKind(const TUniteDescriptor *) const { return 0; }
+
+float TBaseUniteNeighbours::GetSpeed(const TUniteDescriptor *, bool) const { return 0.0f; }
+
+float TBaseUniteNeighbours::GetDetection(const TUniteDescriptor *) const { return 0.0f; }
+
+std::int32_t TBaseUniteNeighbours::GetUnitKind(const TUniteDescriptor *) const { return 0; }
+
+bool TBaseUniteNeighbours::GetMainArmour(const TUniteDescriptor *, std::int32_t &) const {
+  return false;
+}
+
+bool TBaseUniteNeighbours::GetFuel(const TBaseUnite &, float &) const { return false; }
+
+float TBaseUniteNeighbours::GetDetectionReduction(const TBaseUnite &) const { return 0.0f; }
+
+bool TBaseUniteNeighbours::SeesEverything(const TTeam *) const { return false; }
+
 float TBaseUniteNeighbours::GetConstructionLife(const TBaseUnite &) const { return 0.0f; }
 
 void TBaseUniteNeighbours::SetDetectionMalus(TBaseUnite &, float, bool) {

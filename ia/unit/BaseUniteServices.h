@@ -198,6 +198,13 @@ public:
   // The armour kind of side 0 to 4; false when the descriptor has no entry for that side.
   virtual bool GetArmour(const TUniteDescriptor *descriptor, std::int32_t side,
                          std::int32_t &kind) const;
+  // The kind's movement kind, current and base speed, detection value, unit kind and main armour
+  // entry (false without one).
+  virtual std::int32_t GetMovementKind(const TUniteDescriptor *descriptor) const;
+  virtual float GetSpeed(const TUniteDescriptor *descriptor, bool base) const;
+  virtual float GetDetection(const TUniteDescriptor *descriptor) const;
+  virtual std::int32_t GetUnitKind(const TUniteDescriptor *descriptor) const;
+  virtual bool GetMainArmour(const TUniteDescriptor *descriptor, std::int32_t &kind) const;
   // The unit's display name from its kind (the names dictionary, or the composed name).
   virtual TQelString<char16_t> MakeUnitName(const TBaseUnite &unit) const;
   virtual std::int32_t GetPriceForLevel(const TUniteDescriptor *descriptor,
@@ -212,6 +219,13 @@ public:
   // the value, when it exceeds it; off: the value) and flying-vision malus.
   virtual void SetDetectionMalus(TBaseUnite &unit, float value, bool on);
   virtual void SetFlyingVisionMalus(TBaseUnite &unit, float value);
+
+  // The unit's fuel record: false when it has none.
+  virtual bool GetFuel(const TBaseUnite &unit, float &current) const;
+  // The unit's detection malus plus its base detection bonus (0 without a record).
+  virtual float GetDetectionReduction(const TBaseUnite &unit) const;
+  // Whether the side is of the kind that sees everything (kind 2).
+  virtual bool SeesEverything(const TTeam *team) const;
 
   // --- World ---
   virtual float GetTunable(const char *name) const;
