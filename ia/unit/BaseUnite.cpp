@@ -250,8 +250,9 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
   if (IUnitPosition *found = FindModuleAs<IUnitPosition>("Position")) {
     Position = found;
   }
+  const Vector3 start = PlaceInsideMap(position, false);
   if (Position != nullptr) {
-    Position->SetPosition(position);
+    Position->SetPosition(start);
     Position->SetAngle(0, NormaliseAngle(yaw));
     Position->SetAngle(1, NormaliseAngle(pitch));
     Position->SetAngle(2, NormaliseAngle(roll));
@@ -261,9 +262,15 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
   if (flags != nullptr) {
     Flags = *flags;
   }
+  services.Presentation("FxManager.Create", *this);
+  // Buildings under construction take no decision info.
+  if (!Flags.Test(UnitFlag::kBuilding) || Flags.Test(UnitFlag::kBuilt)) {
+    services.Presentation("InfoForDecision.Create", *this);
+  }
   if (IncomingDamage == nullptr) {
     IncomingDamage = new TIncomingDamage();
   }
+  services.Presentation("TargetFinder.Create", *this);
   if (auto *handler = FindModuleAs<IUnitMovementHandler>("MouvementHandler")) {
     SetMouvementHandler(handler);
   }
@@ -272,6 +279,12 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
     WeaponManager->SetUnit(this);
   }
   GroupeCombat = FindModuleAs<IUnitCombatGroup>("GroupeCombat");
+  if (Flags.Test(UnitFlag::kCurrency) || Flags.Test(UnitFlag::kCurrencyB)) {
+    services.Presentation("CurrencyGenerator.Create", *this);
+  }
+  if (IsKordane() && Flags.Test(UnitFlag::kBuilding)) {
+    services.Presentation("CaptureHelper.Create", *this);
+  }
   Scanner = FindModuleAs<IUnitScanner>("Scanner");
   std::int32_t kind = 0;
   if (services.GetArmour(descriptor, 0, kind)) {
@@ -316,6 +329,16 @@ void TBaseUnite::Init(TBaseUnite *parent, bool fake, const TModularUnitDynamicPa
   TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
   OrderPosition = GetPosition3D();
   ActivateCppSignals();
+  if (services.IsOnGround(Descriptor)) {
+    static constexpr std::uint32_t kKeptOffGround[] = {2, 7, 23, 29, 33, 49, 74, 107};
+    bool kept = false;
+    for (std::uint32_t flag : kKeptOffGround) {
+      kept = kept || Flags.Test(flag);
+    }
+    if (!kept) {
+      services.Presentation("MapInfo.NearestGroundPoint", *this);
+    }
+  }
   ParentUnit = parent;
   if (MouvementHandler != nullptr) {
     MouvementHandler->AttachUnit(this);
@@ -338,21 +361,38 @@ void TBaseUnite::Init(TBaseUnite *parent, bool fake, const TModularUnitDynamicPa
       TeamListenerConnected = true;
     }
   }
+  services.Presentation("TeamColourItem.Refresh", *this);
   if (fake) {
     SetAsFake();
+  }
+  if (Flags.Test(UnitFlag::kCurrency) || Flags.Test(UnitFlag::kCurrencyB)) {
+    services.Presentation("CurrencyGenerator.Bind", *this);
+  }
+  if (Flags.Test(UnitFlag::kBuilding) && !Flags.Test(UnitFlag::kBuilt)) {
+    services.Presentation("ConstructionPart.Start", *this);
   }
   if (IsKordane()) {
     Name = services.MakeUnitName(*this);
   }
+  if (Position != nullptr) {
+    services.Presentation("Appearance.AltitudeMode", *this);
+  }
 }
 
 void TBaseUnite::PostInit(const TModularUnitDynamicParameters *) {
+  TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
+  if (IsKordane()) {
+    services.Presentation("Terrain.Refresh", *this);
+  }
+  services.Presentation("ExtraSyncItem.Create", *this);
   if (Flags.Test(UnitFlag::kCurrency)) {
     InfluenceValue = 10;
   } else if (!Flags.Test(UnitFlag::kArtilleryB)) {
     // Experience levels come later: every unit is at level 0 for now.
-    InfluenceValue = TBaseUniteNeighbours::Get().GetPriceForLevel(Descriptor, 0);
+    InfluenceValue = services.GetPriceForLevel(Descriptor, 0);
   }
+  services.Presentation("SubModels.Create", *this);
+  services.Presentation("FxPlacement.Refresh", *this);
 }
 
 void TBaseUnite::CreateStateMachine(const TModularUnitDynamicParameters *) {
@@ -538,12 +578,16 @@ void TBaseUnite::DoGameplayKill(std::int32_t reason) {
 void TBaseUnite::QelFonctionalKill() {
   TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
   StateMachine = nullptr;
+  if (SignalManager != nullptr) {
+    services.Presentation("GameplayListener.Disconnect", *this);
+  }
   on_before_kill();
   GroupeCombat = nullptr;
   if (SignalManager != nullptr) {
     EmitSignal(EPackSignaux_BaseUnite::Signal0);
     GestionOrientation = false;
   }
+  services.Presentation("GameplayPart.Unregister", *this);
   if (MouvementHandler != nullptr) {
     if (SignalManager != nullptr) {
       SignalManager->Disconnect(EPackSignaux_BaseUnite::Signal9, this);
@@ -552,30 +596,47 @@ void TBaseUnite::QelFonctionalKill() {
   }
   on_after_kill();
   services.Presentation("Graphics.Release", *this);
+  services.Presentation("MovementFx.Delete", *this);
   delete IncomingDamage;
   IncomingDamage = nullptr;
+  services.Presentation("FxManager.Delete", *this);
+  services.Presentation("FxPlacement.Unregister", *this);
   if (IsKordane()) {
     DamageManager = nullptr;
   }
   WeaponManager = nullptr;
   MarkKilled();
+  services.Presentation("World.UnregisterUnitId", *this);
 }
 
 void TBaseUnite::on_before_kill() {
+  TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
+  services.Presentation("SubModels.Delete", *this);
+  ComportementAutoTimer.reset();
+  services.Presentation("CurrencyGenerator.Stop", *this);
   if (Team != nullptr && TeamListenerConnected) {
     if (TPackSignaux_Team_Manager *pack = Team->Get_PackSignaux_Team()) {
       pack->Disconnect(EPackSignaux_Team::Signal0, this);
     }
     TeamListenerConnected = false;
   }
-  TBaseUniteNeighbours::Get().Presentation("Appearance.Release", *this);
+  services.Presentation("Appearance.Release", *this);
   if (WeaponManager != nullptr) {
     WeaponManager->ReleaseLinks();
   }
+  services.Presentation("FxPlacement.ClearUnit", *this);
+  services.Presentation("InfoForDecision.Detach", *this);
   ReleaseDisplayTimers();
+  if (IsKordane() && services.GetTunable("ArtillerySupportActivated") != 0.0f &&
+      !Flags.Test(UnitFlag::kAlwaysRevealed) &&
+      (Flags.Test(UnitFlag::kArtilleryA) || Flags.Test(UnitFlag::kArtilleryB)) &&
+      !Flags.Test(UnitFlag::kAircraft) && !Flags.Test(UnitFlag::kGhost)) {
+    services.Presentation("ArtillerySupport.Unregister", *this);
+  }
 }
 
 void TBaseUnite::on_after_kill() {
+  TBaseUniteNeighbours::Get().Presentation("CurrencyGenerator.Stop", *this);
   if (VisibilityManager != nullptr) {
     VisibilityManager->Detach();
   }

@@ -318,6 +318,8 @@ public:
 
 private:
   void FindCachedModules();
+  // The point clamped into the map by the placement rule of set_position.
+  Vector3 PlaceInsideMap(const Vector3 &point, bool alwaysInAir) const;
   template <class T> T *FindModuleAs(const char *name) const;
   float LifeMultiplier() const;
   void ReleaseDisplayTimers();

@@ -35,19 +35,26 @@ constexpr std::int32_t kPartialVisibility = 1;
 
 } // namespace
 
-std::int32_t TBaseUnite::set_position(const Vector3 &point) {
+Vector3 TBaseUnite::PlaceInsideMap(const Vector3 &point, bool alwaysInAir) const {
   TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
-  const bool onGround = IsOnGround && !services.GetInitialFlags(Descriptor).Test(kFlagPlacedInAir);
-  Vector3 placed = point;
-  if (TWorld *world = TWorld::GetInstance()) {
-    if (onGround) {
-      placed = ClampPositionInsideMap(point, services.GetTunable("WorldBorderMarginForMouvement"));
-      placed.z = world->GetAltitude(placed, false);
-    } else {
-      placed = ClampPositionInsideMap(point, -services.GetTunable("OffsetBord"));
-      placed.z = point.z;
-    }
+  TWorld *world = TWorld::GetInstance();
+  if (world == nullptr) {
+    return point;
   }
+  if (IsOnGround && !alwaysInAir) {
+    Vector3 placed =
+        ClampPositionInsideMap(point, services.GetTunable("WorldBorderMarginForMouvement"));
+    placed.z = world->GetAltitude(placed, false);
+    return placed;
+  }
+  Vector3 placed = ClampPositionInsideMap(point, -services.GetTunable("OffsetBord"));
+  placed.z = point.z;
+  return placed;
+}
+
+std::int32_t TBaseUnite::set_position(const Vector3 &point) {
+  const Vector3 placed = PlaceInsideMap(
+      point, TBaseUniteNeighbours::Get().GetInitialFlags(Descriptor).Test(kFlagPlacedInAir));
   if (Position != nullptr) {
     Position->SetPosition(placed);
   }

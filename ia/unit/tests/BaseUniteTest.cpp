@@ -230,6 +230,32 @@ TEST_F(BaseUnite, GameplayKillOfUnregisteredUnit) {
   EXPECT_EQ(buffered.Reasons, std::vector<std::int32_t>({4})) << "killed once";
 }
 
+// Writes signal 0 into the neighbours' log, so that it takes its place among their calls.
+class KilledSignalInLog final : public TPackSignaux_BaseUnite_Listener {
+public:
+  explicit KilledSignalInLog(Log &calls) : Calls(calls) {}
+  void On_Signal_0(TModularUnitInstance *) override { Calls.Calls.push_back("signal 0"); }
+  Log &Calls;
+};
+
+TEST_F(BaseUnite, FunctionalKillStepsInOrder) {
+  TBaseUnite &unit = MakeUnit();
+  KilledSignalInLog listener(Calls);
+  unit.Get_PackSignaux_BaseUnite()->Connect(EPackSignaux_BaseUnite::Signal0, &listener);
+  Calls.Calls.clear();
+  unit.Kill();
+  EXPECT_EQ(Calls.Calls,
+            std::vector<std::string>({"GameplayListener.Disconnect", "SubModels.Delete",
+                                      "CurrencyGenerator.Stop", "Appearance.Release",
+                                      "FxPlacement.ClearUnit", "InfoForDecision.Detach",
+                                      "signal 0", "GameplayPart.Unregister",
+                                      "CurrencyGenerator.Stop", "Graphics.Release",
+                                      "MovementFx.Delete", "FxManager.Delete",
+                                      "FxPlacement.Unregister", "World.UnregisterUnitId"}));
+  EXPECT_TRUE(unit.IsKilled());
+  EXPECT_EQ(unit.GetStateMachine(), nullptr);
+}
+
 TEST_F(BaseUnite, SuccessorsByCauseAndGameType) {
   TBaseUnite &unit = MakeUnit();
   for (std::int32_t cause : {0, 7, 9, 12}) {
