@@ -347,6 +347,9 @@ void TBaseUnite::Init(TBaseUnite *parent, bool fake, const TModularUnitDynamicPa
     }
   }
   services.Presentation("Graphics.CreateInstance", *this);
+  if (const char *carrier = ChooseGraphicDescriptor()) {
+    services.Presentation(carrier, *this);
+  }
   if (!Flags.Test(UnitFlag::kNoAppearance)) {
     services.Presentation("Appearance.Create", *this);
   }

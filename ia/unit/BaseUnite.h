@@ -157,6 +157,11 @@ public:
   void SetDisplayTimers(bool on);
   IUnitCircle *GetVisionCircle() const { return VisionCircle; }
   IUnitCircle *GetRangeCircle() const { return RangeCircle; }
+  // The carrier descriptor of the unit constants the unit's graphic instance is made from; null
+  // for a unit without graphic instance (flag 39).
+  const char *ChooseGraphicDescriptor() const;
+  // The kind of appearance manager the unit asks the world's pool for.
+  std::int32_t GetAppearanceKind() const;
   // Team colour change ("on_color_changed").
   void On_Signal_Team_0(TTeam *team) override;
 

@@ -5,6 +5,7 @@
 #include "ia/GameType.h"
 #include "ia/data/Networkable.h"
 #include "ia/save/StreamSaveReader.h"
+#include "ia/save/SaveVector.h"
 #include "ia/save/StreamSaveWriter.h"
 #include "ia/world/World.h"
 
@@ -17,20 +18,6 @@ namespace {
 constexpr std::uint32_t kIncomingPairBytes = 8;
 // Bytes of one UTF-16 code unit.
 constexpr std::uint32_t kCodeUnitBytes = 2;
-
-void WriteVector(TSaveWriter &writer, const Vector3 &v) {
-  writer.WriteValue(v.x);
-  writer.WriteValue(v.y);
-  writer.WriteValue(v.z);
-}
-
-Vector3 ReadVector(TSaveReader &reader) {
-  Vector3 v;
-  v.x = reader.ReadValue<float>();
-  v.y = reader.ReadValue<float>();
-  v.z = reader.ReadValue<float>();
-  return v;
-}
 
 // The saveable identifier of a killable object, 0 for none.
 std::int32_t ReferenceOf(TKillable *object) {
@@ -52,8 +39,8 @@ TBaseUnite *ResolveUnit(std::int32_t id) {
 void TBaseUnite::FillState(TStream &stream) {
   TModularUnitInstance::FillState(stream);
   TStreamSaveWriter writer(stream);
-  WriteVector(writer, SpawnPosition);
-  WriteVector(writer, OrderPosition);
+  WriteSavedVector(writer, SpawnPosition);
+  WriteSavedVector(writer, OrderPosition);
   if (IncomingDamage != nullptr) {
     writer.WriteValue(IncomingDamage->Total);
     writer.WriteValue(static_cast<std::int32_t>(IncomingDamage->Shooters.size()));
@@ -94,8 +81,8 @@ bool TBaseUnite::TryLoadUnitState(TStream &stream) {
     return false;
   }
   TStreamSaveReader reader(stream);
-  SpawnPosition = ReadVector(reader);
-  OrderPosition = ReadVector(reader);
+  SpawnPosition = ReadSavedVector(reader);
+  OrderPosition = ReadSavedVector(reader);
   if (IncomingDamage == nullptr) {
     IncomingDamage = new TIncomingDamage();
   }

@@ -148,6 +148,8 @@ class IUnitCadavre {
 public:
   virtual ~IUnitCadavre() = default;
   virtual void OnMovementEnded() = 0;
+  // State byte 0 to 3 of the corpse record (0: the corpse look; 1 to 3: its other states).
+  virtual bool GetStateByte(std::int32_t index) const = 0;
 };
 
 // The scanner module ("Scanner").

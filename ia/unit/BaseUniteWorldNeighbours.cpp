@@ -1,6 +1,8 @@
 #include "ia/unit/BaseUniteWorldNeighbours.h"
 
 #include "ia/Team.h"
+#include "ia/data/PackSignauxBufferisation.h"
+#include "ia/unit/StateMachineService.h"
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/modular/ModularUnitDescriptor.h"
 #include "ia/settlement/SimulationMessages.h"
@@ -10,7 +12,7 @@
 #include "ia/unit/UnitCreation.h"
 #include "ia/unit/UnitCreationParameters.h"
 
-#include <cmath>
+#include <cstring>
 
 namespace Qelvane::IA {
 
@@ -162,6 +164,27 @@ void TBaseUniteWorldNeighbours::SetUnitTeam(TModularUnitId unit, TTeam *team) {
   }
   if (team != nullptr) {
     object->SetTeamNumber(team->GetTeamNumber());
+  }
+}
+
+void TBaseUniteWorldNeighbours::RunUpdaterPass(const char *pass) {
+  TWorldNeighbours::RunUpdaterPass(pass);
+  if (std::strcmp(pass, "Updater.StateMachinePass") != 0) {
+    return;
+  }
+  if (StateMachine::TStateMachineService *service =
+          StateMachine::TStateMachineService::GetInstance()) {
+    for (std::uint32_t row = 0; row < service->GetRowCount(); ++row) {
+      service->RunRow(row);
+    }
+    service->DeleteQueuedStates();
+  }
+}
+
+void TBaseUniteWorldNeighbours::FlushSignals() {
+  TWorldNeighbours::FlushSignals();
+  if (TPack_Signaux_Bufferisation *scope = TPack_Signaux_Bufferisation::GetInstance()) {
+    scope->Flush();
   }
 }
 
