@@ -375,7 +375,9 @@ void TBaseUnite::Init(TBaseUnite *parent, bool fake, const TModularUnitDynamicPa
     services.Presentation("ConstructionPart.Start", *this);
   }
   if (IsKordane()) {
-    Name = services.MakeUnitName(*this);
+    const bool composed = Flags.Test(UnitFlag::kBuilding) || Flags.Test(UnitFlag::kComposedName) ||
+                          Flags.Test(UnitFlag::kGhost);
+    Name = composed ? services.GetComposedName(Descriptor) : services.DrawUnitName(Descriptor);
   }
   if (Position != nullptr) {
     services.Presentation("Appearance.AltitudeMode", *this);

@@ -58,7 +58,14 @@ bool TBaseUniteNeighbours::GetArmour(const TUniteDescriptor *, std::int32_t,
   return false;
 }
 
-TQelString<char16_t> TBaseUniteNeighbours::MakeUnitName(const TBaseUnite &) const { return {}; }
+TQelString<char16_t> TBaseUniteNeighbours::GetComposedName(const TUniteDescriptor *) const {
+  return {};
+}
+
+TQelString<char16_t> TBaseUniteNeighbours::DrawUnitName(const TUniteDescriptor *) {
+  Note("UnitNames.Draw");
+  return {};
+}
 
 std::int32_t TBaseUniteNeighbours::GetPriceForLevel(const TUniteDescriptor *,
                                                     std::uint32_t) const {

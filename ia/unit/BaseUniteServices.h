@@ -207,8 +207,11 @@ public:
   virtual float GetDetection(const TUniteDescriptor *descriptor) const;
   virtual std::int32_t GetUnitKind(const TUniteDescriptor *descriptor) const;
   virtual bool GetMainArmour(const TUniteDescriptor *descriptor, std::int32_t &kind) const;
-  // The unit's display name from its kind (the names dictionary, or the composed name).
-  virtual TQelString<char16_t> MakeUnitName(const TBaseUnite &unit) const;
+  // The kind's composed name, its parts joined by " + " (buildings and composed units).
+  virtual TQelString<char16_t> GetComposedName(const TUniteDescriptor *descriptor) const;
+  // A name of the kind's mother country from the unit names dictionary: one draw of the world's
+  // generator (the dictionary's default, without a draw, for a country it does not know).
+  virtual TQelString<char16_t> DrawUnitName(const TUniteDescriptor *descriptor);
   virtual std::int32_t GetPriceForLevel(const TUniteDescriptor *descriptor,
                                         std::uint32_t level) const;
   // The largest indirect and direct ranges.

@@ -381,6 +381,23 @@ TEST_F(BaseUnite, DisplayTimersMakeEachCircleOnce) {
   unit.SetDisplayTimers(false);
 }
 
+TEST_F(BaseUnite, NamesDrawnOnlyForPlainUnits) {
+  Neighbours.Name = TQelString<char16_t>(u"Ivanov");
+  TBaseUnite &plain = MakeUnit();
+  plain.Init();
+  EXPECT_EQ(plain.GetName(), TQelString<char16_t>(u"Ivanov"));
+  EXPECT_EQ(Calls.Count("UnitNames.Draw"), 1) << "one draw per Init";
+  TBaseUnite &building = MakeUnit();
+  building.SetStatusFlag(4);
+  building.Init();
+  EXPECT_EQ(building.GetName(), TQelString<char16_t>(u"Tank + Crew"));
+  EXPECT_EQ(Calls.Count("UnitNames.Draw"), 1) << "composed names draw nothing";
+  SetGameType(kGameTypeSettlement);
+  TBaseUnite &other = MakeUnit();
+  other.Init();
+  EXPECT_EQ(other.GetName().size(), 0u) << "names only in the tactical game type";
+}
+
 TEST_F(BaseUnite, VisibilityWithoutModule) {
   RecordingTeam own(0, 0);
   RecordingTeam enemy(1, 1);

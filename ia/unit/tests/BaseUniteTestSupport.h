@@ -60,7 +60,13 @@ public:
     indirect = Indirect;
     direct = Direct;
   }
-  TQelString<char16_t> MakeUnitName(const TBaseUnite &) const override { return Name; }
+  TQelString<char16_t> GetComposedName(const TUniteDescriptor *) const override {
+    return TQelString<char16_t>(u"Tank + Crew");
+  }
+  TQelString<char16_t> DrawUnitName(const TUniteDescriptor *descriptor) override {
+    TBaseUniteNeighbours::DrawUnitName(descriptor);
+    return Name;
+  }
   TBaseUnite *CreateSuccessor(TBaseUnite &unit, std::int32_t reason) override {
     TBaseUniteNeighbours::CreateSuccessor(unit, reason);
     Successors.push_back(std::make_unique<TBaseUnite>(true));
