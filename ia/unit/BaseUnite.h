@@ -1,31 +1,391 @@
-// The base of every unit of a battle. Here the part of it that saves and the match statistics
-// use: its networkable identifier (from its modular instance), its unit descriptor and its own
-// wide name; orders, creation, death and the unit's state join it with the unit kinds.
+// The base of every unit of a battle: playable units, their ghosts, group barycentres, slabs,
+// fake targets and the units the game scripts derive. A base unit is a modular unit whose
+// behaviour lives in its modules; the base adds what every unit shares: a cache of the modules
+// reached most often (found by name once, then plain pointers, each possibly null), its side,
+// its kind, its 128-bit status flags, its signal pack, the creation sequence (InitFlag,
+// InitForSave, Init, PostInit, CreateStateMachine, SetInitDone), the order entry, team change,
+// the deferred and immediate kills, its save, and the combat and perception answers other
+// subsystems ask of it. Modules and services of later subsystems are reached through
+// BaseUniteServices.h. Simulation thread only, except SendStateMachineEvent.
 #pragma once
 
+#include "core/math/QelVector.h"
+#include "core/memory/KillablePtr.h"
 #include "core/runtime/QelString.h"
+#include "ia/data/FlagSet.h"
+#include "ia/data/PackSignauxBaseUnite.h"
+#include "ia/data/PackSignauxTeam.h"
+#include "ia/data/ProductionSignalObjects.h"
 #include "ia/modular/ModularUnitInstance.h"
+#include "ia/unit/BaseUniteList.h"
+#include "ia/unit/BaseUniteServices.h"
+#include "ia/unit/OrderType.h"
+#include "ia/world/TaskIA.h"
+
+#include <cfloat>
+#include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace Qelvane::IA {
 
 class TUniteDescriptor;
+class TTeam;
+class TMovementEventList;
+class TModularUnitDynamicParameters;
 
-class TBaseUnite : public TModularUnitInstance {
+// The death causes of gameplay kills.
+enum class CauseMort : std::int32_t {
+  NonSpecifiee = 0,
+  Stress_Leger = 1,
+  Stress_Moyen = 2,
+  Stress_Lourd = 3,
+  Stress_ExtraLourd = 4,
+  Stress_UltraLourd = 5,
+  EliminationCamp = 6,
+  Penetration = 7,
+  CaptureFake = 8,
+  Capture = 9,
+  FlyingUnitOutOfFuel = 10,
+  Incendie = 11,
+};
+// True for the causes that leave a successor: 1 to 6, 8, 10 and 11.
+bool IsMortWithCadavre(std::int32_t cause);
+
+// Base of the parameter records that travel with a state-machine event.
+class TStateMachineEventParameters {
 public:
-  // A unit of the kind under its handle, entered in the world's networkable database.
+  virtual ~TStateMachineEventParameters() = default;
+  // A copy of the record (deferred events own one).
+  virtual TStateMachineEventParameters *Clone() const { return new TStateMachineEventParameters(*this); }
+};
+// The parameters of the order-changed event (kind 3).
+class TStateMachineEventParameters_OrderChanged : public TStateMachineEventParameters {
+public:
+  explicit TStateMachineEventParameters_OrderChanged(std::int32_t orderType) : OrderType(orderType) {}
+  TStateMachineEventParameters *Clone() const override {
+    return new TStateMachineEventParameters_OrderChanged(*this);
+  }
+  std::int32_t OrderType;
+};
+
+// Damage announced against a unit by shooters whose shots have not landed yet.
+// Pairs are kept in arrival order, so that saves are the same on every machine.
+struct TIncomingDamage {
+  float Total = 0.0f;
+  evector<std::pair<std::int32_t, float>> Shooters;
+  // Replaces the value of a key already there, else appends the pair.
+  void Set(std::int32_t key, float damage) {
+    for (auto &entry : Shooters) {
+      if (entry.first == key) {
+        entry.second = damage;
+        return;
+      }
+    }
+    Shooters.push_back({key, damage});
+  }
+};
+
+class TBaseUnite : public TModularUnitInstance,
+                   public TPackSignaux_BaseUnite_Listener,
+                   public TPackSignaux_Team_Listener,
+                   public TUnitAcknowSoundReference {
+public:
+  // Ticks flag 94 stays set.
+  static constexpr std::int32_t kTemporaryMarkTicks = 15;
+  // Event kind of an order change.
+  static constexpr std::int32_t kEventOrderChanged = 3;
+  // Number of team slots in per-team arrays.
+  static constexpr std::int32_t kMaxTeams = 32;
+  // Two pi as the angles are folded, and pi, in single precision.
+  static constexpr float kTwoPi = 6.2831855f;
+  static constexpr float kPi = 3.1415927f;
+
+  // A unit entered in the networkable database at once when asked.
+  explicit TBaseUnite(bool registerNow);
+  // A unit under a known saveable identifier (0: the next free one).
+  explicit TBaseUnite(std::uint32_t saveableId);
+  // A unit of the kind under its handle, entered in the networkable database.
   TBaseUnite(TModularUnitId id, const TUniteDescriptor *descriptor);
+  ~TBaseUnite() override;
 
   const char *GetDebugName() const override { return "TBaseUnite"; }
 
-  // The unit's descriptor; null for a unit made without one.
-  const TUniteDescriptor *GetUniteDescriptor() const { return UniteDescriptor; }
-  // The unit's own name (UTF-16).
+  // --- Kind, side, name ---
+  const TUniteDescriptor *GetUniteDescriptor() const { return Descriptor; }
+  // Only stores the pointer.
+  void SetUniteDescriptor(const TUniteDescriptor *descriptor) { Descriptor = descriptor; }
+  TTeam *GetTeam() const { return Team; }
   const TQelString<char16_t> &GetName() const { return Name; }
   void SetName(const TQelString<char16_t> &name) { Name = name; }
+  std::int32_t GetGroupNumber() const { return GroupNumber; }
+  void SetGroupNumber(std::int32_t number) { GroupNumber = number; }
+
+  // --- Status flags (signal 6 when a flag really changes) ---
+  void SetStatusFlag(std::uint32_t flag);
+  void ClearStatusFlag(std::uint32_t flag);
+  bool HasStatusFlag(std::uint32_t flag) const { return Flags.Test(flag); }
+  const TFlagSet &GetFlags() const { return Flags; }
+  // Overwrites the four words; emits nothing.
+  void SetFlags(const TFlagSet &flags) { Flags = flags; }
+  // Sets flag 94 and remembers the tick.
+  void MarkTemporarily();
+  // The timer hook ("on_timer"): clears flag 94 once more than 15 ticks have passed.
+  void on_timer();
+
+  // --- Signals ---
+  TPackSignaux_BaseUnite_Manager_CPP *Get_PackSignaux_BaseUnite() const { return SignalManager; }
+  // Installs the manager (owned); the old one is deleted through the buffering scope when open.
+  void Set_PackSignaux_BaseUnite(TPackSignaux_BaseUnite_Manager_CPP *manager);
+  // Emits a unit signal with the unit as first argument (nothing without manager).
+  void EmitSignal(EPackSignaux_BaseUnite signal, TAbstractSaveable *a = nullptr,
+                  TAbstractSaveable *b = nullptr);
+  virtual void ActivateCppSignals();
+  virtual void DeactivateCppSignals();
+  // The gameplay unit's pack (null for base units).
+  TPackSignaux_GameplayUnite_Manager *GetGameplaySignalManager() const { return GameplaySignals; }
+  void SetGameplaySignalManager(TPackSignaux_GameplayUnite_Manager *manager) {
+    GameplaySignals = manager;
+  }
+
+  // --- Presentation state ---
+  virtual void SetHighlighted(bool on);
+  bool IsHighlighted() const { return Highlighted; }
+  virtual void SetSelected(bool on);
+  bool IsSelected() const { return Selected; }
+  // Shows (or releases) the vision and weapon-range circles.
+  void SetDisplayTimers(bool on);
+  IUnitCircle *GetVisionCircle() const { return VisionCircle; }
+  IUnitCircle *GetRangeCircle() const { return RangeCircle; }
+  // The carrier descriptor of the unit constants the unit's graphic instance is made from; null
+  // for a unit without graphic instance (flag 39).
+  const char *ChooseGraphicDescriptor() const;
+  // The kind of appearance manager the unit asks the world's pool for.
+  std::int32_t GetAppearanceKind() const;
+  // Team colour change ("on_color_changed").
+  void On_Signal_Team_0(TTeam *team) override;
+
+  // --- Creation (see the header comment for the order) ---
+  void InitFlag(const TUniteDescriptor *descriptor);
+  void InitForSave(TTeam *team, const TUniteDescriptor *descriptor, const Vector3 &position,
+                   float yaw, float pitch = 0.0f, float roll = 0.0f,
+                   const TFlagSet *flags = nullptr,
+                   const TModularUnitDynamicParameters *parameters = nullptr);
+  void Init(TBaseUnite *parent = nullptr, bool fake = false,
+            const TModularUnitDynamicParameters *parameters = nullptr);
+  void PostInit(const TModularUnitDynamicParameters *parameters = nullptr);
+  void CreateStateMachine(const TModularUnitDynamicParameters *parameters = nullptr);
+  void SetInitDone();
+  bool InitDone() const { return InitDoneFlag; }
+  void qelloaded() override;
+  virtual void after_qelloaded();
+  void VirtualAddToWorld() override;
+  void VirtualRemoveFromWorld() override;
+  // Brings an angle into (-pi, pi].
+  static float NormaliseAngle(float angle);
+
+  // --- Team ---
+  virtual void SetTeam(TTeam *team);
+
+  // --- Death ---
+  void RequestKillLogic();
+  void RequestKillGameplay(std::int32_t reason);
+  void KillLogic();
+  void DoGameplayKill(std::int32_t reason);
+  bool IsKillRequested() const { return KillRequested; }
+  void QelFonctionalKill() override;
+  virtual void on_before_kill();
+  virtual void on_after_kill();
+  virtual void VirtualKillUnit(std::int32_t reason) { (void)reason; }
+  void SetAsFake();
+  // A corpse unit of this unit's kind, or null (see the rules in the source).
+  TBaseUnite *CreateCorpse(const TModularUnitDynamicParameters *parameters);
+  bool IsCorpseCreated() const { return CorpseCreated; }
+  // The successor of a dying unit; null when the cause or game type leaves none.
+  TBaseUnite *SpawnSuccessor(std::int32_t reason);
+  // The end-of-tick message hooks: the side adds the unit on its creation message and removes it
+  // on a kill message.
+  void OnCreationMessage();
+  void OnUnitMessage(bool killMessage);
+
+  // --- Orders ---
+  void SetCurrentOrder(std::int32_t orderType, const Vector3 &position, TBaseUnite *target,
+                       const TOrderParams &params, std::int32_t mode = TUnitOrder::kDefaultMode);
+  void GiveOrder(std::int32_t orderType, const Vector3 &position, TModularUnitId targetId,
+                 const TOrderParams &params, std::int32_t mode);
+  const TUnitOrder *GetCurrentOrder() const;
+  std::int32_t GetCurrentOrderType() const { return CurrentOrderType; }
+  const Vector3 &GetOrderPosition() const { return OrderPosition; }
+  bool IsCapturing(const TBaseUnite *object) const;
+  // Delivers the event to the state machine; from another thread it is carried back to the
+  // simulation thread with its own copy of the parameters.
+  void SendStateMachineEvent(std::int32_t kind, const TStateMachineEventParameters *parameters);
+  void PostOrderChanged();
+  void ProcessMovementEvents(const TMovementEventList &events);
+  bool IsMoving() const;
+
+  // --- Life and combat ---
+  float GetMaxLife() const;
+  float GetBaseLife() const;
+  std::int32_t GetDestructionLevel() const;
+  float GetCurrentDamage() const;
+  bool DestroyByHit(TTeam *attackerTeam, float amount, std::int32_t kind);
+  void CreditDamage(float amount, TBaseUnite *attacker);
+  float GetDamageForCamp(const TTeam *team) const;
+  void SetDamageForCamp(const TTeam *team, float value);
+  void SetSortilegeOn(std::int32_t kind, float value);
+  void SetSortilegeOff(std::int32_t kind, float value1 = 0.0f, float value2 = 0.0f);
+  float GetSortilegeFactorA() const { return SortilegeFactorA; }
+  float GetSortilegeFactorB() const { return SortilegeFactorB; }
+  float GetSortilegeFactorC() const { return SortilegeFactorC; }
+  void SetBlindage(std::int32_t side, std::int32_t kind);
+  std::int32_t GetBlindage(std::int32_t side) const;
+  std::int32_t GetInfluenceValue() const { return InfluenceValue; }
+  TIncomingDamage *GetIncomingDamage() const { return IncomingDamage; }
+
+  // --- Perception ---
+  std::int32_t GetVisibilityLevel(const TTeam *team) const;
+  bool IsVisibleForReflexe(const TTeam *team) const;
+  bool IsRevealedToTeam(const TTeam *team) const;
+  bool IsStealth(const TTeam *team) const;
+  bool IsDetectableBy(const TTeam *team) const;
+
+  // --- Position ---
+  Vector3 GetPosition3D() const;
+  float GetYaw() const;
+  Vector3 GetSpawnPosition() const { return SpawnPosition; }
+  // "set_position" and "Teleport": the point clamped into the map (units on the ground kept
+  // "WorldBorderMarginForMouvement" inside and put on the ground; the others, and kinds with
+  // flag 66, allowed "OffsetBord" outside), given to the position module. Answers 0.
+  std::int32_t set_position(const Vector3 &point);
+  std::int32_t Teleport(const Vector3 &point) { return set_position(point); }
+  // Yaw, pitch, roll to the position module.
+  void SetOrientation(const Vector3 &angles);
+  Vector3 GetOrientation() const;
+  Vector3 EstimePositionFuture(float time, std::int32_t mode) const;
+  // 0, 2 or 3 from the kind's movement kind (tactical game type); elsewhere 1 with flag 11.
+  std::int32_t GetMovementClass() const;
+  float GetSpeedValue() const;
+  // Whether the turrets may move the unit: not under a Shoot order nor without fuel.
+  bool CanMoveForTurret() const;
+  void SetSpeedModifier0(float value);
+  void SetSpeedModifier0Second(float value);
+  void SetTerrainSpeedModifier(float value);
+  float GetMultiplicateurVitesseSortilege() const;
+  // Flag 26 and movement modifier 6 (current over base speed when on, 1 when off).
+  void SetSpeedLimited(bool on);
+  // The movement handler gets the smallest positive value of the turrets (0 without weapons).
+  void RefreshMovementFromWeapons();
+  // The armour kind of the kind's main entry (tactical game type), else side 0.
+  std::int32_t GetArmourKind() const;
+  // 0 outside the tactical game type; the kind's unit kind, 4 read as 3 unless flag 101.
+  std::int32_t GetEffectiveUnitKind() const;
+  bool IsFullyVisibleToLocalPlayer() const;
+  float GetEffectiveDetection() const;
+  // Current damage plus the damage other shooters announced; whether that reaches max life.
+  float GetPredictedDamage(std::int32_t shooterKey) const;
+  bool IsDoomedFor(std::int32_t shooterKey) const;
+  // The visibility module recomputed its levels: signal 5 once the unit is ready.
+  void OnVisibilityChanged();
+  // Signal 16 once, through the unit's own listener; the handler gives it to the capture helper.
+  void RequestDeferredCapture(TModularUnitInstance *argument);
+  void On_Signal_16(TModularUnitInstance *argument) override;
+  // The automatic behaviour waits "TempsEntreDeuxRepliApresOrdreDeStop" seconds.
+  void DelayComportementAuto();
+  void SetCanDoComportementAuto_OK();
+  bool CanDoComportementAutoNow() const { return CanDoComportementAuto; }
+  void ConnectGestionOrientation() { GestionOrientation = true; }
+  void SetSpawnPosition(const Vector3 &position) { SpawnPosition = position; }
+
+  // --- Save ---
+  void FillState(TStream &stream) override;
+  void LoadState(TStream &stream) override;
+  // LoadState that answers false when the bytes run out or a count exceeds them.
+  bool TryLoadUnitState(TStream &stream);
+
+  // --- Module cache (each possibly null) ---
+  IUnitStateMachine *GetStateMachine() const { return StateMachine; }
+  IUnitMovementHandler *GetMouvementHandler() const { return MouvementHandler; }
+  IUnitPosition *GetPositionModule() const { return Position; }
+  IUnitDamageModule *GetDamageManager() const { return DamageManager; }
+  IUnitWeaponManager *GetWeaponManager() const { return WeaponManager; }
+  IUnitVisibility *GetVisibilityManager() const { return VisibilityManager; }
+  IUnitCombatGroup *GetGroupeCombat() const { return GroupeCombat; }
+  void SetMouvementHandler(IUnitMovementHandler *handler);
+  void SetDamageManager(IUnitDamageModule *module) { DamageManager = module; }
+  void SetVisibilityManager(IUnitVisibility *module) { VisibilityManager = module; }
+  // Gives the unit a position module; owned when asked (deleted with the unit after leaving the
+  // world).
+  void SetPositionModule(IUnitPosition *position, bool owned);
+
+  // The own-signal handlers: end of movement, deferred capture.
+  void On_Signal_9() override;
 
 private:
-  const TUniteDescriptor *UniteDescriptor;
+  void FindCachedModules();
+  // The point clamped into the map by the placement rule of set_position.
+  Vector3 PlaceInsideMap(const Vector3 &point, bool alwaysInAir) const;
+  template <class T> T *FindModuleAs(const char *name) const;
+  float LifeMultiplier() const;
+  void ReleaseDisplayTimers();
+  void ApplyFlagChange(std::uint32_t flag, bool value);
+  void DeferredStateMachineEvent(std::int32_t kind, TStateMachineEventParameters *parameters);
+  void DispatchEventNow(std::int32_t kind, const TStateMachineEventParameters *parameters);
+
+  TKillablePtr<TBaseUnite> ParentUnit;
+  bool KillRequested = false;
+  std::int32_t GroupNumber = -1;
+  std::int32_t TemporaryMarkTick = 0;
+  evector<std::pair<float, float>> TeamInfluence;
+  bool Selected = false;
+  bool Highlighted = false;
+  std::uint32_t HighlightCount = 0;
+  bool CorpseCreated = false;
+  float SortilegeFactorA = 1.0f;
+  float SortilegeFactorB = 1.0f;
+  float LimitA = FLT_MAX;
+  float LimitB = FLT_MAX;
+  float SortilegeFactorC = 1.0f;
+  IUnitStateMachine *StateMachine = nullptr;
   TQelString<char16_t> Name;
+  Vector3 SpawnPosition{};
+  std::int32_t InfluenceValue = 0;
+  float DamageDealtPerCamp[kMaxTeams] = {};
+  const TUniteDescriptor *Descriptor = nullptr;
+  TFlagSet Flags;
+  TTeam *Team = nullptr;
+  bool Moving = false;
+  bool InitDoneFlag = false;
+  bool GestionOrientation = false;
+  IUnitPosition *Position = nullptr;
+  bool PositionOwned = false;
+  bool IsOnGround = false;
+  bool ExtraByte = false;
+  std::int32_t Blindage[5] = {};
+  IUnitMovementHandler *MouvementHandler = nullptr;
+  TKillablePtr<TBaseUnite> SnappedUnit;
+  TPackSignaux_BaseUnite_Manager_CPP *SignalManager = nullptr;
+  TPackSignaux_GameplayUnite_Manager *GameplaySignals = nullptr;
+  bool IsLandVehicle = false;
+  TIncomingDamage *IncomingDamage = nullptr;
+  IUnitWeaponManager *WeaponManager = nullptr;
+  IUnitDamageModule *DamageManager = nullptr;
+  IUnitCadavre *CadavreModule = nullptr;
+  IUnitScanner *Scanner = nullptr;
+  IUnitVisibility *VisibilityManager = nullptr;
+  IUnitCombatGroup *GroupeCombat = nullptr;
+  IUnitCircle *VisionCircle = nullptr;
+  IUnitCircle *RangeCircle = nullptr;
+  std::int32_t CurrentOrderType = TOrderType::DoNothing;
+  Vector3 OrderPosition{};
+  TKillablePtr<TBaseUnite> Snap;
+  bool OrderByte1 = false;
+  bool OrderByte2 = false;
+  bool CanDoComportementAuto = true;
+  bool TeamListenerConnected = false;
+  std::unique_ptr<TTaskIADeterministeCallbackItem<TBaseUnite, &TBaseUnite::SetCanDoComportementAuto_OK>>
+      ComportementAutoTimer;
+  TBaseUniteList UnitList;
 };
 
 } // namespace Qelvane::IA

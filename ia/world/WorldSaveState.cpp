@@ -6,6 +6,7 @@
 #include "ia/data/SaveReferences.h"
 #include "ia/save/PhysicalSaveReader.h"
 #include "ia/save/SaveLoadContext.h"
+#include "ia/save/SaveVector.h"
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
@@ -37,20 +38,6 @@ void WriteWorldPart(const IWorldStatePart *part, TSaveWriter &writer) {
 
 bool ReadWorldPart(IWorldStatePart *part, TSaveReader &reader) {
   return (part == nullptr || part->LoadState(reader)) && !reader.HasFailed();
-}
-
-void WriteWorldPosition(TSaveWriter &writer, const Vector3 &position) {
-  writer.WriteValue<float>(position.x);
-  writer.WriteValue<float>(position.y);
-  writer.WriteValue<float>(position.z);
-}
-
-Vector3 ReadWorldPosition(TSaveReader &reader) {
-  Vector3 position;
-  position.x = reader.ReadValue<float>();
-  position.y = reader.ReadValue<float>();
-  position.z = reader.ReadValue<float>();
-  return position;
 }
 
 } // namespace
@@ -116,7 +103,7 @@ void TWorld::WriteState(TSaveWriter &writer, EWorldStateScope scope) const {
 
   writer.WriteValue<std::int32_t>(std::int32_t(BlockedZones.size()));
   for (const TBlockedCommandZone &zone : BlockedZones) {
-    WriteWorldPosition(writer, zone.Position);
+    WriteSavedVector(writer, zone.Position);
     SaveTeamReference(writer, zone.Team);
   }
   writer.WriteValue<std::uint64_t>(NewTickCounters[1]);
@@ -215,7 +202,7 @@ bool TWorld::__setstate__(TStream &stream) {
   }
   for (std::int32_t i = 0; i < zoneCount; ++i) {
     TBlockedCommandZone zone;
-    zone.Position = ReadWorldPosition(reader);
+    zone.Position = ReadSavedVector(reader);
     zone.Team = HeldOrNull(LoadTeamReference(reader));
     BlockedZones.push_back(zone);
   }

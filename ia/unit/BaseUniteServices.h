@@ -1,0 +1,264 @@
+// What the base unit reaches of the subsystems built after it: the modules other groups write
+// (state machine, movement handler, position, damage, weapons, visibility, combat group, corpse,
+// scanner), reached through the small interfaces below that those modules implement beside
+// TModuleInstance, and the world-side services (teams' alliances and colours, descriptor values,
+// alerts, appearance and graphics, unit creation, names, tunables), reached through one
+// neighbours object whose defaults answer the documented fallbacks and report each call to an
+// optional recorder. A later group plugs its class in by implementing the interface, or by
+// overriding the neighbours entry; every cached pointer is tested for null by the unit.
+#pragma once
+
+#include "core/math/QelVector.h"
+#include "core/runtime/QelString.h"
+#include "ia/ModularUnitId.h"
+#include "ia/data/FlagSet.h"
+#include "ia/orders/OrderParams.h"
+#include "ia/world/WorldNeighbours.h"
+
+#include <cstdint>
+
+namespace Qelvane::IA {
+
+class TBaseUnite;
+class TTeam;
+class TUniteDescriptor;
+class TStateMachineEventParameters;
+
+// An order as the state machine keeps it.
+struct TUnitOrder {
+  std::int32_t Type = 0;
+  TModularUnitId Target;
+  Vector3 Position{};
+  // The mode given when the caller gives none.
+  static constexpr std::int32_t kDefaultMode = 2;
+  std::int32_t Mode = kDefaultMode;
+  float IssueTime = 0.0f;
+  TOrderParams Params;
+  std::uint32_t Counter = 0;
+};
+
+// The unit's state machine module ("StateMachine").
+class IUnitStateMachine {
+public:
+  virtual ~IUnitStateMachine() = default;
+  // The current order; null when the module holds none.
+  virtual const TUnitOrder *GetCurrentOrder() const = 0;
+  // Makes the order current.
+  virtual void GiveOrder(std::int32_t type, const Vector3 &position, TModularUnitId target,
+                         const TOrderParams &params, std::int32_t mode) = 0;
+  // Drops the current order: back to the default record.
+  virtual void DropOrder() = 0;
+  // Offers the event to the stacked states from the top; true when one handled it.
+  virtual bool DispatchEvent(std::int32_t kind, const TStateMachineEventParameters *parameters) = 0;
+};
+
+// The unit's movement handler ("MouvementHandler").
+class IUnitMovementHandler {
+public:
+  // Kinds that follow the terrain: land vehicles and helicopters.
+  static constexpr std::int32_t kLandVehicle = 0;
+  static constexpr std::int32_t kHelicopter = 1;
+  virtual ~IUnitMovementHandler() = default;
+  virtual std::int32_t GetKind() const = 0;
+  virtual bool IsActive() const = 0;
+  virtual void AttachUnit(TBaseUnite *unit) = 0;
+  // Any handler not of the two terrain kinds stops this way.
+  virtual void Stop() = 0;
+  // The path becomes the handler's standing target; answers whether a path remains, and its
+  // position.
+  virtual bool ReplacePathByStandingTarget(Vector3 &pathPosition) = 0;
+  // Modifier index of set 0 or 1.
+  virtual void SetSpeedModifier(std::int32_t set, std::int32_t index, float value) = 0;
+  virtual float GetSpeedModifier(std::int32_t set, std::int32_t index) const = 0;
+  virtual bool IsMoving() const = 0;
+  virtual float GetSpeedValue() const = 0;
+  virtual Vector3 EstimateFuturePosition(float time, std::int32_t mode) const = 0;
+  virtual Vector3 GetDestination() const = 0;
+  // The unit enters the world with this placement at this time.
+  virtual void EnterWorld(const Vector3 &position, const Vector3 &direction,
+                          const Vector3 &velocity, float seconds) = 0;
+  // The smallest positive value the weapons report (0 for none).
+  virtual void SetWeaponsValue(float value) = 0;
+};
+
+// The unit's position module ("Position").
+class IUnitPosition {
+public:
+  virtual ~IUnitPosition() = default;
+  virtual Vector3 GetPosition() const = 0;
+  virtual Vector3 GetDirection() const = 0;
+  virtual Vector3 GetVelocity() const = 0;
+  // Angle 0 yaw, 1 pitch, 2 roll.
+  virtual float GetAngle(std::int32_t index) const = 0;
+  virtual void SetAngle(std::int32_t index, float value) = 0;
+  virtual void SetPosition(const Vector3 &position) = 0;
+  virtual std::int32_t GetAltitudeMode() const = 0;
+  // The value the unit hands over at creation.
+  virtual void SetModuleCode(std::int32_t code) = 0;
+  // The module leaves the world before its owning unit deletes it.
+  virtual void LeaveWorld() = 0;
+};
+
+// The unit's damage module.
+class IUnitDamageModule {
+public:
+  virtual ~IUnitDamageModule() = default;
+  virtual float GetCurrentDamage() const = 0;
+  virtual void TakeDamage(float amount, TBaseUnite *source, std::int32_t a, std::int32_t b,
+                          std::int32_t c) = 0;
+  virtual void SetBonus(float value) = 0;
+};
+
+// The unit's weapon manager ("WeaponManager").
+class IUnitWeaponManager {
+public:
+  virtual ~IUnitWeaponManager() = default;
+  virtual void SetUnit(TBaseUnite *unit) = 0;
+  virtual void ClearGroupTarget() = 0;
+  // Every turret's bonus factor (-1: none).
+  virtual void SetTurretBonusFactor(float value) = 0;
+  virtual void ReleaseLinks() = 0;
+  // The smallest positive value the turrets report (0 when none does).
+  virtual float GetSmallestPositiveTurretValue() const = 0;
+};
+
+// The unit's visibility module.
+class IUnitVisibility {
+public:
+  virtual ~IUnitVisibility() = default;
+  // The stored level for a team index (0 not seen).
+  virtual std::int32_t GetLevel(std::int32_t teamIndex) const = 0;
+  virtual bool IsStealth(const TTeam *team) const = 0;
+  virtual void OnUnitReady() = 0;
+  virtual void OnTeamChanged() = 0;
+  virtual void Detach() = 0;
+};
+
+// The unit's combat-group module ("GroupeCombat").
+class IUnitCombatGroup {
+public:
+  virtual ~IUnitCombatGroup() = default;
+  virtual void Refresh() = 0;
+  virtual void OnMoved() = 0;
+  virtual void OnTeamChanged() = 0;
+};
+
+// The corpse module ("Cadavre").
+class IUnitCadavre {
+public:
+  virtual ~IUnitCadavre() = default;
+  virtual void OnMovementEnded() = 0;
+  // State byte 0 to 3 of the corpse record (0: the corpse look; 1 to 3: its other states).
+  virtual bool GetStateByte(std::int32_t index) const = 0;
+};
+
+// The scanner module ("Scanner").
+class IUnitScanner {
+public:
+  virtual ~IUnitScanner() = default;
+  virtual void SwitchOff() = 0;
+};
+
+// A circle drawn on the ground for a selected unit (vision or weapon range).
+class IUnitCircle {
+public:
+  virtual ~IUnitCircle() = default;
+};
+
+// The world-side services of units; one object, installed by the world's owner (defaults when
+// none is).
+class TBaseUniteNeighbours {
+public:
+  virtual ~TBaseUniteNeighbours() = default;
+  // The installed neighbours; the process default when none was installed.
+  static TBaseUniteNeighbours &Get();
+  // Installs (null: back to the default); not owned.
+  static void Install(TBaseUniteNeighbours *neighbours);
+  void SetRecorder(IWorldCallRecorder *recorder) { Recorder = recorder; }
+
+  // --- Teams ---
+  // Enemies: sides of different alliances.
+  virtual bool AreEnemies(const TTeam *a, const TTeam *b) const;
+  // Allied (or the same side): the same alliance.
+  virtual bool AreAllied(const TTeam *a, const TTeam *b) const;
+  // The index a side has in per-team arrays (its team number); -1 for none.
+  virtual std::int32_t GetTeamIndex(const TTeam *team) const;
+  virtual std::uint32_t GetTeamColour(const TTeam *team, std::int32_t variant) const;
+  virtual TTeam *GetLocalTeam() const;
+  virtual std::uint32_t GetTeamCount() const;
+  // The world's life multiplier for the side (1 while the switch is off).
+  virtual float GetLifeMultiplier(const TTeam *team) const;
+  // Whether the side lets stop orders through to units that refuse them (its stop switch).
+  virtual bool TeamAcceptsStops(const TTeam *team) const;
+
+  // --- Descriptor values ---
+  virtual TFlagSet GetInitialFlags(const TUniteDescriptor *descriptor) const;
+  virtual bool IsOnGround(const TUniteDescriptor *descriptor) const;
+  // The life value the game type reads, and the other game types' separate base life.
+  virtual float GetLifeValue(const TUniteDescriptor *descriptor) const;
+  virtual float GetBaseLifeValue(const TUniteDescriptor *descriptor) const;
+  // The armour kind of side 0 to 4; false when the descriptor has no entry for that side.
+  virtual bool GetArmour(const TUniteDescriptor *descriptor, std::int32_t side,
+                         std::int32_t &kind) const;
+  // The kind's movement kind, current and base speed, detection value, unit kind and main armour
+  // entry (false without one).
+  virtual std::int32_t GetMovementKind(const TUniteDescriptor *descriptor) const;
+  virtual float GetSpeed(const TUniteDescriptor *descriptor, bool base) const;
+  virtual float GetDetection(const TUniteDescriptor *descriptor) const;
+  virtual std::int32_t GetUnitKind(const TUniteDescriptor *descriptor) const;
+  virtual bool GetMainArmour(const TUniteDescriptor *descriptor, std::int32_t &kind) const;
+  // The kind's composed name, its parts joined by " + " (buildings and composed units).
+  virtual TQelString<char16_t> GetComposedName(const TUniteDescriptor *descriptor) const;
+  // A name of the kind's mother country from the unit names dictionary: one draw of the world's
+  // generator (the dictionary's default, without a draw, for a country it does not know).
+  virtual TQelString<char16_t> DrawUnitName(const TUniteDescriptor *descriptor);
+  virtual std::int32_t GetPriceForLevel(const TUniteDescriptor *descriptor,
+                                        std::uint32_t level) const;
+  // The largest indirect and direct ranges.
+  virtual void GetLargestRanges(const TUniteDescriptor *descriptor, float &indirect,
+                                float &direct) const;
+
+  // The current life of a building's construction part (0 without one).
+  virtual float GetConstructionLife(const TBaseUnite &unit) const;
+  // The unit's record of the bonus controller: detection malus (on: effective detection minus
+  // the value, when it exceeds it; off: the value) and flying-vision malus.
+  virtual void SetDetectionMalus(TBaseUnite &unit, float value, bool on);
+  virtual void SetFlyingVisionMalus(TBaseUnite &unit, float value);
+
+  // The unit's fuel record: false when it has none.
+  virtual bool GetFuel(const TBaseUnite &unit, float &current) const;
+  // The unit's detection malus plus its base detection bonus (0 without a record).
+  virtual float GetDetectionReduction(const TBaseUnite &unit) const;
+  // Whether the side is of the kind that sees everything (kind 2).
+  virtual bool SeesEverything(const TTeam *team) const;
+
+  // --- World ---
+  virtual float GetTunable(const char *name) const;
+  virtual float GetEffectiveVisionDistance(const TBaseUnite &unit) const;
+  // The killable part enters the world's timer list.
+  virtual void AddKillable(TBaseUnite &unit);
+  // A unit that changed side is queued for the interface.
+  virtual void NotifyTeamChanged(TBaseUnite &unit);
+  // Alerts and floating texts.
+  virtual void Alert(const char *kind, TBaseUnite &unit);
+  // Unit creation through the modular-unit factory: the successor of a dying unit; null when
+  // nothing is made.
+  virtual TBaseUnite *CreateSuccessor(TBaseUnite &unit, std::int32_t reason);
+  // A circle of the named descriptor; null when none can be made.
+  virtual IUnitCircle *CreateCircle(const char *descriptor, float radius, std::uint32_t colour);
+  virtual void ReleaseCircle(IUnitCircle *circle);
+  // The appearance, graphic and helper calls of the unit, by name, with the unit.
+  virtual void Presentation(const char *call, TBaseUnite &unit);
+
+protected:
+  void Note(const char *call) const {
+    if (Recorder != nullptr) {
+      Recorder->Record(call);
+    }
+  }
+
+private:
+  IWorldCallRecorder *Recorder = nullptr;
+};
+
+} // namespace Qelvane::IA

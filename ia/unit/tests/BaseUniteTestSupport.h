@@ -1,0 +1,242 @@
+// What the base unit tests share: a world of the tactical game type on the calling thread with a
+// unit bank and a message dispatcher, recording neighbours with settable answers, a side that
+// records the units it takes and gives up, fake modules, and a listener that logs unit signals.
+#pragma once
+
+#include "core/platform/Thread.h"
+#include "core/runtime/ThreadIdentity.h"
+#include "ia/GameType.h"
+#include "ia/Team.h"
+#include "ia/modular/ModuleInstance.h"
+#include "ia/settlement/MaskorrMessageDispatcher.h"
+#include "ia/settlement/SimulationMessages.h"
+#include "ia/unit/BaseUnite.h"
+#include "ia/unit/ModularUnitIdAllocatorBank.h"
+#include "ia/world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Qelvane::IA::UnitTest {
+
+struct Log final : IWorldCallRecorder {
+  void Record(const char *call) override { Calls.push_back(call); }
+  int Count(const std::string &call) const {
+    int n = 0;
+    for (const std::string &c : Calls) {
+      n += c == call ? 1 : 0;
+    }
+    return n;
+  }
+  std::vector<std::string> Calls;
+};
+
+// A circle the tests can count.
+struct FakeCircle final : IUnitCircle {};
+
+class FakeNeighbours final : public TBaseUniteNeighbours {
+public:
+  bool AreEnemies(const TTeam *a, const TTeam *b) const override {
+    return a != nullptr && b != nullptr && a->GetAllianceNum() != b->GetAllianceNum();
+  }
+  std::int32_t GetTeamIndex(const TTeam *team) const override {
+    auto found = TeamIndex.find(team);
+    return found != TeamIndex.end() ? found->second : TBaseUniteNeighbours::GetTeamIndex(team);
+  }
+  TTeam *GetLocalTeam() const override { return LocalTeam; }
+  TFlagSet GetInitialFlags(const TUniteDescriptor *) const override { return KindFlags; }
+  float GetLifeValue(const TUniteDescriptor *) const override { return Life; }
+  float GetConstructionLife(const TBaseUnite &) const override { return ConstructionLife; }
+  float GetTunable(const char *name) const override {
+    auto found = Tunables.find(name);
+    return found != Tunables.end() ? found->second : 0.0f;
+  }
+  float GetEffectiveVisionDistance(const TBaseUnite &) const override { return Vision; }
+  void GetLargestRanges(const TUniteDescriptor *, float &indirect, float &direct) const override {
+    indirect = Indirect;
+    direct = Direct;
+  }
+  TQelString<char16_t> GetComposedName(const TUniteDescriptor *) const override {
+    return TQelString<char16_t>(u"Tank + Crew");
+  }
+  TQelString<char16_t> DrawUnitName(const TUniteDescriptor *descriptor) override {
+    TBaseUniteNeighbours::DrawUnitName(descriptor);
+    return Name;
+  }
+  TBaseUnite *CreateSuccessor(TBaseUnite &unit, std::int32_t reason) override {
+    TBaseUniteNeighbours::CreateSuccessor(unit, reason);
+    Successors.push_back(std::make_unique<TBaseUnite>(true));
+    return Successors.back().get();
+  }
+  IUnitCircle *CreateCircle(const char *descriptor, float radius, std::uint32_t colour) override {
+    TBaseUniteNeighbours::CreateCircle(descriptor, radius, colour);
+    Radii.push_back(radius);
+    return new FakeCircle();
+  }
+
+  std::map<const TTeam *, std::int32_t> TeamIndex;
+  TTeam *LocalTeam = nullptr;
+  TFlagSet KindFlags;
+  float Life = 100.0f;
+  float ConstructionLife = 40.0f;
+  float Vision = 0.0f;
+  float Indirect = 0.0f;
+  float Direct = 0.0f;
+  std::map<std::string, float> Tunables;
+  TQelString<char16_t> Name;
+  std::vector<std::unique_ptr<TBaseUnite>> Successors;
+  std::vector<float> Radii;
+};
+
+// A side that records the units it takes and gives up.
+class RecordingTeam final : public TTeam {
+public:
+  RecordingTeam(std::int32_t teamNumber, std::int32_t alliance) : TTeam(teamNumber, alliance) {
+    Set_PackSignaux_Team(&Pack);
+  }
+  void AddUnit(TBaseUnite *unit) override { Events.push_back({"add", unit}); }
+  void RemoveUnit(TBaseUnite *unit) override { Events.push_back({"remove", unit}); }
+  TModularUnitInstance *CreateSpawnedUnit(TModularUnitDescriptor *, Vector3, float,
+                                          std::int32_t *) override {
+    return new TBaseUnite(true);
+  }
+  TPackSignaux_Team_Manager Pack;
+  std::vector<std::pair<std::string, TBaseUnite *>> Events;
+};
+
+// Logs the unit signals it hears as numbers, with the team change's two sides.
+class SignalLog final : public TPackSignaux_BaseUnite_Listener {
+public:
+  void ListenTo(TPackSignaux_BaseUnite_Manager_CPP *manager) {
+    for (std::uint32_t s = 0; s < 17; ++s) {
+      manager->Connect(static_cast<EPackSignaux_BaseUnite>(s), this);
+    }
+  }
+  void On_Signal_0(TModularUnitInstance *) override { Signals.push_back(0); }
+  void On_Signal_State_On(TModularUnitInstance *) override { Signals.push_back(3); }
+  void On_Signal_State_Off(TModularUnitInstance *) override { Signals.push_back(4); }
+  void On_Signal_StatusFlag_Set(TModularUnitInstance *) override { Signals.push_back(5); }
+  void On_Signal_StatusFlag_Cleared(TModularUnitInstance *) override { Signals.push_back(6); }
+  void On_Signal_Team_Changed(TModularUnitInstance *, TAbstractSaveable *a,
+                              TAbstractSaveable *b) override {
+    Signals.push_back(7);
+    Old = a;
+    New = b;
+  }
+  void On_Signal_9() override { Signals.push_back(9); }
+  void On_Signal_11() override { Signals.push_back(11); }
+  void On_Signal_12() override { Signals.push_back(12); }
+  int Count(int signal) const {
+    int n = 0;
+    for (int s : Signals) {
+      n += s == signal ? 1 : 0;
+    }
+    return n;
+  }
+  std::vector<int> Signals;
+  TAbstractSaveable *Old = nullptr;
+  TAbstractSaveable *New = nullptr;
+};
+
+// A state machine that keeps the orders and events it is given.
+class FakeStateMachine final : public TModuleInstance, public IUnitStateMachine {
+public:
+  const TUnitOrder *GetCurrentOrder() const override { return HasOrder ? &Order : nullptr; }
+  void GiveOrder(std::int32_t type, const Vector3 &position, TModularUnitId target,
+                 const TOrderParams &params, std::int32_t mode) override {
+    HasOrder = true;
+    Order.Type = type;
+    Order.Position = position;
+    Order.Target = target;
+    Order.Params = params;
+    Order.Mode = mode;
+    Given.push_back(type);
+  }
+  void DropOrder() override {
+    HasOrder = false;
+    ++Dropped;
+  }
+  bool DispatchEvent(std::int32_t kind, const TStateMachineEventParameters *parameters) override {
+    Events.push_back(kind);
+    if (auto *changed = dynamic_cast<const TStateMachineEventParameters_OrderChanged *>(parameters)) {
+      ChangedTo.push_back(changed->OrderType);
+    }
+    return true;
+  }
+  bool HasOrder = false;
+  TUnitOrder Order;
+  std::vector<std::int32_t> Given;
+  std::vector<std::int32_t> Events;
+  std::vector<std::int32_t> ChangedTo;
+  int Dropped = 0;
+};
+
+class FakeDamage final : public IUnitDamageModule {
+public:
+  float GetCurrentDamage() const override { return Damage; }
+  void TakeDamage(float amount, TBaseUnite *, std::int32_t, std::int32_t, std::int32_t) override {
+    Damage += amount;
+  }
+  void SetBonus(float value) override { Bonus = value; }
+  float Damage = 0.0f;
+  float Bonus = 0.0f;
+};
+
+// A position module owned by the unit.
+class FakePosition final : public IUnitPosition {
+public:
+  Vector3 GetPosition() const override { return Position; }
+  Vector3 GetDirection() const override { return {0.0f, 1.0f, 0.0f}; }
+  Vector3 GetVelocity() const override { return {}; }
+  float GetAngle(std::int32_t index) const override { return Angles[index]; }
+  void SetAngle(std::int32_t index, float value) override { Angles[index] = value; }
+  void SetPosition(const Vector3 &position) override { Position = position; }
+  std::int32_t GetAltitudeMode() const override { return 0; }
+  void SetModuleCode(std::int32_t) override {}
+  void LeaveWorld() override {}
+  Vector3 Position{};
+  float Angles[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// The calling thread as simulation thread, game type 3, a world, a unit bank, a dispatcher and
+// the fake neighbours installed with a log.
+class UnitWorld : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetSimulationThreadId(Platform::CurrentThreadId());
+    SetGameType(kGameTypeKordane);
+    World = std::make_unique<TWorld>();
+    TModularUnitIdAllocatorBank::Create(nullptr);
+    Dispatcher = std::make_unique<TMaskorrMessageDispatcher>();
+    Neighbours.SetRecorder(&Calls);
+    TBaseUniteNeighbours::Install(&Neighbours);
+  }
+  void TearDown() override {
+    TBaseUniteNeighbours::Install(nullptr);
+    Units.clear();
+    Dispatcher.reset();
+    TModularUnitIdAllocatorBank::Destroy();
+    World.reset();
+    SetGameType(0);
+    SetSimulationThreadId(0);
+  }
+  // A unit without handle, with a signal manager and a log listening to every signal.
+  TBaseUnite &MakeUnit() {
+    Units.push_back(std::make_unique<TBaseUnite>(true));
+    TBaseUnite &unit = *Units.back();
+    unit.Set_PackSignaux_BaseUnite(new TPackSignaux_BaseUnite_Manager_CPP());
+    return unit;
+  }
+
+  Log Calls;
+  FakeNeighbours Neighbours;
+  std::unique_ptr<TWorld> World;
+  std::unique_ptr<TMaskorrMessageDispatcher> Dispatcher;
+  std::vector<std::unique_ptr<TBaseUnite>> Units;
+};
+
+} // namespace Qelvane::IA::UnitTest
