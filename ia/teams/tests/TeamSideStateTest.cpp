@@ -77,7 +77,7 @@ TEST(TeamSideState, TheSignalManagerCarriesTheEliminationToTheSideOnlyWhileSet) 
   EXPECT_FALSE(second.IsConnected(EPackSignaux_Team::Signal5, &side));
   // The membership slots reach the subclass.
   TTeam &base = side;
-  base.AddUnit(reinterpret_cast<TBaseUnite *>(&side));
+  base.AddUnit(nullptr);
   base.RemoveUnit(nullptr);
   EXPECT_EQ(side.Added.size(), 1u);
   EXPECT_EQ(side.Removed.size(), 1u);
