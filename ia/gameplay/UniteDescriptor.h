@@ -14,9 +14,11 @@
 #include "core/runtime/FastToken.h"
 #include "core/runtime/LocalisationToken.h"
 #include "core/runtime/Vector.h"
+#include "ia/data/UniteBehaviourDescriptor.h"
 #include "ia/gameplay/GfxDescriptors.h"
 #include "ia/gameplay/WeaponDescriptors.h"
 #include "ia/modular/ModularUnitDescriptor.h"
+#include "reflection/rtti/RefCountable.h"
 
 #include <cstdint>
 
@@ -24,7 +26,6 @@ namespace Qelvane::IA {
 
 class TSaveWriter;
 class TSaveReader;
-class TUniteBehaviourDescriptor;
 class TUniteDescriptor;
 
 // A merged weapon line of a unit kind: the ammunitions shown as one line, leading one first.
