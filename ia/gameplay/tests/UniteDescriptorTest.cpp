@@ -127,6 +127,27 @@ TEST_F(UniteDescriptorTest, ReferencesTravelAsTheIdAndNoneAsFourZeroBytes) {
   EXPECT_EQ(TUniteDescriptor::GetFromID(0), nullptr);
 }
 
+TEST_F(UniteDescriptorTest, ReferenceRobustnessAnyBytesGiveAKindOrNone) {
+  TUniteDescriptor &tank = Loaded(Kind(91002));
+  for (std::uint32_t id : {91002u, 0u, 1u, 0xFFFFFFFFu, 0x80000000u, 91003u}) {
+    TMemoryStream stream;
+    stream.Write(&id, 4);
+    stream.SetPosition(0);
+    TStreamSaveReader reader(stream);
+    EXPECT_EQ(TUniteDescriptor::LoadFromSave_IFP(reader), id == 91002u ? &tank : nullptr) << id;
+    EXPECT_FALSE(reader.HasFailed());
+  }
+  for (std::uint32_t length = 0; length < 4; ++length) {
+    TMemoryStream stream;
+    const std::uint32_t id = 91002u;
+    stream.Write(&id, length);
+    stream.SetPosition(0);
+    TStreamSaveReader reader(stream);
+    (void)TUniteDescriptor::LoadFromSave(reader);
+    EXPECT_TRUE(reader.HasFailed()) << length;
+  }
+}
+
 TEST_F(UniteDescriptorTest, PricesScaleByTheLevelOnlyInTheTacticalGame) {
   TUniteDescriptor &kind = Loaded(Kind());
   TUniteDescriptor &transport = Loaded(Kind());
