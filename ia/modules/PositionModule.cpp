@@ -11,6 +11,7 @@
 #include "ia/unit/UnitCreationParameters.h"
 #include "reflection/rtti/ClassImplementation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Qelvane::IA {
@@ -418,6 +419,50 @@ void TPositionModule::SendTransform(std::uint32_t flags) {
   if (GfxInstance != nullptr) {
     ZoneCode = GfxInstance->SendTransform(*this, flags);
   }
+}
+
+QelMatrix<float, 4, 3> TPositionModule::GetWorldMatrix(float factor) const {
+  auto blend = [factor](float current, float previous) {
+    return factor == 0.0f ? current
+           : factor == 1.0f ? previous
+                            : previous + (current - previous) * factor;
+  };
+  const float yaw = blend(Angles[0], PreviousAngles[0]);
+  const float pitch = blend(Angles[1], PreviousAngles[1]);
+  const float roll = blend(Angles[2], PreviousAngles[2]);
+  float r[3][3] = {{std::cos(yaw), -std::sin(yaw), 0.0f},
+                   {std::sin(yaw), std::cos(yaw), 0.0f},
+                   {0.0f, 0.0f, 1.0f}};
+  auto multiply = [&r](const float b[3][3]) {
+    float out[3][3];
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        out[i][j] = r[i][0] * b[0][j] + r[i][1] * b[1][j] + r[i][2] * b[2][j];
+      }
+    }
+    std::copy(&out[0][0], &out[0][0] + 9, &r[0][0]);
+  };
+  if (pitch != 0.0f) {
+    const float c = std::cos(pitch), s = std::sin(pitch);
+    const float aboutY[3][3] = {{c, 0.0f, s}, {0.0f, 1.0f, 0.0f}, {-s, 0.0f, c}};
+    multiply(aboutY);
+  }
+  if (roll != 0.0f) {
+    const float c = std::cos(roll), s = std::sin(roll);
+    const float aboutX[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, c, -s}, {0.0f, s, c}};
+    multiply(aboutX);
+  }
+  const float position[3] = {blend(Position.x, PreviousPosition.x),
+                             blend(Position.y, PreviousPosition.y),
+                             blend(Position.z, PreviousPosition.z)};
+  QelMatrix<float, 4, 3> matrix{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      matrix.m[i][j] = r[i][j];
+    }
+    matrix.m[i][3] = position[i];
+  }
+  return matrix;
 }
 
 Vector3 TPositionModule::GetScanningPosition() const {

@@ -151,6 +151,10 @@ public:
   // Leaves the module without instance; the caller owns it.
   IPositionGfxInstance *TakeGfxInstance();
   void SendTransform(std::uint32_t flags);
+  // Three rows of four: the rotation about z by the yaw, then about y by the pitch, then about x
+  // by the roll (each skipped when 0), the position in the last column. Factor 0 reads the
+  // current values, 1 the previous ones, others blend previous + (current - previous) x factor.
+  QelMatrix<float, 4, 3> GetWorldMatrix(float factor) const;
   Vector3 GetScanningPosition() const;
   void AddScanningOffset(Vector3 &point) const;
   float GetRadius() const;

@@ -130,6 +130,23 @@ TEST_F(PositionFixture, TurningReachesTheTargetInOneCallAndOnlyTheYawMovesTheDir
   EXPECT_EQ(module.GetRadius(), 12.0f);
 }
 
+TEST_F(PositionFixture, TheWorldMatrixRotatesByTheYawAndCarriesThePosition) {
+  TPositionModule module(Descriptor.Get());
+  module.SetPositionAndAngles(Vector3{7.0f, 8.0f, 9.0f}, Vector3{});
+  module.SetPositionAndAngles(Vector3{1.0f, 2.0f, 3.0f}, Vector3{3.1415927f / 2.0f, 0.0f, 0.0f});
+  const QelMatrix<float, 4, 3> current = module.GetWorldMatrix(0.0f);
+  EXPECT_NEAR(current.m[1][0], 1.0f, 1e-6f) << "x turns onto y";
+  EXPECT_NEAR(current.m[0][1], -1.0f, 1e-6f);
+  EXPECT_EQ(current.m[2][2], 1.0f);
+  EXPECT_EQ(current.m[0][3], 1.0f);
+  EXPECT_EQ(current.m[2][3], 3.0f);
+  const QelMatrix<float, 4, 3> previous = module.GetWorldMatrix(1.0f);
+  EXPECT_EQ(previous.m[0][0], 1.0f);
+  EXPECT_EQ(previous.m[1][3], 8.0f);
+  module.SetAngles(Vector3{0.0f, 3.1415927f / 2.0f, 0.0f});
+  EXPECT_NEAR(module.GetWorldMatrix(0.0f).m[2][0], -1.0f, 1e-6f) << "the pitch tips x down";
+}
+
 TEST_F(PositionFixture, ZonesFollowTheDescriptorsSwitch) {
   Descriptor->MustUpdateZoneIndice = false;
   TPositionModule module(Descriptor.Get());
