@@ -18,11 +18,22 @@ std::int32_t TeamRelation(const TTeam *team, std::int32_t other) {
                           : std::int32_t(AlliancesManager::kNeutral);
 }
 
-std::int32_t TeamNumberOf(const TTeam *team) { return team != nullptr ? team->GetTeamNumber() : -1; }
+// Runs the change on the world's alliance table; nothing without one.
+template <class Change> void WithAllianceTable(Change &&change) {
+  if (TAlliancesManager *table = TAlliancesManager::GetInstance()) {
+    change(*table);
+  }
+}
+
+std::int32_t TeamNumberOf(const TTeam *team) {
+  return team != nullptr ? team->GetTeamNumber() : -1;
+}
 
 } // namespace
 
-TTeam::~TTeam() { Set_PackSignaux_Team(nullptr); }
+TTeam::~TTeam() {
+  Set_PackSignaux_Team(nullptr);
+}
 
 void TTeam::GetColorAsFloat4(float out[4]) const {
   out[0] = float(Color.R) * kColorByteScale;
@@ -33,8 +44,8 @@ void TTeam::GetColorAsFloat4(float out[4]) const {
 
 TTeamColor TTeam::GetDisplayColor(bool relative, bool variant) const {
   const ITeamColorTable *table = TeamColorTable.load(std::memory_order_relaxed);
-  if (table != nullptr && (LocalSideIsObserver.load(std::memory_order_relaxed) || relative ||
-                           variant)) {
+  if (table != nullptr &&
+      (LocalSideIsObserver.load(std::memory_order_relaxed) || relative || variant)) {
     return table->GetRelativeColor(this, relative, variant);
   }
   return Color;
@@ -67,39 +78,42 @@ bool TTeam::IsEnnemi(std::int32_t other) const {
 bool TTeam::IsNeutre(std::int32_t other) const {
   return TeamRelation(this, other) == AlliancesManager::kNeutral;
 }
-bool TTeam::IsAllie(const TTeam *other) const { return IsAllie(TeamNumberOf(other)); }
-bool TTeam::IsEnnemi(const TTeam *other) const { return IsEnnemi(TeamNumberOf(other)); }
-bool TTeam::IsNeutre(const TTeam *other) const { return IsNeutre(TeamNumberOf(other)); }
+bool TTeam::IsAllie(const TTeam *other) const {
+  return IsAllie(TeamNumberOf(other));
+}
+bool TTeam::IsEnnemi(const TTeam *other) const {
+  return IsEnnemi(TeamNumberOf(other));
+}
+bool TTeam::IsNeutre(const TTeam *other) const {
+  return IsNeutre(TeamNumberOf(other));
+}
 
 void TTeam::SetAllie(const TTeam *other) {
-  if (TAlliancesManager *table = TAlliancesManager::GetInstance()) {
-    table->SetAllie(TeamNumber, TeamNumberOf(other));
-  }
+  WithAllianceTable(
+      [&](TAlliancesManager &table) { table.SetAllie(TeamNumber, TeamNumberOf(other)); });
 }
 void TTeam::SetAllieBidirectionnel(const TTeam *other) {
-  if (TAlliancesManager *table = TAlliancesManager::GetInstance()) {
-    table->SetAllieBidirectionnel(TeamNumber, TeamNumberOf(other));
-  }
+  WithAllianceTable([&](TAlliancesManager &table) {
+    table.SetAllieBidirectionnel(TeamNumber, TeamNumberOf(other));
+  });
 }
 void TTeam::SetNeutre(const TTeam *other) {
-  if (TAlliancesManager *table = TAlliancesManager::GetInstance()) {
-    table->SetNeutre(TeamNumber, TeamNumberOf(other));
-  }
+  WithAllianceTable(
+      [&](TAlliancesManager &table) { table.SetNeutre(TeamNumber, TeamNumberOf(other)); });
 }
 void TTeam::SetNeutreBidirectionnel(const TTeam *other) {
-  if (TAlliancesManager *table = TAlliancesManager::GetInstance()) {
-    table->SetNeutreBidirectionnel(TeamNumber, TeamNumberOf(other));
-  }
+  WithAllianceTable([&](TAlliancesManager &table) {
+    table.SetNeutreBidirectionnel(TeamNumber, TeamNumberOf(other));
+  });
 }
 void TTeam::SetEnnemi(const TTeam *other) {
-  if (TAlliancesManager *table = TAlliancesManager::GetInstance()) {
-    table->SetEnnemi(TeamNumber, TeamNumberOf(other));
-  }
+  WithAllianceTable(
+      [&](TAlliancesManager &table) { table.SetEnnemi(TeamNumber, TeamNumberOf(other)); });
 }
 void TTeam::SetEnnemiBidirectionnel(const TTeam *other) {
-  if (TAlliancesManager *table = TAlliancesManager::GetInstance()) {
-    table->SetEnnemiBidirectionnel(TeamNumber, TeamNumberOf(other));
-  }
+  WithAllianceTable([&](TAlliancesManager &table) {
+    table.SetEnnemiBidirectionnel(TeamNumber, TeamNumberOf(other));
+  });
 }
 
 void TTeam::JoinOtherTeamAlliance(const TTeam *other) {
@@ -158,7 +172,9 @@ TModularUnitInstance *TTeam::CreateDepotTruck(TModularUnitDescriptor *, Vector3,
   return nullptr;
 }
 
-TModularUnitInstance *TTeam::CreateFakeTarget(const Vector3 *, std::int32_t *) { return nullptr; }
+TModularUnitInstance *TTeam::CreateFakeTarget(const Vector3 *, std::int32_t *) {
+  return nullptr;
+}
 
 TModularUnitInstance *TTeam::CreateFakeTargetInGeoDB(const Vector3 *, std::int32_t *) {
   return nullptr;

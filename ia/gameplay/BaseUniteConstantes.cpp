@@ -10,14 +10,16 @@ QEL_IMPLEMENT_CLASS(TBaseUniteConstantes, 0, &TBaseUniteConstantes::RegisterProp
 namespace {
 
 constexpr const char *kUnitEffectNames[TBaseUniteConstantes::EffectCount] = {
-    "fumee_noire", "fumee_blanche", "impact",   "propaganda",       "fanatism",
-    "blitz",       "spy",           "decryption", "revealed",       "deroute",
-    "silence_radio_on", "silence_radio_off", "spied_on", "spied_off", "PreDestSound"};
+    "fumee_noire", "fumee_blanche",    "impact",
+    "propaganda",  "fanatism",         "blitz",
+    "spy",         "decryption",       "revealed",
+    "deroute",     "silence_radio_on", "silence_radio_off",
+    "spied_on",    "spied_off",        "PreDestSound"};
 
 constexpr const char *kUnitShaderParameterNames[TBaseUniteConstantes::ShaderParameterCount] = {
-    "AlphaDissimulation", "CouleurCamp",       "CouleurHighLight", "CouleurUnderFire",
-    "SeuilCouleurCamp",   "NiveauDegat",       "NiveauDestruction", "BatimentDestroyed",
-    "CouleurSelection",   "NiveauProduction",  "NiveauCapture"};
+    "AlphaDissimulation", "CouleurCamp",      "CouleurHighLight",  "CouleurUnderFire",
+    "SeuilCouleurCamp",   "NiveauDegat",      "NiveauDestruction", "BatimentDestroyed",
+    "CouleurSelection",   "NiveauProduction", "NiveauCapture"};
 
 } // namespace
 
@@ -63,18 +65,27 @@ TBaseUniteConstantes::TBaseUniteConstantes() : TSingleton(this) {
 
 void TBaseUniteConstantes::QelLoaded(RTTI::TQelLoadedContext *context) {
   TParentClass::QelLoaded(context);
-  TGfxDescriptor *const graphics[] = {
-      GfxPorteur_Ghost_OmbreVolant.Get(),    GfxPorteur_Ghost_Batiment.Get(),
-      GfxPorteur_Ghost_UniteTerrestre.Get(), GfxPorteur_Ghost_UniteVolante.Get(),
-      GfxPorteur_OmbreVolant.Get(),          GfxPorteur_Batiment.Get(),
-      GfxPorteur_UniteTerrestre.Get(),       GfxPorteur_UniteVolante.Get(),
-      GfxPorteur_GroupHelperInfanterie.Get(), GfxCercleZoneVision.Get(),
-      GfxCercleZoneVisionSansRayTrace.Get(), GfxCercleCheminPorteeMax.Get(),
-      GfxCercleCheminPorteeMaxRaytrace.Get(), GfxChemin.Get(),
-      GfxCheminAvion.Get(),                  GfxCheminFakeShadowAvion.Get(),
-      GfxCheminGhost.Get(),                  GfxParachute.Get(),
-      GfxFumigene.Get(),                     GfxFumigeneEtiquette.Get(),
-      GfxCercleDispersion.Get()};
+  TGfxDescriptor *const graphics[] = {GfxPorteur_Ghost_OmbreVolant.Get(),
+                                      GfxPorteur_Ghost_Batiment.Get(),
+                                      GfxPorteur_Ghost_UniteTerrestre.Get(),
+                                      GfxPorteur_Ghost_UniteVolante.Get(),
+                                      GfxPorteur_OmbreVolant.Get(),
+                                      GfxPorteur_Batiment.Get(),
+                                      GfxPorteur_UniteTerrestre.Get(),
+                                      GfxPorteur_UniteVolante.Get(),
+                                      GfxPorteur_GroupHelperInfanterie.Get(),
+                                      GfxCercleZoneVision.Get(),
+                                      GfxCercleZoneVisionSansRayTrace.Get(),
+                                      GfxCercleCheminPorteeMax.Get(),
+                                      GfxCercleCheminPorteeMaxRaytrace.Get(),
+                                      GfxChemin.Get(),
+                                      GfxCheminAvion.Get(),
+                                      GfxCheminFakeShadowAvion.Get(),
+                                      GfxCheminGhost.Get(),
+                                      GfxParachute.Get(),
+                                      GfxFumigene.Get(),
+                                      GfxFumigeneEtiquette.Get(),
+                                      GfxCercleDispersion.Get()};
   for (TGfxDescriptor *graphic : graphics) {
     if (graphic != nullptr) {
       graphic->CallQelLoaded(context);
@@ -85,8 +96,8 @@ void TBaseUniteConstantes::QelLoaded(RTTI::TQelLoadedContext *context) {
 
 TGfxDescriptorPorteur *TBaseUniteConstantes::GetCarrier(std::uint32_t choice) const {
   const refptr<TGfxDescriptorPorteur> *const carriers[] = {
-      &GfxPorteur_Ghost_OmbreVolant, &GfxPorteur_Ghost_Batiment, &GfxPorteur_Ghost_UniteTerrestre,
-      &GfxPorteur_Ghost_UniteVolante, &GfxPorteur_OmbreVolant,   &GfxPorteur_Batiment,
+      &GfxPorteur_Ghost_OmbreVolant,  &GfxPorteur_Ghost_Batiment, &GfxPorteur_Ghost_UniteTerrestre,
+      &GfxPorteur_Ghost_UniteVolante, &GfxPorteur_OmbreVolant,    &GfxPorteur_Batiment,
       &GfxPorteur_UniteTerrestre,     &GfxPorteur_UniteVolante};
   return choice < 8 ? carriers[choice]->Get() : nullptr;
 }

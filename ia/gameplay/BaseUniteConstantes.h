@@ -26,14 +26,37 @@ class TBaseUniteConstantes : public RTTI::TBaseClass,
 
   // The effects, in their fixed order.
   enum EEffect : std::uint32_t {
-    FumeeNoire, FumeeBlanche, Impact, Propaganda, Fanatism, Blitz, Spy, Decryption, Revealed,
-    Deroute, SilenceRadioOn, SilenceRadioOff, SpiedOn, SpiedOff, PreDestSound, EffectCount
+    FumeeNoire,
+    FumeeBlanche,
+    Impact,
+    Propaganda,
+    Fanatism,
+    Blitz,
+    Spy,
+    Decryption,
+    Revealed,
+    Deroute,
+    SilenceRadioOn,
+    SilenceRadioOff,
+    SpiedOn,
+    SpiedOff,
+    PreDestSound,
+    EffectCount
   };
   // The shader parameters, in their fixed order.
   enum EShaderParameter : std::uint32_t {
-    AlphaDissimulation, CouleurCamp, CouleurHighLight, CouleurUnderFire, SeuilCouleurCamp,
-    NiveauDegat, NiveauDestruction, BatimentDestroyed, CouleurSelection, NiveauProduction,
-    NiveauCapture, ShaderParameterCount
+    AlphaDissimulation,
+    CouleurCamp,
+    CouleurHighLight,
+    CouleurUnderFire,
+    SeuilCouleurCamp,
+    NiveauDegat,
+    NiveauDestruction,
+    BatimentDestroyed,
+    CouleurSelection,
+    NiveauProduction,
+    NiveauCapture,
+    ShaderParameterCount
   };
 
   // Interns the effect and shader-parameter names.

@@ -20,8 +20,7 @@ void TUnitDescriptorResource::RegisterProperties(RTTI::TMetaClass *metaClass) {
                         &Self::WeaponDetailRangeFakeFactor);
   RegisterFieldProperty(metaClass, "WeaponDetailArmorStarInfosMap",
                         &Self::WeaponDetailArmorStarInfosMap);
-  RegisterFieldProperty(metaClass, "WeaponDetailWeaponsToMerge",
-                        &Self::WeaponDetailWeaponsToMerge);
+  RegisterFieldProperty(metaClass, "WeaponDetailWeaponsToMerge", &Self::WeaponDetailWeaponsToMerge);
 }
 
 void TUnitDescriptorResource::QelLoaded(RTTI::TQelLoadedContext *context) {

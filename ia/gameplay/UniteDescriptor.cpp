@@ -143,7 +143,7 @@ void TUniteDescriptor::RegisterProperties(RTTI::TMetaClass *metaClass) {
   QEL_UNITE_FIELD(EspaceEntreMembreCompany);
   QEL_UNITE_FIELD(UnitMovingType);
   RTTI::RegisterDroppedProperty<refptr<RTTI::TBaseClass>, Self>(metaClass,
-                                                                 "TextureForEndGameScreen");
+                                                                "TextureForEndGameScreen");
 }
 
 #undef QEL_UNITE_FIELD
@@ -193,8 +193,9 @@ void TUniteDescriptor::SetInitialFlagSet(const evector<std::uint32_t> &bits) {
   std::fill(std::begin(InitialFlags), std::end(InitialFlags), 0u);
   for (std::uint32_t bit : bits) {
     if (bit >= kFlagCount) {
-      RTTI::ReportDataError(__LINE__, u"TUniteDescriptor.InitialFlagSet: a flag number of 128 or "
-                                      u"more lies outside the flag set",
+      RTTI::ReportDataError(__LINE__,
+                            u"TUniteDescriptor.InitialFlagSet: a flag number of 128 or "
+                            u"more lies outside the flag set",
                             {});
       continue;
     }
@@ -214,8 +215,8 @@ void TUniteDescriptor::QelLoaded(RTTI::TQelLoadedContext *context) {
     list.push_back(this);
     InNationList = true;
   }
-  for (TGfxDescriptor *graphic : {GfxDescriptor.Get(), GfxDescriptorIcone.Get(),
-                                  GfxDescriptorCadavre.Get()}) {
+  for (TGfxDescriptor *graphic :
+       {GfxDescriptor.Get(), GfxDescriptorIcone.Get(), GfxDescriptorCadavre.Get()}) {
     if (graphic != nullptr) {
       graphic->CallQelLoaded(context);
       graphic->BindOwner(this);
@@ -231,8 +232,8 @@ void TUniteDescriptor::QelLoaded(RTTI::TQelLoadedContext *context) {
   if (MaxDeployableAmount == 0) {
     MaxDeployableAmount = -1;
   }
-  DepictionFacade = dynamic_cast<const TGfxDescriptorDepictionFacade *>(GfxDescriptor.Get()) !=
-                    nullptr;
+  DepictionFacade =
+      dynamic_cast<const TGfxDescriptorDepictionFacade *>(GfxDescriptor.Get()) != nullptr;
 }
 
 void TUniteDescriptor::RegisterInUpgradeMap() {
@@ -257,7 +258,8 @@ void TUniteDescriptor::RegisterInUpgradeMap() {
 
 void TUniteDescriptor::DeriveSpeedAndWeaponManager() {
   for (const TModuleEntry &entry : Modules) {
-    if (const auto *handler = dynamic_cast<const TMouvementHandlerDescriptor *>(entry.second.Get())) {
+    if (const auto *handler =
+            dynamic_cast<const TMouvementHandlerDescriptor *>(entry.second.Get())) {
       VitesseLineaire = handler->Maxspeed;
       break;
     }
@@ -274,8 +276,8 @@ void TUniteDescriptor::DeriveSpeedAndWeaponManager() {
   }
   ArmorThickness = 0;
   if (resource != nullptr) {
-    const auto *thickness = resource->UnitArmorThicknessMap.Find(
-        refptr<TArmorDescriptor>(GetArmorDescriptor()));
+    const auto *thickness =
+        resource->UnitArmorThicknessMap.Find(refptr<TArmorDescriptor>(GetArmorDescriptor()));
     ArmorThickness = thickness != nullptr ? thickness->second : 0;
     DeriveWarmode();
   }
@@ -366,10 +368,9 @@ void TUniteDescriptor::DeriveWeapons() {
   auto damage = [kordane](const TAmmunition *ammunition) {
     return kordane ? ammunition->PhysicalDamages : ammunition->Puissance;
   };
-  std::stable_sort(ammunitions.begin(), ammunitions.end(),
-                   [&damage](const TAmmunition *a, const TAmmunition *b) {
-                     return damage(a) > damage(b);
-                   });
+  std::stable_sort(
+      ammunitions.begin(), ammunitions.end(),
+      [&damage](const TAmmunition *a, const TAmmunition *b) { return damage(a) > damage(b); });
   while (!ammunitions.empty()) {
     refptr<TWeaponDetail> detail(new TWeaponDetail);
     TAmmunition *leader = ammunitions[0];
@@ -386,8 +387,9 @@ void TUniteDescriptor::DeriveWeapons() {
     if (mergeList != nullptr) {
       for (std::uint32_t i = 0; i < ammunitions.size();) {
         TAmmunition *candidate = ammunitions[i];
-        if (std::any_of(mergeList->begin(), mergeList->end(),
-                        [candidate](const refptr<TAmmunition> &a) { return a.Get() == candidate; })) {
+        if (std::any_of(
+                mergeList->begin(), mergeList->end(),
+                [candidate](const refptr<TAmmunition> &a) { return a.Get() == candidate; })) {
           detail->WeaponDetailAmmunitions.push_back(refptr<TAmmunition>(candidate));
           ammunitions.EraseAt(i);
         } else {
@@ -459,8 +461,8 @@ const evector<TUniteDescriptor *> &TUniteDescriptor::GetDescriptorsOfNation(std:
   return entry != nullptr ? entry->second : UniteEmptyList();
 }
 
-const evector<TUniteDescriptor *> &TUniteDescriptor::GetUpgradesOf(
-    const TUniteDescriptor *descriptor) {
+const evector<TUniteDescriptor *> &
+TUniteDescriptor::GetUpgradesOf(const TUniteDescriptor *descriptor) {
   const auto *entry = UniteUpgradeMap().Find(descriptor);
   return entry != nullptr ? entry->second : UniteEmptyList();
 }
@@ -522,7 +524,9 @@ std::int32_t TUniteDescriptor::GetPriceForLevel(std::uint32_t level,
 
 // --- Life, size, detection ---
 
-float TUniteDescriptor::GetMaxLife() const { return IsKordane() ? MaxDamages : SeuilMort; }
+float TUniteDescriptor::GetMaxLife() const {
+  return IsKordane() ? MaxDamages : SeuilMort;
+}
 
 float TUniteDescriptor::GetPinnedThreshold() const {
   return IsKordane() ? MaxDamages * 0.5f : SeuilPinned;
@@ -627,6 +631,17 @@ float TUniteDescriptor::MaxRangeOf(const TMountedWeaponDescriptor *weapon) {
   return ammunition != nullptr ? ammunition->PorteeMaximale : 0.0f;
 }
 
+const TAmmunition *
+TUniteDescriptor::ChosenAmmunition(const TShotTarget &target, std::int32_t mode,
+                                   TWeaponManagerModuleDescriptor::EBest table) const {
+  if (WeaponDescriptor == nullptr) {
+    return nullptr;
+  }
+  return UniteAmmunitionOf(IsKordane()
+                               ? WeaponDescriptor->SelectWeapon(target, mode)
+                               : WeaponDescriptor->GetBestWeapon(target.ArmorFamily, table));
+}
+
 bool TUniteDescriptor::CanShootOnUnit(const TShotTarget &target) const {
   if (target.AnyWeaponTarget) {
     return WeaponDescriptor != nullptr;
@@ -717,14 +732,8 @@ float TUniteDescriptor::GetIndirectFireMinRange() const {
 }
 
 float TUniteDescriptor::GetMinRangeAgainst(const TShotTarget &target) const {
-  if (WeaponDescriptor == nullptr) {
-    return 0.0f;
-  }
-  const TMountedWeaponDescriptor *weapon =
-      IsKordane() ? WeaponDescriptor->SelectWeapon(target, 1)
-                  : WeaponDescriptor->GetBestWeapon(
-                        target.ArmorFamily, TWeaponManagerModuleDescriptor::EBest::SmallestMinRange);
-  const TAmmunition *ammunition = UniteAmmunitionOf(weapon);
+  const TAmmunition *ammunition =
+      ChosenAmmunition(target, 1, TWeaponManagerModuleDescriptor::EBest::SmallestMinRange);
   return ammunition != nullptr ? ammunition->GetMinRangeAgainst(target) : 0.0f;
 }
 
@@ -738,15 +747,8 @@ float TUniteDescriptor::GetMinRangeAgainstFamily(std::int32_t family) const {
 }
 
 float TUniteDescriptor::GetIndirectMinRangeAgainst(const TShotTarget &target) const {
-  if (WeaponDescriptor == nullptr) {
-    return 0.0f;
-  }
-  const TMountedWeaponDescriptor *weapon =
-      IsKordane() ? WeaponDescriptor->SelectWeapon(target, 4)
-                  : WeaponDescriptor->GetBestWeapon(
-                        target.ArmorFamily,
-                        TWeaponManagerModuleDescriptor::EBest::IndirectSmallestMinRange);
-  const TAmmunition *ammunition = UniteAmmunitionOf(weapon);
+  const TAmmunition *ammunition =
+      ChosenAmmunition(target, 4, TWeaponManagerModuleDescriptor::EBest::IndirectSmallestMinRange);
   return ammunition != nullptr ? ammunition->GetMinRangeAgainst(target) : 0.0f;
 }
 
@@ -769,17 +771,13 @@ float TUniteDescriptor::GetLongestRangeWeapon(bool &indirect) const {
   return ammunition->PorteeMaximale;
 }
 
-float TUniteDescriptor::GetRangeAgainstFamily1() const { return GetMaxRangeAgainstFamily(1); }
+float TUniteDescriptor::GetRangeAgainstFamily1() const {
+  return GetMaxRangeAgainstFamily(1);
+}
 
 float TUniteDescriptor::GetMaxRangeAgainst(const TShotTarget &target) const {
-  if (WeaponDescriptor == nullptr) {
-    return 0.0f;
-  }
-  const TMountedWeaponDescriptor *weapon =
-      IsKordane() ? WeaponDescriptor->SelectWeapon(target, 0)
-                  : WeaponDescriptor->GetBestWeapon(
-                        target.ArmorFamily, TWeaponManagerModuleDescriptor::EBest::LongestRange);
-  const TAmmunition *ammunition = UniteAmmunitionOf(weapon);
+  const TAmmunition *ammunition =
+      ChosenAmmunition(target, 0, TWeaponManagerModuleDescriptor::EBest::LongestRange);
   return ammunition != nullptr ? ammunition->GetRangeAgainst(target) : 0.0f;
 }
 
@@ -788,15 +786,8 @@ float TUniteDescriptor::GetMaxRangeAgainstDescriptor(const TUniteDescriptor *tar
 }
 
 float TUniteDescriptor::GetDirectRangeAgainst(const TShotTarget &target) const {
-  if (WeaponDescriptor == nullptr) {
-    return 0.0f;
-  }
-  const TMountedWeaponDescriptor *weapon =
-      IsKordane() ? WeaponDescriptor->SelectWeapon(target, 2)
-                  : WeaponDescriptor->GetBestWeapon(
-                        target.ArmorFamily,
-                        TWeaponManagerModuleDescriptor::EBest::LongestDirectRange);
-  const TAmmunition *ammunition = UniteAmmunitionOf(weapon);
+  const TAmmunition *ammunition =
+      ChosenAmmunition(target, 2, TWeaponManagerModuleDescriptor::EBest::LongestDirectRange);
   return ammunition != nullptr ? ammunition->GetRangeAgainst(target) : 0.0f;
 }
 
@@ -850,15 +841,8 @@ float TUniteDescriptor::GetDirectRangeAgainstFamily(std::int32_t family) const {
 }
 
 float TUniteDescriptor::GetIndirectRangeAgainst(const TShotTarget &target) const {
-  if (WeaponDescriptor == nullptr) {
-    return 0.0f;
-  }
-  const TMountedWeaponDescriptor *weapon =
-      IsKordane() ? WeaponDescriptor->SelectWeapon(target, 3)
-                  : WeaponDescriptor->GetBestWeapon(
-                        target.ArmorFamily,
-                        TWeaponManagerModuleDescriptor::EBest::LongestIndirectRange);
-  const TAmmunition *ammunition = UniteAmmunitionOf(weapon);
+  const TAmmunition *ammunition =
+      ChosenAmmunition(target, 3, TWeaponManagerModuleDescriptor::EBest::LongestIndirectRange);
   return ammunition != nullptr ? ammunition->GetRangeAgainst(target) : 0.0f;
 }
 

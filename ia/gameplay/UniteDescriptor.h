@@ -287,6 +287,10 @@ private:
   void DeriveWarmode();
   void DeriveWeapons();
   std::int32_t ComputeUnitFamily() const;
+  // The ammunition of the weapon chosen against the target: the weapon manager's choice of that
+  // mode in the tactical game, else the table's best weapon for the target's family.
+  const TAmmunition *ChosenAmmunition(const TShotTarget &target, std::int32_t mode,
+                                      TWeaponManagerModuleDescriptor::EBest table) const;
   // The maximum range of the weapon's ammunition (0 for none).
   static float MaxRangeOf(const TMountedWeaponDescriptor *weapon);
 

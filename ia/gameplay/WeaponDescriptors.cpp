@@ -10,23 +10,39 @@ QEL_IMPLEMENT_CLASS(TMountedWeaponDescriptor, 0, nullptr)
 QEL_IMPLEMENT_CLASS(TTurretDescriptor, 0, nullptr)
 QEL_IMPLEMENT_CLASS(TWeaponManagerModuleDescriptor, 0, nullptr)
 
-float TAmmunition::GetDamageRate(std::int32_t, std::int32_t) const { return 0.0f; }
-float TAmmunition::GetRangeAgainst(const TShotTarget &) const { return PorteeMaximale; }
-float TAmmunition::GetMinRangeAgainst(const TShotTarget &) const { return PorteeMinimale; }
+float TAmmunition::GetDamageRate(std::int32_t, std::int32_t) const {
+  return 0.0f;
+}
+float TAmmunition::GetRangeAgainst(const TShotTarget &) const {
+  return PorteeMaximale;
+}
+float TAmmunition::GetMinRangeAgainst(const TShotTarget &) const {
+  return PorteeMinimale;
+}
 
-std::uint32_t TWeaponManagerModuleDescriptor::GetDamageMask() const { return 0; }
-std::uint32_t TWeaponManagerModuleDescriptor::GetIndirectDamageMask() const { return 0; }
+std::uint32_t TWeaponManagerModuleDescriptor::GetDamageMask() const {
+  return 0;
+}
+std::uint32_t TWeaponManagerModuleDescriptor::GetIndirectDamageMask() const {
+  return 0;
+}
 const TMountedWeaponDescriptor *TWeaponManagerModuleDescriptor::GetBestWeapon(std::int32_t,
                                                                               EBest) const {
   return nullptr;
 }
-const TMountedWeaponDescriptor *
-TWeaponManagerModuleDescriptor::SelectWeapon(const TShotTarget &, std::int32_t) const {
+const TMountedWeaponDescriptor *TWeaponManagerModuleDescriptor::SelectWeapon(const TShotTarget &,
+                                                                             std::int32_t) const {
   return nullptr;
 }
-float TWeaponManagerModuleDescriptor::GetMaxRange() const { return 0.0f; }
-float TWeaponManagerModuleDescriptor::GetMaxIndirectRange() const { return 0.0f; }
-float TWeaponManagerModuleDescriptor::GetMaxDirectRange() const { return 0.0f; }
+float TWeaponManagerModuleDescriptor::GetMaxRange() const {
+  return 0.0f;
+}
+float TWeaponManagerModuleDescriptor::GetMaxIndirectRange() const {
+  return 0.0f;
+}
+float TWeaponManagerModuleDescriptor::GetMaxDirectRange() const {
+  return 0.0f;
+}
 const TMountedWeaponDescriptor *
 TWeaponManagerModuleDescriptor::GetIndirectSupportMinRangeWeapon() const {
   return nullptr;
@@ -35,9 +51,15 @@ const TMountedWeaponDescriptor *
 TWeaponManagerModuleDescriptor::GetLongestRangeSupportWeapon() const {
   return nullptr;
 }
-bool TWeaponManagerModuleDescriptor::HasWeaponFiringInMotion() const { return false; }
-bool TWeaponManagerModuleDescriptor::HasIndirectFireWeapon() const { return false; }
-bool TWeaponManagerModuleDescriptor::HasIndirectFireSupportWeapon() const { return false; }
+bool TWeaponManagerModuleDescriptor::HasWeaponFiringInMotion() const {
+  return false;
+}
+bool TWeaponManagerModuleDescriptor::HasIndirectFireWeapon() const {
+  return false;
+}
+bool TWeaponManagerModuleDescriptor::HasIndirectFireSupportWeapon() const {
+  return false;
+}
 float TWeaponManagerModuleDescriptor::GetFirepowerAgainstFamily(std::int32_t) const {
   return 0.0f;
 }

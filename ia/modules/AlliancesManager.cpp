@@ -11,7 +11,9 @@ namespace {
 // Byte of a saved alliance entry: 1 for an empty slot, 0 for a record that follows.
 constexpr std::uint8_t kAllianceSavedEmptyEntry = 1;
 
-bool IsAllianceRelationCode(std::int32_t code) { return code >= kNeutral && code <= kEnemy; }
+bool IsAllianceRelationCode(std::int32_t code) {
+  return code >= kNeutral && code <= kEnemy;
+}
 
 } // namespace
 
@@ -25,8 +27,12 @@ std::int32_t TAlliance::RelationOfFirstTowards(const TTeam *team) const {
   return table->GetRelation(Teams[0]->GetTeamNumber(), team->GetTeamNumber());
 }
 
-bool TAlliance::IsAllie(const TTeam *team) const { return RelationOfFirstTowards(team) == kAllied; }
-bool TAlliance::IsEnnemi(const TTeam *team) const { return RelationOfFirstTowards(team) == kEnemy; }
+bool TAlliance::IsAllie(const TTeam *team) const {
+  return RelationOfFirstTowards(team) == kAllied;
+}
+bool TAlliance::IsEnnemi(const TTeam *team) const {
+  return RelationOfFirstTowards(team) == kEnemy;
+}
 bool TAlliance::IsNeutre(const TTeam *team) const {
   return RelationOfFirstTowards(team) == kNeutral;
 }
@@ -47,7 +53,9 @@ TAlliancesManager::TAlliancesManager(std::int32_t teamCount)
   Neutrals.Resize(n, TeamCount - 1);
 }
 
-TAlliancesManager::~TAlliancesManager() { ClearAlliances(); }
+TAlliancesManager::~TAlliancesManager() {
+  ClearAlliances();
+}
 
 void TAlliancesManager::ClearAlliances() {
   for (TAlliance *&alliance : Alliances) {
@@ -72,7 +80,9 @@ std::int32_t TAlliancesManager::GetNumberOfNeutrals(std::int32_t a) const {
 std::int32_t TAlliancesManager::GetRelationSum(std::int32_t a) const {
   return InTable(a) ? RelationSums[std::uint32_t(a)] : 0;
 }
-bool TAlliancesManager::HasNoRelation(std::int32_t a) const { return GetRelationSum(a) == 0; }
+bool TAlliancesManager::HasNoRelation(std::int32_t a) const {
+  return GetRelationSum(a) == 0;
+}
 
 TAlliance *TAlliancesManager::GetAlliance(std::int32_t number) const {
   return number >= 0 && number < kAllianceSlots ? Alliances[number] : nullptr;

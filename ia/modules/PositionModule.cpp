@@ -151,7 +151,8 @@ void TPositionModule::SetOwner(const TModularUnitId &unit, std::int32_t value,
   const TPositionModuleDescriptor *descriptor = PositionDescriptor();
   if (descriptor != nullptr && descriptor->GfxDescriptorPorteur != nullptr &&
       PositionGfxInstanceMaker != nullptr) {
-    if (IPositionGfxInstance *instance = PositionGfxInstanceMaker(*descriptor->GfxDescriptorPorteur)) {
+    if (IPositionGfxInstance *instance =
+            PositionGfxInstanceMaker(*descriptor->GfxDescriptorPorteur)) {
       instance->SetVisible(false);
       SetGfxInstance(instance);
     }
@@ -423,7 +424,7 @@ void TPositionModule::SendTransform(std::uint32_t flags) {
 
 QelMatrix<float, 4, 3> TPositionModule::GetWorldMatrix(float factor) const {
   auto blend = [factor](float current, float previous) {
-    return factor == 0.0f ? current
+    return factor == 0.0f   ? current
            : factor == 1.0f ? previous
                             : previous + (current - previous) * factor;
   };
@@ -499,8 +500,8 @@ void TPositionModule::UpdateZoneIndex() {
                      Position.z != PreviousPosition.z;
   if (moved || ZoneIndexDirty != 0) {
     ZoneIndexDirty = 0;
-    ZoneIndex = PositionWorldServices != nullptr ? PositionWorldServices->GetZoneIndexAt(Position)
-                                                 : -1;
+    ZoneIndex =
+        PositionWorldServices != nullptr ? PositionWorldServices->GetZoneIndexAt(Position) : -1;
   }
 }
 

@@ -24,7 +24,8 @@ TEST(UnitDescriptorResource, ShortWarmodeAndThresholdListsAreDataErrors) {
   {
     TUnitDescriptorResource resource;
     resource.Warmode = {1, 2, 3};
-    resource.WeaponDetailArmorStarInfosMap.FindOrInsert(refptr<TArmorDescriptor>(new TArmorDescriptor))
+    resource.WeaponDetailArmorStarInfosMap
+        .FindOrInsert(refptr<TArmorDescriptor>(new TArmorDescriptor))
         .Item->second = {1, 2, 3, 4};
     resource.CallQelLoaded(nullptr);
     EXPECT_EQ(boxes.Count(), 0u);

@@ -1,9 +1,9 @@
+#include "ia/gameplay/UniteDescriptor.h"
 #include "core/files/MemoryStream.h"
 #include "core/testsupport/MessageBoxCapture.h"
 #include "ia/GameType.h"
 #include "ia/gameplay/MouvementHandlerDescriptor.h"
 #include "ia/gameplay/UnitDescriptorResource.h"
-#include "ia/gameplay/UniteDescriptor.h"
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
 
@@ -188,7 +188,8 @@ TEST_F(UniteDescriptorTest, TheWeakestArmourIsTheFirstOfTheSmallestFamily) {
   EXPECT_EQ(kind.GetArmorDescriptor(), kind.ArmorDescriptorFront.Get());
   std::int32_t types[5];
   kind.GetArmorTypes(types);
-  EXPECT_EQ(std::vector<std::int32_t>(types, types + 5), (std::vector<std::int32_t>{7, 3, 3, 9, 12}));
+  EXPECT_EQ(std::vector<std::int32_t>(types, types + 5),
+            (std::vector<std::int32_t>{7, 3, 3, 9, 12}));
   SetGameType(kGameTypeSettlement);
   EXPECT_EQ(kind.GetArmorDescriptor(), kind.ArmorDescriptor.Get());
   kind.GetArmorTypes(types);
@@ -252,9 +253,10 @@ TEST_F(UniteDescriptorTest, TheWarmodeValueFollowsTheMenus) {
     std::vector<bool> Menus;
     std::int32_t Expected;
   };
-  for (const Case &c : {Case{{}, 10}, Case{{true, true, true}, 10}, Case{{true, true, false}, 20},
-                        Case{{true, false, false}, 30}, Case{{false, false, false, false, true}, 30},
-                        Case{{false, false, false, false}, 10}}) {
+  for (const Case &c :
+       {Case{{}, 10}, Case{{true, true, true}, 10}, Case{{true, true, false}, 20},
+        Case{{true, false, false}, 30}, Case{{false, false, false, false, true}, 30},
+        Case{{false, false, false, false}, 10}}) {
     TUniteDescriptor &kind = Kind();
     for (bool shown : c.Menus) {
       kind.ShowInMenu.push_back(shown);
@@ -278,8 +280,10 @@ TEST_F(UniteDescriptorTest, TheLastWeaponManagerModuleWins) {
   TUniteDescriptor &kind = Kind();
   refptr<FakeWeaponManager> first = Manager({});
   refptr<FakeWeaponManager> second = Manager({});
-  kind.Modules.push_back({TModuleNameToken("WeaponManager"), refptr<TModuleDescriptor>(first.Get())});
-  kind.Modules.push_back({TModuleNameToken("WeaponManager"), refptr<TModuleDescriptor>(second.Get())});
+  kind.Modules.push_back(
+      {TModuleNameToken("WeaponManager"), refptr<TModuleDescriptor>(first.Get())});
+  kind.Modules.push_back(
+      {TModuleNameToken("WeaponManager"), refptr<TModuleDescriptor>(second.Get())});
   Loaded(kind);
   EXPECT_EQ(kind.WeaponDescriptor.Get(), second.Get());
   EXPECT_EQ(kind.GetEffectiveWeaponManager(), second.Get());
@@ -292,9 +296,9 @@ TEST_F(UniteDescriptorTest, ArmourPiercingIsTheLargestArmeMinusFourHalvedByFlag4
     float Family6Damage;
     std::int32_t Expected;
   };
-  for (const Case &c : {Case{{24}, false, 0.0f, 20}, Case{{24}, true, 0.0f, 10},
-                        Case{{25, 3}, false, 0.0f, 0}, Case{{7, 12}, false, 0.0f, 8},
-                        Case{{2}, false, 4.0f, 1}}) {
+  for (const Case &c :
+       {Case{{24}, false, 0.0f, 20}, Case{{24}, true, 0.0f, 10}, Case{{25, 3}, false, 0.0f, 0},
+        Case{{7, 12}, false, 0.0f, 8}, Case{{2}, false, 4.0f, 1}}) {
     TUniteDescriptor &kind = Kind();
     refptr<FakeWeaponManager> manager = Manager({});
     for (std::int32_t arme : c.Armes) {
@@ -329,7 +333,8 @@ TEST_F(UniteDescriptorTest, FirepowerStarsCompareTheDamageWithTheFamilyThreshold
     if (c.TwoThirds) {
       kind.SetInitialFlagSet({13});
     }
-    kind.WeaponDescriptor = refptr<const TWeaponManagerModuleDescriptor>(Manager({Mounted(ammunition)}).Get());
+    kind.WeaponDescriptor =
+        refptr<const TWeaponManagerModuleDescriptor>(Manager({Mounted(ammunition)}).Get());
     Loaded(kind);
     EXPECT_EQ(kind.GetFirepowerStars()[0], c.Family0) << c.Damage;
     EXPECT_EQ(kind.GetFirepowerStars()[5], c.Family5) << c.Damage;
@@ -343,7 +348,8 @@ TEST_F(UniteDescriptorTest, WeaponsMergeIntoLinesLedByTheirHeaviestWeapon) {
   refptr<TableAmmunition> c = Ammunition(60.0f, 0, 5200.0f);
   a->Rates[2] = 3.0f;
   c->Rates[2] = 4.0f;
-  Resource->WeaponDetailWeaponsToMerge.push_back({refptr<TAmmunition>(a.Get()), refptr<TAmmunition>(c.Get())});
+  Resource->WeaponDetailWeaponsToMerge.push_back(
+      {refptr<TAmmunition>(a.Get()), refptr<TAmmunition>(c.Get())});
   Resource->WeaponDetailRangeFakeFactor = 2.0f;
   TUniteDescriptor &kind = Kind();
   kind.WeaponDescriptor = refptr<const TWeaponManagerModuleDescriptor>(
@@ -373,8 +379,7 @@ TEST_F(UniteDescriptorTest, UpgradesAreListedUnderEveryAncestorAndLoopsStop) {
   Loaded(middle);
   EXPECT_TRUE(base.IsQelLoaded()) << "ancestors are made loaded first";
   // The middle kind loads (and lists itself) while the top one walks its chain.
-  EXPECT_EQ(TUniteDescriptor::GetUpgradesOf(&base),
-            (evector<TUniteDescriptor *>{&middle, &top}));
+  EXPECT_EQ(TUniteDescriptor::GetUpgradesOf(&base), (evector<TUniteDescriptor *>{&middle, &top}));
   EXPECT_EQ(TUniteDescriptor::GetUpgradesOf(&middle), (evector<TUniteDescriptor *>{&top}));
   EXPECT_TRUE(TUniteDescriptor::GetUpgradesOf(&top).empty());
 
@@ -400,7 +405,8 @@ TEST_F(UniteDescriptorTest, KindsWithAnIdJoinTheirNationUntilTheyDie) {
   Loaded(a);
   Loaded(b);
   Loaded(anonymous);
-  EXPECT_EQ(TUniteDescriptor::GetDescriptorsOfNation(nation), (evector<TUniteDescriptor *>{&a, &b}));
+  EXPECT_EQ(TUniteDescriptor::GetDescriptorsOfNation(nation),
+            (evector<TUniteDescriptor *>{&a, &b}));
   Kinds.erase(Kinds.begin());
   EXPECT_EQ(TUniteDescriptor::GetDescriptorsOfNation(nation), (evector<TUniteDescriptor *>{&b}));
 }
@@ -411,9 +417,9 @@ TEST_F(UniteDescriptorTest, TheFamilyRuleReadsFlagsThenTheArmour) {
     std::int32_t ArmorFamily; // -1: none
     std::int32_t Expected;
   };
-  for (const Case &c : {Case{{1}, 0, 3}, Case{{107}, 0, 3}, Case{{67}, 0, 5}, Case{{101}, 0, 4},
-                        Case{{}, -1, 3}, Case{{}, 6, 3}, Case{{68}, 6, 0}, Case{{42}, 2, 1},
-                        Case{{}, 3, 2}, Case{{}, 0, 0}}) {
+  for (const Case &c :
+       {Case{{1}, 0, 3}, Case{{107}, 0, 3}, Case{{67}, 0, 5}, Case{{101}, 0, 4}, Case{{}, -1, 3},
+        Case{{}, 6, 3}, Case{{68}, 6, 0}, Case{{42}, 2, 1}, Case{{}, 3, 2}, Case{{}, 0, 0}}) {
     TUniteDescriptor &kind = Kind();
     evector<std::uint32_t> flags;
     for (std::uint32_t flag : c.Flags) {

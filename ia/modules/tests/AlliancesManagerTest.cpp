@@ -1,6 +1,6 @@
+#include "ia/modules/AlliancesManager.h"
 #include "core/files/MemoryStream.h"
 #include "ia/Team.h"
-#include "ia/modules/AlliancesManager.h"
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
 #include "ia/world/World.h"
@@ -244,7 +244,8 @@ TEST(AlliancesManagerRobustness, DamagedTablesAreRefusedAndLeaveTheTableWhole) {
     EXPECT_EQ(AllianceSaveBytes(table), saved);
   }
   for (std::size_t length = 0; length < saved.size(); length += 7) {
-    EXPECT_FALSE(AllianceLoadBytes(table, AllianceBytes(saved.begin(), saved.begin() + length))) << length;
+    EXPECT_FALSE(AllianceLoadBytes(table, AllianceBytes(saved.begin(), saved.begin() + length)))
+        << length;
   }
   for (std::size_t offset = 0; offset < saved.size(); offset += 3) {
     AllianceBytes damaged = saved;

@@ -1,7 +1,7 @@
+#include "ia/modules/PositionModule.h"
 #include "core/files/MemoryStream.h"
 #include "ia/GameType.h"
 #include "ia/modular/ModuleInstance.h"
-#include "ia/modules/PositionModule.h"
 #include "ia/save/PhysicalSaveReader.h"
 #include "ia/save/PhysicalSaveWriter.h"
 #include "ia/save/SaveLoadContext.h"

@@ -1,5 +1,5 @@
-#include "core/runtime/RandomGenerator.h"
 #include "ia/rules/KordaneUnitNamesDico.h"
+#include "core/runtime/RandomGenerator.h"
 #include "ia/world/World.h"
 #include "ia/world/tests/WorldTestSupport.h"
 
