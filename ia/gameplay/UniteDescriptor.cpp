@@ -211,7 +211,9 @@ void TUniteDescriptor::QelLoaded(RTTI::TQelLoadedContext *context) {
   NearGroundFlyingVariation = 0.0f;
   if (DescriptorId != 0 && !InNationList) {
     evector<TUniteDescriptor *> &list = UniteNationLists().FindOrInsert(Nationalite).Item->second;
-    list.ReserveAtLeast(kNationListReserve);
+    if (list.capacity() < kNationListReserve) {
+      list.Reserve(kNationListReserve);
+    }
     list.push_back(this);
     InNationList = true;
   }
