@@ -1,6 +1,154 @@
 #include "ia/Team.h"
 
+#include "ia/modules/AlliancesManager.h"
+
+#include <atomic>
+
 namespace Qelvane::IA {
+namespace {
+
+using AlliancesManager::TAlliancesManager;
+
+std::atomic<const ITeamColorTable *> TeamColorTable{nullptr};
+std::atomic<bool> LocalSideIsObserver{false};
+
+std::int32_t TeamRelation(const TTeam *team, std::int32_t other) {
+  const TAlliancesManager *table = TAlliancesManager::GetInstance();
+  return table != nullptr ? table->GetRelation(team->GetTeamNumber(), other)
+                          : std::int32_t(AlliancesManager::kNeutral);
+}
+
+// Runs the change on the world's alliance table; nothing without one.
+template <class Change> void WithAllianceTable(Change &&change) {
+  if (TAlliancesManager *table = TAlliancesManager::GetInstance()) {
+    change(*table);
+  }
+}
+
+std::int32_t TeamNumberOf(const TTeam *team) {
+  return team != nullptr ? team->GetTeamNumber() : -1;
+}
+
+} // namespace
+
+TTeam::~TTeam() {
+  Set_PackSignaux_Team(nullptr);
+}
+
+void TTeam::GetColorAsFloat4(float out[4]) const {
+  out[0] = float(Color.R) * kColorByteScale;
+  out[1] = float(Color.G) * kColorByteScale;
+  out[2] = float(Color.B) * kColorByteScale;
+  out[3] = float(Color.A) * kColorByteScale;
+}
+
+TTeamColor TTeam::GetDisplayColor(bool relative, bool variant) const {
+  const ITeamColorTable *table = TeamColorTable.load(std::memory_order_relaxed);
+  if (table != nullptr &&
+      (LocalSideIsObserver.load(std::memory_order_relaxed) || relative || variant)) {
+    return table->GetRelativeColor(this, relative, variant);
+  }
+  return Color;
+}
+
+void TTeam::SetColorTable(const ITeamColorTable *table) {
+  TeamColorTable.store(table, std::memory_order_relaxed);
+}
+
+void TTeam::SetLocalSideIsObserver(bool observer) {
+  LocalSideIsObserver.store(observer, std::memory_order_relaxed);
+}
+
+void TTeam::Set_PackSignaux_Team(TPackSignaux_Team_Manager *manager) {
+  if (SignalManager != nullptr) {
+    SignalManager->Disconnect(kEliminatedSignal, this);
+  }
+  SignalManager = manager;
+  if (SignalManager != nullptr) {
+    SignalManager->Connect(kEliminatedSignal, this);
+  }
+}
+
+bool TTeam::IsAllie(std::int32_t other) const {
+  return TeamRelation(this, other) == AlliancesManager::kAllied;
+}
+bool TTeam::IsEnnemi(std::int32_t other) const {
+  return TeamRelation(this, other) == AlliancesManager::kEnemy;
+}
+bool TTeam::IsNeutre(std::int32_t other) const {
+  return TeamRelation(this, other) == AlliancesManager::kNeutral;
+}
+bool TTeam::IsAllie(const TTeam *other) const {
+  return IsAllie(TeamNumberOf(other));
+}
+bool TTeam::IsEnnemi(const TTeam *other) const {
+  return IsEnnemi(TeamNumberOf(other));
+}
+bool TTeam::IsNeutre(const TTeam *other) const {
+  return IsNeutre(TeamNumberOf(other));
+}
+
+void TTeam::SetAllie(const TTeam *other) {
+  WithAllianceTable(
+      [&](TAlliancesManager &table) { table.SetAllie(TeamNumber, TeamNumberOf(other)); });
+}
+void TTeam::SetAllieBidirectionnel(const TTeam *other) {
+  WithAllianceTable([&](TAlliancesManager &table) {
+    table.SetAllieBidirectionnel(TeamNumber, TeamNumberOf(other));
+  });
+}
+void TTeam::SetNeutre(const TTeam *other) {
+  WithAllianceTable(
+      [&](TAlliancesManager &table) { table.SetNeutre(TeamNumber, TeamNumberOf(other)); });
+}
+void TTeam::SetNeutreBidirectionnel(const TTeam *other) {
+  WithAllianceTable([&](TAlliancesManager &table) {
+    table.SetNeutreBidirectionnel(TeamNumber, TeamNumberOf(other));
+  });
+}
+void TTeam::SetEnnemi(const TTeam *other) {
+  WithAllianceTable(
+      [&](TAlliancesManager &table) { table.SetEnnemi(TeamNumber, TeamNumberOf(other)); });
+}
+void TTeam::SetEnnemiBidirectionnel(const TTeam *other) {
+  WithAllianceTable([&](TAlliancesManager &table) {
+    table.SetEnnemiBidirectionnel(TeamNumber, TeamNumberOf(other));
+  });
+}
+
+void TTeam::JoinOtherTeamAlliance(const TTeam *other) {
+  if (other == nullptr) {
+    return;
+  }
+  AllianceNum = other->AllianceNum;
+  SharingMoney = other->SharingMoney;
+  if (TAlliancesManager *table = TAlliancesManager::GetInstance()) {
+    table->CopyRelations(other->TeamNumber, TeamNumber);
+  }
+}
+
+std::int32_t TTeam::GetNumberOfAllies() const {
+  const TAlliancesManager *table = TAlliancesManager::GetInstance();
+  return table != nullptr ? table->GetNumberOfAllies(TeamNumber) : 0;
+}
+std::int32_t TTeam::GetNumberOfEnemies() const {
+  const TAlliancesManager *table = TAlliancesManager::GetInstance();
+  return table != nullptr ? table->GetNumberOfEnemies(TeamNumber) : 0;
+}
+std::int32_t TTeam::GetNumberOfNeutrals() const {
+  const TAlliancesManager *table = TAlliancesManager::GetInstance();
+  return table != nullptr ? table->GetNumberOfNeutrals(TeamNumber) : 0;
+}
+
+AlliancesManager::TAlliance *TTeam::Alliance() const {
+  const TAlliancesManager *table = TAlliancesManager::GetInstance();
+  return table != nullptr ? table->GetAlliance(AllianceNum) : nullptr;
+}
+
+// The lists a unit joins belong to the side's unit bookkeeping, which subclasses and the later
+// list code fill in; the base side keeps no list yet.
+void TTeam::AddUnit(TBaseUnite *) {}
+void TTeam::RemoveUnit(TBaseUnite *) {}
 
 // The base side makes nothing: the side classes of the game and the scripts make the objects.
 
@@ -24,7 +172,9 @@ TModularUnitInstance *TTeam::CreateDepotTruck(TModularUnitDescriptor *, Vector3,
   return nullptr;
 }
 
-TModularUnitInstance *TTeam::CreateFakeTarget(const Vector3 *, std::int32_t *) { return nullptr; }
+TModularUnitInstance *TTeam::CreateFakeTarget(const Vector3 *, std::int32_t *) {
+  return nullptr;
+}
 
 TModularUnitInstance *TTeam::CreateFakeTargetInGeoDB(const Vector3 *, std::int32_t *) {
   return nullptr;

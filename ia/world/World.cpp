@@ -12,6 +12,7 @@
 #include "ia/data/SaveableDatabase.h"
 #include "ia/data/SaveableDatabaseCPP.h"
 #include "ia/data/WorldDatabases.h"
+#include "ia/modules/AlliancesManager.h"
 #include "ia/world/ReplayInfoBlock.h"
 #include "ia/world/WorldTickEnd.h"
 #include "ia/world/WorldUpdater.h"
@@ -62,6 +63,9 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
   databases.Saveable = LocalDatabase.get();
   databases.SaveableCPP = SaveableCPPDatabase.get();
   SetWorldDatabases(databases);
+  Alliances = std::make_unique<AlliancesManager::TAlliancesManager>(
+      AlliancesManager::TAlliancesManager::kWorldTeamCount);
+  SetStatePart(EWorldStatePart::AllianceTable, Alliances.get());
   if (TNdfDatabase::GetInstance() != nullptr) {
     TNdfDatabase::GetObjectAs<TWorld3D>(TNdfName(kDefaultWorldName), World3DObject);
   }
@@ -73,6 +77,8 @@ TWorld::~TWorld() {
   Neighbours->DestroyManagers(IsKordane());
   FinishPendingKills();
   WorldUpdater::Terminate();
+  SetStatePart(EWorldStatePart::AllianceTable, nullptr);
+  Alliances.reset();
   TimerObjects.Clear();
   ScriptTasks.Clear();
   for (const TTimedItem &timed : TimedItems) {

@@ -41,6 +41,9 @@ class TTaskRealTimeIA_Python;
 class TSaveWriter;
 class TReplayInfoBlock;
 class IMatchMakingSession;
+namespace AlliancesManager {
+class TAlliancesManager;
+}
 
 // A command zone blocked for a side: the zone's position and the side.
 struct TBlockedCommandZone {
@@ -293,6 +296,9 @@ private:
   std::unique_ptr<TNetworkableDatabase> NetworkDatabase;
   std::unique_ptr<TSaveableDatabase> LocalDatabase;
   std::unique_ptr<TSaveableDatabaseCPP> SaveableCPPDatabase;
+  // The relations between sides, made with the world for 32 team numbers; saved first among the
+  // services.
+  std::unique_ptr<AlliancesManager::TAlliancesManager> Alliances;
   TTaskIATable<std::int32_t> DeterministicTasks;
   TTaskIATable<float> RealtimeTasks;
   TKillableList<TTaskIA_Python> ScriptTasks;
