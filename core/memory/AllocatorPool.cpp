@@ -162,10 +162,17 @@ std::uint32_t AllocatorPool::CacheCount() {
 // ---------------------------------------------------------------------------------------------
 // Thread state
 
-AllocatorPool::ThreadState AllocatorPool::CallerState() {
+ThreadCache *AllocatorPool::DefaultCacheOfCaller() { return tDefaultCache; }
+
+// Inline where the entry points ask: one thread-local read for the default pool's threads.
+inline AllocatorPool::ThreadState AllocatorPool::CallerState() {
   if (this == &defaultPool_ && tDefaultCache != nullptr) {
     return ThreadState{tDefaultCache, 0};
   }
+  return SlotState();
+}
+
+AllocatorPool::ThreadState AllocatorPool::SlotState() {
   std::intptr_t value = reinterpret_cast<std::intptr_t>(Slot().Get());
   if (value > 0) {
     if (this == &defaultPool_) {
@@ -531,6 +538,19 @@ void *PoolRealloc(AllocatorPool *pool, void *block, std::size_t size) noexcept {
 void PoolFree(AllocatorPool *pool, void *block) noexcept {
   if (block == nullptr) {
     return;
+  }
+  // A thread of the default pool with a cache, freeing a block of its own arena: one size word
+  // read, one thread-local read, no pool look-up.
+  if (pool == nullptr) {
+    if (ThreadCache *cache = tDefaultCache) {
+      std::size_t head = AllocatorArena::HeadWord(block);
+      std::size_t usable = AllocatorArena::UsableFromHead(head);
+      if (AllocatorArena::TagFromHead(head) == cache->arenaTag && usable != 0 &&
+          usable <= ThreadCache::LargestFreedBlock) {
+        cache->Put(block, usable);
+        return;
+      }
+    }
   }
   AllocatorPool &owner = AllocatorPool::Resolve(pool);
   AllocatorPool::ThreadState state = owner.CallerState();

@@ -38,10 +38,13 @@ public:
   static constexpr std::size_t LargestResizedBlock = 8192;
   // Bytes cached at which the oldest blocks start going back.
   static constexpr std::uint32_t AgeingThreshold = 512 * 1024;
-  // Frees after an ageing during which requests are not rounded: as many as it takes to fill the
-  // cache with its smallest blocks. A cache that ages sooner than that again gives back most of
-  // what it is handed, so rounding would only waste memory.
-  static constexpr std::uint32_t UnroundedFrees = AgeingThreshold / 16;
+  // Look-ups since the thread last put a block into the cache after which requests that reach
+  // an arena take their own size. Rounding up lets a block serve any request of its bin once it
+  // comes back, at the cost of up to half the block; it pays while the thread frees as it
+  // allocates (steady churn, or a producer whose blocks come back), not during a run of
+  // allocations with no frees (loading, the first part of a frame), whose blocks mostly
+  // outlive the cache's bound and would only waste memory.
+  static constexpr std::uint32_t RoundingLookups = 64;
   // First age (in frees) beyond which blocks go back; halved while the cache stays too full.
   static constexpr std::uint32_t FirstAge = 64;
 
@@ -59,6 +62,7 @@ public:
   // look-up and the hit.
   void *Take(unsigned bin) {
     ++allocations;
+    ++lookupsSinceFree_;
     return Retake(bin);
   }
 
@@ -73,20 +77,38 @@ public:
     }
     ++hits;
     bytesCached -= block->size;
-    bins[bin] = block->older;
+    CachedBlock *older = block->older;
+    bins[bin] = older;
+    // The next request of the bin reads that block's link: mostly a line long out of the
+    // processor's caches, fetched while the caller works with this block.
+    __builtin_prefetch(older);
     return block;
   }
 
   // Files a block of the given usable size as the newest of its bin; aborts when it already is
-  // the newest (freed twice in a row). Ages the cache when it holds too much.
-  void Put(void *block, std::size_t usable);
+  // the newest (freed twice in a row). Ages the cache when it holds too much. Inline: it is half
+  // of every cached free.
+  void Put(void *block, std::size_t usable) {
+    unsigned bin = BinForUsable(usable);
+    CachedBlock *cached = static_cast<CachedBlock *>(block);
+    if (bins[bin] == cached) [[unlikely]] {
+      ReportDoubleFree(block);
+    }
+    ++frees;
+    lookupsSinceFree_ = 0;
+    cached->stamp = frees;
+    cached->size = std::uint32_t(BinSize(bin));
+    cached->older = bins[bin];
+    bins[bin] = cached;
+    bytesCached += cached->size;
+    if (bytesCached >= AgeingThreshold) [[unlikely]] {
+      Age();
+    }
+  }
 
   // Whether a request that missed should be rounded up to its bin's size before it goes to an
-  // arena. Rounding lets the block serve any request of its bin once it is cached, but costs up
-  // to half the block; it only pays while the cache keeps what is freed. A cache that had to age
-  // lately gives most blocks back to their arenas, where the rounding would only waste memory,
-  // so requests then take their own size until the cache has kept up for a while.
-  bool RoundsRequests() const { return std::int32_t(frees - roundingResumes_) >= 0; }
+  // arena (RoundingLookups).
+  bool RoundsRequests() const { return lookupsSinceFree_ <= RoundingLookups; }
 
   // Gives back the blocks cached longer than the current age, halving the age until the cache
   // holds less than the threshold.
@@ -135,11 +157,13 @@ public:
   CachedBlock *bins[BinCount] = {};
 
 private:
+  // Writes the double-free message with the block's address and ends the process.
+  [[noreturn, gnu::cold]] static void ReportDoubleFree(void *block);
   // Gives back the blocks of a bin from block (included) to its oldest end.
   void GiveBack(CachedBlock *block);
 
-  // Frees count from which requests are rounded again.
-  std::uint32_t roundingResumes_ = 0;
+  // Look-ups since the last block was put into the cache.
+  std::uint32_t lookupsSinceFree_ = 0;
   // The outgoing chain (newest first), its oldest block, arena, length and usable bytes.
   void *outgoing_ = nullptr;
   void *outgoingLast_ = nullptr;

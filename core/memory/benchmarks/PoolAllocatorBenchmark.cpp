@@ -9,6 +9,7 @@
 // start). Typical use: PoolAllocatorBenchmark (five repetitions by default; add
 // --benchmark_min_time=0.1 for a quicker run).
 #include "core/memory/PoolAllocator.h"
+#include "core/memory/AllocatorPoolTestHooks.h"
 #include "core/platform/MemoryUsage.h"
 #include "core/platform/Process.h"
 #include "core/platform/System.h"
@@ -94,12 +95,26 @@ void TouchPages(void *block, std::size_t size) {
   }
 }
 
-// System memory the pooled allocator holds at the end of a run (before the blocks go back), as a
-// counter of the pooled rows.
-template <class A> void RecordMapped(benchmark::State &state) {
+// The first thread's cache counters, taken when a run starts so that its share of hits covers
+// that run alone (the main thread runs every single-threaded benchmark).
+Qelvane::PoolThreadCacheStatistics CacheAtStart(benchmark::State &state) {
+  return state.thread_index() == 0 ? Qelvane::PoolGetThreadCacheStatistics(nullptr)
+                                   : Qelvane::PoolThreadCacheStatistics{};
+}
+
+// System memory the pooled allocator holds at the end of a run (before the blocks go back) and
+// the share of the first thread's cache look-ups that its cache served, as counters of the
+// pooled rows.
+template <class A>
+void RecordMapped(benchmark::State &state, const Qelvane::PoolThreadCacheStatistics &start) {
   if constexpr (std::is_same_v<A, Pooled>) {
     if (state.thread_index() == 0) {
       state.counters["mapped_MiB"] = double(Qelvane::GetSystemBytes()) / double(1 << 20);
+      Qelvane::PoolThreadCacheStatistics end = Qelvane::PoolGetThreadCacheStatistics(nullptr);
+      std::uint32_t lookUps = end.allocations - start.allocations;
+      if (lookUps != 0) {
+        state.counters["cache_hit_%"] = 100.0 * (end.hits - start.hits) / lookUps;
+      }
     }
   }
 }
@@ -109,6 +124,7 @@ template <class A> void RecordMapped(benchmark::State &state) {
 template <class A> void Churn(benchmark::State &state) {
   constexpr std::size_t Live = 8192;
   Random random(std::uint64_t(state.thread_index()) + 1);
+  Qelvane::PoolThreadCacheStatistics start = CacheAtStart(state);
   std::vector<void *> blocks(Live);
   for (void *&block : blocks) {
     block = A::Allocate(random.Between(16, 512));
@@ -120,7 +136,7 @@ template <class A> void Churn(benchmark::State &state) {
     *static_cast<char *>(block) = 1;
     blocks[slot] = block;
   }
-  RecordMapped<A>(state);
+  RecordMapped<A>(state, start);
   for (void *block : blocks) {
     A::Free(block);
   }
@@ -245,10 +261,11 @@ private:
 
 template <class A> void FramePattern(benchmark::State &state) {
   Frames frames(std::uint64_t(state.thread_index()) + 1);
+  Qelvane::PoolThreadCacheStatistics start = CacheAtStart(state);
   for (auto _ : state) {
     frames.Run<A>();
   }
-  RecordMapped<A>(state);
+  RecordMapped<A>(state, start);
   frames.FreeAll<A>();
   state.SetItemsProcessed(state.iterations() * std::int64_t(Frames::ObjectsPerFrame));
 }

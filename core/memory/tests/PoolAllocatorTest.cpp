@@ -144,42 +144,28 @@ TEST_F(PoolAllocatorTest, RequestsAreRoundedUpToTheirBin) {
   }
 }
 
-TEST_F(PoolAllocatorTest, RequestsTakeTheirOwnSizeForAWhileAfterTheCacheAged) {
+TEST_F(PoolAllocatorTest, RequestsAreRoundedOnlyWhileTheThreadFreesAsItAllocates) {
   // 3000 bytes: its bin (4096) and the next one stay empty here, so every such request reaches
   // the arena and shows whether it was rounded.
-  std::vector<void *> blocks(600);
-  for (void *&block : blocks) {
-    block = PoolMalloc(pool_, 1024);
-  }
-  void *rounded = PoolMalloc(pool_, 3000);
-  EXPECT_EQ(PoolUsableSize(rounded), 4096u);
-  for (void *block : blocks) {
-    PoolFree(pool_, block); // more than the cache keeps: it ages
+  void *first = PoolMalloc(pool_, 3000);
+  EXPECT_EQ(PoolUsableSize(first), 4096u);
+  // A run of look-ups with no free in between: later requests take their own size.
+  std::vector<void *> run(ThreadCache::RoundingLookups);
+  for (void *&block : run) {
+    block = PoolMalloc(pool_, 16);
   }
   void *unrounded = PoolMalloc(pool_, 3000);
   EXPECT_GE(PoolUsableSize(unrounded), 3000u);
   EXPECT_LT(PoolUsableSize(unrounded), 3100u);
-  // Once the cache has kept its frees for a while, requests are rounded again.
-  std::vector<void *> kept(blocks.size());
-  kept.resize(PoolCachedBlocks(pool_, 6, kept.data(), kept.size()));
-  for (void *&block : kept) {
-    block = PoolMalloc(pool_, 1024);
-  }
-  std::vector<void *> small(1024);
-  for (std::uint32_t round = 0; round < ThreadCache::UnroundedFrees / 1024; ++round) {
-    for (void *&block : small) {
-      block = PoolMalloc(pool_, 16);
-    }
-    for (void *block : small) {
-      PoolFree(pool_, block);
-    }
-  }
+  // One free into the cache and they are rounded again.
+  PoolFree(pool_, run.back());
+  run.pop_back();
   void *again = PoolMalloc(pool_, 3000);
   EXPECT_EQ(PoolUsableSize(again), 4096u);
-  for (void *block : kept) {
+  for (void *block : run) {
     PoolFree(pool_, block);
   }
-  for (void *block : {rounded, unrounded, again}) {
+  for (void *block : {first, unrounded, again}) {
     PoolFree(pool_, block);
   }
 }
