@@ -105,6 +105,9 @@ private:
   }
   ThreadState CreateThreadState();
   ThreadState SlotState();
+  // Gives a cache without an arena the one the fewest caches prefer, or a new one of its own
+  // when every arena is preferred already and the pool may grow.
+  void AdoptArena(ThreadState &state);
   // The arena that the fewest caches prefer (lowest position first) and how many do. Pool lock
   // held.
   std::uint32_t LeastSharedArena(std::uint32_t &sharers) const;

@@ -386,8 +386,9 @@ TEST_F(PoolAllocatorTest, ALiveConsumerSendsFreedBlocksBackInChainsOfABatch) {
     block = PoolMalloc(pool_, 64);
   }
   std::atomic<int> step{0};
+  std::atomic<std::int32_t> consumerArena{0};
   std::thread consumer([&] {
-    PoolGetThreadCacheStatistics(pool_); // its cache prefers an arena of its own
+    consumerArena = PoolGetThreadCacheStatistics(pool_).arena;
     step = 1;
     while (step.load() != 2) {
       std::this_thread::yield();
@@ -410,7 +411,9 @@ TEST_F(PoolAllocatorTest, ALiveConsumerSendsFreedBlocksBackInChainsOfABatch) {
   while (step.load() != 1) {
     std::this_thread::yield();
   }
-  ASSERT_GE(PoolArenaCount(pool_), 2u);
+  // A thread that has only freed holds no arena, so no block of this thread's arena stays with it.
+  EXPECT_EQ(consumerArena.load(), -1);
+  EXPECT_EQ(PoolArenaCount(pool_), 1u);
   step = 2;
   while (step.load() != 3) {
     std::this_thread::yield();
