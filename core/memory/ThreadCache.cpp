@@ -41,6 +41,7 @@ void ThreadCache::GiveBack(CachedBlock *block) {
 }
 
 void ThreadCache::Age() {
+  roundingResumes_ = frees + UnroundedFrees;
   for (std::uint32_t age = FirstAge; age >= 1 && bytesCached >= AgeingThreshold; age /= 2) {
     for (CachedBlock *&newest : bins) {
       // Stamps fall from the newest end: everything from the first block old enough on goes.

@@ -38,12 +38,16 @@ public:
   static constexpr std::size_t LargestResizedBlock = 8192;
   // Bytes cached at which the oldest blocks start going back.
   static constexpr std::uint32_t AgeingThreshold = 512 * 1024;
-  // Look-ups since the thread last put a block into the cache after which requests that reach
-  // an arena take their own size. Rounding up lets a block serve any request of its bin once it
-  // comes back, at the cost of up to half the block; it pays while the thread frees as it
-  // allocates (steady churn, or a producer whose blocks come back), not during a run of
-  // allocations with no frees (loading, the first part of a frame), whose blocks mostly
-  // outlive the cache's bound and would only waste memory.
+  // Requests that reach an arena are rounded up to their bin's size, so that the block can
+  // serve any request of its bin once it comes back, at the cost of up to half the block. That
+  // only pays while the cache keeps what comes back. Once it has had to age, it gives most of it
+  // back (frames of temporary objects), and rounding would only waste memory; but a thread that
+  // still frees as it allocates must keep rounding, or its blocks come back a bin too small for
+  // the next requests, the bins fill on one side and the cache ages again (steady churn). So
+  // requests take their own size only during UnroundedFrees frees after an ageing, and only
+  // after RoundingLookups look-ups with no block put into the cache (the allocating part of a
+  // frame). A thread whose blocks come back through other threads (a producer) never ages.
+  static constexpr std::uint32_t UnroundedFrees = AgeingThreshold / 16;
   static constexpr std::uint32_t RoundingLookups = 64;
   // First age (in frees) beyond which blocks go back; halved while the cache stays too full.
   static constexpr std::uint32_t FirstAge = 64;
@@ -108,7 +112,9 @@ public:
 
   // Whether a request that missed should be rounded up to its bin's size before it goes to an
   // arena (RoundingLookups).
-  bool RoundsRequests() const { return lookupsSinceFree_ <= RoundingLookups; }
+  bool RoundsRequests() const {
+    return lookupsSinceFree_ <= RoundingLookups || std::int32_t(frees - roundingResumes_) >= 0;
+  }
 
   // Gives back the blocks cached longer than the current age, halving the age until the cache
   // holds less than the threshold.
@@ -162,8 +168,10 @@ private:
   // Gives back the blocks of a bin from block (included) to its oldest end.
   void GiveBack(CachedBlock *block);
 
-  // Look-ups since the last block was put into the cache.
+  // Look-ups since the last block was put into the cache, and the frees count from which
+  // requests are rounded again whatever the look-ups.
   std::uint32_t lookupsSinceFree_ = 0;
+  std::uint32_t roundingResumes_ = 0;
   // The outgoing chain (newest first), its oldest block, arena, length and usable bytes.
   void *outgoing_ = nullptr;
   void *outgoingLast_ = nullptr;

@@ -95,26 +95,39 @@ void TouchPages(void *block, std::size_t size) {
   }
 }
 
-// The first thread's cache counters, taken when a run starts so that its share of hits covers
-// that run alone (the main thread runs every single-threaded benchmark).
-Qelvane::PoolThreadCacheStatistics CacheAtStart(benchmark::State &state) {
-  return state.thread_index() == 0 ? Qelvane::PoolGetThreadCacheStatistics(nullptr)
-                                   : Qelvane::PoolThreadCacheStatistics{};
+// The first thread's cache counters and the arena locks taken so far, when a run starts, so
+// that the counters of a run cover that run alone (the main thread runs every single-threaded
+// benchmark).
+struct PoolCounters {
+  Qelvane::PoolThreadCacheStatistics cache{};
+  std::uint64_t arenaLocks = 0;
+};
+PoolCounters CacheAtStart(benchmark::State &state) {
+  PoolCounters counters;
+  if (state.thread_index() == 0) {
+    counters.cache = Qelvane::PoolGetThreadCacheStatistics(nullptr);
+    counters.arenaLocks = Qelvane::PoolArenaLockCount(nullptr);
+  }
+  return counters;
 }
 
 // System memory the pooled allocator holds at the end of a run (before the blocks go back) and
 // the share of the first thread's cache look-ups that its cache served, as counters of the
 // pooled rows.
-template <class A>
-void RecordMapped(benchmark::State &state, const Qelvane::PoolThreadCacheStatistics &start) {
+template <class A> void RecordMapped(benchmark::State &state, const PoolCounters &start) {
   if constexpr (std::is_same_v<A, Pooled>) {
     if (state.thread_index() == 0) {
       state.counters["mapped_MiB"] = double(Qelvane::GetSystemBytes()) / double(1 << 20);
       Qelvane::PoolThreadCacheStatistics end = Qelvane::PoolGetThreadCacheStatistics(nullptr);
-      std::uint32_t lookUps = end.allocations - start.allocations;
+      std::uint32_t lookUps = end.allocations - start.cache.allocations;
       if (lookUps != 0) {
-        state.counters["cache_hit_%"] = 100.0 * (end.hits - start.hits) / lookUps;
+        state.counters["cache_hit_%"] = 100.0 * (end.hits - start.cache.hits) / lookUps;
       }
+      // Arena locks of all threads per step of one thread (the other threads may still be
+      // finishing their last steps: a close estimate).
+      state.counters["locks_per_step"] =
+          double(Qelvane::PoolArenaLockCount(nullptr) - start.arenaLocks) /
+          double(state.iterations() * std::uint64_t(state.threads()));
     }
   }
 }
@@ -124,7 +137,7 @@ void RecordMapped(benchmark::State &state, const Qelvane::PoolThreadCacheStatist
 template <class A> void Churn(benchmark::State &state) {
   constexpr std::size_t Live = 8192;
   Random random(std::uint64_t(state.thread_index()) + 1);
-  Qelvane::PoolThreadCacheStatistics start = CacheAtStart(state);
+  PoolCounters start = CacheAtStart(state);
   std::vector<void *> blocks(Live);
   for (void *&block : blocks) {
     block = A::Allocate(random.Between(16, 512));
@@ -157,6 +170,7 @@ std::array<Ring, MaxThreads / 2> Rings;
 
 template <class A> void ProducerConsumer(benchmark::State &state) {
   Ring &ring = Rings[std::size_t(state.thread_index() / 2)];
+  PoolCounters start = CacheAtStart(state);
   if (state.thread_index() % 2 == 0) {
     Random random(std::uint64_t(state.thread_index()) + 1);
     for (auto _ : state) {
@@ -179,6 +193,7 @@ template <class A> void ProducerConsumer(benchmark::State &state) {
       ring.tail.store(tail + 1, std::memory_order_release);
     }
   }
+  RecordMapped<A>(state, start);
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -187,6 +202,7 @@ template <class A> void ProducerConsumer(benchmark::State &state) {
 template <class A> void Resizes(benchmark::State &state) {
   constexpr std::size_t Live = 1024;
   Random random(std::uint64_t(state.thread_index()) + 1);
+  PoolCounters start = CacheAtStart(state);
   std::vector<void *> blocks(Live);
   for (void *&block : blocks) {
     block = A::Allocate(random.LogBetween(16, 65536));
@@ -204,6 +220,7 @@ template <class A> void Resizes(benchmark::State &state) {
     *static_cast<char *>(block) = 1;
     blocks[slot] = block;
   }
+  RecordMapped<A>(state, start);
   for (void *block : blocks) {
     A::Free(block);
   }
@@ -261,7 +278,7 @@ private:
 
 template <class A> void FramePattern(benchmark::State &state) {
   Frames frames(std::uint64_t(state.thread_index()) + 1);
-  Qelvane::PoolThreadCacheStatistics start = CacheAtStart(state);
+  PoolCounters start = CacheAtStart(state);
   for (auto _ : state) {
     frames.Run<A>();
   }

@@ -144,28 +144,52 @@ TEST_F(PoolAllocatorTest, RequestsAreRoundedUpToTheirBin) {
   }
 }
 
-TEST_F(PoolAllocatorTest, RequestsAreRoundedOnlyWhileTheThreadFreesAsItAllocates) {
+TEST_F(PoolAllocatorTest, RequestsTakeTheirOwnSizeOnlyAfterTheCacheAgedAndWhileNothingIsFreed) {
   // 3000 bytes: its bin (4096) and the next one stay empty here, so every such request reaches
   // the arena and shows whether it was rounded.
-  void *first = PoolMalloc(pool_, 3000);
-  EXPECT_EQ(PoolUsableSize(first), 4096u);
-  // A run of look-ups with no free in between: later requests take their own size.
+  const auto isRounded = [&](std::vector<void *> &kept) {
+    void *block = PoolMalloc(pool_, 3000);
+    kept.push_back(block);
+    return PoolUsableSize(block) == 4096u;
+  };
+  std::vector<void *> probes;
   std::vector<void *> run(ThreadCache::RoundingLookups);
-  for (void *&block : run) {
-    block = PoolMalloc(pool_, 16);
-  }
-  void *unrounded = PoolMalloc(pool_, 3000);
-  EXPECT_GE(PoolUsableSize(unrounded), 3000u);
-  EXPECT_LT(PoolUsableSize(unrounded), 3100u);
-  // One free into the cache and they are rounded again.
-  PoolFree(pool_, run.back());
-  run.pop_back();
-  void *again = PoolMalloc(pool_, 3000);
-  EXPECT_EQ(PoolUsableSize(again), 4096u);
+  const auto lookUpWithoutFreeing = [&] {
+    for (void *&block : run) {
+      block = PoolMalloc(pool_, 16);
+    }
+  };
+  EXPECT_TRUE(isRounded(probes));
+  // A run of look-ups with no free in between, by a cache that never aged (a producer's).
+  lookUpWithoutFreeing();
+  EXPECT_TRUE(isRounded(probes));
   for (void *block : run) {
     PoolFree(pool_, block);
   }
-  for (void *block : {first, unrounded, again}) {
+  // More than the cache keeps: it ages.
+  std::vector<void *> blocks(600);
+  for (void *&block : blocks) {
+    block = PoolMalloc(pool_, 1024);
+  }
+  for (void *block : blocks) {
+    PoolFree(pool_, block);
+  }
+  // Right after frees: still rounded (steady churn).
+  EXPECT_TRUE(isRounded(probes));
+  // A run of look-ups with no free after the ageing: the requests take their own size.
+  lookUpWithoutFreeing();
+  void *unrounded = PoolMalloc(pool_, 3000);
+  EXPECT_GE(PoolUsableSize(unrounded), 3000u);
+  EXPECT_LT(PoolUsableSize(unrounded), 3100u);
+  probes.push_back(unrounded);
+  // One free into the cache and they are rounded again.
+  PoolFree(pool_, run.back());
+  run.pop_back();
+  EXPECT_TRUE(isRounded(probes));
+  for (void *block : run) {
+    PoolFree(pool_, block);
+  }
+  for (void *block : probes) {
     PoolFree(pool_, block);
   }
 }
