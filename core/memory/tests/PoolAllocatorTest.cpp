@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -475,6 +476,40 @@ TEST_F(PoolAllocatorTest, ALiveConsumerSendsFreedBlocksBackInChainsOfABatch) {
     PoolFree(pool_, block);
   }
   PoolFree(pool_, fresh);
+}
+
+TEST_F(PoolAllocatorTest, BlocksAThreadLeftAliveComeBackToTheNextThreadOfItsArena) {
+  // Two full outgoing chains, so that nothing stays with this thread.
+  constexpr std::size_t Count = 2 * ThreadCache::OutgoingBatch;
+  void *own = PoolMalloc(pool_, 64); // this thread holds arena 0
+  const auto makeBlocks = [&](std::vector<void *> &blocks, std::int32_t &arena) {
+    blocks.resize(Count);
+    for (void *&block : blocks) {
+      block = PoolMalloc(pool_, 64);
+    }
+    arena = PoolGetThreadCacheStatistics(pool_).arena;
+  };
+  std::vector<void *> left;
+  std::int32_t firstArena = -1;
+  std::thread(makeBlocks, std::ref(left), std::ref(firstArena)).join();
+  EXPECT_EQ(firstArena, 1);
+  // Freed here after their maker ended: they travel to their arena's return list.
+  for (void *block : left) {
+    PoolFree(pool_, block);
+  }
+  std::vector<void *> again;
+  std::int32_t secondArena = -1;
+  std::thread(makeBlocks, std::ref(again), std::ref(secondArena)).join();
+  // The next thread takes the arena nobody prefers any more and gets the same memory back.
+  EXPECT_EQ(secondArena, firstArena);
+  EXPECT_EQ(PoolArenaCount(pool_), 2u);
+  std::sort(left.begin(), left.end());
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, left);
+  for (void *block : again) {
+    PoolFree(pool_, block);
+  }
+  PoolFree(pool_, own);
 }
 
 TEST_F(PoolAllocatorTest, BusyArenasMakeNewOnesUpToSixteenThenTheThreadWaits) {
