@@ -1,9 +1,11 @@
 // A thread's private cache of recently freed small blocks in one pool of the pooled allocator.
 // Blocks are filed by nominal size in ten bins of powers of two (16 to 8192 bytes); a request is
-// rounded up to its bin, so any block of the bin serves it. The cache needs no lock: only its
-// thread touches it (and the pool's destruction, once no thread uses the pool any more). It keeps
-// itself near 512 KiB by giving its oldest blocks back to their arenas. Blocks of the pool's other
-// arenas that its thread frees go back to their arenas' return lists in short chains.
+// rounded up to its bin while the cache keeps what comes back, so any block of the bin serves
+// it. The cache needs no lock: only its thread touches it (and the pool's destruction, once no
+// thread uses the pool any more). It keeps itself near 512 KiB by giving its oldest blocks back
+// to their arenas. It holds only blocks of its thread's preferred arena, which the thread takes
+// at its first request that reaches an arena; blocks of the pool's other arenas that its thread
+// frees go back to their arenas' return lists in short chains, for their makers to reclaim.
 //
 // A cached block holds, over its first 16 bytes, the cache's free count when it was cached, its
 // nominal size and the next older block of its bin: each bin is a list from newest to oldest.
@@ -145,9 +147,9 @@ public:
   // Sends the outgoing chain to its arena's return list.
   void SendOutgoing();
 
-  // Preferred arena of the thread (read by the pool when it spreads new caches over its arenas),
-  // creating thread, and the statistics counters.
-  std::atomic<std::int32_t> arena{0};
+  // Preferred arena of the thread (-1 until its first request reaches an arena; read by the pool
+  // when it spreads caches over its arenas), creating thread, and the statistics counters.
+  std::atomic<std::int32_t> arena{-1};
   // Tag of the preferred arena (0: none), to recognise the thread's own blocks by their size word.
   std::uint32_t arenaTag = 0;
   std::uint32_t threadId = 0;
