@@ -162,10 +162,17 @@ std::uint32_t AllocatorPool::CacheCount() {
 // ---------------------------------------------------------------------------------------------
 // Thread state
 
-AllocatorPool::ThreadState AllocatorPool::CallerState() {
+ThreadCache *AllocatorPool::DefaultCacheOfCaller() { return tDefaultCache; }
+
+// Inline where the entry points ask: one thread-local read for the default pool's threads.
+inline AllocatorPool::ThreadState AllocatorPool::CallerState() {
   if (this == &defaultPool_ && tDefaultCache != nullptr) {
     return ThreadState{tDefaultCache, 0};
   }
+  return SlotState();
+}
+
+AllocatorPool::ThreadState AllocatorPool::SlotState() {
   std::intptr_t value = reinterpret_cast<std::intptr_t>(Slot().Get());
   if (value > 0) {
     if (this == &defaultPool_) {
@@ -184,7 +191,6 @@ AllocatorPool::ThreadState AllocatorPool::CreateThreadState() {
     return ThreadState{nullptr, 0};
   }
   ThreadCache *cache = nullptr;
-  bool wantsOwnArena = false;
   {
     AllocatorLockGuard guard(lock_);
     for (std::uint32_t slot = 0; slot < CacheSlots; ++slot) {
@@ -203,26 +209,11 @@ AllocatorPool::ThreadState AllocatorPool::CreateThreadState() {
         cache->threadId = Platform::CurrentThreadId();
         cache->pool = this;
         cache->slot = slot;
-        std::uint32_t sharers = 0;
-        SetCacheArena(*cache, std::int32_t(LeastSharedArena(sharers)));
-        wantsOwnArena = sharers != 0 && ArenaCount() < MaximumArenas();
+        // No arena until the thread's first request reaches one (AdoptArena).
+        SetCacheArena(*cache, -1);
         caches_[slot] = cache;
       }
       break;
-    }
-  }
-  if (wantsOwnArena) {
-    // Threads that share an arena interleave their blocks, and the cache lines they share then
-    // travel between processors on every write; a thread whose blocks are freed elsewhere also
-    // reclaims them only from an arena of its own. So while the pool may grow, a new cache that
-    // would share gets an arena of its own rather than waiting until every arena is busy: that
-    // measured about 10% faster in 8- and 32-thread churn and twice as fast for 8 threads of
-    // producers and consumers, for the same peak of mapped memory within 15% (equal on one
-    // thread, where no second arena is made either way).
-    std::uint32_t index;
-    if (AllocatorArena *own = AddArena(0, index)) {
-      own->Release();
-      SetCacheArena(*cache, std::int32_t(index));
     }
   }
   // A thread that cannot keep its value would lose track of its cache: nothing sane is left.
@@ -230,6 +221,27 @@ AllocatorPool::ThreadState AllocatorPool::CreateThreadState() {
     std::abort();
   }
   return ThreadState{cache, 0};
+}
+
+void AllocatorPool::AdoptArena(ThreadState &state) {
+  std::uint32_t sharers = 0;
+  bool wantsOwnArena;
+  {
+    AllocatorLockGuard guard(lock_);
+    SetCacheArena(*state.cache, std::int32_t(LeastSharedArena(sharers)));
+    wantsOwnArena = sharers != 0 && ArenaCount() < MaximumArenas();
+  }
+  if (wantsOwnArena) {
+    // Threads that share an arena interleave their blocks, and the cache lines they share then
+    // travel between processors on every write; a thread whose blocks are freed elsewhere also
+    // reclaims them only from an arena of its own. So while the pool may grow, a thread that
+    // would share gets an arena of its own rather than waiting until every arena is busy.
+    std::uint32_t index;
+    if (AllocatorArena *own = AddArena(0, index)) {
+      own->Release();
+      SetCacheArena(*state.cache, std::int32_t(index));
+    }
+  }
 }
 
 std::uint32_t AllocatorPool::LeastSharedArena(std::uint32_t &sharers) const {
@@ -364,6 +376,12 @@ AllocatorArena *AllocatorPool::AddArena(std::size_t capacity, std::uint32_t &ind
 }
 
 void *AllocatorPool::ArenaAllocate(ThreadState &state, std::size_t size) {
+  // A thread takes an arena only once it needs one: a thread that only frees (a consumer) then
+  // holds no arena whose blocks it would keep in its cache, away from the thread that made them;
+  // every block it frees goes back to its maker through the return lists.
+  if (state.cache != nullptr && state.cache->arenaTag == 0) [[unlikely]] {
+    AdoptArena(state);
+  }
   AllocatorArena *arena = LockArena(state, size);
   // Blocks given back to an arena that no cache reclaims are reused here instead.
   arena->FreeReturned();
@@ -531,6 +549,19 @@ void *PoolRealloc(AllocatorPool *pool, void *block, std::size_t size) noexcept {
 void PoolFree(AllocatorPool *pool, void *block) noexcept {
   if (block == nullptr) {
     return;
+  }
+  // A thread of the default pool with a cache, freeing a block of its own arena: one size word
+  // read, one thread-local read, no pool look-up.
+  if (pool == nullptr) {
+    if (ThreadCache *cache = tDefaultCache) {
+      std::size_t head = AllocatorArena::HeadWord(block);
+      std::size_t usable = AllocatorArena::UsableFromHead(head);
+      if (AllocatorArena::TagFromHead(head) == cache->arenaTag && usable != 0 &&
+          usable <= ThreadCache::LargestFreedBlock) {
+        cache->Put(block, usable);
+        return;
+      }
+    }
   }
   AllocatorPool &owner = AllocatorPool::Resolve(pool);
   AllocatorPool::ThreadState state = owner.CallerState();

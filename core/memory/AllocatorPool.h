@@ -55,6 +55,9 @@ public:
 
   // The calling thread's cache or preferred arena, creating the cache on first use.
   ThreadState CallerState();
+  // The calling thread's cache in the default pool when it has one already, else null: the
+  // whole thread look-up of the global entry points in the common case.
+  static ThreadCache *DefaultCacheOfCaller();
 
   // A block from an arena, starting with the thread's preferred one.
   void *ArenaAllocate(ThreadState &state, std::size_t size);
@@ -101,6 +104,10 @@ private:
     return *reinterpret_cast<Platform::ThreadLocalSlot *>(slot_);
   }
   ThreadState CreateThreadState();
+  ThreadState SlotState();
+  // Gives a cache without an arena the one the fewest caches prefer, or a new one of its own
+  // when every arena is preferred already and the pool may grow.
+  void AdoptArena(ThreadState &state);
   // The arena that the fewest caches prefer (lowest position first) and how many do. Pool lock
   // held.
   std::uint32_t LeastSharedArena(std::uint32_t &sharers) const;

@@ -13,7 +13,7 @@ class AllocatorPool;
 // The calling thread's cache in a pool (all zero but arena when it has none).
 struct PoolThreadCacheStatistics {
   bool hasCache;
-  std::int32_t arena;        // preferred arena
+  std::int32_t arena;        // preferred arena (-1: none yet)
   std::uint32_t threadId;    // thread that created the cache
   std::uint32_t allocations; // cache look-ups
   std::uint32_t frees;       // blocks put into the cache

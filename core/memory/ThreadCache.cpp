@@ -7,22 +7,9 @@
 
 namespace Qelvane {
 
-void ThreadCache::Put(void *block, std::size_t usable) {
-  unsigned bin = BinForUsable(usable);
-  CachedBlock *cached = static_cast<CachedBlock *>(block);
-  if (bins[bin] == cached) {
-    std::fprintf(stderr, "Attempt to free already freed memory block %p - aborting!\n", block);
-    std::abort();
-  }
-  ++frees;
-  cached->stamp = frees;
-  cached->size = std::uint32_t(BinSize(bin));
-  cached->older = bins[bin];
-  bins[bin] = cached;
-  bytesCached += cached->size;
-  if (bytesCached >= AgeingThreshold) {
-    Age();
-  }
+void ThreadCache::ReportDoubleFree(void *block) {
+  std::fprintf(stderr, "Attempt to free already freed memory block %p - aborting!\n", block);
+  std::abort();
 }
 
 void ThreadCache::GiveBack(CachedBlock *block) {

@@ -1,9 +1,11 @@
 // A thread's private cache of recently freed small blocks in one pool of the pooled allocator.
 // Blocks are filed by nominal size in ten bins of powers of two (16 to 8192 bytes); a request is
-// rounded up to its bin, so any block of the bin serves it. The cache needs no lock: only its
-// thread touches it (and the pool's destruction, once no thread uses the pool any more). It keeps
-// itself near 512 KiB by giving its oldest blocks back to their arenas. Blocks of the pool's other
-// arenas that its thread frees go back to their arenas' return lists in short chains.
+// rounded up to its bin while the cache keeps what comes back, so any block of the bin serves
+// it. The cache needs no lock: only its thread touches it (and the pool's destruction, once no
+// thread uses the pool any more). It keeps itself near 512 KiB by giving its oldest blocks back
+// to their arenas. It holds only blocks of its thread's preferred arena, which the thread takes
+// at its first request that reaches an arena; blocks of the pool's other arenas that its thread
+// frees go back to their arenas' return lists in short chains, for their makers to reclaim.
 //
 // A cached block holds, over its first 16 bytes, the cache's free count when it was cached, its
 // nominal size and the next older block of its bin: each bin is a list from newest to oldest.
@@ -38,10 +40,17 @@ public:
   static constexpr std::size_t LargestResizedBlock = 8192;
   // Bytes cached at which the oldest blocks start going back.
   static constexpr std::uint32_t AgeingThreshold = 512 * 1024;
-  // Frees after an ageing during which requests are not rounded: as many as it takes to fill the
-  // cache with its smallest blocks. A cache that ages sooner than that again gives back most of
-  // what it is handed, so rounding would only waste memory.
+  // Requests that reach an arena are rounded up to their bin's size, so that the block can
+  // serve any request of its bin once it comes back, at the cost of up to half the block. That
+  // only pays while the cache keeps what comes back. Once it has had to age, it gives most of it
+  // back (frames of temporary objects), and rounding would only waste memory; but a thread that
+  // still frees as it allocates must keep rounding, or its blocks come back a bin too small for
+  // the next requests, the bins fill on one side and the cache ages again (steady churn). So
+  // requests take their own size only during UnroundedFrees frees after an ageing, and only
+  // after RoundingLookups look-ups with no block put into the cache (the allocating part of a
+  // frame). A thread whose blocks come back through other threads (a producer) never ages.
   static constexpr std::uint32_t UnroundedFrees = AgeingThreshold / 16;
+  static constexpr std::uint32_t RoundingLookups = 64;
   // First age (in frees) beyond which blocks go back; halved while the cache stays too full.
   static constexpr std::uint32_t FirstAge = 64;
 
@@ -59,6 +68,7 @@ public:
   // look-up and the hit.
   void *Take(unsigned bin) {
     ++allocations;
+    ++lookupsSinceFree_;
     return Retake(bin);
   }
 
@@ -73,20 +83,40 @@ public:
     }
     ++hits;
     bytesCached -= block->size;
-    bins[bin] = block->older;
+    CachedBlock *older = block->older;
+    bins[bin] = older;
+    // The next request of the bin reads that block's link: mostly a line long out of the
+    // processor's caches, fetched while the caller works with this block.
+    __builtin_prefetch(older);
     return block;
   }
 
   // Files a block of the given usable size as the newest of its bin; aborts when it already is
-  // the newest (freed twice in a row). Ages the cache when it holds too much.
-  void Put(void *block, std::size_t usable);
+  // the newest (freed twice in a row). Ages the cache when it holds too much. Inline: it is half
+  // of every cached free.
+  void Put(void *block, std::size_t usable) {
+    unsigned bin = BinForUsable(usable);
+    CachedBlock *cached = static_cast<CachedBlock *>(block);
+    if (bins[bin] == cached) [[unlikely]] {
+      ReportDoubleFree(block);
+    }
+    ++frees;
+    lookupsSinceFree_ = 0;
+    cached->stamp = frees;
+    cached->size = std::uint32_t(BinSize(bin));
+    cached->older = bins[bin];
+    bins[bin] = cached;
+    bytesCached += cached->size;
+    if (bytesCached >= AgeingThreshold) [[unlikely]] {
+      Age();
+    }
+  }
 
   // Whether a request that missed should be rounded up to its bin's size before it goes to an
-  // arena. Rounding lets the block serve any request of its bin once it is cached, but costs up
-  // to half the block; it only pays while the cache keeps what is freed. A cache that had to age
-  // lately gives most blocks back to their arenas, where the rounding would only waste memory,
-  // so requests then take their own size until the cache has kept up for a while.
-  bool RoundsRequests() const { return std::int32_t(frees - roundingResumes_) >= 0; }
+  // arena (RoundingLookups).
+  bool RoundsRequests() const {
+    return lookupsSinceFree_ <= RoundingLookups || std::int32_t(frees - roundingResumes_) >= 0;
+  }
 
   // Gives back the blocks cached longer than the current age, halving the age until the cache
   // holds less than the threshold.
@@ -117,9 +147,9 @@ public:
   // Sends the outgoing chain to its arena's return list.
   void SendOutgoing();
 
-  // Preferred arena of the thread (read by the pool when it spreads new caches over its arenas),
-  // creating thread, and the statistics counters.
-  std::atomic<std::int32_t> arena{0};
+  // Preferred arena of the thread (-1 until its first request reaches an arena; read by the pool
+  // when it spreads caches over its arenas), creating thread, and the statistics counters.
+  std::atomic<std::int32_t> arena{-1};
   // Tag of the preferred arena (0: none), to recognise the thread's own blocks by their size word.
   std::uint32_t arenaTag = 0;
   std::uint32_t threadId = 0;
@@ -135,10 +165,14 @@ public:
   CachedBlock *bins[BinCount] = {};
 
 private:
+  // Writes the double-free message with the block's address and ends the process.
+  [[noreturn, gnu::cold]] static void ReportDoubleFree(void *block);
   // Gives back the blocks of a bin from block (included) to its oldest end.
   void GiveBack(CachedBlock *block);
 
-  // Frees count from which requests are rounded again.
+  // Look-ups since the last block was put into the cache, and the frees count from which
+  // requests are rounded again whatever the look-ups.
+  std::uint32_t lookupsSinceFree_ = 0;
   std::uint32_t roundingResumes_ = 0;
   // The outgoing chain (newest first), its oldest block, arena, length and usable bytes.
   void *outgoing_ = nullptr;

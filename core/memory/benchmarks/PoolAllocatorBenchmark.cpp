@@ -9,6 +9,7 @@
 // start). Typical use: PoolAllocatorBenchmark (five repetitions by default; add
 // --benchmark_min_time=0.1 for a quicker run).
 #include "core/memory/PoolAllocator.h"
+#include "core/memory/AllocatorPoolTestHooks.h"
 #include "core/platform/MemoryUsage.h"
 #include "core/platform/Process.h"
 #include "core/platform/System.h"
@@ -94,12 +95,39 @@ void TouchPages(void *block, std::size_t size) {
   }
 }
 
-// System memory the pooled allocator holds at the end of a run (before the blocks go back), as a
-// counter of the pooled rows.
-template <class A> void RecordMapped(benchmark::State &state) {
+// The first thread's cache counters and the arena locks taken so far, when a run starts, so
+// that the counters of a run cover that run alone (the main thread runs every single-threaded
+// benchmark).
+struct PoolCounters {
+  Qelvane::PoolThreadCacheStatistics cache{};
+  std::uint64_t arenaLocks = 0;
+};
+PoolCounters CacheAtStart(benchmark::State &state) {
+  PoolCounters counters;
+  if (state.thread_index() == 0) {
+    counters.cache = Qelvane::PoolGetThreadCacheStatistics(nullptr);
+    counters.arenaLocks = Qelvane::PoolArenaLockCount(nullptr);
+  }
+  return counters;
+}
+
+// System memory the pooled allocator holds at the end of a run (before the blocks go back) and
+// the share of the first thread's cache look-ups that its cache served, as counters of the
+// pooled rows.
+template <class A> void RecordMapped(benchmark::State &state, const PoolCounters &start) {
   if constexpr (std::is_same_v<A, Pooled>) {
     if (state.thread_index() == 0) {
       state.counters["mapped_MiB"] = double(Qelvane::GetSystemBytes()) / double(1 << 20);
+      Qelvane::PoolThreadCacheStatistics end = Qelvane::PoolGetThreadCacheStatistics(nullptr);
+      std::uint32_t lookUps = end.allocations - start.cache.allocations;
+      if (lookUps != 0) {
+        state.counters["cache_hit_%"] = 100.0 * (end.hits - start.cache.hits) / lookUps;
+      }
+      // Arena locks of all threads per step of one thread (the other threads may still be
+      // finishing their last steps: a close estimate).
+      state.counters["locks_per_step"] =
+          double(Qelvane::PoolArenaLockCount(nullptr) - start.arenaLocks) /
+          double(state.iterations() * std::uint64_t(state.threads()));
     }
   }
 }
@@ -109,6 +137,7 @@ template <class A> void RecordMapped(benchmark::State &state) {
 template <class A> void Churn(benchmark::State &state) {
   constexpr std::size_t Live = 8192;
   Random random(std::uint64_t(state.thread_index()) + 1);
+  PoolCounters start = CacheAtStart(state);
   std::vector<void *> blocks(Live);
   for (void *&block : blocks) {
     block = A::Allocate(random.Between(16, 512));
@@ -120,7 +149,7 @@ template <class A> void Churn(benchmark::State &state) {
     *static_cast<char *>(block) = 1;
     blocks[slot] = block;
   }
-  RecordMapped<A>(state);
+  RecordMapped<A>(state, start);
   for (void *block : blocks) {
     A::Free(block);
   }
@@ -141,6 +170,7 @@ std::array<Ring, MaxThreads / 2> Rings;
 
 template <class A> void ProducerConsumer(benchmark::State &state) {
   Ring &ring = Rings[std::size_t(state.thread_index() / 2)];
+  PoolCounters start = CacheAtStart(state);
   if (state.thread_index() % 2 == 0) {
     Random random(std::uint64_t(state.thread_index()) + 1);
     for (auto _ : state) {
@@ -163,6 +193,7 @@ template <class A> void ProducerConsumer(benchmark::State &state) {
       ring.tail.store(tail + 1, std::memory_order_release);
     }
   }
+  RecordMapped<A>(state, start);
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -171,6 +202,7 @@ template <class A> void ProducerConsumer(benchmark::State &state) {
 template <class A> void Resizes(benchmark::State &state) {
   constexpr std::size_t Live = 1024;
   Random random(std::uint64_t(state.thread_index()) + 1);
+  PoolCounters start = CacheAtStart(state);
   std::vector<void *> blocks(Live);
   for (void *&block : blocks) {
     block = A::Allocate(random.LogBetween(16, 65536));
@@ -188,6 +220,7 @@ template <class A> void Resizes(benchmark::State &state) {
     *static_cast<char *>(block) = 1;
     blocks[slot] = block;
   }
+  RecordMapped<A>(state, start);
   for (void *block : blocks) {
     A::Free(block);
   }
@@ -245,10 +278,11 @@ private:
 
 template <class A> void FramePattern(benchmark::State &state) {
   Frames frames(std::uint64_t(state.thread_index()) + 1);
+  PoolCounters start = CacheAtStart(state);
   for (auto _ : state) {
     frames.Run<A>();
   }
-  RecordMapped<A>(state);
+  RecordMapped<A>(state, start);
   frames.FreeAll<A>();
   state.SetItemsProcessed(state.iterations() * std::int64_t(Frames::ObjectsPerFrame));
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -144,42 +145,52 @@ TEST_F(PoolAllocatorTest, RequestsAreRoundedUpToTheirBin) {
   }
 }
 
-TEST_F(PoolAllocatorTest, RequestsTakeTheirOwnSizeForAWhileAfterTheCacheAged) {
+TEST_F(PoolAllocatorTest, RequestsTakeTheirOwnSizeOnlyAfterTheCacheAgedAndWhileNothingIsFreed) {
   // 3000 bytes: its bin (4096) and the next one stay empty here, so every such request reaches
   // the arena and shows whether it was rounded.
+  const auto isRounded = [&](std::vector<void *> &kept) {
+    void *block = PoolMalloc(pool_, 3000);
+    kept.push_back(block);
+    return PoolUsableSize(block) == 4096u;
+  };
+  std::vector<void *> probes;
+  std::vector<void *> run(ThreadCache::RoundingLookups);
+  const auto lookUpWithoutFreeing = [&] {
+    for (void *&block : run) {
+      block = PoolMalloc(pool_, 16);
+    }
+  };
+  EXPECT_TRUE(isRounded(probes));
+  // A run of look-ups with no free in between, by a cache that never aged (a producer's).
+  lookUpWithoutFreeing();
+  EXPECT_TRUE(isRounded(probes));
+  for (void *block : run) {
+    PoolFree(pool_, block);
+  }
+  // More than the cache keeps: it ages.
   std::vector<void *> blocks(600);
   for (void *&block : blocks) {
     block = PoolMalloc(pool_, 1024);
   }
-  void *rounded = PoolMalloc(pool_, 3000);
-  EXPECT_EQ(PoolUsableSize(rounded), 4096u);
   for (void *block : blocks) {
-    PoolFree(pool_, block); // more than the cache keeps: it ages
+    PoolFree(pool_, block);
   }
+  // Right after frees: still rounded (steady churn).
+  EXPECT_TRUE(isRounded(probes));
+  // A run of look-ups with no free after the ageing: the requests take their own size.
+  lookUpWithoutFreeing();
   void *unrounded = PoolMalloc(pool_, 3000);
   EXPECT_GE(PoolUsableSize(unrounded), 3000u);
   EXPECT_LT(PoolUsableSize(unrounded), 3100u);
-  // Once the cache has kept its frees for a while, requests are rounded again.
-  std::vector<void *> kept(blocks.size());
-  kept.resize(PoolCachedBlocks(pool_, 6, kept.data(), kept.size()));
-  for (void *&block : kept) {
-    block = PoolMalloc(pool_, 1024);
-  }
-  std::vector<void *> small(1024);
-  for (std::uint32_t round = 0; round < ThreadCache::UnroundedFrees / 1024; ++round) {
-    for (void *&block : small) {
-      block = PoolMalloc(pool_, 16);
-    }
-    for (void *block : small) {
-      PoolFree(pool_, block);
-    }
-  }
-  void *again = PoolMalloc(pool_, 3000);
-  EXPECT_EQ(PoolUsableSize(again), 4096u);
-  for (void *block : kept) {
+  probes.push_back(unrounded);
+  // One free into the cache and they are rounded again.
+  PoolFree(pool_, run.back());
+  run.pop_back();
+  EXPECT_TRUE(isRounded(probes));
+  for (void *block : run) {
     PoolFree(pool_, block);
   }
-  for (void *block : {rounded, unrounded, again}) {
+  for (void *block : probes) {
     PoolFree(pool_, block);
   }
 }
@@ -400,8 +411,9 @@ TEST_F(PoolAllocatorTest, ALiveConsumerSendsFreedBlocksBackInChainsOfABatch) {
     block = PoolMalloc(pool_, 64);
   }
   std::atomic<int> step{0};
+  std::atomic<std::int32_t> consumerArena{0};
   std::thread consumer([&] {
-    PoolGetThreadCacheStatistics(pool_); // its cache prefers an arena of its own
+    consumerArena = PoolGetThreadCacheStatistics(pool_).arena;
     step = 1;
     while (step.load() != 2) {
       std::this_thread::yield();
@@ -424,7 +436,9 @@ TEST_F(PoolAllocatorTest, ALiveConsumerSendsFreedBlocksBackInChainsOfABatch) {
   while (step.load() != 1) {
     std::this_thread::yield();
   }
-  ASSERT_GE(PoolArenaCount(pool_), 2u);
+  // A thread that has only freed holds no arena, so no block of this thread's arena stays with it.
+  EXPECT_EQ(consumerArena.load(), -1);
+  EXPECT_EQ(PoolArenaCount(pool_), 1u);
   step = 2;
   while (step.load() != 3) {
     std::this_thread::yield();
@@ -462,6 +476,40 @@ TEST_F(PoolAllocatorTest, ALiveConsumerSendsFreedBlocksBackInChainsOfABatch) {
     PoolFree(pool_, block);
   }
   PoolFree(pool_, fresh);
+}
+
+TEST_F(PoolAllocatorTest, BlocksAThreadLeftAliveComeBackToTheNextThreadOfItsArena) {
+  // Two full outgoing chains, so that nothing stays with this thread.
+  constexpr std::size_t Count = 2 * ThreadCache::OutgoingBatch;
+  void *own = PoolMalloc(pool_, 64); // this thread holds arena 0
+  const auto makeBlocks = [&](std::vector<void *> &blocks, std::int32_t &arena) {
+    blocks.resize(Count);
+    for (void *&block : blocks) {
+      block = PoolMalloc(pool_, 64);
+    }
+    arena = PoolGetThreadCacheStatistics(pool_).arena;
+  };
+  std::vector<void *> left;
+  std::int32_t firstArena = -1;
+  std::thread(makeBlocks, std::ref(left), std::ref(firstArena)).join();
+  EXPECT_EQ(firstArena, 1);
+  // Freed here after their maker ended: they travel to their arena's return list.
+  for (void *block : left) {
+    PoolFree(pool_, block);
+  }
+  std::vector<void *> again;
+  std::int32_t secondArena = -1;
+  std::thread(makeBlocks, std::ref(again), std::ref(secondArena)).join();
+  // The next thread takes the arena nobody prefers any more and gets the same memory back.
+  EXPECT_EQ(secondArena, firstArena);
+  EXPECT_EQ(PoolArenaCount(pool_), 2u);
+  std::sort(left.begin(), left.end());
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, left);
+  for (void *block : again) {
+    PoolFree(pool_, block);
+  }
+  PoolFree(pool_, own);
 }
 
 TEST_F(PoolAllocatorTest, BusyArenasMakeNewOnesUpToSixteenThenTheThreadWaits) {
