@@ -5,14 +5,13 @@
 // formula four elements at a time in one pass.
 #include "evaluable/ArithmeticEvaluators.h"
 #include "evaluable/TypedBinaryEvaluableWithEvaluator.h"
-#include "evaluable/codegen/CodegenRegistration.h"
+#include "evaluable/codegen/CodegenExampleMembers.h"
 
 #include "evaluable/benchmarks/EvaluatorBenchmarkSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -42,36 +41,7 @@ template <class T> struct TCodegenBenchmarkOutput {
   std::vector<Vector4> Storage;
 };
 
-// p2 · (p0 - p1), p0 one value, p1 and p2 per element.
-struct TEvaluatorCodeGen_6fbe142876642467cb99a79ef6b488a3 {
-  static constexpr const char *Key = "6fbe142876642467cb99a79ef6b488a3";
-  using TResult = float;
-  using TGathering = TNAryEvaluatorHelperN<1, float, float, float>;
-  static constexpr bool Random = false;
-  static constexpr std::array<std::uint8_t, 3> Order = {0, 1, 2};
-  static float Single(TCodegenDraws &, float p0, float p1, float p2) { return p2 * (p0 - p1); }
-  static TFloat4 Wide(TCodegenDraws &, TFloat4 p0, TFloat4 p1, TFloat4 p2) {
-    return p2 * (p0 - p1);
-  }
-};
-
-// lerp(p0 · p2, p1 · p2, p3) · p0, p0 and p1 one value, p2 and p3 per element.
-struct TEvaluatorCodeGen_041357fbd231b55f67c4426b5f55f107 {
-  static constexpr const char *Key = "041357fbd231b55f67c4426b5f55f107";
-  using TResult = float;
-  using TGathering = TNAryEvaluatorHelperN<2, float, float, float, float>;
-  static constexpr bool Random = false;
-  static constexpr std::array<std::uint8_t, 4> Order = {0, 1, 2, 3};
-  template <class F> static F Formula(F p0, F p1, F p2, F p3) {
-    return Lerp(p0 * p2, p1 * p2, p3) * p0;
-  }
-  static float Single(TCodegenDraws &, float p0, float p1, float p2, float p3) {
-    return Formula(p0, p1, p2, p3);
-  }
-  static TFloat4 Wide(TCodegenDraws &, TFloat4 p0, TFloat4 p1, TFloat4 p2, TFloat4 p3) {
-    return Formula(p0, p1, p2, p3);
-  }
-};
+using namespace CodegenExamples;
 
 using TBinaryAdd = TTypedBinaryEvaluableWithEvaluator<TEvaluatorAdd<float, float>, 0>;
 using TBinarySub = TTypedBinaryEvaluableWithEvaluator<TEvaluatorSub<float, float>, 0>;
@@ -154,7 +124,8 @@ BENCHMARK(BM_Muparser_6fbe1428)->Unit(benchmark::kMicrosecond);
 // (a·c + (b·c - a·c)·d) · a.
 void BM_Generated_041357fb(benchmark::State &state) {
   TCodegenBenchmarkLeaves leaves;
-  TAbstractTypedEvaluable *list[] = {&leaves.A, &leaves.B, &leaves.C, &leaves.D};
+  // The member's order table (1 3 0 2) takes p0 = A, p1 = B, p2 = C and p3 = D from these.
+  TAbstractTypedEvaluable *list[] = {&leaves.C, &leaves.A, &leaves.D, &leaves.B};
   std::unique_ptr<TAbstractTypedEvaluable> node(
       TTypedNAryEvaluableWithEvaluatorForCodegen<
           TEvaluatorCodeGen_041357fbd231b55f67c4426b5f55f107>::Create(list, 4, nullptr));

@@ -1,5 +1,5 @@
 #include "evaluable/GlobalEvaluableCache.h"
-#include "evaluable/codegen/tests/CodegenExampleMembers.h"
+#include "evaluable/codegen/CodegenExampleMembers.h"
 #include "evaluable/tests/RandomStreamTestSupport.h"
 #include "evaluable/tests/TypingTestSupport.h"
 

@@ -1,6 +1,7 @@
-// Hand-written members of the generated node table that the node tests build: the members the
-// gathering, buffer and registration rules are explained with. The generated table carries the
-// same members for the program; these stay here so the tests do not depend on the generator.
+// Hand-written members of the generated node table: the members the gathering, buffer and
+// registration rules are explained with, which the node tests and the benchmark build. The
+// generated table carries the same members for the program and registers them at start-up;
+// these stay here so the tests and the benchmark do not depend on the generator.
 #pragma once
 
 #include "evaluable/codegen/CodegenRegistration.h"
