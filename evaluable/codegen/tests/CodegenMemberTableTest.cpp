@@ -1,0 +1,231 @@
+// The generated member rows of the compiled expressions: the registration list's order and keys,
+// the parameter orders, shapes, gathering instances, random flags and size classes, checked
+// against the counts and examples the engine's registration data publishes (never against the
+// generator's own arithmetic).
+#include "evaluable/codegen/CodegenMemberTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace Qelvane::Evaluable::CodegenMemberTableTesting {
+namespace {
+
+constexpr std::uint32_t One = TCodegenMemberRow::ShapeOneValue;
+constexpr std::uint32_t PerElement = TCodegenMemberRow::ShapeAllSinglePerElement;
+
+std::string KeyText(const TGeneratedDigest &key) {
+  std::string text;
+  for (std::uint8_t byte : key.Bytes) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", byte);
+    text += digits;
+  }
+  return text;
+}
+
+const TCodegenMemberRow &Member(const std::string &key) {
+  for (const TCodegenMemberRow *row : GetCodegenMembers()) {
+    if (KeyText(row->Key) == key) {
+      return *row;
+    }
+  }
+  ADD_FAILURE() << "no member " << key;
+  static const TCodegenMemberRow none{};
+  return none;
+}
+
+std::vector<std::uint32_t> Order(const TCodegenMemberRow &row) {
+  auto order = row.GetParameterOrder();
+  return {order.begin(), order.end()};
+}
+
+TEST(CodegenMemberTableTest, RegistrationListHas461DistinctKeysInItsRuns) {
+  auto members = GetCodegenMembers();
+  ASSERT_EQ(members.size(), 461u);
+  std::set<std::string> keys;
+  std::vector<std::uint32_t> runs;
+  std::string previous;
+  for (const TCodegenMemberRow *row : members) {
+    const std::string key = KeyText(row->Key);
+    EXPECT_TRUE(keys.insert(key).second) << key;
+    EXPECT_EQ(std::string(row->Name), "CodeGen" + key);
+    EXPECT_EQ(TEvaluableOverloadRegistry::ParseGeneratedName(row->Name), row->Key);
+    if (!runs.empty() && key > previous) {
+      ++runs.back();
+    } else {
+      runs.push_back(1);
+    }
+    previous = key;
+  }
+  EXPECT_EQ(runs, (std::vector<std::uint32_t>{404, 2, 2, 13, 20, 3, 11, 1, 5}));
+  EXPECT_EQ(KeyText(members[0]->Key), "0022741df095b584b4dd9c919fba8090");
+  EXPECT_EQ(KeyText(members[403]->Key), "feb9528d656565ae8b85e95c2c3e9905");
+  EXPECT_EQ(KeyText(members[404]->Key), "19c5788191323292f3744107cf7722eb");
+  EXPECT_EQ(KeyText(members[460]->Key), "dde1006c8d1164b13d75e74f0612e8ec");
+}
+
+TEST(CodegenMemberTableTest, OrderTablesArePermutationsAnd276AreNotTheIdentity) {
+  std::uint32_t reordered = 0;
+  for (const TCodegenMemberRow *row : GetCodegenMembers()) {
+    auto order = Order(*row);
+    std::vector<bool> seen(order.size());
+    for (std::uint32_t entry : order) {
+      ASSERT_LT(entry, order.size()) << row->Name;
+      EXPECT_FALSE(seen[entry]) << row->Name;
+      seen[entry] = true;
+    }
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+      if (order[i] != i) {
+        ++reordered;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(reordered, 276u);
+  EXPECT_EQ(Order(Member("004595bdccf9738fd1329ab52aceb346")),
+            (std::vector<std::uint32_t>{2, 1, 0}));
+  EXPECT_EQ(Order(Member("041357fbd231b55f67c4426b5f55f107")),
+            (std::vector<std::uint32_t>{1, 3, 0, 2}));
+  EXPECT_EQ(Order(Member("b594096b390df3dec23494784e8df751")),
+            (std::vector<std::uint32_t>{3, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 20, 5, 12,
+                                        0, 2, 1, 4, 11}));
+  EXPECT_EQ(Order(Member("dde1006c8d1164b13d75e74f0612e8ec")),
+            (std::vector<std::uint32_t>{1, 2, 3, 4, 0}));
+  EXPECT_EQ(Order(Member("0022741df095b584b4dd9c919fba8090")),
+            (std::vector<std::uint32_t>{0, 1, 2}));
+}
+
+TEST(CodegenMemberTableTest, ShapesFollowTheKLists) {
+  std::map<std::uint32_t, std::uint32_t> byShape;
+  std::uint32_t withoutShape = 0;
+  for (const TCodegenMemberRow *row : GetCodegenMembers()) {
+    if (row->ParameterCount < 2) {
+      ++withoutShape;
+      continue;
+    }
+    ++byShape[row->Shape];
+  }
+  EXPECT_EQ(withoutShape, 23u);
+  const std::map<std::uint32_t, std::uint32_t> published{
+      {0, 24}, {1, 61}, {2, 71}, {3, 42}, {4, 30}, {5, 21},        {6, 15},
+      {7, 9},  {8, 4},  {9, 5},  {16, 1}, {PerElement, 40}, {One, 115}};
+  EXPECT_EQ(byShape, published);
+  EXPECT_EQ(Member("0022741df095b584b4dd9c919fba8090").Shape, 2u);
+  EXPECT_EQ(Member("b594096b390df3dec23494784e8df751").Shape, 16u);
+  EXPECT_EQ(Member("56c1839f0cb074c871a6ea0e59d30557").Shape, TCodegenMemberRow::NoShape);
+  // One-parameter members: per element, drawing per element, or one value.
+  EXPECT_EQ(Member("1aeca5a83c243d1e6f2bfed7bd1ae797").Shape, PerElement);
+}
+
+TEST(CodegenMemberTableTest, RandomFlagsAndFamiliesMatchTheCounts) {
+  // (result type, N) -> (members, random members).
+  std::map<std::pair<std::int32_t, std::uint32_t>, std::pair<std::uint32_t, std::uint32_t>> cells;
+  std::uint32_t random = 0;
+  for (const TCodegenMemberRow *row : GetCodegenMembers()) {
+    auto &cell = cells[{row->ResultType, row->ParameterCount}];
+    ++cell.first;
+    cell.second += row->Random;
+    random += row->Random;
+  }
+  EXPECT_EQ(random, 152u);
+  EXPECT_EQ(cells.size(), 48u);
+  using TCell = std::tuple<std::int32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
+  for (auto [type, count, members, randomMembers] : {
+           TCell{CodegenTypeFloat, 0, 1, 1},       TCell{CodegenTypeFloat3, 0, 1, 1},
+           TCell{CodegenTypeFloat, 2, 36, 17},     TCell{CodegenTypeFloat, 3, 61, 17},
+           TCell{CodegenTypeFloat3, 4, 28, 14},    TCell{CodegenTypeBool, 3, 18, 2},
+           TCell{CodegenTypeInt, 7, 3, 1},         TCell{CodegenTypeUnsignedInt, 1, 2, 1},
+           TCell{CodegenTypeFloat2, 4, 1, 0},      TCell{CodegenTypeInt2, 2, 1, 0},
+           TCell{CodegenTypeFloat, 14, 1, 0},      TCell{CodegenTypeFloat3, 21, 1, 1}}) {
+    auto cell = cells[{type, count}];
+    EXPECT_EQ(cell.first, members) << type << " " << count;
+    EXPECT_EQ(cell.second, randomMembers) << type << " " << count;
+  }
+  EXPECT_TRUE(Member("0022741df095b584b4dd9c919fba8090").Random);
+  EXPECT_TRUE(Member("d9279855f6183584351e75cd67d18858").Random);
+  EXPECT_FALSE(Member("004595bdccf9738fd1329ab52aceb346").Random);
+}
+
+TEST(CodegenMemberTableTest, SizeClassesByArity) {
+  std::uint32_t perClass[TCodegenMemberRow::SizeClassCount] = {};
+  for (const TCodegenMemberRow *row : GetCodegenMembers()) {
+    ASSERT_LT(row->SizeClass, TCodegenMemberRow::SizeClassCount);
+    ++perClass[row->SizeClass];
+  }
+  EXPECT_EQ(std::vector<std::uint32_t>(perClass, perClass + 5),
+            (std::vector<std::uint32_t>{215, 203, 37, 5, 1}));
+  EXPECT_EQ(Member("56c1839f0cb074c871a6ea0e59d30557").SizeClass, 0u);
+  EXPECT_EQ(Member("d9279855f6183584351e75cd67d18858").SizeClass, 0u);
+  EXPECT_EQ(Member("b594096b390df3dec23494784e8df751").SizeClass, 4u);
+}
+
+TEST(CodegenMemberTableTest, GatheringInstancesAreThePublished150AndSix) {
+  auto gatherings = GetCodegenGatherings();
+  ASSERT_EQ(gatherings.size(), 156u);
+  std::uint32_t zero = 0, split = 0, perElement = 0, one = 0, oneParameter = 0;
+  std::set<std::tuple<std::uint32_t, std::uint32_t, std::vector<std::int32_t>>> distinct;
+  for (const TCodegenGatheringRow &row : gatherings) {
+    std::vector<std::int32_t> types(row.ParameterTypes, row.ParameterTypes + row.ParameterCount);
+    EXPECT_TRUE(distinct.insert({row.ParameterCount, row.Shape, types}).second);
+    if (row.ParameterCount == 1) {
+      ++oneParameter;
+    } else if (row.Shape == 0) {
+      ++zero;
+    } else if (row.Shape == PerElement) {
+      ++perElement;
+    } else if (row.Shape == One) {
+      ++one;
+    } else {
+      EXPECT_LT(row.Shape, row.ParameterCount);
+      ++split;
+    }
+  }
+  EXPECT_EQ(std::make_tuple(zero, split, perElement, one, oneParameter),
+            std::make_tuple(9u, 97u, 8u, 36u, 6u));
+  const std::vector<std::int32_t> iiiuff{CodegenTypeInt,         CodegenTypeInt,
+                                         CodegenTypeInt,         CodegenTypeUnsignedInt,
+                                         CodegenTypeFloat,       CodegenTypeFloat};
+  EXPECT_TRUE(distinct.count({6, One, iiiuff}));
+  // Every member's gathering is its own arity, shape and types.
+  for (const TCodegenMemberRow *row : GetCodegenMembers()) {
+    if (row->ParameterCount == 0) {
+      EXPECT_EQ(row->Gathering, TCodegenMemberRow::NoGathering);
+      continue;
+    }
+    ASSERT_LT(row->Gathering, gatherings.size()) << row->Name;
+    const TCodegenGatheringRow &gathering = gatherings[row->Gathering];
+    EXPECT_EQ(gathering.ParameterCount, row->ParameterCount) << row->Name;
+    EXPECT_EQ(gathering.Shape, row->Shape) << row->Name;
+    for (std::uint32_t i = 0; i < row->ParameterCount; ++i) {
+      EXPECT_EQ(gathering.ParameterTypes[i], row->ParameterTypes[i]) << row->Name;
+    }
+  }
+}
+
+TEST(CodegenMemberTableTest, WorkedExampleRows) {
+  const TCodegenMemberRow &worked = Member("0022741df095b584b4dd9c919fba8090");
+  EXPECT_EQ(worked.ResultType, CodegenTypeFloat);
+  EXPECT_EQ(std::vector<std::int32_t>(worked.GetParameterTypes().begin(),
+                                      worked.GetParameterTypes().end()),
+            (std::vector<std::int32_t>{CodegenTypeFloat, CodegenTypeFloat, CodegenTypeFloat}));
+  const TCodegenMemberRow &widest = Member("b594096b390df3dec23494784e8df751");
+  EXPECT_EQ(widest.ResultType, CodegenTypeFloat3);
+  ASSERT_EQ(widest.ParameterCount, 21u);
+  for (std::uint32_t i = 0; i < 21; ++i) {
+    const bool vector = i == 14 || i == 15 || i >= 18;
+    EXPECT_EQ(widest.ParameterTypes[i], vector ? CodegenTypeFloat3 : CodegenTypeFloat) << i;
+  }
+  const TCodegenMemberRow &parameterless = Member("56c1839f0cb074c871a6ea0e59d30557");
+  EXPECT_EQ(parameterless.ParameterCount, 0u);
+  EXPECT_EQ(parameterless.ParameterTypes, nullptr);
+  EXPECT_EQ(parameterless.ResultType, CodegenTypeFloat);
+}
+
+} // namespace
+} // namespace Qelvane::Evaluable::CodegenMemberTableTesting
