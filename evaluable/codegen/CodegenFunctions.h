@@ -1,0 +1,4 @@
+// placeholder
+#pragma once
+#include "evaluable/codegen/CodegenLanes.h"
+#include "evaluable/codegen/CodegenRandom.h"

@@ -1,0 +1,3 @@
+// placeholder
+#pragma once
+#include "evaluable/codegen/CodegenLanes.h"
