@@ -5,9 +5,14 @@
 // (evaluable/codegen/CodegenMembers.txt) by GenerateCodegenMembers.py, which refuses to produce
 // them when the table disagrees with the published registration data; the registration and the
 // factories read them, so a member's structure is written down once.
+//
+// Each row points at its member's registration record (CodegenRegistration.h). A member whose
+// compiled body is not written yet registers a factory that answers null: its key is known, and
+// typing keeps the interpreted tree wherever the key matches.
 #pragma once
 
 #include "evaluable/EvaluableOverloadRegistry.h"
+#include "evaluable/codegen/CodegenRegistration.h"
 
 #include <cstdint>
 #include <span>
@@ -56,12 +61,17 @@ struct TCodegenMemberRow {
   // else ShapeAllSinglePerElement or ShapeOneValue; NoShape for the parameterless members.
   std::uint32_t Shape;
   bool Random;
-  // Index of the node size class, 0 (smallest) to SizeClassCount - 1.
-  std::uint32_t SizeClass;
+  // Index, 0 (smallest) to SizeClassCount - 1, of the size class the node takes in the reference
+  // layout of 32-bit pointers, by which the published class counts are made. The class a node
+  // takes in this build is measured from its own layout (its record's SizeClass): the smallest
+  // class that holds it, never above this one.
+  std::uint32_t ReferenceSizeClass;
   // Index in GetCodegenGatherings(), or NoGathering.
   std::uint32_t Gathering;
   // The catalogue group whose generated source defines the member.
   std::uint32_t Group;
+  // What the registration enters for the member.
+  const TCodegenMemberRecord *Record;
 
   // The stored-order types as a view.
   std::span<const std::int32_t> GetParameterTypes() const {
@@ -73,10 +83,37 @@ struct TCodegenMemberRow {
   }
 };
 
+// The factory of a member without a compiled body: never builds a node.
+TAbstractTypedEvaluable *CreateCodegenMemberWithoutBody(TAbstractTypedEvaluable *const *leaves,
+                                                        std::uint32_t count, TTypingFrame *frame);
+
+// The registration record of a member whose evaluator E declares its structure only (Key,
+// TResult, TGathering, Random, Order): everything CodegenMemberRecord<E>() gives, with the
+// factory that answers null.
+template <class E> constexpr TCodegenMemberRecord CodegenStructuralRecord() {
+  using TGathering = typename E::TGathering;
+  constexpr std::uint32_t count = TGathering::Count;
+  TCodegenMemberRecord record;
+  record.Name = Detail::CodegenNameOf<E>.data();
+  record.Factory = &CreateCodegenMemberWithoutBody;
+  record.Order = count != 0 ? E::Order.data() : nullptr;
+  record.ParameterTypes = count != 0 ? Detail::TCodegenTypeCodes<TGathering>::Codes : nullptr;
+  record.ParameterCount = count;
+  record.ResultType = TFunctionResultValueTraits<typename E::TResult>::Code;
+  record.Shape = TGathering::Shape;
+  record.SizeClass = CodegenSizeClassOf<count>();
+  record.BlockSize = CodegenBlockSizes[record.SizeClass];
+  record.Random = E::Random;
+  return record;
+}
+
 // The 461 members in registration order.
 std::span<const TCodegenMemberRow *const> GetCodegenMembers();
 // The distinct gathering instances the members use: those of two or more parameters first, then
 // the one-parameter gatherings.
 std::span<const TCodegenGatheringRow> GetCodegenGatherings();
+// Registers every member's record in the registry, in registration order (the signature of the
+// expression services' generated-code contribution).
+void RegisterCodegenMemberTable(TEvaluableOverloadRegistry &registry);
 
 } // namespace Qelvane::Evaluable

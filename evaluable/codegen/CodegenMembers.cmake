@@ -27,7 +27,6 @@ target_sources(qel_evaluable PRIVATE ${qel_codegen_sources})
 add_dependencies(qel_evaluable qel_codegen_members)
 
 if(TARGET evaluable_tests)
-  target_sources(evaluable_tests PRIVATE ${qel_codegen_dir}/tests/CodegenMemberTableTest.cpp)
   # The generator must refuse a table that disagrees with the published data: it runs on altered
   # copies of the data, each expected to fail with its own complaint.
   add_test(NAME CodegenMemberGenerator.RejectsAlteredData

@@ -3,8 +3,15 @@
 // against the counts and examples the engine's registration data publishes (never against the
 // generator's own arithmetic).
 #include "evaluable/codegen/CodegenMemberTable.h"
+#include "evaluable/EvaluatorRandomGenerator.h"
+#include "evaluable/GlobalEvaluableCache.h"
+#include "evaluable/tests/TypingTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cctype>
+#include <cmath>
 
 #include <cstdio>
 #include <map>
@@ -154,15 +161,27 @@ TEST(CodegenMemberTableTest, RandomFlagsAndFamiliesMatchTheCounts) {
 
 TEST(CodegenMemberTableTest, SizeClassesByArity) {
   std::uint32_t perClass[TCodegenMemberRow::SizeClassCount] = {};
+  std::map<std::uint32_t, std::uint32_t> measuredByArity;
   for (const TCodegenMemberRow *row : GetCodegenMembers()) {
-    ASSERT_LT(row->SizeClass, TCodegenMemberRow::SizeClassCount);
-    ++perClass[row->SizeClass];
+    ASSERT_LT(row->ReferenceSizeClass, TCodegenMemberRow::SizeClassCount);
+    ++perClass[row->ReferenceSizeClass];
+    // This build's class: the smallest that holds the node, so never above the reference one,
+    // and the same for every member of one arity.
+    EXPECT_LE(row->Record->SizeClass, row->ReferenceSizeClass) << row->Name;
+    auto [at, inserted] = measuredByArity.emplace(row->ParameterCount, row->Record->SizeClass);
+    EXPECT_EQ(at->second, row->Record->SizeClass) << row->Name;
   }
   EXPECT_EQ(std::vector<std::uint32_t>(perClass, perClass + 5),
             (std::vector<std::uint32_t>{215, 203, 37, 5, 1}));
-  EXPECT_EQ(Member("56c1839f0cb074c871a6ea0e59d30557").SizeClass, 0u);
-  EXPECT_EQ(Member("d9279855f6183584351e75cd67d18858").SizeClass, 0u);
-  EXPECT_EQ(Member("b594096b390df3dec23494784e8df751").SizeClass, 4u);
+  std::uint32_t previous = 0;
+  for (auto [arity, sizeClass] : measuredByArity) {
+    EXPECT_GE(sizeClass, previous) << arity;
+    previous = sizeClass;
+  }
+  EXPECT_EQ(Member("56c1839f0cb074c871a6ea0e59d30557").ReferenceSizeClass, 0u);
+  EXPECT_EQ(Member("d9279855f6183584351e75cd67d18858").Record->SizeClass, 0u);
+  EXPECT_EQ(Member("b594096b390df3dec23494784e8df751").ReferenceSizeClass, 4u);
+  EXPECT_EQ(Member("b594096b390df3dec23494784e8df751").Record->SizeClass, 4u);
 }
 
 TEST(CodegenMemberTableTest, GatheringInstancesAreThePublished150AndSix) {
@@ -225,6 +244,139 @@ TEST(CodegenMemberTableTest, WorkedExampleRows) {
   EXPECT_EQ(parameterless.ParameterCount, 0u);
   EXPECT_EQ(parameterless.ParameterTypes, nullptr);
   EXPECT_EQ(parameterless.ResultType, CodegenTypeFloat);
+}
+
+TEST(CodegenMemberTableTest, RecordsAgreeWithTheirRows) {
+  std::uint32_t withBody = 0;
+  for (const TCodegenMemberRow *row : GetCodegenMembers()) {
+    const TCodegenMemberRecord &record = *row->Record;
+    EXPECT_STREQ(record.Name, row->Name);
+    EXPECT_EQ(record.ResultType, row->ResultType) << row->Name;
+    ASSERT_EQ(record.ParameterCount, row->ParameterCount) << row->Name;
+    for (std::uint32_t i = 0; i < row->ParameterCount; ++i) {
+      EXPECT_EQ(record.ParameterTypes[i], row->ParameterTypes[i]) << row->Name << " p" << i;
+      EXPECT_EQ(record.Order[i], row->ParameterOrder[i]) << row->Name;
+    }
+    // The parameterless members gather nothing, drawing per element.
+    EXPECT_EQ(record.Shape, row->ParameterCount == 0 ? CodegenShapePerElementDraws : row->Shape);
+    EXPECT_EQ(record.Random, row->Random) << row->Name;
+    EXPECT_EQ(record.BlockSize, CodegenBlockSizes[record.SizeClass]) << row->Name;
+    withBody += record.Factory != &CreateCodegenMemberWithoutBody;
+  }
+  EXPECT_EQ(withBody, 3u);
+}
+
+TGeneratedDigest DigestOf(const char *key) {
+  return TEvaluableOverloadRegistry::ParseGeneratedName((std::string("CodeGen") + key).c_str());
+}
+
+// The member table entered in a registry, and the nodes it builds.
+class CodegenMemberRegistrationTest : public TestSupport::TypingTest {
+protected:
+  void SetUp() override {
+    TypingTest::SetUp();
+    RegisterCodegenMemberTable(*Registry);
+  }
+  // The registry's node for the key on the leaves, standing in for a fresh interpreted node. The
+  // cache owns a shared node with its twin; the test owns what the cache does not keep.
+  TAbstractTypedEvaluable *Build(const TGeneratedDigest &digest,
+                                 std::vector<TAbstractTypedEvaluable *> leaves) {
+    auto *root = new TestSupport::TValuesLeaf<float>(Level(TVariabilities::Frame), {0.0f});
+    TAbstractTypedEvaluable *node = Registry->CreateGenerated(
+        *root, digest, leaves.data(), std::uint32_t(leaves.size()), *Cache, nullptr);
+    if (node == nullptr || !node->IsShareable()) {
+      Keep(root);
+    }
+    return node;
+  }
+  std::array<std::uint32_t, 4> Words() {
+    std::array<std::uint32_t, 4> words;
+    GetEvaluatorRandomGenerator(Context).GetWords(words.data());
+    return words;
+  }
+};
+
+// The draws of the two forms (single-element: the word times 2^-32 rounded to float; 4-wide: the
+// low 23 bits as a fraction).
+float SingleDraw(std::uint32_t word) { return float(double(word) * 0x1p-32); }
+float WideDraw(std::uint32_t word) {
+  return std::bit_cast<float>((word & 0x7FFFFFu) | 0x3F800000u) - 1.0f;
+}
+
+TEST_F(CodegenMemberRegistrationTest, WorkedExampleBuildsAndEvaluatesBothForms) {
+  const TGeneratedDigest key = DigestOf("0022741df095b584b4dd9c919fba8090");
+  SetBatchSize(8);
+  const std::vector<float> p2{1, 2, 3, 4, 5, 6, 7, 8};
+  TAbstractTypedEvaluable *node = Build(key, {Single(1.0f), Single(2.0f), Batch<float>(p2)});
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->GetValueType(), CodegenTypeFloat);
+  EXPECT_EQ(node->GetFlags() & 0x48, 0x48);
+  // Eight elements: two 4-wide groups, each one draw of the four words.
+  const auto before = Words();
+  const std::vector<float> values = EvaluateValues<float>(*node, 8);
+  std::uint32_t words[8] = {before[0], before[1], before[2], before[3]};
+  for (int j = 0; j < 4; ++j) {
+    words[4 + j] = TFourLaneRandomGenerator::Hash(before[j]);
+  }
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(values[i], (1.0f + 2.0f * WideDraw(words[i])) * p2[i]) << i;
+  }
+  // Seven elements: single-element draws of the next seven words.
+  SetBatchSize(7);
+  const auto next = Words();
+  const std::vector<float> seven = EvaluateValues<float>(*node, 7);
+  EXPECT_EQ(seven[0], (1.0f + 2.0f * SingleDraw(next[0])) * p2[0]);
+  EXPECT_EQ(seven[3], (1.0f + 2.0f * SingleDraw(next[3])) * p2[3]);
+}
+
+TEST_F(CodegenMemberRegistrationTest, KeysFindTheirMembersWhateverTheCaseAndNothingElse) {
+  std::string upper = "0022741DF095B584B4DD9C919FBA8090";
+  EXPECT_EQ(DigestOf(upper.c_str()), DigestOf("0022741df095b584b4dd9c919fba8090"));
+  EXPECT_NE(Build(DigestOf(upper.c_str()), {Single(1.0f), Single(2.0f), Single(3.0f)}), nullptr);
+  // One digit changed: no member.
+  EXPECT_EQ(Build(DigestOf("0022741df095b584b4dd9c919fba8091"),
+                  {Single(1.0f), Single(2.0f), Single(3.0f)}),
+            nullptr);
+  // A member without a compiled body answers null and the interpreted tree stays.
+  TAbstractTypedEvaluable *root = Single(0.0f);
+  std::vector<TAbstractTypedEvaluable *> leaves{Single(Vector3{}), Single(1.0f), Single(Vector3{})};
+  EXPECT_EQ(Registry->CreateGenerated(*root, DigestOf("004595bdccf9738fd1329ab52aceb346"),
+                                      leaves.data(), 3, *Cache, nullptr),
+            nullptr);
+  EXPECT_EQ(root->GetTwin(), nullptr);
+  // Leaves of other value types than the member's row: no node.
+  EXPECT_EQ(Build(DigestOf("0022741df095b584b4dd9c919fba8090"),
+                  {Single(1.0f), Single(std::int32_t(2)), Single(3.0f)}),
+            nullptr);
+}
+
+TEST_F(CodegenMemberRegistrationTest, ParameterlessMembersDrawPerElement) {
+  TAbstractTypedEvaluable *coin = Build(DigestOf("56c1839f0cb074c871a6ea0e59d30557"), {});
+  TAbstractTypedEvaluable *triple = Build(DigestOf("d9279855f6183584351e75cd67d18858"), {});
+  ASSERT_NE(coin, nullptr);
+  ASSERT_NE(triple, nullptr);
+  // One value per call below eight: 1 exactly when the word's top bit is set.
+  auto words = Words();
+  const std::vector<float> flips = EvaluateValues<float>(*coin, 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(flips[i], words[i] >= 0x80000000u ? 1.0f : 0.0f) << i;
+  }
+  // Eight: the 4-wide form rounds the 23-bit draw half to even.
+  words = Words();
+  const std::vector<float> wide = EvaluateValues<float>(*coin, 8);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(wide[i], (words[i] & 0x7FFFFFu) > 0x400000u ? 1.0f : 0.0f) << i;
+  }
+  words = Words();
+  const std::vector<Vector3> points = EvaluateValues<Vector3>(*triple, 8);
+  for (int i = 0; i < 4; ++i) {
+    const float r = WideDraw(words[i]);
+    EXPECT_EQ(points[i], (Vector3{r, r, r})) << i;
+  }
+  EXPECT_EQ(points[4].x, points[4].z);
+  // Nodes without parameters are not shared, so the cache does not keep them.
+  delete coin;
+  delete triple;
 }
 
 } // namespace
