@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -263,7 +264,7 @@ TEST(CodegenMemberTableTest, RecordsAgreeWithTheirRows) {
     EXPECT_EQ(record.BlockSize, CodegenBlockSizes[record.SizeClass]) << row->Name;
     withBody += record.Factory != &CreateCodegenMemberWithoutBody;
   }
-  EXPECT_EQ(withBody, 3u);
+  EXPECT_EQ(withBody, 9u);
 }
 
 TGeneratedDigest DigestOf(const char *key) {
@@ -339,9 +340,10 @@ TEST_F(CodegenMemberRegistrationTest, KeysFindTheirMembersWhateverTheCaseAndNoth
             nullptr);
   // A member without a compiled body answers null and the interpreted tree stays.
   TAbstractTypedEvaluable *root = Single(0.0f);
-  std::vector<TAbstractTypedEvaluable *> leaves{Single(Vector3{}), Single(1.0f), Single(Vector3{})};
-  EXPECT_EQ(Registry->CreateGenerated(*root, DigestOf("004595bdccf9738fd1329ab52aceb346"),
-                                      leaves.data(), 3, *Cache, nullptr),
+  std::vector<TAbstractTypedEvaluable *> leaves{Single(1.0f), Single(1.0f), Single(1.0f),
+                                                Single(1.0f), Single(1.0f)};
+  EXPECT_EQ(Registry->CreateGenerated(*root, DigestOf("01823a82c3d68c55ccfb2b6b1c4b962b"),
+                                      leaves.data(), 5, *Cache, nullptr),
             nullptr);
   EXPECT_EQ(root->GetTwin(), nullptr);
   // Leaves of other value types than the member's row: no node.
@@ -377,6 +379,100 @@ TEST_F(CodegenMemberRegistrationTest, ParameterlessMembersDrawPerElement) {
   // Nodes without parameters are not shared, so the cache does not keep them.
   delete coin;
   delete triple;
+}
+
+// A member's factory called directly, as the registry calls it; the test owns the node.
+TEST_F(CodegenMemberRegistrationTest, FactoryStoresTheLeavesInItsOrderAndRewritesTheList) {
+  TAbstractTypedEvaluable *a = Single(2.0f);
+  TAbstractTypedEvaluable *b = Single(3.0f);
+  TAbstractTypedEvaluable *c = Single(5.0f);
+  TAbstractTypedEvaluable *d = Single(7.0f);
+  std::vector<TAbstractTypedEvaluable *> list{a, b, c, d};
+  const TCodegenMemberRow &row = Member("041357fbd231b55f67c4426b5f55f107");
+  std::unique_ptr<TAbstractTypedEvaluable> node(row.Record->Factory(list.data(), 4, nullptr));
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(list, (std::vector<TAbstractTypedEvaluable *>{b, d, a, c}));
+  ASSERT_EQ(node->GetChildCount(), 4u);
+  EXPECT_EQ(node->GetChild(0), b);
+  EXPECT_EQ(node->GetChild(1), d);
+  EXPECT_EQ(node->GetChild(2), a);
+  EXPECT_EQ(node->GetChild(3), c);
+  // lerp(p0 * p2, p1 * p2, p3) * p0 with p0 = 3, p1 = 7, p2 = 2, p3 = 5.
+  EXPECT_EQ(EvaluateValues<float>(*node, 1)[0], (6.0f + (14.0f - 6.0f) * 5.0f) * 3.0f);
+  // A wrong count or value type gives no node and leaves the list as it was.
+  std::vector<TAbstractTypedEvaluable *> three{a, b, c};
+  EXPECT_EQ(row.Record->Factory(three.data(), 3, nullptr), nullptr);
+  std::vector<TAbstractTypedEvaluable *> mixed{a, b, c, Single(std::int32_t(7))};
+  EXPECT_EQ(row.Record->Factory(mixed.data(), 4, nullptr), nullptr);
+  EXPECT_EQ(mixed[0], a);
+}
+
+TEST_F(CodegenMemberRegistrationTest, WidestMemberReordersAll21LeavesInTheLargestClass) {
+  const TCodegenMemberRow &row = Member("b594096b390df3dec23494784e8df751");
+  EXPECT_EQ(row.Record->SizeClass, CodegenSizeClassCount - 1);
+  std::vector<TAbstractTypedEvaluable *> leaves;
+  for (int i = 0; i < 21; ++i) {
+    leaves.push_back(Single(float(i)));
+  }
+  std::vector<TAbstractTypedEvaluable *> list = leaves;
+  ASSERT_TRUE(RemapCodeGenParameters(list.data(), 21, row.ParameterOrder));
+  const int published[21] = {3, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 20, 5, 12, 0, 2, 1, 4, 11};
+  for (int i = 0; i < 21; ++i) {
+    EXPECT_EQ(list[i], leaves[published[i]]) << i;
+  }
+}
+
+TEST_F(CodegenMemberRegistrationTest, DoubleDrawMembersAndTheSignOfZero) {
+  // rnd() * p0, the draw and the product in double precision, shared by two members.
+  for (const char *key : {"0cc838dfbf848d8318c29804ce0cdea8", "d123e5177f120a79546f56bfca2ebba1"}) {
+    std::vector<TAbstractTypedEvaluable *> leaves{Single(3.0f)};
+    std::unique_ptr<TAbstractTypedEvaluable> node(
+        Member(key).Record->Factory(leaves.data(), 1, nullptr));
+    ASSERT_NE(node, nullptr);
+    auto words = Words();
+    const std::vector<float> five = EvaluateValues<float>(*node, 5);
+    EXPECT_EQ(five[0], float(double(words[0]) * 0x1p-32 * 3.0));
+    EXPECT_EQ(five[3], float(double(words[3]) * 0x1p-32 * 3.0));
+    words = Words();
+    const std::vector<float> eight = EvaluateValues<float>(*node, 8);
+    EXPECT_EQ(eight[2], WideDraw(words[2]) * 3.0f) << key;
+  }
+  // p0 * -(p2 * p1): -0 from the single-element form, +0 from the 4-wide one.
+  SetBatchSize(8);
+  std::vector<TAbstractTypedEvaluable *> leaves{Single(1.0f), Batch<float>({0.0f}),
+                                                Batch<float>({1.0f})};
+  std::unique_ptr<TAbstractTypedEvaluable> negate(
+      Member("c849a0e7336401c55cd100d601c561a2").Record->Factory(leaves.data(), 3, nullptr));
+  ASSERT_NE(negate, nullptr);
+  EXPECT_TRUE(std::signbit(EvaluateValues<float>(*negate, 1)[0]));
+  const std::vector<float> wide = EvaluateValues<float>(*negate, 8);
+  EXPECT_EQ(wide[0], 0.0f);
+  EXPECT_FALSE(std::signbit(wide[0]));
+}
+
+TEST_F(CodegenMemberRegistrationTest, ConstantParametersAreKeptInTheBuffer) {
+  // (p0 == p1 and p3 >= p2) and p4 >= p5 over int, int, int, unsigned, float, float; one value.
+  auto *p3 = Counting<std::uint32_t>(TVariabilities::Constant, {0xFFFFFFFFu});
+  auto *p4 = Counting<float>(TVariabilities::Constant, {2.0f});
+  // Its order table (0 1 3 2 4 5) takes p3 from the third leaf and p2 from the fourth.
+  std::vector<TAbstractTypedEvaluable *> leaves{Single(std::int32_t(4)), Single(std::int32_t(4)),
+                                                p3, Single(std::int32_t(-2)), p4, Single(1.0f)};
+  std::unique_ptr<TAbstractTypedEvaluable> node(
+      Member("bd4b2cbc879c6bbaf586e3ad0fabcf96").Record->Factory(leaves.data(), 6, nullptr));
+  ASSERT_NE(node, nullptr);
+  using TNodeBase = TBaseBaseTypedNAryEvaluableWithEvaluator<bool, 6, TCodegenVariant>;
+  const TBaseMiniConstantBufferForCodegen *buffer =
+      static_cast<TNodeBase *>(node.get())->GetMiniConstantBuffer();
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->Mask, 0b11000u);
+  EXPECT_EQ(p3->Evaluations, 1u);
+  EXPECT_EQ(p4->Evaluations, 1u);
+  // p3 is -1 read as signed, so -1 >= -2 holds; ten values asked, one written.
+  bool out[10] = {};
+  node->Evaluate(out, 10, nullptr, Context);
+  EXPECT_TRUE(out[0]);
+  EXPECT_FALSE(out[1]);
+  EXPECT_EQ(p3->Evaluations + p4->Evaluations, 2u);
 }
 
 } // namespace
