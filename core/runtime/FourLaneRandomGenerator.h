@@ -80,6 +80,12 @@ public:
     return _mm_xor_si128(w, _mm_srli_epi32(w, 15));
   }
 
+  // Replaces the four words (a recorded state replayed), first to be drawn first.
+  void SetWords(const std::uint32_t in[4]) {
+    for (int i = 0; i < 4; ++i) {
+      Words[i] = in[i];
+    }
+  }
   // The current four words, first to be drawn first.
   void GetWords(std::uint32_t out[4]) const {
     for (int i = 0; i < 4; ++i) {

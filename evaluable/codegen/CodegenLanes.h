@@ -10,6 +10,7 @@
 
 #include "core/math/IntegerLanes.h"
 #include "core/math/QelVector.h"
+#include "evaluable/EvaluatorMathKernels.h"
 
 #include <emmintrin.h>
 
@@ -172,22 +173,12 @@ inline TPackedFloat2 SplatPacked2(const Vector2 &v) {
 
 // x, y and z lanes of four packed float3 values, and back.
 inline void SplitPacked3(const TPackedFloat3 &p, TFloat4 &x, TFloat4 &y, TFloat4 &z) {
-  const __m128 *g = p.G;
-  x.V = _mm_shuffle_ps(g[0], _mm_shuffle_ps(g[1], g[2], _MM_SHUFFLE(1, 1, 2, 2)),
-                       _MM_SHUFFLE(2, 0, 3, 0));
-  y.V = _mm_shuffle_ps(_mm_shuffle_ps(g[0], g[1], _MM_SHUFFLE(0, 0, 1, 1)),
-                       _mm_shuffle_ps(g[1], g[2], _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
-  z.V = _mm_shuffle_ps(_mm_shuffle_ps(g[0], g[1], _MM_SHUFFLE(1, 1, 2, 2)),
-                       _mm_shuffle_ps(g[2], g[2], _MM_SHUFFLE(3, 3, 0, 0)),
-                       _MM_SHUFFLE(2, 0, 2, 0));
+  MathKernelSplitFloat3Block(p.G, x.V, y.V, z.V);
 }
 inline TPackedFloat3 JoinPacked3(TFloat4 x, TFloat4 y, TFloat4 z) {
-  alignas(16) float xs[4], ys[4], zs[4];
-  _mm_store_ps(xs, x.V);
-  _mm_store_ps(ys, y.V);
-  _mm_store_ps(zs, z.V);
-  return {{_mm_setr_ps(xs[0], ys[0], zs[0], xs[1]), _mm_setr_ps(ys[1], zs[1], xs[2], ys[2]),
-           _mm_setr_ps(zs[2], xs[3], ys[3], zs[3])}};
+  TPackedFloat3 p;
+  MathKernelJoinFloat3Block(x.V, y.V, z.V, p.G);
+  return p;
 }
 
 // Lane j of four lanes.

@@ -242,9 +242,9 @@ private:
     const TAbstractTypedEvaluable *parameter = node.GetChild(I);
     using T = TParameter<I>;
     static_assert(sizeof(TFunctionResult<T, 3>) <= ResultBytes);
-    ResultObjects[I - SingleCount] = new (ResultStorage[I - SingleCount]) TFunctionResult<T, 3>(
-        context, parameter->GetVariability(),
-        parameter->HasFlag(TAbstractTypedEvaluable::FlagResultsByReference));
+    ResultObjects[I - SingleCount] = new (ResultStorage[I - SingleCount])
+        TFunctionResult<T, 3>(context, parameter->GetVariability(),
+                              parameter->HasFlag(TAbstractTypedEvaluable::FlagResultsByReference));
     ++BuiltResults;
   }
   void DestroyResults() {
@@ -263,9 +263,9 @@ private:
         __builtin_prefetch(node.GetChild(i));
       }
     }
-    [[maybe_unused]] const auto *slots = buffer != nullptr
-                            ? static_cast<const TMiniConstantBufferForNAryParameter *>(buffer)->Slots
-                            : nullptr;
+    [[maybe_unused]] const auto *slots =
+        buffer != nullptr ? static_cast<const TMiniConstantBufferForNAryParameter *>(buffer)->Slots
+                          : nullptr;
     (GatherSingle<I>(node, context, mask, slots), ...);
     (GatherPerElement<I>(node, context), ...);
     std::uint32_t strides = 0;

@@ -84,8 +84,8 @@ public:
 
   // A random node starts from the context variability, "Always" without one; any other from
   // none. The variability then rises to the parameters' highest.
-  TBaseBaseTypedNAryEvaluableWithEvaluator(TAbstractTypedEvaluable *const *parameters,
-                                           bool random, const TVariability *contextVariability)
+  TBaseBaseTypedNAryEvaluableWithEvaluator(TAbstractTypedEvaluable *const *parameters, bool random,
+                                           const TVariability *contextVariability)
       : TFixedArityTypedEvaluableWithInplaceValues<T, N>(
             parameters, random, false, random ? contextVariability : nullptr,
             random ? (contextVariability != nullptr ? contextVariability
@@ -114,10 +114,10 @@ protected:
 // The middle layer of a generated node's class: adds nothing.
 template <class E>
 class TBaseTypedNAryEvaluableWithEvaluator<E, 1>
-    : public TBaseBaseTypedNAryEvaluableWithEvaluator<typename E::TResult,
-                                                      E::TGathering::Count, TCodegenVariant> {
-  using TBase = TBaseBaseTypedNAryEvaluableWithEvaluator<typename E::TResult,
-                                                         E::TGathering::Count, TCodegenVariant>;
+    : public TBaseBaseTypedNAryEvaluableWithEvaluator<typename E::TResult, E::TGathering::Count,
+                                                      TCodegenVariant> {
+  using TBase = TBaseBaseTypedNAryEvaluableWithEvaluator<typename E::TResult, E::TGathering::Count,
+                                                         TCodegenVariant>;
 
 public:
   using TBase::TBase;
@@ -126,27 +126,13 @@ public:
 // What a 4-wide form returns for a result type: four lanes (a mask for bool, packed vectors for
 // float3 and float2).
 template <class T> struct TCodegenWideResultOf;
-template <> struct TCodegenWideResultOf<float> {
-  using Type = TFloat4;
-};
-template <> struct TCodegenWideResultOf<std::int32_t> {
-  using Type = TInt4;
-};
-template <> struct TCodegenWideResultOf<std::uint32_t> {
-  using Type = TInt4;
-};
-template <> struct TCodegenWideResultOf<bool> {
-  using Type = TMask4;
-};
-template <> struct TCodegenWideResultOf<Vector3> {
-  using Type = TPackedFloat3;
-};
-template <> struct TCodegenWideResultOf<Vector2> {
-  using Type = TPackedFloat2;
-};
-template <> struct TCodegenWideResultOf<Int2> {
-  using Type = TPackedInt2;
-};
+template <> struct TCodegenWideResultOf<float> { using Type = TFloat4; };
+template <> struct TCodegenWideResultOf<std::int32_t> { using Type = TInt4; };
+template <> struct TCodegenWideResultOf<std::uint32_t> { using Type = TInt4; };
+template <> struct TCodegenWideResultOf<bool> { using Type = TMask4; };
+template <> struct TCodegenWideResultOf<Vector3> { using Type = TPackedFloat3; };
+template <> struct TCodegenWideResultOf<Vector2> { using Type = TPackedFloat2; };
+template <> struct TCodegenWideResultOf<Int2> { using Type = TPackedInt2; };
 template <class T> using TCodegenWideResult = typename TCodegenWideResultOf<T>::Type;
 
 // Stores group g of a 4-wide result at out (four values from element 4g).
@@ -260,20 +246,21 @@ private:
   static constexpr char ClassTag = 0;
 
   template <std::size_t... I>
-  static bool HasMemberTypes([[maybe_unused]] TAbstractTypedEvaluable *const *leaves, std::index_sequence<I...>) {
+  static bool HasMemberTypes([[maybe_unused]] TAbstractTypedEvaluable *const *leaves,
+                             std::index_sequence<I...>) {
     return ((leaves[E::Order[I]]->GetValueType() ==
              TFunctionResultValueTraits<typename TGathering::template TParameter<I>>::Code) &&
             ...);
   }
   template <std::size_t... I>
   static TResult Single([[maybe_unused]] const TGathering &frame, TCodegenDraws &draws,
-                        [[maybe_unused]] std::uint32_t i,
-                        std::index_sequence<I...>) {
+                        [[maybe_unused]] std::uint32_t i, std::index_sequence<I...>) {
     return TResult(E::Single(draws, frame.template ElementValue<I>(i)...));
   }
   template <std::size_t... I>
   static TCodegenWideResult<TResult> Wide([[maybe_unused]] const TGathering &frame,
-                                          TCodegenDraws &draws, [[maybe_unused]] std::uint32_t g, std::index_sequence<I...>) {
+                                          TCodegenDraws &draws, [[maybe_unused]] std::uint32_t g,
+                                          std::index_sequence<I...>) {
     return E::Wide(draws, frame.template GroupValue<I>(g)...);
   }
 };
