@@ -3,6 +3,7 @@
 // against the counts and examples the engine's registration data publishes (never against the
 // generator's own arithmetic).
 #include "evaluable/codegen/CodegenMemberTable.h"
+#include "evaluable/codegen/tests/CodegenExampleMembers.h"
 #include "evaluable/EvaluatorRandomGenerator.h"
 #include "evaluable/GlobalEvaluableCache.h"
 #include "evaluable/tests/TypingTestSupport.h"
@@ -264,7 +265,37 @@ TEST(CodegenMemberTableTest, RecordsAgreeWithTheirRows) {
     EXPECT_EQ(record.BlockSize, CodegenBlockSizes[record.SizeClass]) << row->Name;
     withBody += record.Factory != &CreateCodegenMemberWithoutBody;
   }
-  EXPECT_EQ(withBody, 9u);
+  EXPECT_EQ(withBody, 13u);
+}
+
+// The hand-written examples the node tests build describe the same members as the table.
+template <class E> void ExpectSameMember() {
+  const TCodegenMemberRecord expected = CodegenMemberRecord<E>();
+  const TCodegenMemberRecord &actual = *Member(E::Key).Record;
+  EXPECT_STREQ(actual.Name, expected.Name);
+  EXPECT_EQ(actual.ResultType, expected.ResultType) << E::Key;
+  EXPECT_EQ(actual.Shape, expected.Shape) << E::Key;
+  EXPECT_EQ(actual.Random, expected.Random) << E::Key;
+  EXPECT_EQ(actual.SizeClass, expected.SizeClass) << E::Key;
+  ASSERT_EQ(actual.ParameterCount, expected.ParameterCount) << E::Key;
+  for (std::uint32_t i = 0; i < actual.ParameterCount; ++i) {
+    EXPECT_EQ(actual.ParameterTypes[i], expected.ParameterTypes[i]) << E::Key;
+    EXPECT_EQ(actual.Order[i], expected.Order[i]) << E::Key;
+  }
+  EXPECT_NE(actual.Factory, &CreateCodegenMemberWithoutBody) << E::Key;
+}
+
+TEST(CodegenMemberTableTest, HandWrittenExamplesMatchTheirRows) {
+  using namespace CodegenExamples;
+  ExpectSameMember<TEvaluatorCodeGen_0022741df095b584b4dd9c919fba8090>();
+  ExpectSameMember<TEvaluatorCodeGen_56c1839f0cb074c871a6ea0e59d30557>();
+  ExpectSameMember<TEvaluatorCodeGen_d9279855f6183584351e75cd67d18858>();
+  ExpectSameMember<TEvaluatorCodeGen_041357fbd231b55f67c4426b5f55f107>();
+  ExpectSameMember<TEvaluatorCodeGen_6fbe142876642467cb99a79ef6b488a3>();
+  ExpectSameMember<TEvaluatorCodeGen_eec8e18dc830d672176c2538227d226c>();
+  ExpectSameMember<TEvaluatorCodeGen_36e6eae6c5e7fd75711c0bac2cfa0543>();
+  ExpectSameMember<TEvaluatorCodeGen_bd4b2cbc879c6bbaf586e3ad0fabcf96>();
+  ExpectSameMember<TEvaluatorCodeGen_b594096b390df3dec23494784e8df751>();
 }
 
 TGeneratedDigest DigestOf(const char *key) {
