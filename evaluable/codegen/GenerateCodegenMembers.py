@@ -336,6 +336,18 @@ def ascending_runs(keys):
     return runs
 
 
+def distinct_members(entries, by_key, what, problems):
+    """The keys of a published list, each listed once and each a member of the table."""
+    seen = set()
+    for key, where in entries:
+        if key in seen:
+            problems.add(where, '%s %s listed twice' % (what, key))
+        seen.add(key)
+        if key not in by_key:
+            problems.add(where, '%s %s has no member row' % (what, key))
+    return seen
+
+
 def check_permutation(entries, arity, where, problems):
     if sorted(entries) != list(range(arity)):
         problems.add(where, 'order %s is not a permutation of 0..%d' % (entries, arity - 1))
@@ -377,13 +389,7 @@ def derive(data_dir, problems):
 
     # Registration order: the published list, which holds exactly the table's keys.
     listed = [key for key, _ in key_list]
-    seen = set()
-    for key, where in key_list:
-        if key in seen:
-            problems.add(where, 'key %s listed twice' % key)
-        seen.add(key)
-        if key not in by_key:
-            problems.add(where, 'listed key %s has no member row' % key)
+    seen = distinct_members(key_list, by_key, 'listed key', problems)
     for key, row in by_key.items():
         if key not in seen:
             problems.add(row['where'], 'member %s is not in the registration list' % key)
@@ -434,13 +440,7 @@ def derive(data_dir, problems):
 
     # Random flags: the formula (and tree) draw exactly when the row says so, and the list of
     # random members holds exactly those rows.
-    listed_random = set()
-    for key, where in random_list:
-        if key in listed_random:
-            problems.add(where, 'random member %s listed twice' % key)
-        listed_random.add(key)
-        if key not in by_key:
-            problems.add(where, 'random member %s has no row' % key)
+    listed_random = distinct_members(random_list, by_key, 'random member', problems)
     for key, row in by_key.items():
         draws = bool(DRAW_PATTERN.search(row['formula']))
         if draws != row['random']:
