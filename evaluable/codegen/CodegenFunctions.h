@@ -108,6 +108,18 @@ inline TFloat4 Float(TInt4 i) {
 inline std::int32_t IntDivide(std::int32_t a, std::int32_t b) {
   return WrappingDivide(a, b);
 }
+// The remainder that goes with IntDivide.
+inline std::int32_t IntRemainder(std::int32_t a, std::int32_t b) {
+  return WrappingRemainder(a, b);
+}
+// IntDivide lane by lane.
+inline TInt4 IntDivide(TInt4 a, TInt4 b) {
+  alignas(16) std::int32_t x[4], y[4];
+  _mm_store_si128(reinterpret_cast<__m128i *>(x), a.V);
+  _mm_store_si128(reinterpret_cast<__m128i *>(y), b.V);
+  return {_mm_setr_epi32(IntDivide(x[0], y[0]), IntDivide(x[1], y[1]), IntDivide(x[2], y[2]),
+                         IntDivide(x[3], y[3]))};
+}
 // a shifted left by b modulo 32.
 inline std::int32_t ShiftLeft(std::int32_t a, std::int32_t b) {
   return std::int32_t(std::uint32_t(a) << (std::uint32_t(b) & 31u));

@@ -126,6 +126,24 @@ TEST_F(CodegenNodes, ParameterlessMembersTakeTheContextVariabilityOrAlways) {
   }
 }
 
+TEST_F(CodegenNodes, AGeneratedNodeIsAnOpaqueLeafThatIsNeverCloned) {
+  using E = TEvaluatorCodeGen_6fbe142876642467cb99a79ef6b488a3;
+  TCodegenNodePointer node =
+      Build<E>({At(TVariabilities::Frame, 1.0f), At(TVariabilities::Frame, 2.0f),
+                At(TVariabilities::Frame, 3.0f)});
+  TTypedEvaluableDescription record;
+  node->Describe(&record);
+  EXPECT_EQ(record.Form, TTypedEvaluableDescription::FormNone);
+  EXPECT_STREQ(record.Text, "");
+  EXPECT_EQ(node->Clone(Level(TVariabilities::Frame)), nullptr);
+  EXPECT_TRUE(node->IsShareable());
+  EXPECT_NE(node->GetClassTag(),
+            Build<TEvaluatorCodeGen_eec8e18dc830d672176c2538227d226c>(
+                {At(TVariabilities::Frame, 1.0f), At(TVariabilities::Frame, 2.0f),
+                 At(TVariabilities::Frame, 3.0f)})
+                ->GetClassTag());
+}
+
 TEST_F(CodegenNodes, VariabilityRisesToTheParametersAndRandomMembersStartFromTheContext) {
   using E = TEvaluatorCodeGen_041357fbd231b55f67c4426b5f55f107;
   TCodegenNodePointer constant = Build<E>({Constant(1), Constant(2), Constant(3), Constant(4)});
