@@ -7,6 +7,8 @@
 #include "core/files/VirtualFileSystem.h"
 #include "core/testsupport/TemporaryFolder.h"
 
+#include "ia/data/tests/MapDataTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,15 +22,13 @@
 namespace Qelvane::IA {
 namespace {
 
-template <class T> refptr<T> NewObject() {
-  return refptr<T>(static_cast<T *>(T::StaticMetaClass()->CreateInstance()));
-}
+using MapDataTest::NewMapData;
 
 // The grid of the tests: hexagons of width 100 on a 1000 x 1000 map, 16 columns and 14 rows.
 class VisionCacheTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Config = NewObject<THexagonMapConfig>();
+    Config = NewMapData<THexagonMapConfig>();
     Config->ParamWidthHexagon = 100.0f;
     Config->Setup(1000.0f, 1000.0f);
     ASSERT_TRUE(ComputeCurrentVisionCacheSignature(Signature));
@@ -72,7 +72,7 @@ protected:
   }
 
   refptr<TMapInfoVisionCache> Loaded(const std::vector<std::uint8_t> &bytes) const {
-    refptr<TMapInfoVisionCache> cache = NewObject<TMapInfoVisionCache>();
+    refptr<TMapInfoVisionCache> cache = NewMapData<TMapInfoVisionCache>();
     cache->LoadVisionCacheFromBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     return cache;
   }
@@ -162,7 +162,7 @@ TEST_F(VisionCacheTest, PairsWithoutDataAnswerMinusOne) {
   // Slot 224 + 8 = 232 holds record 0, the pair (8, 9).
   EXPECT_EQ(cache->GetMinVisionDistance(8, 9, 0, 0), -1.0f);
   EXPECT_EQ(cache->GetMinVisionDistance(8, 9, 1, 0), 2.0f);
-  const refptr<TMapInfoVisionCache> unloaded = NewObject<TMapInfoVisionCache>();
+  const refptr<TMapInfoVisionCache> unloaded = NewMapData<TMapInfoVisionCache>();
   EXPECT_EQ(unloaded->GetMinVisionDistance(0, 1, 0, 0), -1.0f);
   EXPECT_EQ(unloaded->GetMaxVisionDistance(0, 1, 0, 0), -1.0f);
 }
@@ -198,7 +198,7 @@ TEST_F(VisionCacheTest, BadMagicSignatureGridOrTablesGiveStateZero) {
   std::memcpy(hugeRecords.data() + 25, &huge, 4);
   bad.emplace_back("huge record count", hugeRecords);
 
-  const refptr<TMapInfoVisionCache> cache = NewObject<TMapInfoVisionCache>();
+  const refptr<TMapInfoVisionCache> cache = NewMapData<TMapInfoVisionCache>();
   const std::vector<std::uint8_t> goodBytes = Bytes(good);
   for (const auto &[name, bytes] : bad) {
     cache->LoadVisionCacheFromBytes(goodBytes.data(), goodBytes.size());
@@ -237,7 +237,7 @@ TEST_F(VisionCacheTest, LoadsTheFileThroughTheFileSystem) {
   TVirtualFileSystem files;
   files.Mount(TMountAliasToken("DATASMAP"),
               new TFileSystemComponentRealDisk(folder.Path().c_str(), false));
-  const refptr<TMapInfoVisionCache> cache = NewObject<TMapInfoVisionCache>();
+  const refptr<TMapInfoVisionCache> cache = NewMapData<TMapInfoVisionCache>();
   cache->OutputFile = TFileName("DATASMAP:/Vision.cache");
   cache->LoadVisionCache();
   EXPECT_EQ(cache->GetState(), TMapInfoVisionCache::StateLoaded);
@@ -323,7 +323,7 @@ TEST_F(VisionCacheTest, ReaderRobustnessOnMutatedGeneratedFiles) {
       settings, [](float, float) { return 0.0f; },
       [](const Vector3 &from, const Vector3 &to) { return std::fabs(from.x - to.x) * 0.1f; }));
   const std::int32_t cells = Config->CellCount;
-  const refptr<TMapInfoVisionCache> cache = NewObject<TMapInfoVisionCache>();
+  const refptr<TMapInfoVisionCache> cache = NewMapData<TMapInfoVisionCache>();
   std::size_t accepted = 0;
   const auto exercise = [&](const std::vector<std::uint8_t> &bytes) {
     cache->LoadVisionCacheFromBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));

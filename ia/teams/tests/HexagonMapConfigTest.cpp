@@ -3,6 +3,8 @@
 #include "ia/data/MapInfoGeneratorInfo.h"
 #include "ia/data/TunableConstante.h"
 
+#include "ia/data/tests/MapDataTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,15 +12,13 @@
 namespace Qelvane::IA {
 namespace {
 
-template <class T> refptr<T> NewObject() {
-  return refptr<T>(static_cast<T *>(T::StaticMetaClass()->CreateInstance()));
-}
+using MapDataTest::NewMapData;
 
 // Hexagons of width 100 on a 1000 x 1000 map.
 class HexagonMapConfigTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Config = NewObject<THexagonMapConfig>();
+    Config = NewMapData<THexagonMapConfig>();
     Config->ParamWidthHexagon = 100.0f;
     Config->ParamBorderWidthPercentHexagon = 0.2f;
     Config->Setup(1000.0f, 1000.0f);
@@ -89,9 +89,9 @@ TEST_F(HexagonMapConfigTest, CentresCornersAndAdjacency) {
 
 TEST(HexagonMapConfig, LoadingSetsTheGridUpFromTheMapInformation) {
   TunableStatics::UseHexagons = true;
-  refptr<TMapInfoGeneratorInfo> info = NewObject<TMapInfoGeneratorInfo>();
+  refptr<TMapInfoGeneratorInfo> info = NewMapData<TMapInfoGeneratorInfo>();
   info->Dimensions = {1000.0f, 1000.0f, 0.0f};
-  refptr<THexagonMapConfig> config = NewObject<THexagonMapConfig>();
+  refptr<THexagonMapConfig> config = NewMapData<THexagonMapConfig>();
   config->ParamWidthHexagon = 100.0f;
   config->MapInfoLoader = info;
   config->CallQelLoaded(nullptr);
@@ -99,7 +99,7 @@ TEST(HexagonMapConfig, LoadingSetsTheGridUpFromTheMapInformation) {
   EXPECT_EQ(config->CellCount, 224);
   EXPECT_TRUE(config->UseHexagons);
   TunableStatics::UseHexagons = false;
-  refptr<THexagonMapConfig> bare = NewObject<THexagonMapConfig>();
+  refptr<THexagonMapConfig> bare = NewMapData<THexagonMapConfig>();
   bare->CallQelLoaded(nullptr);
   EXPECT_FALSE(bare->Initialised);
   EXPECT_EQ(bare->GetCellIndexAt(0, 0), -1) << "no grid without map information";
