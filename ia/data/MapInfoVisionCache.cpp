@@ -155,21 +155,21 @@ float TMapInfoVisionCache::Lookup(std::int32_t a, std::int32_t b, std::int32_t l
 }
 
 float TMapInfoVisionCache::GetMinHexagonDistanceSq(std::int32_t a, std::int32_t b) const {
-  const std::int32_t columns = std::max(Content.Columns, 1);
-  if (b < a) {
-    std::swap(a, b);
-  }
-  return MinDistanceSqShape(b % columns - a % columns, b / columns - a / columns,
-                            (a % columns) % 2 != 0, Content.HexagonWidth, Content.HexagonHeight);
+  return OutlineDistanceSq(a, b, &MinDistanceSqShape);
 }
 
 float TMapInfoVisionCache::GetMaxHexagonDistanceSq(std::int32_t a, std::int32_t b) const {
+  return OutlineDistanceSq(a, b, &MaxDistanceSqShape);
+}
+
+float TMapInfoVisionCache::OutlineDistanceSq(std::int32_t a, std::int32_t b,
+                                             TDistanceShape shape) const {
   const std::int32_t columns = std::max(Content.Columns, 1);
   if (b < a) {
     std::swap(a, b);
   }
-  return MaxDistanceSqShape(b % columns - a % columns, b / columns - a / columns,
-                            (a % columns) % 2 != 0, Content.HexagonWidth, Content.HexagonHeight);
+  return shape(b % columns - a % columns, b / columns - a / columns, (a % columns) % 2 != 0,
+               Content.HexagonWidth, Content.HexagonHeight);
 }
 
 namespace {

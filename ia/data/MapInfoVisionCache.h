@@ -78,6 +78,8 @@ class TMapInfoVisionCache : public RTTI::TBaseClass {
   refptr<TWorldFloor> WorldFloorMeshKdTree;
 
 private:
+  using TDistanceShape = float (*)(std::int32_t dc, std::int32_t dr, bool odd, float w, float h);
+  float OutlineDistanceSq(std::int32_t a, std::int32_t b, TDistanceShape shape) const;
   float Lookup(std::int32_t a, std::int32_t b, std::int32_t levelA, std::int32_t levelB,
                bool greatest) const;
 

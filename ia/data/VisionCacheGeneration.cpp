@@ -169,26 +169,33 @@ TVisionCacheFileData GenerateVisionCache(const TVisionCacheGenerationSettings &s
   }
 
   // Shape of the offset table: every (dc, dr) that holds a pair.
+  const auto columnOffset = [&](const auto &key) {
+    return key.second % s.Columns - key.first % s.Columns;
+  };
+  const auto rowOffset = [&](const auto &key) {
+    return key.second / s.Columns - key.first / s.Columns;
+  };
   std::int32_t gco = 0;
   std::int32_t gro = 0;
   for (const auto &[key, record] : pairs) {
-    gco = std::max(gco, std::abs(key.second % s.Columns - key.first % s.Columns));
-    gro = std::max(gro, key.second / s.Columns - key.first / s.Columns);
+    gco = std::max(gco, std::abs(columnOffset(key)));
+    gro = std::max(gro, rowOffset(key));
   }
   const std::int32_t stride = 2 * gco + 1;
   data.GreatestColumnOffset = gco;
   data.GreatestRowOffset = gro;
   data.OffsetTableStride = stride;
   data.OffsetTable.Resize(static_cast<std::uint32_t>(stride * (gro + 1)), -1);
+  const auto tableEntry = [&](std::int32_t dc, std::int32_t dr) -> std::int32_t & {
+    return data.OffsetTable[static_cast<std::uint32_t>(gco + stride * dr + dc)];
+  };
   for (const auto &[key, record] : pairs) {
-    const std::int32_t dc = key.second % s.Columns - key.first % s.Columns;
-    const std::int32_t dr = key.second / s.Columns - key.first / s.Columns;
-    data.OffsetTable[static_cast<std::uint32_t>(gco + stride * dr + dc)] = 0;
+    tableEntry(columnOffset(key), rowOffset(key)) = 0;
   }
   std::int64_t slotCount = 0;
   for (std::int32_t dr = 0; dr <= gro; ++dr) {
     for (std::int32_t dc = -gco; dc <= gco; ++dc) {
-      std::int32_t &base = data.OffsetTable[static_cast<std::uint32_t>(gco + stride * dr + dc)];
+      std::int32_t &base = tableEntry(dc, dr);
       if (base == -1) {
         continue;
       }
@@ -200,14 +207,12 @@ TVisionCacheFileData GenerateVisionCache(const TVisionCacheGenerationSettings &s
   // Every slot of a used offset holds a record; slots of pairs without lines hold the empty one.
   std::vector<const TVisionCacheRecord *> slotRecords(static_cast<std::size_t>(slotCount), nullptr);
   for (const auto &[key, record] : pairs) {
-    const std::int32_t colA = key.first % s.Columns;
-    const std::int32_t colB = key.second % s.Columns;
-    const std::int32_t rowA = key.first / s.Columns;
-    const std::int32_t dc = colB - colA;
-    const std::int32_t dr = key.second / s.Columns - rowA;
-    const std::int32_t base = data.OffsetTable[static_cast<std::uint32_t>(gco + stride * dr + dc)];
-    const std::int64_t slot = (dc < 0 ? colB : colA) +
-                              static_cast<std::int64_t>(s.Columns - std::abs(dc)) * rowA + base;
+    const std::int32_t dc = columnOffset(key);
+    const std::int32_t firstColumn = std::min(key.first % s.Columns, key.second % s.Columns);
+    const std::int64_t slot = firstColumn +
+                              static_cast<std::int64_t>(s.Columns - std::abs(dc)) *
+                                  (key.first / s.Columns) +
+                              tableEntry(dc, rowOffset(key));
     slotRecords[static_cast<std::size_t>(slot)] = &record;
   }
   const TVisionCacheRecord empty = EmptyRecord();
