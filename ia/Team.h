@@ -163,13 +163,6 @@ public:
   ITeamPlayerListener *GetPlayerListener() const { return PlayerListener; }
   void SetPlayerListener(ITeamPlayerListener *listener) { PlayerListener = listener; }
 
-  // The side's unit list gains or loses a unit (the base keeps no list).
-  virtual void AddUnit(TBaseUnite *unit) { (void)unit; }
-  virtual void RemoveUnit(TBaseUnite *unit) { (void)unit; }
-  // The side's signal pack (not owned; null when none is installed).
-  TPackSignaux_Team_Manager *Get_PackSignaux_Team() const { return PackSignaux; }
-  void Set_PackSignaux_Team(TPackSignaux_Team_Manager *pack) { PackSignaux = pack; }
-
   // --- Creation hooks: each returns the object made, or null (the base makes nothing) ---
   virtual TModularUnitInstance *CreateUnitFromFactory(TModularUnitDescriptor *kind,
                                                       TModularUnitInstance *factory,
@@ -218,7 +211,6 @@ private:
   std::int32_t ColourIndex = 0;
   std::int32_t PlayerOption = 0;
   ITeamPlayerListener *PlayerListener = nullptr;
-  TPackSignaux_Team_Manager *PackSignaux = nullptr;
   TQelString<char> PlayerName;
   TTeamStats Bookkeeping;
 };
