@@ -384,6 +384,10 @@ TEvaluableOverloadRegistry::CreateExact(TIntrinsicNameToken name,
   return result;
 }
 
+bool TEvaluableOverloadRegistry::HasGenerated(const TGeneratedDigest &digest) const {
+  return Generated.Contains(digest);
+}
+
 TAbstractTypedEvaluable *TEvaluableOverloadRegistry::CreateGenerated(
     TAbstractTypedEvaluable &node, const TGeneratedDigest &digest,
     TAbstractTypedEvaluable *const *leaves, std::uint32_t count, TGlobalEvaluableCache &cache,

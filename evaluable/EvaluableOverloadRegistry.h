@@ -145,6 +145,8 @@ public:
                                            std::uint32_t count, TGlobalEvaluableCache &cache,
                                            TTypingFrame *frame) const;
 
+  // True when a generated node's factory is stored under the digest.
+  bool HasGenerated(const TGeneratedDigest &digest) const;
   // The overloads of the name, or null.
   const TOverloadList *FindList(TIntrinsicNameToken name) const;
   // The first list, in table order, whose name equals the name ignoring ASCII case; or null.

@@ -6,6 +6,7 @@
 #include "evaluable/PerformanceRelativeManager.h"
 #include "evaluable/RebindableDependencyList.h"
 #include "evaluable/SpawnIdManager.h"
+#include "evaluable/codegen/CodegenMemberTable.h"
 
 
 namespace Qelvane::Evaluable {
@@ -15,9 +16,11 @@ namespace {
 // The context name under which particle code binds its spawn command buffer.
 constexpr const char *SpawnerParameterName = "SpawnerParameter";
 
-// Written on the start-up thread before the start, read by it.
+// Written on the start-up thread before the start, read by it. The generated compiled
+// expressions live in this library, so they are contributed unless a caller replaces them.
 TExpressionServiceContributions &GetExpressionServiceContributions() {
-  static TExpressionServiceContributions contributions;
+  static TExpressionServiceContributions contributions{nullptr, nullptr,
+                                                       &RegisterCodegenMemberTable};
   return contributions;
 }
 

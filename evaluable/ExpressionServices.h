@@ -32,7 +32,8 @@ struct TExpressionServiceContributions {
   TRegistration MobileWrapperIntrinsics = nullptr;
   // The sequencer's centroid intrinsics ("getCentroidPosition"...).
   TRegistration CentroidIntrinsics = nullptr;
-  // The generated compiled expressions ("CodeGen" names with their factories).
+  // The generated compiled expressions ("CodeGen" names with their factories); until a caller
+  // installs contributions, the start registers the generated member table.
   TRegistration GeneratedCode = nullptr;
 };
 

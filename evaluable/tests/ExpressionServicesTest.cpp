@@ -116,6 +116,16 @@ TEST_F(ExpressionServicesTest, StartCreatesEachServiceOnceInOrderAndStopUndoesIt
   EXPECT_TRUE(ServicesSeen.empty());
 }
 
+TEST_F(ExpressionServicesTest, StartWithoutContributionsRegistersTheGeneratedMembers) {
+  StartExpressionServices();
+  const TEvaluableOverloadRegistry *registry = TEvaluableOverloadRegistry::GetInstance();
+  ASSERT_NE(registry, nullptr);
+  EXPECT_TRUE(registry->HasGenerated(
+      TEvaluableOverloadRegistry::ParseGeneratedName("CodeGen041357fbd231b55f67c4426b5f55f107")));
+  EXPECT_FALSE(registry->HasGenerated(
+      TEvaluableOverloadRegistry::ParseGeneratedName("CodeGen041357fbd231b55f67c4426b5f55f108")));
+}
+
 TEST_F(ExpressionServicesTest, StopThenStartGivesFreshServices) {
   StartExpressionServices();
   TPerformanceRelativeManager::GetInstance()->Update(0.25f);

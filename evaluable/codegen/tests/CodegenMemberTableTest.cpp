@@ -3,7 +3,7 @@
 // against the counts and examples the engine's registration data publishes (never against the
 // generator's own arithmetic).
 #include "evaluable/codegen/CodegenMemberTable.h"
-#include "evaluable/codegen/tests/CodegenExampleMembers.h"
+#include "evaluable/codegen/CodegenExampleMembers.h"
 #include "evaluable/EvaluatorRandomGenerator.h"
 #include "evaluable/GlobalEvaluableCache.h"
 #include "evaluable/tests/TypingTestSupport.h"
