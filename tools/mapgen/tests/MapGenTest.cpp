@@ -3,6 +3,7 @@
 // game-design items) and the map constants' vision cache.
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
+#include "core/testsupport/TemporaryFolder.h"
 #include "core3d/areas/Area.h"
 #include "core3d/areas/AreaManager.h"
 #include "core3d/areas/ScenarioLoader.h"
@@ -19,10 +20,13 @@
 #include "reflection/ndf/NDFTransaction.h"
 #include "reflection/ndf/NdfDatabase.h"
 #include "reflection/rtti/MetaClass.h"
+#include "tools/mapgen/MapDescription.h"
+#include "tools/mapgen/MapGenerator.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace Qelvane::MapGen {
 namespace {
@@ -129,8 +133,6 @@ TEST_F(TestFlatMap, VisionCacheMatchesTheGridAndTerrains) {
   ASSERT_NE(constants, nullptr);
   ASSERT_NE(constants->MapInfoVisionCache, nullptr);
   IA::TMapInfoVisionCache &vision = *constants->MapInfoVisionCache;
-  // Read again now that every terrain type is registered, whatever order the data loaded in.
-  vision.LoadVisionCache();
   ASSERT_EQ(vision.GetState(), IA::TMapInfoVisionCache::StateLoaded);
   const IA::THexagonMapConfig &grid = *IA::THexagonMapConfig::GetInstance();
   EXPECT_EQ(vision.GetContent().Columns, grid.Columns);
@@ -141,6 +143,30 @@ TEST_F(TestFlatMap, VisionCacheMatchesTheGridAndTerrains) {
   EXPECT_EQ(vision.GetMinVisionDistance(open, open + grid.Columns, 0, 0), 0.0f);
   EXPECT_EQ(vision.GetMinVisionDistance(open, grid.GetCellIndexAt(40000.0f, 40000.0f), 0, 0),
             -1.0f);
+  // The forest takes range away: the same pair of cells sees less far through it than in the
+  // open south of it (same columns, so the same outline distance).
+  const std::int32_t forestA = grid.GetCellIndexAt(22000.0f, 25600.0f);
+  const std::int32_t forestB = grid.GetCellIndexAt(28000.0f, 25600.0f);
+  const std::int32_t rowsDown = grid.GetCellRow(forestA) - grid.GetCellRow(open);
+  const std::int32_t openA = forestA - rowsDown * grid.Columns;
+  const std::int32_t openB = forestB - rowsDown * grid.Columns;
+  const float throughForest = vision.GetMinVisionDistance(forestA, forestB, 0, 0);
+  const float inTheOpen = vision.GetMinVisionDistance(openA, openB, 0, 0);
+  ASSERT_GE(inTheOpen, 0.0f);
+  EXPECT_GT(throughForest, inTheOpen);
+}
+
+TEST(MapGenerator, DescriptionWithoutMapConstantesFailsWithAReason) {
+  TestSupport::TemporaryFolder folder;
+  TVirtualFileSystem files;
+  files.Mount(TMountAliasToken("DATASMAP"),
+              new TFileSystemComponentRealDisk(folder.Path().c_str(), true));
+  refptr<TMapDescription> map = NewObject<TMapDescription>();
+  map->ZoneMeshFile = TFileName("DATASMAP:Zones.mesh");
+  map->ScenarioFile = TFileName("DATASMAP:Empty.scenario");
+  std::string error;
+  EXPECT_FALSE(GenerateMapFiles(*map, error));
+  EXPECT_NE(error.find("map constants"), std::string::npos) << error;
 }
 
 } // namespace
