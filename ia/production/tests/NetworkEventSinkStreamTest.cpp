@@ -3,6 +3,7 @@
 // source gives back and when (up to turn + delay), how it ends on cut or mutated bytes, and the
 // turn digest that the checker computes.
 #include "ia/production/NetworkEventSinkStream.h"
+#include "ia/orders/NetworkActionsUnits.h"
 #include "ia/production/DesynchroChecker.h"
 #include "ia/save/CrcSaveWriter.h"
 #include "ia/world/tests/LockstepTestSupport.h"
