@@ -1,5 +1,6 @@
 // Signal packs: masks, changes of the table during a delivery, nested emission, both orders of
 // death of auto-disconnecting listeners and managers, and the unit pack's signal-to-handler map.
+#include "ia/data/AbstractSaveable.h"
 #include "ia/data/PackSignauxBaseUnite.h"
 #include "ia/data/PackSignauxBluffZone.h"
 #include "ia/data/PackSignauxPiggyBank.h"
