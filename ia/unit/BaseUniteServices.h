@@ -175,6 +175,8 @@ public:
   static TBaseUniteNeighbours &Get();
   // Installs (null: back to the default); not owned.
   static void Install(TBaseUniteNeighbours *neighbours);
+  // The installed neighbours; null when the defaults answer.
+  static TBaseUniteNeighbours *GetInstalled();
   void SetRecorder(IWorldCallRecorder *recorder) { Recorder = recorder; }
 
   // --- Teams ---

@@ -1,18 +1,18 @@
 // Real units: the production neighbours answer from the compiled kinds of the first battles, the
 // names dictionary and the alliance table; a plain side's spawn hook makes the base unit, which
 // goes through the world's passes and dies there.
+#include "ia/unit/DescriptorUnitNeighbours.h"
 #include "core/platform/Thread.h"
 #include "core/runtime/ThreadIdentity.h"
 #include "ia/GameType.h"
 #include "ia/Team.h"
 #include "ia/gameplay/UniteDescriptor.h"
-#include "ia/settlement/MaskorrMessageDispatcher.h"
-#include "ia/settlement/SimulationMessages.h"
 #include "ia/modules/PositionModule.h"
 #include "ia/rules/KordaneUnitNamesDico.h"
+#include "ia/settlement/MaskorrMessageDispatcher.h"
+#include "ia/settlement/SimulationMessages.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/unit/BaseUniteWorldNeighbours.h"
-#include "ia/unit/DescriptorUnitNeighbours.h"
 #include "ia/unit/ModularUnitIdAllocatorBank.h"
 #include "ia/unit/UnitStates.h"
 #include "ia/unit/tests/UnitTestData.h"
@@ -29,7 +29,9 @@ namespace {
 
 class ThreeNames final : public IUnitNameLists {
 public:
-  bool HasList(TLocalisationToken list) const override { return list == TLocalisationToken("NAMES_AST"); }
+  bool HasList(TLocalisationToken list) const override {
+    return list == TLocalisationToken("NAMES_AST");
+  }
   std::uint32_t GetListSize(TLocalisationToken list) const override {
     return HasList(list) ? 3u : 0u;
   }
