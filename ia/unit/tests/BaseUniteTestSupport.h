@@ -98,6 +98,10 @@ public:
   RecordingTeam(std::int32_t teamNumber, std::int32_t alliance) : TTeam(teamNumber, alliance) {
     Set_PackSignaux_Team(&Pack);
   }
+  // The pack goes before the base: the side leaves it first.
+  ~RecordingTeam() override { Set_PackSignaux_Team(nullptr); }
+  RecordingTeam(const RecordingTeam &) = delete;
+  RecordingTeam &operator=(const RecordingTeam &) = delete;
   void AddUnit(TBaseUnite *unit) override { Events.push_back({"add", unit}); }
   void RemoveUnit(TBaseUnite *unit) override { Events.push_back({"remove", unit}); }
   TModularUnitInstance *CreateSpawnedUnit(TModularUnitDescriptor *, Vector3, float,

@@ -105,6 +105,8 @@ TEST(DescriptorUnitNeighbours, CompiledKindsGiveLifeNameAndFlagsAndDieInThePasse
     EXPECT_EQ(TModularUnitIdAllocatorBank::GetInstance()->Resolve(handle), nullptr)
         << "killed and released after the passes";
     EXPECT_TRUE(recon->IsAlive());
+    recon->RequestKillGameplay(0);
+    WorldProcessKillMessage_TOLVEKTMP();
 
     dispatcher.reset();
     TModularUnitIdAllocatorBank::Destroy();
