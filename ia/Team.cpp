@@ -1,4 +1,5 @@
 #include "ia/Team.h"
+#include "ia/unit/BaseUnite.h"
 
 #include "ia/modules/AlliancesManager.h"
 
@@ -200,7 +201,8 @@ TModularUnitInstance *TTeam::CreateUniteDefenseFromBatimentDefense(TModularUnitI
 
 TModularUnitInstance *TTeam::CreateSpawnedUnit(TModularUnitDescriptor *, Vector3, float,
                                                std::int32_t *) {
-  return nullptr;
+  // The creation sequence places the unit and reads its kind; the side only makes the object.
+  return new TBaseUnite(true);
 }
 
 TModularUnitInstance *TTeam::CreateUnitFromSave(TModularUnitDescriptor *, std::int32_t,

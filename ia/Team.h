@@ -163,7 +163,8 @@ public:
   ITeamPlayerListener *GetPlayerListener() const { return PlayerListener; }
   void SetPlayerListener(ITeamPlayerListener *listener) { PlayerListener = listener; }
 
-  // --- Creation hooks: each returns the object made, or null (the base makes nothing) ---
+  // --- Creation hooks: each returns the object made, or null (the base makes nothing but the
+  // spawned base unit) ---
   virtual TModularUnitInstance *CreateUnitFromFactory(TModularUnitDescriptor *kind,
                                                       TModularUnitInstance *factory,
                                                       std::uint8_t flag, std::int32_t *networkableId);

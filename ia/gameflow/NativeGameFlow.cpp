@@ -3,6 +3,8 @@
 #include "ia/GameType.h"
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
+#include "ia/unit/BaseUniteWorldNeighbours.h"
+#include "ia/unit/DescriptorUnitNeighbours.h"
 #include "ia/world/NetworkActionManager.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldTickEnd.h"
@@ -51,6 +53,9 @@ private:
 std::unique_ptr<TWorld> CreateFlowWorld(const TNativeGameFlow &flow,
                                         std::unique_ptr<TWorldNeighbours> neighbours) {
   SetGameType(kGameTypeKordane);
+  if (neighbours == nullptr) {
+    neighbours = std::make_unique<TBaseUniteWorldNeighbours>();
+  }
   return std::make_unique<TNativeGameFlowWorld>(flow, std::move(neighbours));
 }
 
@@ -59,9 +64,29 @@ std::unique_ptr<TWorld> CreateFlowWorld(const TNativeGameFlow &flow,
 TNativeGameFlow::TNativeGameFlow(std::uint64_t seed, std::unique_ptr<TWorldNeighbours> neighbours)
     : TNativeGameFlow(TGameFlowSetUp::MakeStandard(), seed, std::move(neighbours)) {}
 
+class TNativeGameFlow::TUnitServices {
+public:
+  TUnitServices() {
+    if (TBaseUniteNeighbours::GetInstalled() == nullptr) {
+      TBaseUniteNeighbours::Install(&Services);
+    }
+  }
+  ~TUnitServices() {
+    if (TBaseUniteNeighbours::GetInstalled() == &Services) {
+      TBaseUniteNeighbours::Install(nullptr);
+    }
+  }
+  TUnitServices(const TUnitServices &) = delete;
+  TUnitServices &operator=(const TUnitServices &) = delete;
+
+private:
+  TDescriptorUnitNeighbours Services;
+};
+
 TNativeGameFlow::TNativeGameFlow(const TGameFlowSetUp &setUp, std::uint64_t seed,
                                  std::unique_ptr<TWorldNeighbours> neighbours)
-    : OwnedQueue(OpenFlowQueue(TimeSource)), World(CreateFlowWorld(*this, std::move(neighbours))) {
+    : UnitServices(std::make_unique<TUnitServices>()), OwnedQueue(OpenFlowQueue(TimeSource)),
+      World(CreateFlowWorld(*this, std::move(neighbours))) {
   World->SetSeed(seed);
   // Sides with a given id enter first, so that the new ids the others get never take one of them.
   AllSides.resize(setUp.Sides.size());

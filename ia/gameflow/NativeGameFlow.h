@@ -41,8 +41,9 @@ public:
   static constexpr std::int32_t kEnemyWithAllSide = 30;
   static constexpr std::int32_t kAlliedWithAllSide = 31;
 
-  // Sets the game type, creates the synchronisation queue (when none exists) and the world with
-  // its neighbours (null: the defaults), seeds it, then makes the sides (so that they enter its
+  // Sets the game type, installs the units' production services (unless some are installed),
+  // creates the synchronisation queue (when none exists) and the world with its neighbours (null:
+  // the ones that run base units), seeds it, then makes the sides (so that they enter its
   // networkable database) and enters them; the first side is the local player's.
   explicit TNativeGameFlow(std::uint64_t seed,
                            std::unique_ptr<TWorldNeighbours> neighbours = nullptr);
@@ -96,6 +97,10 @@ private:
     double Now = 0.0;
   };
 
+  // The units' services while the flow lives (installed only when none were); they outlive the
+  // world, whose units read them to the end.
+  class TUnitServices;
+  std::unique_ptr<TUnitServices> UnitServices;
   TFlowTimeSource TimeSource;
   TSynchronisationQueue *OwnedQueue = nullptr;
   std::unique_ptr<TWorld> World;

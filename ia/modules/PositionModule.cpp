@@ -211,6 +211,10 @@ void TPositionModule::OnRemovedFromWorld(TModuleActivationContext &) {
 
 void TPositionModule::DetachOwner() {
   TModuleInstance::DetachOwner();
+  LeaveWorld();
+}
+
+void TPositionModule::LeaveWorld() {
   if (GfxInstance != nullptr) {
     GfxInstance->Release();
     GfxInstance = nullptr;

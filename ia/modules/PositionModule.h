@@ -8,6 +8,8 @@
 // no cell and no zone. Simulation thread only.
 #pragma once
 
+#include "ia/unit/BaseUniteServices.h"
+
 #include "core/math/QelMatrix.h"
 #include "core/math/QelVector.h"
 #include "core/memory/RefPtr.h"
@@ -75,7 +77,7 @@ class TPositionModuleDescriptor : public TModuleDescriptor {
   Vector3 RelativeScanningPosition{};
 };
 
-class TPositionModule : public TModuleInstance {
+class TPositionModule : public TModuleInstance, public IUnitPosition {
 public:
   // pi and 2 pi in single precision.
   static constexpr float kPi = 3.1415927f;
@@ -134,7 +136,7 @@ public:
   void SetPositionAndAngles(const Vector3 &position, const Vector3 &angles);
   // With the current angles; altitude from the ground; full transform sent. Answers the
   // instance's zone code (0 without instance).
-  std::uint16_t SetPosition(const Vector3 &position);
+  std::uint16_t SetPosition(const Vector3 &position) override;
   // As SetPosition with the given angles and the keep-angles transform.
   std::uint16_t SetPositionKeepAngles(const Vector3 &position, const Vector3 &angles);
   // With a known ground height; the transform goes only when `send` is true.
@@ -143,7 +145,7 @@ public:
   // New angles (normalised), frame and direction; no transform.
   void SetAngles(const Vector3 &angles);
   // One angle (0 yaw, 1 pitch, 2 roll); the direction follows the yaw only.
-  void SetAngle(std::uint32_t index, float angle);
+  void SetAngle(std::uint32_t index, float angle) override;
   // Turns the yaw towards the vector's heading by at most pi (so it reaches it).
   std::uint16_t TurnTowards(const Vector3 &vector);
   // Takes the instance (the old one is released); sets its parameters and sends the transform.
@@ -158,16 +160,25 @@ public:
   Vector3 GetScanningPosition() const;
   void AddScanningOffset(Vector3 &point) const;
   float GetRadius() const;
-  float GetAngle(std::uint32_t index) const { return index < 3 ? Angles[index] : 0.0f; }
+  float GetAngle(std::uint32_t index) const override { return index < 3 ? Angles[index] : 0.0f; }
+  // The module keeps no speed of its own (the movement handler does): always zero.
+  Vector3 GetVelocity() const override { return {}; }
+  // The position state is the display stage (1 on the ground, 2 and 3 low flight, 4 high).
+  std::int32_t GetAltitudeMode() const override { return DisplayStage; }
+  // The code the unit hands over at its creation; in memory only.
+  void SetModuleCode(std::int32_t code) override { ModuleCode = code; }
+  std::int32_t GetModuleCode() const { return ModuleCode; }
+  // Leaving the world releases the graphic instance.
+  void LeaveWorld() override;
   void SetDisplayStage(std::int32_t stage);
   void UpdateZoneIndex();
   void InvalidateZoneIndex();
   void RecomputeHexagonCell();
 
-  const Vector3 &GetPosition() const { return Position; }
+  const Vector3 &GetPosition() const override { return Position; }
   const Vector3 &GetPreviousPosition() const { return PreviousPosition; }
   const float *GetAngles() const { return Angles; }
-  const Vector3 &GetDirection() const { return Direction; }
+  const Vector3 &GetDirection() const override { return Direction; }
   float GetAltitudeAboveGround() const { return AltitudeAboveGround; }
   const QelMatrix<float, 4, 3> &GetLocalFrame() const { return LocalFrame; }
   std::int32_t GetZoneIndex() const { return ZoneIndex; }
@@ -202,6 +213,7 @@ private:
   std::uint8_t ZoneIndexDirty = 1;
   std::int32_t HexagonCell = -1;
   std::int32_t DisplayStage = 0;
+  std::int32_t ModuleCode = 0;
 };
 
 } // namespace Qelvane::IA

@@ -17,6 +17,8 @@ TBaseUniteNeighbours &TBaseUniteNeighbours::Get() {
 
 void TBaseUniteNeighbours::Install(TBaseUniteNeighbours *neighbours) { Installed = neighbours; }
 
+TBaseUniteNeighbours *TBaseUniteNeighbours::GetInstalled() { return Installed; }
+
 bool TBaseUniteNeighbours::AreEnemies(const TTeam *a, const TTeam *b) const {
   return a != nullptr && b != nullptr && a != b && a->GetAllianceNum() != b->GetAllianceNum();
 }

@@ -85,13 +85,14 @@ public:
 class IUnitPosition {
 public:
   virtual ~IUnitPosition() = default;
-  virtual Vector3 GetPosition() const = 0;
-  virtual Vector3 GetDirection() const = 0;
+  virtual const Vector3 &GetPosition() const = 0;
+  virtual const Vector3 &GetDirection() const = 0;
   virtual Vector3 GetVelocity() const = 0;
-  // Angle 0 yaw, 1 pitch, 2 roll.
-  virtual float GetAngle(std::int32_t index) const = 0;
-  virtual void SetAngle(std::int32_t index, float value) = 0;
-  virtual void SetPosition(const Vector3 &position) = 0;
+  // Angle 0 yaw, 1 pitch, 2 roll (0 past them).
+  virtual float GetAngle(std::uint32_t index) const = 0;
+  virtual void SetAngle(std::uint32_t index, float value) = 0;
+  // Answers the graphic instance's zone code (0 without one).
+  virtual std::uint16_t SetPosition(const Vector3 &position) = 0;
   virtual std::int32_t GetAltitudeMode() const = 0;
   // The value the unit hands over at creation.
   virtual void SetModuleCode(std::int32_t code) = 0;
@@ -174,6 +175,8 @@ public:
   static TBaseUniteNeighbours &Get();
   // Installs (null: back to the default); not owned.
   static void Install(TBaseUniteNeighbours *neighbours);
+  // The installed neighbours; null when the defaults answer.
+  static TBaseUniteNeighbours *GetInstalled();
   void SetRecorder(IWorldCallRecorder *recorder) { Recorder = recorder; }
 
   // --- Teams ---

@@ -6,13 +6,16 @@
 #include "ia/Team.h"
 #include "ia/gameflow/NativeGameFlow.h"
 #include "ia/gameflow/ReplayPayload.h"
+#include "ia/gameplay/UniteDescriptor.h"
 #include "ia/messages/MessageDispatcher.h"
 #include "ia/modular/ModularUnitDescriptor.h"
 #include "ia/modular/ModularUnitInstance.h"
 #include "ia/orders/NetworkActionsSide.h"
 #include "ia/production/DesynchroChecker.h"
 #include "ia/production/NetworkEventSinkStream.h"
+#include "ia/rules/KordaneUnitNamesDico.h"
 #include "ia/settlement/GameWorldBank.h"
+#include "ia/settlement/SimulationMessages.h"
 #include "ia/unit/ModularUnitDynamicParameters.h"
 #include "ia/unit/ModularUnitIdAllocatorBank.h"
 #include "ia/unit/UnitCreation.h"
@@ -26,8 +29,10 @@
 #include "reflection/ndf/NdfName.h"
 #include "tools/common/ToolFiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -64,6 +69,8 @@ public:
 constexpr const char *kSimrunSquadKind = "$/Tests/SimrunUnits/SimrunSquadKind";
 constexpr const char *kSimrunDepotKind = "$/Tests/SimrunUnits/SimrunDepotKind";
 constexpr std::uint32_t kSimrunUnitsPerDepot = 3;
+// The distance between two base units along x, so that none stands on another.
+constexpr float kSimrunBaseUnitSpacing = 100.0f;
 // The creation parameter the squad's selector reads, and how many values it chooses among.
 constexpr std::int32_t kSimrunSelectorParameter = 5;
 constexpr std::uint32_t kSimrunSelectorValues = 3;
@@ -74,10 +81,38 @@ IA::TModularUnitDescriptor *SimrunKind(const char *name) {
   return kind.Get();
 }
 
-// The fixture units of one run: made in the world once it exists, taken out before it goes.
+// The compiled unit kinds of the first battles (data/ndf/Gameplay/Units) that the fixture's base
+// units take in turn.
+constexpr std::int32_t kSimrunBaseKinds[] = {8001, 8002, 8003};
+
+// The names the headless runner gives every country's list (it has no localisation): enough of
+// them that the draws show in the units' names.
+class TSimrunNameLists final : public IA::IUnitNameLists {
+public:
+  TSimrunNameLists() { IA::TKordaneUnitNamesDico::SetNameLists(this); }
+  ~TSimrunNameLists() override { IA::TKordaneUnitNamesDico::SetNameLists(nullptr); }
+  TSimrunNameLists(const TSimrunNameLists &) = delete;
+  TSimrunNameLists &operator=(const TSimrunNameLists &) = delete;
+  bool HasList(TLocalisationToken) const override { return true; }
+  std::uint32_t GetListSize(TLocalisationToken) const override {
+    return std::uint32_t(std::size(Names));
+  }
+  TQelString<char16_t> GetListEntry(TLocalisationToken, std::uint32_t index) const override {
+    return TQelString<char16_t>(Names[index % std::size(Names)]);
+  }
+
+private:
+  static constexpr const char16_t *Names[] = {u"Anselm", u"Bertin", u"Corvo", u"Dorant",
+                                              u"Elric",  u"Falk",   u"Gerolt"};
+};
+
+// The fixture units of one run: made in the world once it exists, taken out before it goes. Each
+// modular fixture unit has a base unit beside it, of a compiled kind, made through the world's
+// creation request for a playing side (the side's spawn hook, the creation sequence, a drawn
+// name, the world entry).
 class TSimrunFixtureUnits {
 public:
-  explicit TSimrunFixtureUnits(std::uint32_t count) {
+  TSimrunFixtureUnits(std::uint32_t count, IA::TNativeGameFlow &flow) {
     IA::TModularUnitDescriptor *squad = count != 0 ? SimrunKind(kSimrunSquadKind) : nullptr;
     IA::TModularUnitDescriptor *depot = count != 0 ? SimrunKind(kSimrunDepotKind) : nullptr;
     if (count != 0 && (squad == nullptr || depot == nullptr)) {
@@ -95,6 +130,23 @@ public:
       if (IA::TModularUnitInstance *unit =
               IA::CreateUnitWithNewHandle(request, params, kind, IA::kUnitCreationAllOptions)) {
         Units.push_back(unit);
+      }
+      IA::TIACreateUniteMessage create;
+      create.Descriptor = IA::TUniteDescriptor::GetFromIDIfPresent(
+          kSimrunBaseKinds[i % std::size(kSimrunBaseKinds)]);
+      create.Team = &flow.GetSide(i % flow.GetSideCount());
+      create.Position[0] = float(i) * kSimrunBaseUnitSpacing;
+      create.AddToWorld = true;
+      if (create.Descriptor == nullptr) {
+        std::fprintf(stderr, "simrun: the compiled unit kinds are not loaded\n");
+        continue;
+      }
+      const auto before = IA::GetUnitsInSaveableIdOrder();
+      flow.GetWorld().GetNeighbours().CreateUnit(create);
+      for (IA::TModularUnitInstance *unit : IA::GetUnitsInSaveableIdOrder()) {
+        if (std::find(before.begin(), before.end(), unit) == before.end()) {
+          Units.push_back(unit);
+        }
       }
     }
   }
@@ -221,6 +273,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     Network::TNetworkEngine::SetInstance(engine.get());
   }
   IA::SetDebugDumpState(false);
+  const TSimrunNameLists names;
   const TSimrunUnitBank unitBank;
 
   // The flow, then the manager (made before a saved game's state is read: it owns part of it).
@@ -249,7 +302,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   // A loaded battle's units are its saved ones; fixture units join only battles started here.
   std::unique_ptr<TSimrunFixtureUnits> units;
   if (options.Load.empty()) {
-    units = std::make_unique<TSimrunFixtureUnits>(options.Units);
+    units = std::make_unique<TSimrunFixtureUnits>(options.Units, *flow);
   }
   if (options.Delay > 0 && options.Load.empty()) {
     manager->SetDelay(options.Delay);

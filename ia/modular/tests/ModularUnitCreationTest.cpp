@@ -88,7 +88,8 @@ TEST_F(CreationKindTest, SideHooksReceiveTheRequestsPlaceAndTheReverseHeading) {
 TEST_F(CreationKindTest, NoUnitObjectUndoesTheModulesLastFirst) {
   Build(false);
   TTeam plainSide(1, 1);
-  for (std::int32_t kind : {21, 0, 15, 11}) {
+  // Kind 15 is absent: a plain side's spawn hook makes the base unit.
+  for (std::int32_t kind : {21, 0, 11}) {
     Log.clear();
     TModularUnitInstance *unit = Make(kind, &plainSide);
     EXPECT_EQ(unit, nullptr) << kind;

@@ -98,6 +98,10 @@ public:
   RecordingTeam(std::int32_t teamNumber, std::int32_t alliance) : TTeam(teamNumber, alliance) {
     Set_PackSignaux_Team(&Pack);
   }
+  // The pack goes before the base: the side leaves it first.
+  ~RecordingTeam() override { Set_PackSignaux_Team(nullptr); }
+  RecordingTeam(const RecordingTeam &) = delete;
+  RecordingTeam &operator=(const RecordingTeam &) = delete;
   void AddUnit(TBaseUnite *unit) override { Events.push_back({"add", unit}); }
   void RemoveUnit(TBaseUnite *unit) override { Events.push_back({"remove", unit}); }
   TModularUnitInstance *CreateSpawnedUnit(TModularUnitDescriptor *, Vector3, float,
@@ -189,16 +193,20 @@ public:
 // A position module owned by the unit.
 class FakePosition final : public IUnitPosition {
 public:
-  Vector3 GetPosition() const override { return Position; }
-  Vector3 GetDirection() const override { return {0.0f, 1.0f, 0.0f}; }
+  const Vector3 &GetPosition() const override { return Position; }
+  const Vector3 &GetDirection() const override { return Direction; }
   Vector3 GetVelocity() const override { return {}; }
-  float GetAngle(std::int32_t index) const override { return Angles[index]; }
-  void SetAngle(std::int32_t index, float value) override { Angles[index] = value; }
-  void SetPosition(const Vector3 &position) override { Position = position; }
+  float GetAngle(std::uint32_t index) const override { return Angles[index]; }
+  void SetAngle(std::uint32_t index, float value) override { Angles[index] = value; }
+  std::uint16_t SetPosition(const Vector3 &position) override {
+    Position = position;
+    return 0;
+  }
   std::int32_t GetAltitudeMode() const override { return 0; }
   void SetModuleCode(std::int32_t) override {}
   void LeaveWorld() override {}
   Vector3 Position{};
+  Vector3 Direction{0.0f, 1.0f, 0.0f};
   float Angles[3] = {0.0f, 0.0f, 0.0f};
 };
 

@@ -4,7 +4,8 @@
 # replay must play back its battle tick for tick (with the command delay it was recorded with),
 # and two processes in lockstep must agree turn for turn, noticing a side changed behind their
 # back at the next compared turn; a battle saved and loaded again must go on as the original.
-# Every run makes the same fixture units, whose handles, modules and states the trace covers.
+# Every run makes the same fixture units (modular ones and base units of the compiled kinds with
+# drawn names), whose handles, modules and states the trace covers.
 #   determinism-test.sh <check> <simrun> <build root>
 # Exits 77 (skipped) when what a check compares against is not there.
 set -euo pipefail
@@ -61,9 +62,10 @@ same() { # same <reference> <other>
 }
 
 run reference "$simrun" --ticks $ticks --units $units
-# Every fixture unit was made and stays for the whole run.
-if awk -v units=$units '$3 != units { exit 1 }' "$work/reference.out"; then :; else
-  echo "reference: the trace does not count $units units on every tick"
+# Every fixture unit was made and stays for the whole run: each modular fixture unit has a base
+# unit of a compiled kind beside it, with a drawn name.
+if awk -v units=$((units * 2)) '$3 != units { exit 1 }' "$work/reference.out"; then :; else
+  echo "reference: the trace does not count $((units * 2)) units on every tick"
   exit 1
 fi
 case $check in
