@@ -1,5 +1,6 @@
 #include "ia/phases/KordaneTerrainsManager.h"
 
+#include "ia/data/MapInfoVisionCache.h"
 #include "ia/phases/KordaneTerrain.h"
 
 #include <algorithm>
@@ -12,9 +13,36 @@ namespace {
 constexpr std::int32_t kNoBitSlot = 14;
 } // namespace
 
-TKordaneTerrainsManager::TKordaneTerrainsManager() : TSingleton<TKordaneTerrainsManager, 0>(this) {}
+namespace {
 
-TKordaneTerrainsManager::~TKordaneTerrainsManager() = default;
+// The registry's terrains as the map caches' signature reads them; none without a registry.
+void ListRegisteredTerrainVisibility(evector<TTerrainVisibilityModifiers> &terrains) {
+  if (const TKordaneTerrainsManager *manager = TKordaneTerrainsManager::GetInstance()) {
+    manager->ListVisibilityModifiers(terrains);
+  }
+}
+
+} // namespace
+
+// The registry feeds the map caches' signature, so a cache built under other terrain values is
+// refused by the game and by the map tool alike.
+TKordaneTerrainsManager::TKordaneTerrainsManager() : TSingleton<TKordaneTerrainsManager, 0>(this) {
+  SetTerrainVisibilitySource(&ListRegisteredTerrainVisibility);
+}
+
+TKordaneTerrainsManager::~TKordaneTerrainsManager() {
+  SetTerrainVisibilitySource(nullptr);
+}
+
+void TKordaneTerrainsManager::ListVisibilityModifiers(
+    evector<TTerrainVisibilityModifiers> &terrains) const {
+  for (const TKordaneTerrain *terrain : Terrains) {
+    if (terrain != nullptr) {
+      terrains.push_back({terrain->DissimulationModifierGroundGround,
+                          terrain->DissimulationModifierGroundAir});
+    }
+  }
+}
 
 std::int32_t TKordaneTerrainsManager::SlotOf(std::uint32_t mask) {
   if (mask == 0) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/memory/Singleton.h"
+#include "ia/data/VisionCacheFile.h"
 
 #include <array>
 #include <cstdint>
@@ -39,6 +40,9 @@ public:
   void RegisterTerrain(TKordaneTerrain &terrain);
   // Called by the terrain types only: remove the type's mask from the registry and its layers.
   void UnregisterTerrain(TKordaneTerrain &terrain);
+  // The two visibility modifiers of every registered type, in slot order (what the map caches'
+  // signature is made of).
+  void ListVisibilityModifiers(evector<TTerrainVisibilityModifiers> &terrains) const;
 
 private:
   // Slot of a mask: its bit number, or the last slot for mask 0; -1 for any other value.

@@ -1,3 +1,4 @@
+#include "ia/data/MapInfoVisionCache.h"
 #include "ia/phases/ClusterInitialisationIAKordane.h"
 #include "ia/phases/KordaneTerrain.h"
 #include "ia/phases/KordaneTerrainsManager.h"
@@ -69,6 +70,26 @@ TEST_F(TerrainRegistryTest, TablesSeeTheRawValuesOfTheTypeBeingLoaded) {
   EXPECT_EQ(Registry->GetMaxDissimulationModifier(5, 3), 3.0f);
   EXPECT_EQ(Registry->GetTerrain(1), &forest);
   EXPECT_EQ(Registry->GetTerrain(3), nullptr) << "not a single bit";
+}
+
+// The map caches' signature reads the registered types' visibility modifiers in slot order, and
+// nothing once the registry is gone.
+TEST_F(TerrainRegistryTest, TheRegistryFeedsTheMapCacheSignatureInSlotOrder) {
+  Load(Add(10, 4.0f, 8.0f, 2.0f));
+  Load(Add(6, 2.0f, 6.0f, 1.0f));
+  const TTerrainVisibilitySource source = SetTerrainVisibilitySource(nullptr);
+  SetTerrainVisibilitySource(source);
+  ASSERT_NE(source, nullptr);
+  evector<TTerrainVisibilityModifiers> terrains;
+  source(terrains);
+  ASSERT_EQ(terrains.size(), 2u);
+  EXPECT_EQ(terrains[0].GroundGround, 2.0f); // code 6, bit 0, scaled by its slice of 1
+  EXPECT_EQ(terrains[0].GroundAir, 6.0f);
+  EXPECT_EQ(terrains[1].GroundGround, 2.0f); // code 10, bit 1, 4 / 2
+  EXPECT_EQ(terrains[1].GroundAir, 4.0f);
+  Types.clear();
+  Registry.reset();
+  EXPECT_EQ(SetTerrainVisibilitySource(nullptr), nullptr);
 }
 
 TEST_F(TerrainRegistryTest, LoadScalesHeightAndDefaultsTheStealthBonus) {
