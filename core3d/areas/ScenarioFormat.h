@@ -5,6 +5,8 @@
 // string is its byte length, its bytes and zero padding to a multiple of four.
 #pragma once
 
+#include "core/files/ContainerHeader.h"
+
 #include <cstdint>
 
 namespace Qelvane::ScenarioFormat {
@@ -17,15 +19,8 @@ inline constexpr std::uint32_t DigestSize = 16;
 // covered.
 inline constexpr std::uint32_t HeaderOffset = 28;
 
-// Four-character tags read as little-endian words.
-inline constexpr std::uint32_t MakeTag(char a, char b, char c, char d) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(d)) << 24;
-}
-inline constexpr std::uint32_t AreaTag = MakeTag('A', 'R', 'E', 'A');
-inline constexpr std::uint32_t EndTag = MakeTag('E', 'N', 'D', '0');
+inline constexpr std::uint32_t AreaTag = MakeContainerTag("AREA");
+inline constexpr std::uint32_t EndTag = MakeContainerTag("END0");
 
 // Scenario versions: 1 gives every area to the first manager, 2 has one block per manager.
 inline constexpr std::uint32_t ScenarioVersion1 = 1;

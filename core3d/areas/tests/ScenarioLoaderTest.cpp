@@ -39,7 +39,7 @@ TEST(ScenarioWriter, LaysOutTheHeaderDigestAndStrings) {
   const MD5Digest digest = ComputeMD5(digested.data(), digested.size());
   EXPECT_EQ(0, std::memcmp(digest.Bytes, bytes.data() + 10, 16));
   EXPECT_EQ(ReadWordAt(bytes, VersionOffset), 2u);
-  EXPECT_EQ(ReadWordAt(bytes, 40), ScenarioFormat::MakeTag('A', 'R', 'E', 'A'));
+  EXPECT_EQ(ReadWordAt(bytes, 40), MakeContainerTag("AREA"));
   EXPECT_EQ(ReadWordAt(bytes, 52), 1u); // one manager
   EXPECT_EQ(ReadWordAt(bytes, 56), 1u); // one area
 
@@ -52,7 +52,7 @@ TEST(ScenarioWriter, LaysOutTheHeaderDigestAndStrings) {
   EXPECT_EQ(ReadWordAt(five, 12), 5u);
   EXPECT_EQ(std::string(five.begin() + 16, five.begin() + 21), "abcde");
   EXPECT_EQ(five[21] | five[22] | five[23], 0);
-  EXPECT_EQ(ReadWordAt(five, five.size() - 4), ScenarioFormat::MakeTag('E', 'N', 'D', '0'));
+  EXPECT_EQ(ReadWordAt(five, five.size() - 4), MakeContainerTag("END0"));
 }
 
 TEST(ScenarioWriter, ConvexPolygonMeshHasTwoFillHalvesABandAndTheOutline) {
@@ -155,7 +155,7 @@ TEST(ScenarioLoader, HeaderAndSectionFaultsFailBeforeAnyArea) {
       {"header version 0", VersionOffset, 0},
       {"header count past the end", 28, 0x7FFFFFFF},
       {"area count past the end", 36, 0xFFFFFFFF},
-      {"section tag", 40, ScenarioFormat::MakeTag('A', 'R', 'E', 'B')},
+      {"section tag", 40, MakeContainerTag("AREB")},
       {"section version", 44, 1},
       {"section count past the end", 48, 0x10000000},
       {"more managers than the loader has", 52, 2},
@@ -232,7 +232,7 @@ TEST(ScenarioLoader, ChunkVersionsBuggyAndUnsupported) {
 TEST(ScenarioLoader, AChunkWithoutTheAreaTagShowsTheOldVersionBox) {
   TestSupport::MessageBoxCapture boxes;
   std::vector<unsigned char> bytes = FileWith({SquareArea(0, "old", 0, 0)}, 1);
-  WriteWordAt(bytes, FirstChunkOffsetVersion1, ScenarioFormat::MakeTag('Z', 'O', 'N', 'E'));
+  WriteWordAt(bytes, FirstChunkOffsetVersion1, MakeContainerTag("ZONE"));
   TScenarioWriter::RefreshDigest(bytes);
   TLoaderFixture fixture;
   fixture.Load(bytes);
