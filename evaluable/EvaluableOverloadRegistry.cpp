@@ -407,7 +407,13 @@ TAbstractTypedEvaluable *TEvaluableOverloadRegistry::CreateGenerated(
   if (generated == nullptr) {
     return nullptr;
   }
+  // A node without parameters is never shared, so no interning structure holds it: the cache
+  // keeps it like any other childless node, and its sweeps destroy it once.
+  const bool shared = generated->IsShareable();
   generated = cache.Intern(generated);
+  if (!shared) {
+    cache.KeepNode(generated);
+  }
   generated->AddFlags(GeneratedNodeFlags);
   if (generated->GetTwin() == nullptr && node.GetTwin() == nullptr) {
     TAbstractTypedEvaluable::LinkTwins(node, *generated);

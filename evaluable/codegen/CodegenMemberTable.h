@@ -72,6 +72,16 @@ struct TCodegenMemberRow {
   std::uint32_t Group;
   // What the registration enters for the member.
   const TCodegenMemberRecord *Record;
+  // The member's source tree in the expression language, as the table writes it (null while
+  // the member has no compiled body): calls named by intrinsics, leaves p0 .. pN-1, a shared
+  // sub-tree labelled #n= at its first place and #n# at the others.
+  const char *Tree;
+  // The documented differences of its compiled forms from the interpreted tree, one a line:
+  // "single|wide zero-sign|ulp N|any : p0=v ... [word=w]" (null when there is none).
+  const char *Differences;
+  // Set when no tree found so far digests to the key: what was tried (the tree then stands for
+  // the member's formula in the differential checks only).
+  const char *DigestNote;
 
   // The stored-order types as a view.
   std::span<const std::int32_t> GetParameterTypes() const {

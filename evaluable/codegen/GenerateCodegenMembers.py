@@ -48,6 +48,11 @@ BUFFER_LETTERS = {'f': 'f', 'i': 'i', 'u': 'u', 'b': 'b', 'v': 'f3', 'w': 'i2'}
 DRAW_PATTERN = re.compile(r'\brand\d*\b|\brnd\w*[#(]')
 
 KEY_PATTERN = re.compile(r'^[0-9a-f]{32}$')
+# A documented difference of one compiled form from the interpreted tree: the form, how far the
+# values may part (the sign of a zero, N units in the last place, or any value) and the witness
+# input on which they do part (stored-order parameter values, optionally the random word).
+DIFFERS_PATTERN = re.compile(r'differs (single|wide) (zero-sign|ulp \d+|any) : '
+                             r'(p\d+=\S+ ?)*(word=0x[0-9A-Fa-f]+)?\s*')
 
 
 class Problems:
@@ -84,18 +89,35 @@ def parse_int(text, where, problems):
 
 
 # ---------------------------------------------------------------------------------------------
-# Source trees: s-expressions over p0 .. pN-1, numbers and calls, e.g. (mul (add p0 (mul p1 (rand))) p2)
+# Source trees: s-expressions over p0 .. pN-1 and calls named by the expression language's
+# intrinsics, e.g. (* (+ p0 (* p1 (UnitRand))) p2). A sub-tree used twice (one draw bound to a name)
+# is written #n=(...) at its first place and #n# at the others.
 
 
 def parse_tree(text, where, problems):
     tokens = re.findall(r'\(|\)|[^\s()]+', text)
     position = [0]
+    labels = {}
 
     def node():
         if position[0] >= len(tokens):
             raise ValueError('tree ends early')
         token = tokens[position[0]]
         position[0] += 1
+        label = re.fullmatch(r'#(\d+)=', token)
+        if label:
+            if label.group(1) in labels:
+                raise ValueError('label #%s= defined twice' % label.group(1))
+            value = node()
+            if not isinstance(value, tuple):
+                raise ValueError('label #%s= on a leaf' % label.group(1))
+            labels[label.group(1)] = value
+            return value
+        reference = re.fullmatch(r'#(\d+)#', token)
+        if reference:
+            if reference.group(1) not in labels:
+                raise ValueError('label #%s# used before its definition' % reference.group(1))
+            return labels[reference.group(1)]
         if token == '(':
             if position[0] >= len(tokens) or tokens[position[0]] in '()':
                 raise ValueError('call without a name')
@@ -110,6 +132,8 @@ def parse_tree(text, where, problems):
             return (name, children)
         if token == ')':
             raise ValueError('unexpected )')
+        if not re.fullmatch(r'p\d+', token):
+            raise ValueError('leaf %r is not a parameter p0 .. pN-1' % token)
         return token
 
     try:
@@ -138,9 +162,13 @@ def tree_leaf_order(tree):
     return [int(leaf[1:]) for leaf in seen]
 
 
+# Intrinsics that draw random numbers.
+DRAWING_CALL = re.compile(r'Rand|^random|^Random')
+
+
 def tree_draws(tree):
     if isinstance(tree, tuple):
-        return tree[0].startswith('rand') or any(tree_draws(child) for child in tree[1])
+        return bool(DRAWING_CALL.search(tree[0])) or any(tree_draws(child) for child in tree[1])
     return False
 
 
@@ -169,7 +197,25 @@ def read_members(path, problems):
                 problems.add(where, 'second tree for %s' % last['key'])
             else:
                 last['tree'] = parse_tree(line[5:], where, problems)
+                last['tree_text'] = ' '.join(line[5:].split())
                 last['tree_where'] = where
+            continue
+        if line.startswith('nodigest '):
+            if last is None or last['tree'] is None:
+                problems.add(where, 'nodigest line without a tree before it')
+            else:
+                last['nodigest'] = ' '.join(line[len('nodigest '):].split())
+            continue
+        if line.startswith('differs '):
+            if last is None:
+                problems.add(where, 'differs line before any member row')
+                continue
+            match = DIFFERS_PATTERN.fullmatch(line)
+            if not match:
+                problems.add(where, 'expected "differs single|wide zero-sign|ulp N|any : '
+                             'p0=v ... [word=w]"')
+                continue
+            last['differs'].append(' '.join(line[len('differs '):].split()))
             continue
         head, separator, formula = line.partition(' : ')
         fields = head.split()
@@ -179,7 +225,8 @@ def read_members(path, problems):
             continue
         key, group, result, parameters, shape, random = fields
         row = {'where': where, 'key': key, 'formula': formula.strip(), 'tree': None,
-               'single': None, 'wide': None}
+               'tree_text': None, 'single': None, 'wide': None, 'differs': [],
+               'nodigest': None}
         if not KEY_PATTERN.match(key):
             problems.add(where, 'key %r is not 32 lower-case hexadecimal digits' % key)
         row['group'] = parse_int(group, where, problems)
@@ -375,6 +422,14 @@ def derive(data_dir, problems):
             problems.add(row['where'], 'single-element form without its 4-wide form')
         if row['shape'] == SHAPE_ONE_VALUE and row['wide'] is not None:
             problems.add(row['where'], 'a one-value member has no 4-wide form')
+        # The checks of a compiled body start from its source tree.
+        if row['single'] is not None and row['tree'] is None:
+            problems.add(row['where'], 'a compiled body without its source tree')
+        for text in row['differs']:
+            if row['single'] is None:
+                problems.add(row['where'], 'a documented difference without a compiled body')
+            elif text.startswith('wide') and row['shape'] == SHAPE_ONE_VALUE:
+                problems.add(row['where'], 'a 4-wide difference of a one-value member')
 
     # The member table itself.
     by_key = {}
@@ -538,6 +593,10 @@ CPP_TYPES = {'b': 'bool', 'i': 'std::int32_t', 'u': 'std::uint32_t', 'f': 'float
              'f3': 'Vector3', 'i2': 'Int2', 'f2': 'Vector2'}
 
 
+def cpp_string(text):
+    return '"%s"' % text.replace('\\', '\\\\').replace('"', '\\"').replace('\n', '\\n')
+
+
 def type_constant(code):
     return 'CodegenType%s' % {'b': 'Bool', 'i': 'Int', 'u': 'UnsignedInt', 'f': 'Float',
                               'f3': 'Float3', 'i2': 'Int2', 'f2': 'Float2'}[code]
@@ -609,12 +668,16 @@ def emit(rows, instances, out_dir):
                          if row['shape'] is not None else 'TCodegenMemberRow::NoGathering')
             lines.append('    {{{%s}},' % key_bytes)
             lines.append('     "CodeGen%s",' % ident)
-            lines.append('     %s, %d, %s, %s, %s, %s, %d, %s, %d, &CodegenRecordsGroup%02d[%d]},'
+            lines.append('     %s, %d, %s, %s, %s, %s, %d, %s, %d, &CodegenRecordsGroup%02d[%d],'
                          % (type_constant(row['result']), arity,
                             'CodegenTypes_%s' % ident if arity else 'nullptr',
                             'TEvaluatorCodeGen_%s::Order.data()' % ident if arity else 'nullptr',
                             shape, 'true' if row['random'] else 'false', row['size_class'],
                             gathering, group, group, index))
+            lines.append('     %s, %s, %s},' % (
+                cpp_string(row['tree_text']) if row['tree_text'] else 'nullptr',
+                cpp_string('\n'.join(row['differs'])) if row['differs'] else 'nullptr',
+                cpp_string(row['nodigest']) if row['nodigest'] else 'nullptr'))
         lines += ['};', '', '} // namespace Qelvane::Evaluable', '']
         outputs['CodegenMembersGroup%02d.cpp' % group] = '\n'.join(lines)
 

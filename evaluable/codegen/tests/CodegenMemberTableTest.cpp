@@ -310,13 +310,13 @@ protected:
     RegisterCodegenMemberTable(*Registry);
   }
   // The registry's node for the key on the leaves, standing in for a fresh interpreted node. The
-  // cache owns a shared node with its twin; the test owns what the cache does not keep.
+  // cache owns every node it hands out, with its twin; the test owns the stand-in otherwise.
   TAbstractTypedEvaluable *Build(const TGeneratedDigest &digest,
                                  std::vector<TAbstractTypedEvaluable *> leaves) {
     auto *root = new TestSupport::TValuesLeaf<float>(Level(TVariabilities::Frame), {0.0f});
     TAbstractTypedEvaluable *node = Registry->CreateGenerated(
         *root, digest, leaves.data(), std::uint32_t(leaves.size()), *Cache, nullptr);
-    if (node == nullptr || !node->IsShareable()) {
+    if (node == nullptr) {
       Keep(root);
     }
     return node;
@@ -420,9 +420,27 @@ TEST_F(CodegenMemberRegistrationTest, ParameterlessMembersDrawPerElement) {
     EXPECT_EQ(points[i], (Vector3{r, r, r})) << i;
   }
   EXPECT_EQ(points[4].x, points[4].z);
-  // Nodes without parameters are not shared, so the cache does not keep them.
-  delete coin;
-  delete triple;
+}
+
+TEST_F(CodegenMemberRegistrationTest, CacheOwnsParameterlessNodesAndDestroysThemOnce) {
+  const std::int64_t live = GetLiveCodegenNodeCount();
+  // Interpreted stand-ins the cache keeps, as typing's nodes are.
+  auto lookup = [&] {
+    auto *root = new TestSupport::TValuesLeaf<float>(Level(TVariabilities::Frame), {0.0f});
+    Cache->KeepNode(root);
+    return Registry->CreateGenerated(*root, DigestOf("56c1839f0cb074c871a6ea0e59d30557"), nullptr,
+                                     0, *Cache, nullptr);
+  };
+  TAbstractTypedEvaluable *coin = lookup();
+  TAbstractTypedEvaluable *again = lookup();
+  ASSERT_NE(coin, nullptr);
+  // Never merged: two lookups, two nodes, both held by the cache until it lets them go.
+  EXPECT_NE(coin, again);
+  EXPECT_FALSE(coin->IsShareable());
+  EXPECT_EQ(GetLiveCodegenNodeCount(), live + 2);
+  Cache->Clear();
+  EXPECT_EQ(Cache->GetKeptNodeCount(), 0u);
+  EXPECT_EQ(GetLiveCodegenNodeCount(), live);
 }
 
 // A member's factory called directly, as the registry calls it; the test owns the node.

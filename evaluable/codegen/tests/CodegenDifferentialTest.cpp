@@ -1,0 +1,390 @@
+// The differential harness of the generated members: for every row with a compiled body, its
+// single-element form against the interpreted source tree evaluated one value at a time, and its
+// 4-wide form against the interpreted tree's batch, from equal inputs (NaN, signed zeros,
+// infinities, subnormals, 2^23 + 1, values beyond the int range, seeded random values) and equal
+// random states, bit for bit. A row's documented differences let the named form part from the
+// tree only as documented, and each must show on its witness input. A new row is checked by
+// adding its tree and bodies to the table.
+#include "evaluable/EvaluatorRandomGenerator.h"
+#include "evaluable/codegen/CodegenMemberTable.h"
+#include "evaluable/codegen/tests/CodegenTreeBuilder.h"
+#include "evaluable/tests/TypingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Qelvane::Evaluable::CodegenTesting {
+namespace {
+
+// The counts every member is evaluated at: all single-element (1, 7), all 4-wide (8, 12), mixed.
+constexpr std::uint32_t DifferentialCounts[] = {1, 7, 8, 11, 12};
+// Input rounds per count: enough for every edge value to meet every parameter position.
+constexpr std::uint32_t DifferentialRounds = 24;
+
+enum class ECodegenForm { Single, Wide };
+
+// A documented difference of one form.
+struct TCodegenDifference {
+  ECodegenForm Form = ECodegenForm::Single;
+  enum class EHow { ZeroSign, Ulp, Any } How = EHow::Any;
+  std::uint32_t Ulps = 0;
+  std::vector<std::string> Values; // stored order, "" when the witness leaves it at 0
+  std::uint32_t Word = 0;
+  std::string Text;
+};
+
+std::uint32_t CodegenValueSize(std::int32_t code) {
+  switch (code) {
+  case CodegenTypeBool:
+    return 1;
+  case CodegenTypeFloat3:
+    return 12;
+  case CodegenTypeFloat2:
+  case CodegenTypeInt2:
+    return 8;
+  default:
+    return 4;
+  }
+}
+
+std::uint32_t CodegenComponents(std::int32_t code) {
+  return code == CodegenTypeBool ? 1 : CodegenValueSize(code) / 4;
+}
+
+bool CodegenIsFloat(std::int32_t code) {
+  return code == CodegenTypeFloat || code == CodegenTypeFloat2 || code == CodegenTypeFloat3;
+}
+
+std::vector<TCodegenDifference> ParseDifferences(const TCodegenMemberRow &row) {
+  std::vector<TCodegenDifference> out;
+  if (row.Differences == nullptr) {
+    return out;
+  }
+  std::istringstream lines(row.Differences);
+  std::string line;
+  while (std::getline(lines, line)) {
+    TCodegenDifference difference;
+    difference.Text = line;
+    difference.Values.assign(row.ParameterCount, "");
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    difference.Form = word == "wide" ? ECodegenForm::Wide : ECodegenForm::Single;
+    words >> word;
+    if (word == "zero-sign") {
+      difference.How = TCodegenDifference::EHow::ZeroSign;
+    } else if (word == "ulp") {
+      difference.How = TCodegenDifference::EHow::Ulp;
+      words >> difference.Ulps;
+    }
+    while (words >> word) {
+      const std::size_t equal = word.find('=');
+      if (equal == std::string::npos) {
+        continue;
+      }
+      const std::string name = word.substr(0, equal);
+      const std::string value = word.substr(equal + 1);
+      if (name == "word") {
+        difference.Word = std::uint32_t(std::strtoul(value.c_str(), nullptr, 0));
+      } else if (name.size() > 1 && name[0] == 'p') {
+        const std::uint32_t index = std::uint32_t(std::stoul(name.substr(1)));
+        if (index < row.ParameterCount) {
+          difference.Values[index] = value;
+        }
+      }
+    }
+    out.push_back(difference);
+  }
+  return out;
+}
+
+// One component written in a witness: nan, inf, -inf, 0x... for bits, else a number.
+std::uint32_t ParseComponent(const std::string &text, bool isFloat) {
+  if (text.rfind("0x", 0) == 0) {
+    return std::uint32_t(std::strtoul(text.c_str(), nullptr, 16));
+  }
+  if (!isFloat) {
+    return text == "true" ? 1u : text == "false" ? 0u : std::uint32_t(std::stoll(text));
+  }
+  const float value = text == "nan"    ? std::numeric_limits<float>::quiet_NaN()
+                      : text == "inf"  ? std::numeric_limits<float>::infinity()
+                      : text == "-inf" ? -std::numeric_limits<float>::infinity()
+                                       : std::strtof(text.c_str(), nullptr);
+  return std::bit_cast<std::uint32_t>(value);
+}
+
+TCodegenBits ParseValue(const std::string &text, std::int32_t code) {
+  TCodegenBits bits{};
+  std::istringstream parts(text);
+  std::string part;
+  for (std::uint32_t c = 0; c < CodegenComponents(code) && std::getline(parts, part, ','); ++c) {
+    bits[c] = ParseComponent(part, CodegenIsFloat(code));
+  }
+  return bits;
+}
+
+// The edge values of each component kind, then seeded ordinary values.
+const std::vector<std::uint32_t> &FloatEdges() {
+  static const std::vector<std::uint32_t> edges = {
+      0x7FC00000u,                              // NaN
+      0x00000000u, 0x80000000u,                 // +0, -0
+      0x7F800000u, 0xFF800000u,                 // +infinity, -infinity
+      0x00000001u, 0x80400000u,                 // subnormals
+      std::bit_cast<std::uint32_t>(8388609.0f), // 2^23 + 1
+      std::bit_cast<std::uint32_t>(3.0e9f), std::bit_cast<std::uint32_t>(-3.0e9f),
+      std::bit_cast<std::uint32_t>(1.0f), std::bit_cast<std::uint32_t>(-1.0f),
+      std::bit_cast<std::uint32_t>(0.5f), std::bit_cast<std::uint32_t>(-0.25f),
+      std::bit_cast<std::uint32_t>(2.5f), std::bit_cast<std::uint32_t>(-2000.25f)};
+  return edges;
+}
+const std::vector<std::uint32_t> &IntEdges() {
+  static const std::vector<std::uint32_t> edges = {0u, 1u, 0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu,
+                                                   7u, std::uint32_t(-7), 2u, 3u, 33u};
+  return edges;
+}
+
+// The inputs of one round: per stored parameter, one value or one per element.
+class TCodegenInputs {
+public:
+  TCodegenInputs(const TCodegenMemberRow &row, std::uint32_t round, std::uint32_t count)
+      : Values(row.ParameterCount) {
+    std::mt19937 random(round * 7919u + count);
+    // Even rounds draw ordinary values only, odd rounds mix in the edges.
+    const bool edges = round % 2 == 1;
+    for (std::uint32_t i = 0; i < row.ParameterCount; ++i) {
+      const std::int32_t code = row.ParameterTypes[i];
+      const std::uint32_t elements = IsCodegenPerElement(row, i) ? count : 1;
+      for (std::uint32_t e = 0; e < elements; ++e) {
+        TCodegenBits bits{};
+        for (std::uint32_t c = 0; c < CodegenComponents(code); ++c) {
+          const std::uint32_t pick = round * 5 + e * (i + 2) + c * 3 + i;
+          if (code == CodegenTypeBool) {
+            bits[c] = (random() >> 7) & 1u;
+          } else if (CodegenIsFloat(code)) {
+            bits[c] = edges && pick % 3 == 0
+                          ? FloatEdges()[pick / 3 % FloatEdges().size()]
+                          : std::bit_cast<std::uint32_t>(
+                                std::uniform_real_distribution<float>(-4.0f, 4.0f)(random));
+          } else {
+            bits[c] = edges && pick % 2 == 0 ? IntEdges()[pick / 2 % IntEdges().size()]
+                                             : std::uint32_t(random() % 19) - 9u;
+          }
+        }
+        Values[i].push_back(bits);
+      }
+    }
+    Words = {round * 0x9E3779B9u, round + 1, ~round, round * 0x85EBCA6Bu + 3};
+  }
+  // A witness: every parameter and element the given value, every lane the word.
+  TCodegenInputs(const TCodegenMemberRow &row, const TCodegenDifference &witness,
+                 std::uint32_t count)
+      : Values(row.ParameterCount) {
+    for (std::uint32_t i = 0; i < row.ParameterCount; ++i) {
+      const TCodegenBits bits = ParseValue(witness.Values[i], row.ParameterTypes[i]);
+      Values[i].assign(IsCodegenPerElement(row, i) ? count : 1, bits);
+    }
+    Words = {witness.Word, witness.Word, witness.Word, witness.Word};
+  }
+  std::string Describe() const {
+    std::ostringstream text;
+    for (std::uint32_t i = 0; i < Values.size(); ++i) {
+      text << " p" << i << "=";
+      for (const TCodegenBits &bits : Values[i]) {
+        text << std::hex << "[" << bits[0] << "," << bits[1] << "," << bits[2] << "]";
+      }
+    }
+    return text.str();
+  }
+
+  std::vector<std::vector<TCodegenBits>> Values;
+  std::array<std::uint32_t, 4> Words{};
+};
+
+class CodegenDifferentialTest : public TestSupport::BuiltInTypingTest {
+protected:
+  // Leaves of the inputs: all elements, or only element e when e is given.
+  std::vector<TAbstractTypedEvaluable *> Leaves(const TCodegenMemberRow &row,
+                                                const TCodegenInputs &inputs, std::int32_t e) {
+    std::vector<TAbstractTypedEvaluable *> leaves;
+    for (std::uint32_t i = 0; i < row.ParameterCount; ++i) {
+      const bool perElement = IsCodegenPerElement(row, i);
+      std::vector<TCodegenBits> values = inputs.Values[i];
+      if (perElement && e >= 0) {
+        values = {values[std::uint32_t(e)]};
+      }
+      const auto level = perElement ? TVariabilities::Particle : TVariabilities::Frame;
+      leaves.push_back(Keep(MakeCodegenLeaf(row.ParameterTypes[i], Level(level), values)));
+    }
+    return leaves;
+  }
+  void Seed(const std::array<std::uint32_t, 4> &words) {
+    GetEvaluatorRandomGenerator(Context).SetWords(words.data());
+  }
+  // n values of the node, each as bits.
+  std::vector<TCodegenBits> Run(const TAbstractTypedEvaluable &node, std::int32_t code,
+                                std::uint32_t n) {
+    const std::uint32_t size = CodegenValueSize(code);
+    std::vector<QelVector<float, 4>> storage((std::max(n, 1u) * size) / 16 + 2);
+    auto *bytes = reinterpret_cast<std::uint8_t *>(storage.data());
+    std::memset(bytes, 0, storage.size() * 16);
+    node.Evaluate(bytes, n, nullptr, Context);
+    std::vector<TCodegenBits> values(std::max(n, 1u));
+    for (std::uint32_t e = 0; e < values.size(); ++e) {
+      std::memcpy(values[e].data(), bytes + e * size, size);
+    }
+    return values;
+  }
+  // The member's n values and the interpreted tree's, from the same inputs and random state.
+  struct TPair {
+    std::vector<TCodegenBits> Generated;
+    std::vector<TCodegenBits> Interpreted;
+    std::uint32_t WideCount = 0;
+  };
+  TPair Compare(const TCodegenMemberRow &row, const TCodegenInputs &inputs, std::uint32_t n) {
+    TPair pair;
+    const bool oneValue = row.Shape == TCodegenMemberRow::ShapeOneValue;
+    const std::vector<TAbstractTypedEvaluable *> leaves = Leaves(row, inputs, -1);
+    std::vector<TAbstractTypedEvaluable *> lookup(row.ParameterCount);
+    for (std::uint32_t i = 0; i < row.ParameterCount; ++i) {
+      lookup[row.ParameterOrder[i]] = leaves[i];
+    }
+    std::unique_ptr<TAbstractTypedEvaluable> generated(
+        row.Record->Factory(lookup.data(), row.ParameterCount, nullptr));
+    if (generated == nullptr) {
+      ADD_FAILURE() << row.Name << ": the factory built no node";
+      return pair;
+    }
+    SetBatchSize(n);
+    Seed(inputs.Words);
+    pair.Generated = Run(*generated, row.ResultType, n);
+    const std::uint32_t values = oneValue ? 1 : n;
+    pair.Generated.resize(values);
+    pair.WideCount = oneValue || n < 8 ? 0 : n & ~3u;
+    Seed(inputs.Words);
+    if (pair.WideCount != 0) {
+      SetBatchSize(pair.WideCount);
+      TAbstractTypedEvaluable *tree = TCodegenTreeBuilder(*Registry, *Cache, leaves).Build(row.Tree);
+      pair.Interpreted = Run(*tree, row.ResultType, pair.WideCount);
+      pair.Interpreted.resize(pair.WideCount);
+    }
+    SetBatchSize(1);
+    for (std::uint32_t e = pair.WideCount; e < values; ++e) {
+      TAbstractTypedEvaluable *tree =
+          TCodegenTreeBuilder(*Registry, *Cache, Leaves(row, inputs, oneValue ? -1 : std::int32_t(e)))
+              .Build(row.Tree);
+      pair.Interpreted.push_back(Run(*tree, row.ResultType, 1)[0]);
+    }
+    return pair;
+  }
+  // Whether the generated value may stand for the interpreted one under the difference.
+  static bool Allowed(const TCodegenDifference &difference, std::int32_t code,
+                      const TCodegenBits &a, const TCodegenBits &b) {
+    if (difference.How == TCodegenDifference::EHow::Any) {
+      return true;
+    }
+    for (std::uint32_t c = 0; c < CodegenComponents(code); ++c) {
+      if (a[c] == b[c]) {
+        continue;
+      }
+      if (!CodegenIsFloat(code)) {
+        return false;
+      }
+      const float x = std::bit_cast<float>(a[c]);
+      const float y = std::bit_cast<float>(b[c]);
+      if (difference.How == TCodegenDifference::EHow::ZeroSign) {
+        if (!(x == 0.0f && y == 0.0f)) {
+          return false;
+        }
+        continue;
+      }
+      if (std::isnan(x) || std::isnan(y) || std::signbit(x) != std::signbit(y)) {
+        return false;
+      }
+      const std::int64_t distance = std::int64_t(a[c] & 0x7FFFFFFFu) - std::int64_t(b[c] & 0x7FFFFFFFu);
+      if (std::abs(distance) > std::int64_t(difference.Ulps)) {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+TEST_F(CodegenDifferentialTest, CompiledFormsGiveTheInterpretedTreesBits) {
+  std::uint32_t members = 0;
+  for (const TCodegenMemberRow *row : GetCodegenMembers()) {
+    if (row->Tree == nullptr || row->Record->Factory == &CreateCodegenMemberWithoutBody) {
+      continue;
+    }
+    ++members;
+    const std::vector<TCodegenDifference> differences = ParseDifferences(*row);
+    std::uint32_t failures = 0;
+    for (std::uint32_t n : DifferentialCounts) {
+      for (std::uint32_t round = 0; round < DifferentialRounds && failures < 3; ++round) {
+        const TCodegenInputs inputs(*row, round, n);
+        TPair pair;
+        try {
+          pair = Compare(*row, inputs, n);
+        } catch (const std::exception &error) {
+          ADD_FAILURE() << row->Name << ": " << error.what();
+          failures = 3;
+          break;
+        }
+        for (std::uint32_t e = 0; e < pair.Generated.size() && e < pair.Interpreted.size(); ++e) {
+          if (pair.Generated[e] == pair.Interpreted[e]) {
+            continue;
+          }
+          const ECodegenForm form = e < pair.WideCount ? ECodegenForm::Wide : ECodegenForm::Single;
+          bool allowed = false;
+          for (const TCodegenDifference &difference : differences) {
+            allowed = allowed || (difference.Form == form &&
+                                  Allowed(difference, row->ResultType, pair.Generated[e],
+                                          pair.Interpreted[e]));
+          }
+          if (!allowed) {
+            ++failures;
+            ADD_FAILURE() << row->Name << " count " << n << " round " << round << " element "
+                          << e << (form == ECodegenForm::Wide ? " (4-wide)" : " (single)")
+                          << std::hex << ": generated " << pair.Generated[e][0] << ","
+                          << pair.Generated[e][1] << "," << pair.Generated[e][2]
+                          << " interpreted " << pair.Interpreted[e][0] << ","
+                          << pair.Interpreted[e][1] << "," << pair.Interpreted[e][2] << "; inputs"
+                          << inputs.Describe();
+            break;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(members, 0u);
+}
+
+TEST_F(CodegenDifferentialTest, EachDocumentedDifferenceShowsOnItsWitness) {
+  for (const TCodegenMemberRow *row : GetCodegenMembers()) {
+    if (row->Tree == nullptr || row->Record->Factory == &CreateCodegenMemberWithoutBody) {
+      continue;
+    }
+    for (const TCodegenDifference &difference : ParseDifferences(*row)) {
+      const std::uint32_t n = difference.Form == ECodegenForm::Wide ? 8 : 1;
+      const TPair pair = Compare(*row, TCodegenInputs(*row, difference, n), n);
+      bool parted = false;
+      for (std::uint32_t e = 0; e < pair.Generated.size() && e < pair.Interpreted.size(); ++e) {
+        parted = parted || pair.Generated[e] != pair.Interpreted[e];
+      }
+      EXPECT_TRUE(parted) << row->Name << ": " << difference.Text;
+    }
+  }
+}
+
+} // namespace
+} // namespace Qelvane::Evaluable::CodegenTesting
