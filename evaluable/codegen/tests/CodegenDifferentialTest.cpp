@@ -37,7 +37,7 @@ enum class ECodegenForm { Single, Wide };
 // A documented difference of one form.
 struct TCodegenDifference {
   ECodegenForm Form = ECodegenForm::Single;
-  enum class EHow { ZeroSign, Ulp, Any } How = EHow::Any;
+  enum class EHow { ZeroSign, NanSign, Ulp, Any } How = EHow::Any;
   std::uint32_t Ulps = 0;
   std::vector<std::string> Values; // stored order, "" when the witness leaves it at 0
   std::uint32_t Word = 0;
@@ -84,6 +84,8 @@ std::vector<TCodegenDifference> ParseDifferences(const TCodegenMemberRow &row) {
     words >> word;
     if (word == "zero-sign") {
       difference.How = TCodegenDifference::EHow::ZeroSign;
+    } else if (word == "nan-sign") {
+      difference.How = TCodegenDifference::EHow::NanSign;
     } else if (word == "ulp") {
       difference.How = TCodegenDifference::EHow::Ulp;
       words >> difference.Ulps;
@@ -308,6 +310,12 @@ protected:
         }
         continue;
       }
+      if (difference.How == TCodegenDifference::EHow::NanSign) {
+        if (!(std::isnan(x) && std::isnan(y))) {
+          return false;
+        }
+        continue;
+      }
       if (std::isnan(x) || std::isnan(y) || std::signbit(x) != std::signbit(y)) {
         return false;
       }
@@ -382,6 +390,54 @@ TEST_F(CodegenDifferentialTest, EachDocumentedDifferenceShowsOnItsWitness) {
         parted = parted || pair.Generated[e] != pair.Interpreted[e];
       }
       EXPECT_TRUE(parted) << row->Name << ": " << difference.Text;
+    }
+  }
+}
+
+// The first catalogue's edge cases, from the catalogue's own values: each member's values for
+// inputs given as a witness line gives them, in the form the count selects.
+TEST_F(CodegenDifferentialTest, FirstCatalogueEdgeCases) {
+  const float one = 1.0f;
+  struct TCase {
+    const char *Key;
+    const char *Inputs;
+    std::uint32_t Count;
+    TCodegenBits Expected;
+  };
+  const TCase cases[] = {
+      // Opposite members; with p1 == p2 the first is false and the second true.
+      {"0b8187437921d2772143cb486e3d43e8", "p0=1 p1=5 p2=5 p3=1", 1, {0, 0, 0}},
+      {"156855a13f7fb021ba09ad9276a2d599", "p0=1 p1=5 p2=5 p3=1", 1, {1, 0, 0}},
+      {"0b8187437921d2772143cb486e3d43e8", "p0=0 p1=5 p2=6 p3=7", 1, {1, 0, 0}},
+      // int(2.9) != 2 is false.
+      {"04915cdf7033c9240489849fa8b99d3a", "p0=2 p1=2.9", 1, {0, 0, 0}},
+      // pow(0, 0): the C library's 1 single (p4 * p3 = 6), the base itself 4-wide (p1 = 1).
+      {"15c9ad84dcf7125cc34309260f7295fb", "p0=0 p1=1 p2=0 p3=2 p4=3", 1,
+       {std::bit_cast<std::uint32_t>(6.0f), 0, 0}},
+      {"15c9ad84dcf7125cc34309260f7295fb", "p0=0 p1=1 p2=0 p3=2 p4=3", 8,
+       {std::bit_cast<std::uint32_t>(one), 0, 0}},
+      // A single draw from a word of 0xFFFFFF80 or more rounds to 1.
+      {"d9279855f6183584351e75cd67d18858", "word=0xFFFFFF80", 1,
+       {std::bit_cast<std::uint32_t>(one), std::bit_cast<std::uint32_t>(one),
+        std::bit_cast<std::uint32_t>(one)}},
+      // Three truncated products added with wrapping: 3 * 2000000000 wraps to 1705032704.
+      {"01eeb78c7bc290e527fb1edcc91f72a1", "p0=0 p1=1 p2=1 p3=2e9 p4=0 p5=1", 1,
+       {1705032704u, 0, 0}},
+  };
+  for (const TCase &c : cases) {
+    const TCodegenMemberRow *row = nullptr;
+    for (const TCodegenMemberRow *candidate : GetCodegenMembers()) {
+      row = std::string(candidate->Name + 7) == c.Key ? candidate : row;
+    }
+    ASSERT_NE(row, nullptr) << c.Key;
+    TCodegenMemberRow copy = *row;
+    const std::string line = std::string("single any : ") + c.Inputs;
+    copy.Differences = line.c_str();
+    const TCodegenDifference inputs = ParseDifferences(copy)[0];
+    const TPair pair = Compare(*row, TCodegenInputs(*row, inputs, c.Count), c.Count);
+    ASSERT_FALSE(pair.Generated.empty()) << c.Key;
+    for (const TCodegenBits &value : pair.Generated) {
+      EXPECT_EQ(value, c.Expected) << c.Key << " " << c.Inputs << " count " << c.Count;
     }
   }
 }
