@@ -171,9 +171,10 @@ struct TEvaluatorCodeGen_b594096b390df3dec23494784e8df751 {
     const TFloat4 m = Max(p10, p13 * (p11 + p12 * draws.Wide()));
     const TPackedFloat3 scaled =
         ScalePacked3(ScalePacked3(Normalized(MulPacked3(p14, p19)), p0 * p17), e);
-    return AddPacked3(
-        ScalePacked3ScalarFirst(Splat4(1.0f) / m, ScalePacked3ScalarFirst(p9, scaled)),
-        ScalePacked3(Normalized(p18), p16 * LengthPacked3(p18)));
+    // The 4-wide form divides by m through the refined reciprocal estimate, the single form
+    // multiplies by a true 1 / m.
+    return AddPacked3(DivPacked3ByScalar(ScalePacked3ScalarFirst(p9, scaled), m),
+                      ScalePacked3(Normalized(p18), p16 * LengthPacked3(p18)));
   }
 };
 

@@ -193,15 +193,26 @@ public:
                  std::uint32_t count)
       : Values(row.ParameterCount) {
     for (std::uint32_t i = 0; i < row.ParameterCount; ++i) {
-      const TCodegenBits bits = ParseValue(witness.Values[i], row.ParameterTypes[i]);
-      Values[i].assign(IsCodegenPerElement(row, i) ? count : 1, bits);
+      // A per-element parameter may give several values, "a|b|...", repeated over the elements.
+      std::vector<TCodegenBits> given;
+      std::istringstream values(witness.Values[i]);
+      for (std::string value; std::getline(values, value, '|');) {
+        given.push_back(ParseValue(value, row.ParameterTypes[i]));
+      }
+      if (given.empty()) {
+        given.push_back(TCodegenBits{});
+      }
+      const std::uint32_t elements = IsCodegenPerElement(row, i) ? count : 1;
+      for (std::uint32_t e = 0; e < elements; ++e) {
+        Values[i].push_back(given[e % given.size()]);
+      }
     }
     Words = {witness.Word, witness.Word, witness.Word, witness.Word};
   }
   std::string Describe() const {
     std::ostringstream text;
     for (std::uint32_t i = 0; i < Values.size(); ++i) {
-      text << " p" << i << "=";
+      text << std::dec << " p" << i << "=";
       for (const TCodegenBits &bits : Values[i]) {
         text << std::hex << "[" << bits[0] << "," << bits[1] << "," << bits[2] << "]";
       }
