@@ -92,14 +92,13 @@ TModularUnitInstance *SpawnUnitOrCompany(TModularUnitDynamicParameters &request,
                                          TUnitCreationParameters &params,
                                          TModularUnitDescriptor &kind, std::uint32_t options,
                                          bool outOfWorld) {
-  if (IsKordane()) {
-    auto *unitKind = dynamic_cast<TUniteDescriptor *>(&kind);
-    if (unitKind != nullptr && !IsStandaloneKind(*unitKind) &&
-        unitKind->CompanyDescriptor != nullptr) {
-      return SpawnCompany(request, params, *unitKind, options, outOfWorld);
-    }
-  } else {
+  if (!IsKordane()) {
     return CreateUnitWithNewHandle(request, params, kind, options);
+  }
+  auto *unitKind = dynamic_cast<TUniteDescriptor *>(&kind);
+  if (unitKind != nullptr && !IsStandaloneKind(*unitKind) &&
+      unitKind->CompanyDescriptor != nullptr) {
+    return SpawnCompany(request, params, *unitKind, options, outOfWorld);
   }
   TModularUnitInstance *unit = CreateUnitWithNewHandle(request, params, kind, options);
   if (unit != nullptr && outOfWorld) {

@@ -36,8 +36,9 @@ bool IsStandaloneKind(const TUniteDescriptor &kind);
 std::uint32_t GetCompanyUnitCount(const TUniteDescriptor &kind);
 
 // In the tactical game a unit kind without standalone flag that names a company kind spawns its
-// company (SpawnCompany); anything else is one unit under a new handle, taken out of the world
-// at once (mode 2) when outOfWorld is set. Answers the (first) unit, null when none was made.
+// company (SpawnCompany); any other kind is one unit under a new handle, taken out of the world
+// at once (mode 2) when outOfWorld is set. In other games: one unit under a new handle, which
+// stays in the world. Answers the (first) unit, null when none was made.
 // Throws EException when the kind's bank page is missing or full.
 TModularUnitInstance *SpawnUnitOrCompany(TModularUnitDynamicParameters &request,
                                          TUnitCreationParameters &params,
