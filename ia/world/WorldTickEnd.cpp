@@ -3,6 +3,7 @@
 #include "ia/GameType.h"
 #include "ia/Team.h"
 #include "ia/messages/MessageDispatcher.h"
+#include "ia/modular/ModularUnitInstance.h"
 #include "ia/modular/ModuleInstance.h"
 #include "ia/settlement/GameWorldBank.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
@@ -115,12 +116,22 @@ bool ProcessRemoveUnitFromWorldMessages() {
   if (!TickEndTake(taken)) {
     return false;
   }
-  TWorldNeighbours &neighbours = TickEndNeighbours();
   for (std::uint32_t i = 0; i < taken.GetCount(); ++i) {
-    NotifyUnitRemoved(taken[i].Unit);
-    neighbours.RemoveUnitFromWorld(taken[i].Unit, taken[i].Mode);
+    RemoveUnitFromWorldNow(taken[i].Unit, taken[i].Mode);
   }
   return true;
+}
+
+void RemoveUnitFromWorldNow(TModularUnitId unit, std::int32_t mode) {
+  if (TWorld::GetInstance() == nullptr) {
+    TModularUnitInstance *object = unit.GetUnit();
+    if (object != nullptr && object->IsInWorld()) {
+      object->RemoveFromWorld(mode);
+    }
+    return;
+  }
+  NotifyUnitRemoved(unit);
+  TickEndNeighbours().RemoveUnitFromWorld(unit, mode);
 }
 
 bool ProcessKillMessages(TPendingKills &killed) {

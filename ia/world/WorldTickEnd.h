@@ -41,6 +41,10 @@ void ProcessCompanyTransfers();
 // The world's notifications that a unit entered or left the world.
 void NotifyUnitAdded(TModularUnitId unit);
 void NotifyUnitRemoved(TModularUnitId unit);
+// What the removal pass does with one message, done at once instead of queued: the world hears
+// of the removal, then the unit leaves the world with the mode. Without a world a unit in the
+// world just leaves it.
+void RemoveUnitFromWorldNow(TModularUnitId unit, std::int32_t mode);
 
 // The world's kill (tactical game type): a logic kill for every unit the group controller
 // holds, carried out at once.
