@@ -11,19 +11,27 @@
 // nominal size and the next older block of its bin: each bin is a list from newest to oldest.
 #pragma once
 
+#include "core/memory/AllocatorArena.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 namespace Qelvane {
 
-class AllocatorArena;
 class AllocatorPool;
 
 struct CachedBlock {
   std::uint32_t stamp;
   std::uint32_t size;
   CachedBlock *older;
+};
+
+// A block on its way back to its arena's return list: the link and the usable size written by
+// the freeing thread over its first 16 bytes.
+struct ReturnedBlock {
+  void *next;
+  std::size_t usable;
 };
 
 // Each cache has cache lines of its own: caches of different threads are allocated side by side
@@ -132,12 +140,16 @@ public:
   // Adds a block of another arena of the pool to the outgoing chain, sending the chain on when
   // it is full or belongs to a different arena.
   void SendLater(void *block, AllocatorArena *arena, std::size_t usable) {
-    if (arena != outgoingArena_) {
+    if (arena != outgoingArena_ || outgoing_ == nullptr) {
       SendOutgoing();
       outgoingArena_ = arena;
+      outgoingTag_ = arena->Tag();
       outgoingLast_ = block;
     }
-    *static_cast<void **>(block) = outgoing_;
+    // The second word carries the usable size, so that the reclaiming thread files the block
+    // from the line it reads for the link anyway.
+    static_cast<ReturnedBlock *>(block)->next = outgoing_;
+    static_cast<ReturnedBlock *>(block)->usable = usable;
     outgoing_ = block;
     outgoingBytes_ += usable;
     if (++outgoingCount_ == OutgoingBatch) {
@@ -146,6 +158,16 @@ public:
   }
   // Sends the outgoing chain to its arena's return list.
   void SendOutgoing();
+  // Adds a block to the outgoing chain when its size word carries the tag of the chain's arena
+  // (a consumer freeing one producer's blocks in a row: no look-up of the arena by its tag);
+  // false otherwise.
+  bool SendLaterToSameArena(void *block, std::uint32_t tag, std::size_t usable) {
+    if (tag != outgoingTag_ || outgoingArena_ == nullptr) {
+      return false;
+    }
+    SendLater(block, outgoingArena_, usable);
+    return true;
+  }
 
   // Preferred arena of the thread (-1 until its first request reaches an arena; read by the pool
   // when it spreads caches over its arenas), creating thread, and the statistics counters.
@@ -178,6 +200,7 @@ private:
   void *outgoing_ = nullptr;
   void *outgoingLast_ = nullptr;
   AllocatorArena *outgoingArena_ = nullptr;
+  std::uint32_t outgoingTag_ = 0;
   std::uint32_t outgoingCount_ = 0;
   std::size_t outgoingBytes_ = 0;
 };
