@@ -422,8 +422,13 @@ bool AllocatorPool::Reclaim(ThreadCache &cache) {
   }
   while (block != nullptr) {
     auto *returned = static_cast<ReturnedBlock *>(block);
-    void *next = returned->next;
-    cache.Put(block, returned->usable);
+    __builtin_prefetch(returned->ahead, 1);
+    void *next = AllocatorArena::NextReturned(block);
+    unsigned bin = unsigned(returned->link & AllocatorArena::ReturnedLinkBits);
+    if (bin >= ThreadCache::BinCount) [[unlikely]] {
+      std::abort(); // a damaged link: stop before it spreads
+    }
+    cache.PutInBin(block, bin);
     block = next;
   }
   return true;

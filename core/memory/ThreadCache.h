@@ -27,12 +27,16 @@ struct CachedBlock {
   CachedBlock *older;
 };
 
-// A block on its way back to its arena's return list: the link and the usable size written by
-// the freeing thread over its first 16 bytes.
+// A block on its way back to its arena's return list, as the freeing thread writes it over its
+// first 16 bytes: the link with the block's bin in its low bits (AllocatorArena::NextReturned),
+// and the block ReturnedLookAhead places further down the list (null near a chain's end). The
+// reclaiming thread walks the list from lines another processor wrote last, one dependent load
+// after the other; the look-ahead lets it fetch several of them at once.
 struct ReturnedBlock {
-  void *next;
-  std::size_t usable;
+  std::uintptr_t link;
+  void *ahead;
 };
+inline constexpr unsigned ReturnedLookAhead = 4;
 
 // Each cache has cache lines of its own: caches of different threads are allocated side by side
 // and are written on every allocation and free.
@@ -102,8 +106,9 @@ public:
   // Files a block of the given usable size as the newest of its bin; aborts when it already is
   // the newest (freed twice in a row). Ages the cache when it holds too much. Inline: it is half
   // of every cached free.
-  void Put(void *block, std::size_t usable) {
-    unsigned bin = BinForUsable(usable);
+  void Put(void *block, std::size_t usable) { PutInBin(block, BinForUsable(usable)); }
+  // Put for a block whose bin is known.
+  void PutInBin(void *block, unsigned bin) {
     CachedBlock *cached = static_cast<CachedBlock *>(block);
     if (bins[bin] == cached) [[unlikely]] {
       ReportDoubleFree(block);
@@ -146,10 +151,14 @@ public:
       outgoingTag_ = arena->Tag();
       outgoingLast_ = block;
     }
-    // The second word carries the usable size, so that the reclaiming thread files the block
-    // from the line it reads for the link anyway.
-    static_cast<ReturnedBlock *>(block)->next = outgoing_;
-    static_cast<ReturnedBlock *>(block)->usable = usable;
+    // The bin travels in the link, so that the reclaiming thread files the block from the line
+    // it reads for the link anyway.
+    auto *returned = static_cast<ReturnedBlock *>(block);
+    returned->link = reinterpret_cast<std::uintptr_t>(outgoing_) | BinForUsable(usable);
+    returned->ahead = outgoingCount_ >= ReturnedLookAhead
+                          ? recentOutgoing_[outgoingCount_ % ReturnedLookAhead]
+                          : nullptr;
+    recentOutgoing_[outgoingCount_ % ReturnedLookAhead] = block;
     outgoing_ = block;
     outgoingBytes_ += usable;
     if (++outgoingCount_ == OutgoingBatch) {
@@ -203,6 +212,8 @@ private:
   std::uint32_t outgoingTag_ = 0;
   std::uint32_t outgoingCount_ = 0;
   std::size_t outgoingBytes_ = 0;
+  // The last ReturnedLookAhead blocks added to the chain (by outgoingCount_ modulo the size).
+  void *recentOutgoing_[ReturnedLookAhead] = {};
 };
 
 } // namespace Qelvane
