@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -410,8 +411,11 @@ TEST_F(PoolAllocatorTest, AProducerOfEitherPoolGetsBlocksOfEveryBinBackWithoutAn
   constexpr std::size_t PerSize = 8;
   for (AllocatorPool *pool : {pool_, static_cast<AllocatorPool *>(nullptr)}) {
     SCOPED_TRACE(pool == nullptr ? "default pool" : "private pool");
+    // Reserved ahead: in the default pool, growing them would count as the producer's requests.
     std::vector<void *> made;
     std::vector<void *> again;
+    made.reserve(std::size(sizes) * PerSize);
+    again.reserve(std::size(sizes) * PerSize);
     std::uint64_t locks = 0;
     std::uint32_t hits = 0;
     std::atomic<int> step{0};
