@@ -1089,7 +1089,7 @@ bool AllocatorArena::FreeChunk(ArenaChunk *chunk) {
 void AllocatorArena::FreeReturned() {
   void *block = TakeReturned();
   while (block != nullptr) {
-    void *next = *static_cast<void **>(block);
+    void *next = NextReturned(block);
     Free(block);
     block = next;
   }

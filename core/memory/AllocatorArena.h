@@ -148,19 +148,28 @@ public:
   // Blocks of this arena freed by threads whose caches prefer another arena wait in a lock-free
   // list until a thread preferring this arena takes them whole for its cache (or a holder of the
   // lock frees them), so that a thread whose blocks are freed elsewhere gets them back without
-  // the lock. Pushes a chain of blocks linked through their first word, first to last (no
-  // lock); true when the list now holds so much that the caller should free it to the arena
-  // itself (nobody may be taking it).
+  // the lock. Blocks are linked through their first word; its low ReturnedLinkBits bits (free:
+  // blocks are 16-byte aligned) belong to the sender and are kept. Pushes a chain, first to
+  // last (no lock); true when the list now holds so much that the caller should free it to the
+  // arena itself (nobody may be taking it).
+  static constexpr std::uintptr_t ReturnedLinkBits = Alignment - 1;
   bool PushReturned(void *first, void *last, std::size_t usable) {
-    *static_cast<void **>(last) = returned_.load(std::memory_order_relaxed);
-    while (!returned_.compare_exchange_weak(*static_cast<void **>(last), first,
-                                            std::memory_order_release,
-                                            std::memory_order_relaxed)) {
-    }
+    auto *link = static_cast<std::uintptr_t *>(last);
+    const std::uintptr_t kept = *link & ReturnedLinkBits;
+    void *head = returned_.load(std::memory_order_relaxed);
+    do {
+      *link = reinterpret_cast<std::uintptr_t>(head) | kept;
+    } while (!returned_.compare_exchange_weak(head, first, std::memory_order_release,
+                                              std::memory_order_relaxed));
     return returnedBytes_.fetch_add(usable, std::memory_order_relaxed) + usable >=
            ReturnedBytesLimit;
   }
-  // The whole list of returned blocks (linked through their first word), or null.
+  // The next block of a returned list after block, or null.
+  static void *NextReturned(const void *block) {
+    return reinterpret_cast<void *>(*static_cast<const std::uintptr_t *>(block) &
+                                    ~ReturnedLinkBits);
+  }
+  // The whole list of returned blocks, or null.
   void *TakeReturned() {
     if (returned_.load(std::memory_order_relaxed) == nullptr) {
       return nullptr;

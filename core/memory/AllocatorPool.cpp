@@ -18,7 +18,8 @@ namespace {
 
 static_assert(sizeof(Platform::ThreadLocalSlot) <= 16 && alignof(Platform::ThreadLocalSlot) <= 8,
               "AllocatorPool::slot_ is too small");
-static_assert(sizeof(CachedBlock) <= 16, "a cached block must fit the smallest block");
+static_assert(sizeof(CachedBlock) <= 16 && sizeof(ReturnedBlock) <= 16,
+              "a cached or returned block must fit the smallest block");
 
 // Every request is at least this large, so that a freed block can hold its cache record.
 constexpr std::size_t SmallestRequest = 16;
@@ -420,8 +421,14 @@ bool AllocatorPool::Reclaim(ThreadCache &cache) {
     return false;
   }
   while (block != nullptr) {
-    void *next = *static_cast<void **>(block);
-    cache.Put(block, AllocatorArena::UsableSize(block));
+    auto *returned = static_cast<ReturnedBlock *>(block);
+    __builtin_prefetch(returned->ahead, 1);
+    void *next = AllocatorArena::NextReturned(block);
+    unsigned bin = unsigned(returned->link & AllocatorArena::ReturnedLinkBits);
+    if (bin >= ThreadCache::BinCount) [[unlikely]] {
+      std::abort(); // a damaged link: stop before it spreads
+    }
+    cache.PutInBin(block, bin);
     block = next;
   }
   return true;
@@ -460,30 +467,49 @@ void PoolDestroy(AllocatorPool *pool) noexcept {
   PoolFree(nullptr, pool);
 }
 
+namespace {
+
+// A request of 16 to LargestRequest bytes from the caller's cache, then from the blocks other
+// threads gave back, then from an arena.
+void *AllocateCached(AllocatorPool &owner, AllocatorPool::ThreadState &state, std::size_t size) {
+  unsigned bin = ThreadCache::BinForRequest(size);
+  if (void *block = state.cache->Take(bin)) {
+    return block;
+  }
+  if (owner.Reclaim(*state.cache)) {
+    if (void *block = state.cache->Retake(bin)) {
+      return block;
+    }
+  }
+  // Round up so that the block fits its bin when it comes back (while the cache keeps what
+  // comes back).
+  if (state.cache->RoundsRequests()) {
+    size = ThreadCache::BinSize(bin);
+  }
+  return owner.ArenaAllocate(state, size);
+}
+
+} // namespace
+
 void *PoolMalloc(AllocatorPool *pool, std::size_t size) noexcept {
+  if (size < SmallestRequest) {
+    size = SmallestRequest;
+  }
+  // A thread of the default pool with a cache: one thread-local read, no pool look-up (a cache
+  // exists only once the default pool is set up).
+  if (pool == nullptr && size <= ThreadCache::LargestRequest) {
+    if (ThreadCache *cache = tDefaultCache) {
+      AllocatorPool::ThreadState state{cache, 0};
+      return AllocateCached(AllocatorPool::Default(), state, size);
+    }
+  }
   if (size >= PoolLargestRequest) {
     return nullptr;
   }
   AllocatorPool &owner = AllocatorPool::Resolve(pool);
-  if (size < SmallestRequest) {
-    size = SmallestRequest;
-  }
   AllocatorPool::ThreadState state = owner.CallerState();
   if (state.cache != nullptr && size <= ThreadCache::LargestRequest) {
-    unsigned bin = ThreadCache::BinForRequest(size);
-    if (void *block = state.cache->Take(bin)) {
-      return block;
-    }
-    if (owner.Reclaim(*state.cache)) {
-      if (void *block = state.cache->Retake(bin)) {
-        return block;
-      }
-    }
-    // Round up so that the block fits its bin when it comes back (while the cache keeps what
-    // comes back).
-    if (state.cache->RoundsRequests()) {
-      size = ThreadCache::BinSize(bin);
-    }
+    return AllocateCached(owner, state, size);
   }
   return owner.ArenaAllocate(state, size);
 }
@@ -556,10 +582,15 @@ void PoolFree(AllocatorPool *pool, void *block) noexcept {
     if (ThreadCache *cache = tDefaultCache) {
       std::size_t head = AllocatorArena::HeadWord(block);
       std::size_t usable = AllocatorArena::UsableFromHead(head);
-      if (AllocatorArena::TagFromHead(head) == cache->arenaTag && usable != 0 &&
-          usable <= ThreadCache::LargestFreedBlock) {
-        cache->Put(block, usable);
-        return;
+      if (usable != 0 && usable <= ThreadCache::LargestFreedBlock) {
+        std::uint32_t tag = AllocatorArena::TagFromHead(head);
+        if (tag == cache->arenaTag) {
+          cache->Put(block, usable);
+          return;
+        }
+        if (cache->SendLaterToSameArena(block, tag, usable)) {
+          return;
+        }
       }
     }
   }

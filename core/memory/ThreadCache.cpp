@@ -65,8 +65,8 @@ void ThreadCache::SendOutgoing() {
     outgoingArena_->FreeReturned();
     outgoingArena_->Release();
   }
+  // The arena stays the chain's: the next blocks a consumer frees mostly come from it again.
   outgoing_ = outgoingLast_ = nullptr;
-  outgoingArena_ = nullptr;
   outgoingCount_ = 0;
   outgoingBytes_ = 0;
 }

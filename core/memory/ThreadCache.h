@@ -11,13 +11,14 @@
 // nominal size and the next older block of its bin: each bin is a list from newest to oldest.
 #pragma once
 
+#include "core/memory/AllocatorArena.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 namespace Qelvane {
 
-class AllocatorArena;
 class AllocatorPool;
 
 struct CachedBlock {
@@ -25,6 +26,17 @@ struct CachedBlock {
   std::uint32_t size;
   CachedBlock *older;
 };
+
+// A block on its way back to its arena's return list, as the freeing thread writes it over its
+// first 16 bytes: the link with the block's bin in its low bits (AllocatorArena::NextReturned),
+// and the block ReturnedLookAhead places further down the list (null near a chain's end). The
+// reclaiming thread walks the list from lines another processor wrote last, one dependent load
+// after the other; the look-ahead lets it fetch several of them at once.
+struct ReturnedBlock {
+  std::uintptr_t link;
+  void *ahead;
+};
+inline constexpr unsigned ReturnedLookAhead = 4;
 
 // Each cache has cache lines of its own: caches of different threads are allocated side by side
 // and are written on every allocation and free.
@@ -94,8 +106,9 @@ public:
   // Files a block of the given usable size as the newest of its bin; aborts when it already is
   // the newest (freed twice in a row). Ages the cache when it holds too much. Inline: it is half
   // of every cached free.
-  void Put(void *block, std::size_t usable) {
-    unsigned bin = BinForUsable(usable);
+  void Put(void *block, std::size_t usable) { PutInBin(block, BinForUsable(usable)); }
+  // Put for a block whose bin is known.
+  void PutInBin(void *block, unsigned bin) {
     CachedBlock *cached = static_cast<CachedBlock *>(block);
     if (bins[bin] == cached) [[unlikely]] {
       ReportDoubleFree(block);
@@ -132,12 +145,20 @@ public:
   // Adds a block of another arena of the pool to the outgoing chain, sending the chain on when
   // it is full or belongs to a different arena.
   void SendLater(void *block, AllocatorArena *arena, std::size_t usable) {
-    if (arena != outgoingArena_) {
+    if (arena != outgoingArena_ || outgoing_ == nullptr) {
       SendOutgoing();
       outgoingArena_ = arena;
+      outgoingTag_ = arena->Tag();
       outgoingLast_ = block;
     }
-    *static_cast<void **>(block) = outgoing_;
+    // The bin travels in the link, so that the reclaiming thread files the block from the line
+    // it reads for the link anyway.
+    auto *returned = static_cast<ReturnedBlock *>(block);
+    returned->link = reinterpret_cast<std::uintptr_t>(outgoing_) | BinForUsable(usable);
+    returned->ahead = outgoingCount_ >= ReturnedLookAhead
+                          ? recentOutgoing_[outgoingCount_ % ReturnedLookAhead]
+                          : nullptr;
+    recentOutgoing_[outgoingCount_ % ReturnedLookAhead] = block;
     outgoing_ = block;
     outgoingBytes_ += usable;
     if (++outgoingCount_ == OutgoingBatch) {
@@ -146,6 +167,16 @@ public:
   }
   // Sends the outgoing chain to its arena's return list.
   void SendOutgoing();
+  // Adds a block to the outgoing chain when its size word carries the tag of the chain's arena
+  // (a consumer freeing one producer's blocks in a row: no look-up of the arena by its tag);
+  // false otherwise.
+  bool SendLaterToSameArena(void *block, std::uint32_t tag, std::size_t usable) {
+    if (tag != outgoingTag_ || outgoingArena_ == nullptr) {
+      return false;
+    }
+    SendLater(block, outgoingArena_, usable);
+    return true;
+  }
 
   // Preferred arena of the thread (-1 until its first request reaches an arena; read by the pool
   // when it spreads caches over its arenas), creating thread, and the statistics counters.
@@ -178,8 +209,11 @@ private:
   void *outgoing_ = nullptr;
   void *outgoingLast_ = nullptr;
   AllocatorArena *outgoingArena_ = nullptr;
+  std::uint32_t outgoingTag_ = 0;
   std::uint32_t outgoingCount_ = 0;
   std::size_t outgoingBytes_ = 0;
+  // The last ReturnedLookAhead blocks added to the chain (by outgoingCount_ modulo the size).
+  void *recentOutgoing_[ReturnedLookAhead] = {};
 };
 
 } // namespace Qelvane

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -399,6 +400,63 @@ TEST_F(PoolAllocatorTest, AProducerReusesBlocksItsConsumerFreedWithoutTakingAnAr
   EXPECT_EQ(again, made);
   for (void *block : again) {
     PoolFree(pool_, block);
+  }
+}
+
+TEST_F(PoolAllocatorTest, AProducerOfEitherPoolGetsBlocksOfEveryBinBackWithoutAnArenaLock) {
+  // A fresh producer thread makes blocks of every bin, a fresh consumer thread frees them all;
+  // asking again for the same sizes, the producer gets exactly its blocks back, each from the
+  // cache, and takes no arena lock. The default pool takes the entry points' shortcuts.
+  const std::size_t sizes[] = {20, 40, 100, 200, 500, 1000, 3000, 6000};
+  constexpr std::size_t PerSize = 8;
+  for (AllocatorPool *pool : {pool_, static_cast<AllocatorPool *>(nullptr)}) {
+    SCOPED_TRACE(pool == nullptr ? "default pool" : "private pool");
+    // Reserved ahead: in the default pool, growing them would count as the producer's requests.
+    std::vector<void *> made;
+    std::vector<void *> again;
+    made.reserve(std::size(sizes) * PerSize);
+    again.reserve(std::size(sizes) * PerSize);
+    std::uint64_t locks = 0;
+    std::uint32_t hits = 0;
+    std::atomic<int> step{0};
+    std::thread producer([&] {
+      for (std::size_t round = 0; round < PerSize; ++round) {
+        for (std::size_t size : sizes) {
+          made.push_back(PoolMalloc(pool, size));
+        }
+      }
+      step = 1;
+      while (step.load() != 2) {
+        std::this_thread::yield();
+      }
+      locks = PoolArenaLockCount(pool);
+      hits = PoolGetThreadCacheStatistics(pool).hits;
+      for (std::size_t round = 0; round < PerSize; ++round) {
+        for (std::size_t size : sizes) {
+          again.push_back(PoolMalloc(pool, size));
+        }
+      }
+      locks = PoolArenaLockCount(pool) - locks;
+      hits = PoolGetThreadCacheStatistics(pool).hits - hits;
+      for (void *block : again) {
+        PoolFree(pool, block);
+      }
+    });
+    while (step.load() != 1) {
+      std::this_thread::yield();
+    }
+    std::thread([&] {
+      for (void *block : made) {
+        PoolFree(pool, block);
+      }
+    }).join();
+    step = 2;
+    producer.join();
+    EXPECT_EQ(locks, 0u);
+    EXPECT_EQ(hits, made.size());
+    std::sort(made.begin(), made.end());
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, made);
   }
 }
 
