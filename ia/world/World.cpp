@@ -14,6 +14,7 @@
 #include "ia/data/WorldDatabases.h"
 #include "ia/modules/AlliancesManager.h"
 #include "ia/world/ReplayInfoBlock.h"
+#include "ia/world/SimulationThreadCalls.h"
 #include "ia/world/WorldTickEnd.h"
 #include "ia/world/WorldUpdater.h"
 #include "reflection/ndf/NdfDatabase.h"
@@ -107,6 +108,8 @@ TWorld::~TWorld() {
 // --- Tick entries ---
 
 void TWorld::OnTimer() {
+  // What other threads asked of simulation objects happens first, at the same point of each tick.
+  RunQueuedSimulationThreadCalls();
   if (TSynchronisationQueue::GetInstance() != nullptr) {
     NewSynchronisationItem<TSynchronisationItem_ChangeIATick>();
   }
