@@ -122,11 +122,11 @@ TEST_F(UnitNames, TheMenuNameJoinsASecondKindWithTheSeparator) {
   const refptr<TUniteDescriptor> crew = Kind("CREW", -1);
   const refptr<TUniteDescriptor> none = Kind(nullptr, -1);
   const TQelString<char16_t> plus(u" + ");
-  EXPECT_EQ(hq->GetNameInMenu(crew.get(), plus),
+  EXPECT_EQ(hq->GetNameInMenu(crew.Get(), plus),
             TQelString<char16_t>(u"Poste de commandement + \u00c9quipage"));
   EXPECT_EQ(hq->GetNameInMenu(nullptr, plus), TQelString<char16_t>(u"Poste de commandement"))
       << "without a second kind the separator is not used";
-  EXPECT_EQ(none->GetNameInMenu(crew.get(), plus), TQelString<char16_t>(u" + \u00c9quipage"));
+  EXPECT_EQ(none->GetNameInMenu(crew.Get(), plus), TQelString<char16_t>(u" + \u00c9quipage"));
 }
 
 } // namespace
