@@ -98,8 +98,9 @@ TEST_F(IdList, AddsOnceAndRemovesByMovingTheLastEntry) {
   Post(false, 42);
   Post(false, 8, false);
   EXPECT_EQ(HandlesOf(*list), (std::vector<std::int32_t>{9, 8}));
+  // The handlers leave with the list: a later message reaches nothing.
   list.reset();
-  Post(true, 1) /* the handlers left with the list */;
+  Post(true, 1);
 }
 
 TEST_F(IdList, UnitsEndByKillsAndByRemovalWhenAsked) {
@@ -134,7 +135,8 @@ TEST_F(IdList, SavesHandlesAsUnitReferences) {
   auto list = MakeList();
   Post(true, a.GetId().GetHandle());
   Post(true, TModularUnitId::kNone);
-  Post(true, 0x7777) /* a handle without a unit */;
+  // A handle that names no unit.
+  Post(true, 0x7777);
   Post(true, b.GetId().GetHandle());
   ASSERT_EQ(list->GetIds().size(), 4u);
 
