@@ -34,9 +34,9 @@ struct UnitStateFuzzWorld {
   std::unique_ptr<TMaskorrMessageDispatcher> Dispatcher;
 };
 
-void UnitStateFuzzSetUp() {
-  static const UnitStateFuzzWorld *world = new UnitStateFuzzWorld();
-  (void)world;
+UnitStateFuzzWorld &UnitStateFuzzSetUp() {
+  static UnitStateFuzzWorld *world = new UnitStateFuzzWorld();
+  return *world;
 }
 
 std::string UnitStateFuzzBytes(TBaseUnite &unit) {
