@@ -1,12 +1,9 @@
 #include "ia/data/PackSignauxBufferisation.h"
 
 #include "core/commandbuffers/DeferredFunctionCall.h"
-#include "core/commandbuffers/SoftwareCommandBufferWritePort.h"
-#include "core/commandbuffers/TheadLocalSoftwareCommandBufferSystemData.h"
 #include "core/memory/Killable.h"
-#include "core/platform/Thread.h"
-#include "core/runtime/ThreadIdentity.h"
 #include "ia/unit/BaseUnite.h"
+#include "ia/world/SimulationThreadCalls.h"
 
 #include <algorithm>
 
@@ -15,23 +12,6 @@ namespace {
 
 constexpr std::uint8_t kBufferedSignalMask = 0x7F;
 constexpr std::uint8_t kBufferedFlagBit = 0x80;
-
-// The queues belong to the simulation thread; before one runs (tools, tests) the thread that made
-// the scope stands for it.
-bool BufferOnSimulationThread() {
-  const std::uint32_t simulation = GetSimulationThreadId();
-  return simulation == 0 || Platform::CurrentThreadId() == simulation;
-}
-
-// Carries the call to the simulation thread through the calling thread's command buffer; outside
-// any evaluation the call is made at once, as an immediate port would.
-void BufferDefer(TDeferredCallHolder call) {
-  if (TSoftwareCommandBufferWritePort *port = GetCurrentWritePort()) {
-    port->PushCall(std::move(call));
-  } else {
-    call->EvalNow(nullptr);
-  }
-}
 
 template <class T> bool BufferHolds(const evector<T> &items, const T &item) {
   return std::find(items.begin(), items.end(), item) != items.end();
@@ -57,10 +37,11 @@ void TPack_Signaux_Bufferisation::QueueUnitSignal(TPackSignaux_BaseUnite_Manager
                                                   TModularUnitInstance *unit, bool flag,
                                                   TAbstractSaveable *second,
                                                   TAbstractSaveable *third) {
-  if (!BufferOnSimulationThread()) {
-    BufferDefer(CreateDeferredMemberCall("TPack_Signaux_Bufferisation::QueueUnitSignal", this,
-                                   &TPack_Signaux_Bufferisation::QueueUnitSignal, manager, signal,
-                                   unit, flag, second, third));
+  // The queues belong to the simulation thread. A call from another thread is carried there and
+  // emitted anew, into whichever scope is current then (this one is gone by that time).
+  if (!IsOnSimulationThread()) {
+    RunOnSimulationThread(CreateDeferredCall("EmitUnitSignal", &EmitUnitSignal, manager, signal,
+                                             unit, second, third, flag));
     return;
   }
   const std::uint8_t code = static_cast<std::uint8_t>((static_cast<std::uint32_t>(signal) &
@@ -81,10 +62,9 @@ void TPack_Signaux_Bufferisation::QueueGameplaySignal(TPackSignaux_GameplayUnite
                                                       TModularUnitInstance *first,
                                                       TModularUnitInstance *second,
                                                       std::uint8_t byteArgument, bool flag) {
-  if (!BufferOnSimulationThread()) {
-    BufferDefer(CreateDeferredMemberCall("TPack_Signaux_Bufferisation::QueueGameplaySignal", this,
-                                   &TPack_Signaux_Bufferisation::QueueGameplaySignal, manager,
-                                   signal, first, second, byteArgument, flag));
+  if (!IsOnSimulationThread()) {
+    RunOnSimulationThread(
+        CreateDeferredCall("EmitGameplaySignal", &EmitGameplaySignal, manager, signal, first));
     return;
   }
   const std::uint8_t code = static_cast<std::uint8_t>((static_cast<std::uint32_t>(signal) &
@@ -95,10 +75,9 @@ void TPack_Signaux_Bufferisation::QueueGameplaySignal(TPackSignaux_GameplayUnite
 
 void TPack_Signaux_Bufferisation::QueueTeamSignal(TPackSignaux_Team_Manager *manager,
                                                   EPackSignaux_Team signal, TTeam *team) {
-  if (!BufferOnSimulationThread()) {
-    BufferDefer(CreateDeferredMemberCall("TPack_Signaux_Bufferisation::QueueTeamSignal", this,
-                                   &TPack_Signaux_Bufferisation::QueueTeamSignal, manager, signal,
-                                   team));
+  if (!IsOnSimulationThread()) {
+    RunOnSimulationThread(
+        CreateDeferredCall("EmitTeamSignal", &EmitTeamSignal, manager, signal, team));
     return;
   }
   TeamSignals.push_back({manager, team, static_cast<std::uint8_t>(signal)});

@@ -40,7 +40,8 @@ public:
   static TPack_Signaux_Bufferisation *GetInstance() { return Current; }
 
   // Records a unit signal unless an identical record is pending. Off the simulation thread the
-  // call is carried to it through the calling thread's command buffer.
+  // signal is carried to the simulation thread's next tick and emitted anew there (into the scope
+  // current then, or at once); it is dropped when no queue to that thread exists.
   void QueueUnitSignal(TPackSignaux_BaseUnite_Manager_CPP *manager, EPackSignaux_BaseUnite signal,
                        TModularUnitInstance *unit, bool flag, TAbstractSaveable *second,
                        TAbstractSaveable *third);

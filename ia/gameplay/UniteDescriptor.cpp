@@ -3,6 +3,7 @@
 #include "core/runtime/FastHashMap.h"
 #include "ia/GameType.h"
 #include "ia/data/FieldRegistration.h"
+#include "ia/data/LocalisedTexts.h"
 #include "ia/data/SaveReferences.h"
 #include "ia/data/TunableConstante.h"
 #include "ia/data/UniteBehaviourDescriptor.h"
@@ -592,6 +593,17 @@ void TUniteDescriptor::GetArmorTypes(std::int32_t out[5]) const {
 
 bool TUniteDescriptor::IsShownInMenu(std::int32_t index) const {
   return std::uint32_t(index) < ShowInMenu.size() && ShowInMenu[std::uint32_t(index)];
+}
+
+TQelString<char16_t> TUniteDescriptor::GetNameInMenu(const TUniteDescriptor *other,
+                                                    const TQelString<char16_t> &separator) const {
+  static const TLocalisationToken kUnitesDictionary("UNITES");
+  TQelString<char16_t> name = ILocalisedTexts::Find(kUnitesDictionary, NameInMenuToken);
+  if (other != nullptr) {
+    name += separator;
+    name += other->GetNameInMenu(nullptr, separator);
+  }
+  return name;
 }
 
 bool TUniteDescriptor::IsShownInAnyMenu() const {

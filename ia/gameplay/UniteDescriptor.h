@@ -13,6 +13,7 @@
 #include "core/memory/WeakPtr.h"
 #include "core/runtime/FastToken.h"
 #include "core/runtime/LocalisationToken.h"
+#include "core/runtime/QelString.h"
 #include "core/runtime/Vector.h"
 #include "ia/data/UniteBehaviourDescriptor.h"
 #include "ia/gameplay/GfxDescriptors.h"
@@ -140,6 +141,10 @@ class TUniteDescriptor : public TModularUnitDescriptor {
   bool IsShownInMenu(std::int32_t index) const;
   // Some entry other than entry 4 is true.
   bool IsShownInAnyMenu() const;
+  // The kind's name ("UNITES" dictionary; empty for no token); with another kind, followed by the
+  // separator and the other's name.
+  TQelString<char16_t> GetNameInMenu(const TUniteDescriptor *other,
+                                     const TQelString<char16_t> &separator) const;
   std::int32_t GetMaxDeployableAmount() const { return MaxDeployableAmount; }
   std::int32_t GetNbUniteInCompagnieMax() const { return NbUniteInCompagnieMax; }
   // Terrain bit 1024 admits moving types 0 and 5, bit 2048 only 5, others every unit.

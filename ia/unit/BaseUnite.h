@@ -217,8 +217,9 @@ public:
   std::int32_t GetCurrentOrderType() const { return CurrentOrderType; }
   const Vector3 &GetOrderPosition() const { return OrderPosition; }
   bool IsCapturing(const TBaseUnite *object) const;
-  // Delivers the event to the state machine; from another thread it is carried back to the
-  // simulation thread with its own copy of the parameters.
+  // Delivers the event to the state machine; from another thread it is carried to the
+  // simulation thread's next tick with its own copy of the parameters (dropped when the unit has
+  // died by then, or when no queue to the simulation thread exists).
   void SendStateMachineEvent(std::int32_t kind, const TStateMachineEventParameters *parameters);
   void PostOrderChanged();
   void ProcessMovementEvents(const TMovementEventList &events);
@@ -329,7 +330,6 @@ private:
   float LifeMultiplier() const;
   void ReleaseDisplayTimers();
   void ApplyFlagChange(std::uint32_t flag, bool value);
-  void DeferredStateMachineEvent(std::int32_t kind, TStateMachineEventParameters *parameters);
   void DispatchEventNow(std::int32_t kind, const TStateMachineEventParameters *parameters);
 
   TKillablePtr<TBaseUnite> ParentUnit;

@@ -3,16 +3,15 @@
 #include "ia/unit/BaseUniteFlags.h"
 
 #include "core/commandbuffers/DeferredFunctionCall.h"
-#include "core/commandbuffers/SoftwareCommandBufferWritePort.h"
-#include "core/commandbuffers/TheadLocalSoftwareCommandBufferSystemData.h"
-#include "core/platform/Thread.h"
-#include "core/runtime/ThreadIdentity.h"
 #include "ia/GameType.h"
 #include "ia/data/PackSignauxBufferisation.h"
 #include "ia/Team.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
 #include "ia/settlement/SimulationMessages.h"
 #include "ia/unit/MovementEventList.h"
+#include "ia/world/SimulationThreadCalls.h"
+
+#include <memory>
 
 namespace Qelvane::IA {
 namespace {
@@ -30,9 +29,15 @@ constexpr std::int32_t kMoveEndLast = 5;
 constexpr std::int32_t kEventKindWaypoint = 1;
 constexpr std::int32_t kEventKindEnd = 2;
 
-bool OrdersOnSimulationThread() {
-  const std::uint32_t simulation = GetSimulationThreadId();
-  return simulation == 0 || Platform::CurrentThreadId() == simulation;
+// An event carried from another thread, on the simulation thread: a unit with a handle is found
+// again through it, so that an event for a unit that died meanwhile goes nowhere; a unit without
+// a handle is taken as given.
+void DeliverCarriedStateMachineEvent(TModularUnitId id, TBaseUnite *unit, std::int32_t kind,
+                                     std::unique_ptr<TStateMachineEventParameters> &parameters) {
+  if (id.IsValid() && id.GetUnit() != static_cast<TModularUnitInstance *>(unit)) {
+    return;
+  }
+  unit->SendStateMachineEvent(kind, parameters.get());
 }
 
 void PostNextTick(const TIAUnitStateMachineEventMessage &message) {
@@ -130,28 +135,19 @@ void TBaseUnite::DispatchEventNow(std::int32_t kind,
   }
 }
 
-void TBaseUnite::DeferredStateMachineEvent(std::int32_t kind,
-                                           TStateMachineEventParameters *parameters) {
-  DispatchEventNow(kind, parameters);
-  delete parameters;
-}
-
 void TBaseUnite::SendStateMachineEvent(std::int32_t kind,
                                        const TStateMachineEventParameters *parameters) {
-  if (OrdersOnSimulationThread()) {
+  if (IsOnSimulationThread()) {
     DispatchEventNow(kind, parameters);
     return;
   }
-  // The deferred call owns its copy of the parameters: the caller's record may be gone by then.
-  TStateMachineEventParameters *copy = parameters != nullptr ? parameters->Clone() : nullptr;
-  TDeferredCallHolder call =
-      CreateDeferredMemberCall("TBaseUnite::SendStateMachineEvent", this,
-                               &TBaseUnite::DeferredStateMachineEvent, kind, copy);
-  if (TSoftwareCommandBufferWritePort *port = GetCurrentWritePort()) {
-    port->PushCall(std::move(call));
-  } else {
-    call->EvalNow(nullptr);
-  }
+  // The carried call owns its copy of the parameters: the caller's record may be gone by then,
+  // and a call deleted unrun frees it too.
+  std::unique_ptr<TStateMachineEventParameters> copy(
+      parameters != nullptr ? parameters->Clone() : nullptr);
+  RunOnSimulationThread(CreateDeferredCall("TBaseUnite::SendStateMachineEvent",
+                                           &DeliverCarriedStateMachineEvent, GetId(), this, kind,
+                                           std::move(copy)));
 }
 
 void TBaseUnite::ProcessMovementEvents(const TMovementEventList &events) {

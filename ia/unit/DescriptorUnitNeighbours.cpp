@@ -75,6 +75,14 @@ bool TDescriptorUnitNeighbours::GetMainArmour(const TUniteDescriptor *descriptor
   return true;
 }
 
+TQelString<char16_t>
+TDescriptorUnitNeighbours::GetComposedName(const TUniteDescriptor *descriptor) const {
+  if (descriptor == nullptr) {
+    return {};
+  }
+  return descriptor->GetNameInMenu(nullptr, TQelString<char16_t>(u" + "));
+}
+
 TQelString<char16_t> TDescriptorUnitNeighbours::DrawUnitName(const TUniteDescriptor *descriptor) {
   Note("UnitNames.Draw");
   const TKordaneUnitNamesDico *names = TKordaneUnitNamesDico::GetInstance();

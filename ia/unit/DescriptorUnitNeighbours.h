@@ -31,6 +31,9 @@ public:
   // The unit family derived after loading.
   std::int32_t GetUnitKind(const TUniteDescriptor *descriptor) const override;
   bool GetMainArmour(const TUniteDescriptor *descriptor, std::int32_t &kind) const override;
+  // The kind's name in the menus ("UNITES" dictionary), the separator " + " unused without a
+  // second kind.
+  TQelString<char16_t> GetComposedName(const TUniteDescriptor *descriptor) const override;
   // The dictionary's name for the kind's mother country (its default without a dictionary).
   TQelString<char16_t> DrawUnitName(const TUniteDescriptor *descriptor) override;
   std::int32_t GetPriceForLevel(const TUniteDescriptor *descriptor,

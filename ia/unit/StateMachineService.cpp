@@ -98,14 +98,20 @@ void TStateMachineService::RunRow(std::uint32_t row) {
   if (row >= Rows.size()) {
     return;
   }
+  // Registrations made while a row runs wait in the pending vectors, so the row stands as it was
+  // when the run began and needs no copy; only ClearRows could shorten it meanwhile. A run started
+  // from a state's tick leaves the pending changes to the outermost run.
+  const bool outermost = !Iterating;
   Iterating = true;
-  // The row as it was when the run began: changes go to the pending vectors meanwhile.
-  const evector<TModularUnitState *> states = Rows[row];
-  for (TModularUnitState *state : states) {
-    state->OnTick();
+  const evector<TModularUnitState *> &states = Rows[row];
+  const std::uint32_t count = states.size();
+  for (std::uint32_t i = 0; i < count && i < states.size(); ++i) {
+    states[i]->OnTick();
   }
-  Iterating = false;
-  ApplyPending();
+  if (outermost) {
+    Iterating = false;
+    ApplyPending();
+  }
 }
 
 void TStateMachineService::ApplyPending() {

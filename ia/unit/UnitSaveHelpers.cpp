@@ -48,7 +48,7 @@ bool ReadUnitList(TBaseUniteList &list, TStream &stream) {
   return !reader.HasFailed();
 }
 
-void WriteUnitIdVector(const evector<TModularUnitId> &ids, TChunkSaveWriter &writer) {
+void WriteUnitIdVector(const evector<TModularUnitId> &ids, TSaveWriter &writer) {
   const TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::GetInstance();
   writer.WriteValue(static_cast<std::int32_t>(ids.size()));
   for (TModularUnitId id : ids) {

@@ -17,16 +17,17 @@ namespace Qelvane::IA {
 
 class TBaseUniteList;
 class TChunkSaveReader;
-class TChunkSaveWriter;
 class TModularUnitInstance;
+class TSaveWriter;
 
 // Count, then each unit's reference, walking the list as deaths may change it.
 void WriteUnitList(TBaseUniteList &list, TStream &stream);
 // Count, then each reference; units found are appended (none for 0 or an unknown reference).
 // False, the list as far as read, for a count beyond the bytes left or a short stream.
 bool ReadUnitList(TBaseUniteList &list, TStream &stream);
-// Count, then each handle as the reference of the unit it names (0 for -1 or no live unit).
-void WriteUnitIdVector(const evector<TModularUnitId> &ids, TChunkSaveWriter &writer);
+// Count, then each handle as the reference of the unit it names (0 for -1 or no live unit), into
+// a chunk or checksum writer.
+void WriteUnitIdVector(const evector<TModularUnitId> &ids, TSaveWriter &writer);
 // The vector resized to the count read, each reference read back as a handle (-1 for 0 or an
 // unknown reference). Answers the last unit read; null for a count beyond the bytes left, the
 // vector then emptied.

@@ -16,6 +16,7 @@
 #include "ia/phases/TriangleTerrainZoneQueryEngine.h"
 #include "ia/teams/HexagonMapConfig.h"
 #include "ia/world/ReplayInfoBlock.h"
+#include "ia/world/SimulationThreadCalls.h"
 #include "ia/world/WorldTickEnd.h"
 #include "ia/world/WorldUpdater.h"
 #include "reflection/ndf/NdfDatabase.h"
@@ -110,6 +111,8 @@ TWorld::~TWorld() {
 // --- Tick entries ---
 
 void TWorld::OnTimer() {
+  // What other threads asked of simulation objects happens first, at the same point of each tick.
+  RunQueuedSimulationThreadCalls();
   if (TSynchronisationQueue::GetInstance() != nullptr) {
     NewSynchronisationItem<TSynchronisationItem_ChangeIATick>();
   }

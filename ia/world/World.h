@@ -92,8 +92,9 @@ public:
   TWorld &operator=(const TWorld &) = delete;
 
   // --- Tick entries ---
-  // One deterministic tick: the world updater, the pending side change, the combat propagation
-  // and timed items unless the game ended, then TimeDeterministe + 1 and the due tasks.
+  // One deterministic tick: the calls other threads queued for the simulation thread, the world
+  // updater, the pending side change, the combat propagation and timed items unless the game
+  // ended, then TimeDeterministe + 1 and the due tasks.
   virtual void OnTimer();
   // Real time advances by seconds; the due real-time tasks run.
   virtual void OnTimerRealtime(float seconds);

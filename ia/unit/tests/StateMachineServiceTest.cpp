@@ -101,6 +101,26 @@ TEST_F(StateService, ChangesDuringARunTakeEffectAfterIt) {
   EXPECT_EQ(Service->GetRow(0).size(), 1u) << "removing a state not in the row changes nothing";
 }
 
+TEST_F(StateService, ARunStartedFromATickLeavesTheChangesToTheOuterRun) {
+  LoggingState *outer = Push(1);
+  LoggingState *inner = Push(2);
+  LoggingState *late = Push(3);
+  LoggingState *after = Push(4);
+  Service->RegisterState(outer, 0);
+  Service->RegisterState(after, 0);
+  Service->RegisterState(inner, 1);
+  inner->Tick = [&] {
+    Service->UnregisterState(after, 0);
+    Service->RegisterState(late, 0);
+  };
+  outer->Tick = [&] { Service->RunRow(1); };
+  Service->RunRow(0);
+  EXPECT_EQ(Module.Log, std::vector<std::string>({"tick1", "tick2", "tick4"}))
+      << "the outer row still runs as it stood when it began";
+  EXPECT_EQ(Service->GetRow(0).size(), 2u);
+  EXPECT_EQ(Service->GetRow(0)[1], late) << "then the changes made inside take effect";
+}
+
 TEST_F(StateService, FinishPopsAboveAndResumes) {
   LoggingState *bottom = Push(1);
   LoggingState *middle = Push(2);
