@@ -13,6 +13,8 @@
 #include "ia/data/SaveableDatabaseCPP.h"
 #include "ia/data/WorldDatabases.h"
 #include "ia/modules/AlliancesManager.h"
+#include "ia/phases/TriangleTerrainZoneQueryEngine.h"
+#include "ia/teams/HexagonMapConfig.h"
 #include "ia/world/ReplayInfoBlock.h"
 #include "ia/world/WorldTickEnd.h"
 #include "ia/world/WorldUpdater.h"
@@ -55,6 +57,7 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
     : Meta::TSingleton<TWorld, 0>(this),
       Neighbours(neighbours != nullptr ? std::move(neighbours)
                                        : std::make_unique<TWorldNeighbours>()),
+      MapInfo(std::make_unique<TMapInfo>()),
       NetworkDatabase(std::make_unique<TNetworkableDatabase>()),
       LocalDatabase(std::make_unique<TSaveableDatabase>()),
       SaveableCPPDatabase(std::make_unique<TSaveableDatabaseCPP>()) {
@@ -258,8 +261,8 @@ Vector3 TWorld::RandomPositionInRing(const Vector3 &centre, float inner, float o
   const float radius = inner + (outer - inner) * u;
   float x = centre.x + std::cos(angle) * radius;
   float y = centre.y + std::sin(angle) * radius;
-  x = std::min(std::max(x, 0.0f), MapInfo.GetWidth());
-  y = std::min(std::max(y, 0.0f), MapInfo.GetHeight());
+  x = std::min(std::max(x, 0.0f), MapInfo->GetWidth());
+  y = std::min(std::max(y, 0.0f), MapInfo->GetHeight());
   return Vector3{x, y, 0.0f};
 }
 
@@ -278,6 +281,28 @@ float TWorld::GetAltitude(const Vector3 &position, bool roundUp) const {
                                                   nullptr);
   const float tenths = height * (1.0f / kAltitudeStep);
   return (roundUp ? std::ceil(tenths) : std::floor(tenths)) * kAltitudeStep;
+}
+
+bool TWorld::LoadMapInfo(const TFileName &mapFile) {
+  // The previous map's information goes first: the two never live together.
+  MapInfo = std::make_unique<TMapInfo>();
+  ZoneEngine.reset();
+  std::unique_ptr<TMapInfo> loaded = TMapInfo::LoadFile(mapFile);
+  ZoneEngine = std::make_unique<TTriangleTerrainZoneQueryEngine>();
+  ZoneEngine->LoadZoneMesh();
+  if (loaded == nullptr) {
+    return false;
+  }
+  MapInfo = std::move(loaded);
+  return true;
+}
+
+bool TWorld::LoadMapInfo() {
+  const THexagonMapConfig *config = THexagonMapConfig::GetInstance();
+  if (config == nullptr || !config->MapInfoLoader) {
+    return false;
+  }
+  return LoadMapInfo(config->MapInfoLoader->DatapackMapInfoPath);
 }
 
 Vector3 ClampPositionInsideMap(const Vector3 &position, float margin) {

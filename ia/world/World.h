@@ -14,7 +14,7 @@
 #include "core/runtime/RandomGenerator.h"
 #include "core/runtime/Vector.h"
 #include "ia/data/TaskIATable.h"
-#include "ia/world/MapInfo.h"
+#include "ia/map/MapInfo.h"
 #include "ia/world/StrategicAIThreadManager.h"
 #include "ia/world/TaskIA_Python.h"
 #include "ia/world/WorldNeighbours.h"
@@ -34,6 +34,7 @@ template <class C> class TQelString;
 namespace Qelvane::IA {
 
 class TTeam;
+class TTriangleTerrainZoneQueryEngine;
 class TNetworkableDatabase;
 class TSaveableDatabase;
 class TSaveableDatabaseCPP;
@@ -159,8 +160,16 @@ public:
   float GetAltitude(const Vector3 &position, bool roundUp) const;
   // The 3D world of the data ("$/M3D/Scene/DefaultWorld"), null when the data has none.
   TWorld3D *World3D() const;
-  TMapInfo &GetMapInfo() { return MapInfo; }
-  const TMapInfo &GetMapInfo() const { return MapInfo; }
+  // The map's information: a default square without layers until LoadMapInfo succeeds.
+  TMapInfo &GetMapInfo() { return *MapInfo; }
+  const TMapInfo &GetMapInfo() const { return *MapInfo; }
+  // Replaces the map information by the ".win" file beside `mapFile` and makes a fresh terrain
+  // zone engine for the map. False, with the previous information dropped for the default one,
+  // when the file is missing or does not read.
+  bool LoadMapInfo(const TFileName &mapFile);
+  // The same for the file the map's generator description names ("DatapackMapInfoPath" of the
+  // hexagon configuration's map information); false without one.
+  bool LoadMapInfo();
 
   // --- Sides ---
   // Inserts the side by team number; a side that sorts last also joins the special list.
@@ -291,7 +300,9 @@ private:
   std::unique_ptr<TWorldNeighbours> Neighbours;
   std::unique_ptr<TStrategicAIThreadManager> StrategicAI;
   TRandomGenerator Random;
-  TMapInfo MapInfo;
+  std::unique_ptr<TMapInfo> MapInfo;
+  // The terrain zones of the loaded map; made by LoadMapInfo.
+  std::unique_ptr<TTriangleTerrainZoneQueryEngine> ZoneEngine;
   refptr<TWorld3D> World3DObject;
   std::unique_ptr<TNetworkableDatabase> NetworkDatabase;
   std::unique_ptr<TSaveableDatabase> LocalDatabase;
