@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ia/groups/PathMover.h"
+#include "ia/groups/PathRequest.h"
 #include "ia/groups/Target.h"
 #include "ia/movement/Path.h"
 

@@ -1,5 +1,7 @@
 #include "ia/groups/UnitTargetDistribution.h"
 
+#include "ia/unit/BaseUnite.h"
+
 namespace Qelvane::IA {
 
 void DistributeUnitsOverTargets(const evector<TBaseUnite *> &units,
