@@ -291,6 +291,67 @@ TPathCrossing TPath::FindCircleCrossing(const Vector2 &centre, float radius, boo
   return FindCircleCrossing(centre, radius, backwards, 0, start);
 }
 
+namespace {
+
+// The unit at ground point reaches the target: its reach exceeds the flat distance.
+bool PathProbeReaches(const IReachProbe &probe, const Vector3 &ground, const Vector3 &target) {
+  const float reach = probe.GetReach(ground, target);
+  const float dx = target.x - ground.x;
+  const float dy = target.y - ground.y;
+  return reach * reach > dx * dx + dy * dy;
+}
+
+// Where on the segment the reach begins: where the segment enters the reach circle when the unit
+// reaches from there, else six halvings between the End (reached) and the Start.
+Vector2 RefineReachPoint(const TSegmentPath &segment, const Vector3 &target, float reach,
+                         const IReachProbe &probe) {
+  Vector2 crossing{};
+  const TPlaneCircle circle{target.x, target.y, reach};
+  const int answer = IntersectCircleWithSegment(circle, MakeSegment(segment.Start, segment.End),
+                                                &crossing, nullptr);
+  if (answer == kPlaneOnePoint || answer == kPlaneTwoPoints) {
+    const Vector3 ground = probe.GetGroundPoint(crossing);
+    if (PathProbeReaches(probe, ground, target)) {
+      return {ground.x, ground.y};
+    }
+  }
+  Vector2 best = segment.End;
+  float t = 0.5f;
+  float step = 0.25f;
+  for (int iteration = 0; iteration < 6; ++iteration) {
+    const Vector2 point{segment.End.x + (segment.Start.x - segment.End.x) * t,
+                        segment.End.y + (segment.Start.y - segment.End.y) * t};
+    const Vector3 ground = probe.GetGroundPoint(point);
+    if (PathProbeReaches(probe, ground, target)) {
+      best = {ground.x, ground.y};
+      t += step;
+    } else {
+      t -= step;
+    }
+    step *= 0.5f;
+  }
+  return best;
+}
+
+} // namespace
+
+void TPath::CutAtReach(const Vector3 &target, float reach, const IReachProbe &probe) {
+  const float reachSquared = reach * reach;
+  for (std::uint32_t index = 0; index < Segments.size(); ++index) {
+    const TSegmentPath &segment = Segments[index];
+    if (segment.Start == segment.End ||
+        PathPointDistanceSquared(segment.End, {target.x, target.y}) > reachSquared ||
+        !PathProbeReaches(probe, probe.GetGroundPoint(segment.End), target)) {
+      continue;
+    }
+    const Vector2 end = RefineReachPoint(segment, target, reach, probe);
+    const Vector2 start = index == 0 ? Segments[0].Start : Segments[index - 1].End;
+    EraseSegments(index, Segments.size());
+    Segments.push_back(TSegmentPath(start, end));
+    return;
+  }
+}
+
 void TPath::ToPointList(evector<Vector3> &out) const {
   SegmentsToPointList(Segments.data(), Segments.size(), out);
 }

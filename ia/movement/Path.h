@@ -18,6 +18,18 @@ namespace Qelvane::IA {
 class TSaveReader;
 class TSaveWriter;
 
+// What cutting a path at reach asks of the acting unit: where it would stand at a point of the
+// route, and how far it reaches its target from there. The live unit and the unit known by its
+// handle record answer the same way.
+class IReachProbe {
+public:
+  virtual ~IReachProbe() = default;
+  // The ground point of the unit standing at point.
+  virtual Vector3 GetGroundPoint(const Vector2 &point) const = 0;
+  // The unit's reach on its target from the ground point towards the target point.
+  virtual float GetReach(const Vector3 &from, const Vector3 &target) const = 0;
+};
+
 // Four segments in place cover most unit routes without a heap block.
 using TSegmentPathList = TContiguousVectorWithInSituStorage<TSegmentPath, 4>;
 
@@ -99,6 +111,11 @@ public:
                                    std::uint32_t startIndex, const Vector2 &startPoint) const;
   // FindCircleCrossing from the path's first point.
   TPathCrossing FindCircleCrossing(const Vector2 &centre, float radius, bool backwards) const;
+
+  // Ends the path at the first point from which the unit reaches the target: the first segment
+  // whose End is within reach of target is cut where the reach begins (see the .cpp); unchanged
+  // when no End is.
+  void CutAtReach(const Vector3 &target, float reach, const IReachProbe &probe);
 
   // The Start of every segment then the last End, z = 0; empty for an empty path.
   void ToPointList(evector<Vector3> &out) const;

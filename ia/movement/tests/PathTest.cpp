@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -236,6 +237,36 @@ TEST(PathQuery, PointListIsEveryStartThenTheLastEnd) {
   EXPECT_EQ(points[2], (Vector3{100, 100, 0}));
   TPath().ToPointList(points);
   EXPECT_TRUE(points.empty());
+}
+
+// Ground points on the plane, a fixed reach.
+class FlatReach final : public IReachProbe {
+public:
+  explicit FlatReach(float reach) : Reach(reach) {}
+  Vector3 GetGroundPoint(const Vector2 &point) const override { return {point.x, point.y, 0.0f}; }
+  float GetReach(const Vector3 &, const Vector3 &) const override { return Reach; }
+  float Reach;
+};
+
+TEST(PathReach, CutWhereTheReachCircleIsEnteredOrByBisection) {
+  const Vector3 target{1800, 100, 0};
+  // The reach circle of 400 is entered at x = 1800 − sqrt(400² − 100²), from where 500 reaches.
+  TPath entered = PathThrough({{0, 0}, {1000, 0}, {2000, 0}, {2000, 500}});
+  entered.CutAtReach(target, 400.0f, FlatReach(500.0f));
+  ASSERT_EQ(entered.GetSegmentCount(), 2u);
+  EXPECT_EQ(entered.GetSegment(1).Start, (Vector2{1000, 0}));
+  EXPECT_NEAR(entered.GetSegment(1).End.x, 1800.0f - std::sqrt(150000.0f), 0.01f);
+  EXPECT_EQ(entered.GetSegment(1).RoadEdge, kNoPathId);
+  // A reach of 300 fails at the crossing: halvings from the End at t = 0.5, 0.25, 0.375, 0.4375,
+  // 0.46875, 0.484375 of the way back reach at all but the first and the last.
+  TPath bisected = PathThrough({{0, 0}, {1000, 0}, {2000, 0}, {2000, 500}});
+  bisected.CutAtReach(target, 400.0f, FlatReach(300.0f));
+  ASSERT_EQ(bisected.GetSegmentCount(), 2u);
+  EXPECT_EQ(bisected.GetSegment(1).End, (Vector2{1531.25f, 0}));
+  // No End within reach: unchanged.
+  TPath far = PathThrough({{0, 0}, {1000, 0}});
+  far.CutAtReach(target, 400.0f, FlatReach(500.0f));
+  EXPECT_EQ(far.GetSegment(0).End, (Vector2{1000, 0}));
 }
 
 TEST(PathEnvelope, ALaneCopyKeepsItsEnvelopeUntilItDies) {
