@@ -429,6 +429,9 @@ bool TNavGraph::FindRoute(std::uint16_t startEdge, std::uint16_t endEdge, Vector
               break;
             }
             const std::span<const std::uint16_t> pair = GetIncidentEdges(next);
+            if (pair.size() != 2) {
+              break;
+            }
             edge = static_cast<std::uint16_t>(pair[0] ^ pair[1] ^ edge);
             at = next;
           }

@@ -74,6 +74,10 @@ TNavGraphSearch::TRecord *TNavGraphSearch::RecordOf(std::uint16_t node) {
 
 void TNavGraphSearch::Relax(std::uint16_t node, const TRecord &from, Vector2 fromPoint,
                             bool applyRoadFactor, bool addPenalty) {
+  // Off-road searches never touch road nodes (tested before the cost, which it does not need).
+  if (Mode == kModeOffRoad && node >= Graph.GetRoadStart()) {
+    return;
+  }
   const Vector2 target = node == GoalNode ? ToPoint : PositionOf(node);
   float e = Distance(target, fromPoint);
   if (applyRoadFactor) {
@@ -81,9 +85,6 @@ void TNavGraphSearch::Relax(std::uint16_t node, const TRecord &from, Vector2 fro
   }
   if (addPenalty) {
     e += Penalty;
-  }
-  if (Mode == kModeOffRoad && node >= Graph.GetRoadStart()) {
-    return;
   }
   TRecord *record = RecordOf(node);
   if (record->IsClosed() || from.G + e >= record->G) {

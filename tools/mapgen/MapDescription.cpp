@@ -2,6 +2,7 @@
 
 #include "core3d/gamedesign/GameDesignItem.h"
 #include "core3d/world/WorldFloor.h"
+#include "ia/data/MapInfoGeneratorInfo.h"
 #include "ia/phases/KordaneTerrain.h"
 #include "ia/placement/IAMapConstantes.h"
 #include "reflection/rtti/ClassImplementation.h"
@@ -14,6 +15,8 @@ using RTTI::RegisterFieldProperty;
 QEL_IMPLEMENT_CLASS(TMapGenZone, 0, &TMapGenZone::RegisterProperties)
 QEL_IMPLEMENT_CLASS(TMapGenArea, 0, &TMapGenArea::RegisterProperties)
 QEL_IMPLEMENT_CLASS(TMapGenAreaManager, 0, &TMapGenAreaManager::RegisterProperties)
+QEL_IMPLEMENT_CLASS(TMapGenLayer, 0, &TMapGenLayer::RegisterProperties)
+QEL_IMPLEMENT_CLASS(TMapGenRoad, 0, &TMapGenRoad::RegisterProperties)
 QEL_IMPLEMENT_CLASS(TMapDescription, 0, &TMapDescription::RegisterProperties)
 
 void TMapGenZone::RegisterProperties(RTTI::TMetaClass *metaClass) {
@@ -33,6 +36,16 @@ void TMapGenAreaManager::RegisterProperties(RTTI::TMetaClass *metaClass) {
   RegisterFieldProperty(metaClass, "Areas", &TMapGenAreaManager::Areas);
 }
 
+void TMapGenLayer::RegisterProperties(RTTI::TMetaClass *metaClass) {
+  RegisterFieldProperty(metaClass, "Index", &TMapGenLayer::Index);
+  RegisterFieldProperty(metaClass, "Circles", &TMapGenLayer::Circles);
+}
+
+void TMapGenRoad::RegisterProperties(RTTI::TMetaClass *metaClass) {
+  RegisterFieldProperty(metaClass, "Points", &TMapGenRoad::Points);
+  RegisterFieldProperty(metaClass, "Buildable", &TMapGenRoad::Buildable);
+}
+
 void TMapDescription::RegisterProperties(RTTI::TMetaClass *metaClass) {
   RegisterFieldProperty(metaClass, "Floor", &TMapDescription::Floor);
   RegisterFieldProperty(metaClass, "ZoneMeshFile", &TMapDescription::ZoneMeshFile);
@@ -42,6 +55,11 @@ void TMapDescription::RegisterProperties(RTTI::TMetaClass *metaClass) {
   RegisterFieldProperty(metaClass, "ScenarioFile", &TMapDescription::ScenarioFile);
   RegisterFieldProperty(metaClass, "AreaManagers", &TMapDescription::AreaManagers);
   RegisterFieldProperty(metaClass, "GameDesign", &TMapDescription::GameDesign);
+  RegisterFieldProperty(metaClass, "MapInfo", &TMapDescription::MapInfo);
+  RegisterFieldProperty(metaClass, "Layers", &TMapDescription::Layers);
+  RegisterFieldProperty(metaClass, "Roads", &TMapDescription::Roads);
+  RegisterFieldProperty(metaClass, "CellGridWidth", &TMapDescription::CellGridWidth);
+  RegisterFieldProperty(metaClass, "CellGridHeight", &TMapDescription::CellGridHeight);
 }
 
 } // namespace Qelvane::MapGen

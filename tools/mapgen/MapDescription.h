@@ -21,6 +21,7 @@ class TWorldFloor;
 
 namespace IA {
 class TIAMapConstantes;
+class TMapInfoGeneratorInfo;
 class TKordaneTerrain;
 } // namespace IA
 
@@ -63,10 +64,34 @@ class TMapGenAreaManager : public RTTI::TBaseClass {
   evector<refptr<TMapGenArea>> Areas;
 };
 
+// The circles covering one movement layer's passable ground.
+class TMapGenLayer : public RTTI::TBaseClass {
+  QEL_DECLARE_CLASS(TMapGenLayer, RTTI::TBaseClass)
+  // "Index", "Circles".
+  static void RegisterProperties(RTTI::TMetaClass *metaClass);
+
+  // The movement layer, 0 to 3.
+  std::int32_t Index = 0;
+  // Each circle as (centre x, centre y, radius).
+  evector<Vector3> Circles;
+};
+
+// One road as a polyline; roads meet where they share a point.
+class TMapGenRoad : public RTTI::TBaseClass {
+  QEL_DECLARE_CLASS(TMapGenRoad, RTTI::TBaseClass)
+  // "Points", "Buildable".
+  static void RegisterProperties(RTTI::TMetaClass *metaClass);
+
+  // The bends (x, y; z unused).
+  evector<Vector3> Points;
+  bool Buildable = false;
+};
+
 class TMapDescription : public RTTI::TBaseClass {
   QEL_DECLARE_CLASS(TMapDescription, RTTI::TBaseClass)
   // "Floor", "ZoneMeshFile", "Zones", "Terrains", "MapConstantes", "ScenarioFile",
-  // "AreaManagers", "GameDesign".
+  // "AreaManagers", "GameDesign", "MapInfo", "Layers", "Roads", "CellGridWidth",
+  // "CellGridHeight".
   static void RegisterProperties(RTTI::TMetaClass *metaClass);
 
   // The ground the vision cache is generated over.
@@ -83,6 +108,14 @@ class TMapDescription : public RTTI::TBaseClass {
   evector<refptr<TMapGenAreaManager>> AreaManagers;
   // The scenario's game-design items; may be null.
   refptr<TGameDesignItemList> GameDesign;
+  // Names the map information file ("DatapackMapInfoPath"); none: no such file is written.
+  refptr<IA::TMapInfoGeneratorInfo> MapInfo;
+  // The movement layers' circles; layers the description leaves out are written empty.
+  evector<refptr<TMapGenLayer>> Layers;
+  evector<refptr<TMapGenRoad>> Roads;
+  // Size of the secondary cell grid, written with zero cells.
+  std::int32_t CellGridWidth = 0;
+  std::int32_t CellGridHeight = 0;
 };
 
 } // namespace MapGen

@@ -5,7 +5,11 @@
 #include "core3d/areas/ScenarioWriter.h"
 #include "core3d/gamedesign/GameDesignItem.h"
 #include "core3d/world/WorldFloor.h"
+#include "ia/data/MapInfoGeneratorInfo.h"
 #include "ia/data/MapInfoVisionCache.h"
+#include "ia/map/LayerBlockWriter.h"
+#include "ia/map/MapInfoWriter.h"
+#include "ia/map/NavGraphWriter.h"
 #include "ia/data/VisionCacheGeneration.h"
 #include "ia/phases/LineOfSight.h"
 #include "ia/phases/TerrainGround.h"
@@ -17,6 +21,7 @@
 
 #include <exception>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace Qelvane::MapGen {
@@ -131,6 +136,56 @@ bool WriteVisionCache(const TMapDescription &map, const std::vector<std::uint8_t
   return true;
 }
 
+// The map information: bounds from the ground, the road graph from the roads, each layer's circles
+// with the road nodes, no map point, and the zero cell grid.
+bool WriteMapInfo(const TMapDescription &map, std::string &error) {
+  if (!map.MapInfo) {
+    return true;
+  }
+  if (!map.Floor) {
+    error = "the map information needs the ground for its bounds";
+    return false;
+  }
+  if (map.CellGridWidth < 0 || map.CellGridHeight < 0) {
+    error = "the cell grid's size is negative";
+    return false;
+  }
+  IA::TMapInfoFileContent content;
+  content.BoundsMin = Vector2{map.Floor->GetBoxMin().x, map.Floor->GetBoxMin().y};
+  content.BoundsMax = Vector2{map.Floor->GetBoxMax().x, map.Floor->GetBoxMax().y};
+  IA::TNavGraphWriter roads;
+  for (const refptr<TMapGenRoad> &road : map.Roads) {
+    if (road) {
+      const evector<Vector2> points = PolygonOf(road->Points);
+      roads.AddPolyline(std::span<const Vector2>(points.data(), points.size()), road->Buildable);
+    }
+  }
+  content.NavGraphImage = roads.Write();
+  IA::TLayerBlockWriter layers[IA::TMapInfo::kLayerCount];
+  for (IA::TLayerBlockWriter &layer : layers) {
+    layer.SetRoads(roads);
+  }
+  for (const refptr<TMapGenLayer> &layer : map.Layers) {
+    if (!layer) {
+      continue;
+    }
+    if (layer->Index < 0 || layer->Index >= static_cast<std::int32_t>(IA::TMapInfo::kLayerCount)) {
+      error = "a movement layer's index is not 0 to 3";
+      return false;
+    }
+    for (const Vector3 &circle : layer->Circles) {
+      layers[layer->Index].AddCircle(Vector2{circle.x, circle.y}, circle.z);
+    }
+  }
+  for (std::uint32_t index = 0; index < IA::TMapInfo::kLayerCount; ++index) {
+    content.Layers[index] = layers[index].Write();
+  }
+  content.SecondaryLayer = IA::MakeZeroCellGrid(map.CellGridWidth, map.CellGridHeight);
+  const std::vector<std::uint8_t> bytes = IA::WriteMapInfoFile(content);
+  SaveBytes(bytes.data(), bytes.size(), map.MapInfo->DatapackMapInfoPath);
+  return true;
+}
+
 } // namespace
 
 bool GenerateMapFiles(const TMapDescription &map, std::string &error) {
@@ -138,7 +193,7 @@ bool GenerateMapFiles(const TMapDescription &map, std::string &error) {
     const std::vector<std::uint8_t> zoneMesh = WriteZoneMesh(map);
     SaveBytes(zoneMesh.data(), zoneMesh.size(), map.ZoneMeshFile);
     WriteScenario(map);
-    return WriteVisionCache(map, zoneMesh, error);
+    return WriteMapInfo(map, error) && WriteVisionCache(map, zoneMesh, error);
   } catch (const std::exception &failure) {
     error = failure.what();
     return false;

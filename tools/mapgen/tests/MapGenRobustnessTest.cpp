@@ -4,7 +4,10 @@
 // or keep only what they could read.
 #include "core/testsupport/MessageBoxCapture.h"
 #include "core3d/areas/tests/ScenarioTestSupport.h"
+#include "ia/GameType.h"
 #include "ia/data/VisionCacheFile.h"
+#include "ia/map/MapInfoWriter.h"
+#include "ia/map/tests/MapInfoTestSupport.h"
 #include "ia/phases/ZoneMeshFile.h"
 #include "ia/phases/ZoneMeshWriter.h"
 #include "tools/common/ToolFiles.h"
@@ -113,6 +116,35 @@ TEST(MapGenRobustness, ScenarioMutants) {
   ForEachMutant(
       original, [](std::vector<unsigned char> &bytes) { TScenarioWriter::RefreshDigest(bytes); },
       ReadScenario);
+}
+
+void ReadMapInfo(const std::vector<unsigned char> &bytes) {
+  std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
+  // Truncations are resealed too, so that they reach the section checks.
+  IA::RefreshMapInfoDigest(file);
+  IA::TMapInfo info;
+  if (info.ReadFromBytes(file.data(), file.size())) {
+    IA::MapTest::ExerciseMapInfo(info);
+  } else {
+    ASSERT_EQ(info.GetNavGraph(), nullptr);
+  }
+}
+
+TEST(MapGenRobustness, MapInfoMutantsAndHugeCounts) {
+  IA::SetGameType(IA::kGameTypeKordane);
+  const std::vector<std::uint8_t> sample = IA::WriteMapInfoFile(IA::MapTest::MakeSampleContent(6, 5));
+  for (const std::vector<unsigned char> &original :
+       {GeneratedFile("MapInfo.win"), std::vector<unsigned char>(sample.begin(), sample.end())}) {
+    ForEachMutant(original, [](std::vector<unsigned char> &) {}, ReadMapInfo);
+    for (std::size_t at = 0; at + 4 <= original.size(); at += 2) {
+      for (const std::uint32_t huge : {0x7FFFFFFFu, 0xFFFFFFFFu, 0x0000FFFFu}) {
+        std::vector<unsigned char> mutant = original;
+        std::memcpy(mutant.data() + at, &huge, sizeof(huge));
+        ReadMapInfo(mutant);
+      }
+    }
+  }
+  IA::SetGameType(0);
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "core3d/gamedesign/GameDesignDatabase.h"
 #include "core3d/gamedesign/GameDesignItem.h"
 #include "ia/GameType.h"
+#include "ia/data/MapInfoGeneratorInfo.h"
 #include "ia/data/MapInfoVisionCache.h"
+#include "ia/map/MapInfo.h"
 #include "ia/phases/KordaneTerrain.h"
 #include "ia/phases/KordaneTerrainsManager.h"
 #include "ia/phases/TriangleTerrainZoneQueryEngine.h"
@@ -66,6 +68,30 @@ protected:
   std::unique_ptr<IA::TKordaneTerrainsManager> Terrains;
   refptr<TNDFTransaction> Transaction;
 };
+
+TEST_F(TestFlatMap, MapInformationCoversTheSquareOnTheTacticalLayers) {
+  const IA::THexagonMapConfig *config = IA::THexagonMapConfig::GetInstance();
+  ASSERT_NE(config, nullptr);
+  ASSERT_NE(config->MapInfoLoader, nullptr);
+  std::unique_ptr<IA::TMapInfo> info =
+      IA::TMapInfo::LoadFile(config->MapInfoLoader->DatapackMapInfoPath);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetBoundsMin(), (Vector2{0.0f, 0.0f}));
+  EXPECT_EQ(info->GetBoundsMax(), (Vector2{51200.0f, 51200.0f}));
+  EXPECT_TRUE(info->GetNavGraph()->IsEmpty());
+  for (const std::uint32_t layer : {0u, 2u, 3u}) {
+    ASSERT_EQ(info->GetMovementLayer(layer)->GetCircles().size(), 1u) << layer;
+    for (const Vector3 corner : {Vector3{0, 0, 0}, Vector3{51200, 51200, 0}}) {
+      EXPECT_TRUE(info->IsValidPosition(layer, corner)) << layer;
+    }
+    EXPECT_TRUE(info->TestSegment(layer, Vector3{100, 100, 0}, Vector3{51000, 50000, 0}));
+  }
+  EXPECT_TRUE(info->GetMovementLayer(1)->IsEmpty());
+  EXPECT_TRUE(info->GetMapPoints().empty());
+  // Width 2, height 2, four zero cells.
+  const std::vector<std::uint8_t> grid{2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(info->GetSecondaryLayer(), grid);
+}
 
 TEST_F(TestFlatMap, ZonesMarkTheForestRectangleOnly) {
   IA::TTriangleTerrainZoneQueryEngine zones;
