@@ -199,6 +199,31 @@ TEST(TargetFactory, NoTargetUnknownCodesAndShortBytes) {
   EXPECT_EQ(TargetLoadBytes(cut), nullptr);
 }
 
+TEST(TargetRobustness, MutatedAndTruncatedRecordsLoadWholeOrNotAtAll) {
+  TPath given;
+  given.AddSegmentRaw(TSegmentPath({0, 0}, {100, 0}, 9));
+  given.AddSegmentRaw(TSegmentPath({100, 0}, {100, 300}));
+  given.AddSegmentRaw(TSegmentPath({100, 300}, {400, 300}));
+  TTargetPositionDefaultPathFind position(given, kPathSearchLayerWithRoads, 1);
+  const TargetBytes saved = TargetSaveBytes(&position);
+  for (std::size_t size = 0; size < saved.size(); ++size) {
+    EXPECT_EQ(TargetLoadBytes(TargetBytes(saved.begin(), saved.begin() + size)), nullptr) << size;
+  }
+  for (std::size_t at = 0; at < saved.size(); ++at) {
+    for (std::uint8_t value : {std::uint8_t(0x00), std::uint8_t(0xFF), std::uint8_t(0x80)}) {
+      TargetBytes mutated = saved;
+      mutated[at] = value;
+      const std::unique_ptr<TTarget> loaded = TargetLoadBytes(mutated);
+      if (loaded != nullptr) {
+        // What loads is a whole target: it answers and saves again.
+        (void)loaded->GetDestination();
+        (void)loaded->GetRemainingDistance({0, 0}, 1);
+        EXPECT_FALSE(TargetSaveBytes(loaded.get()).empty());
+      }
+    }
+  }
+}
+
 TEST(PathFinderFallback, UnitsResolveOnlyTheirOwnEnds) {
   RecordingWorld world;
   alignas(8) static const char toUnitStorage = 0;
