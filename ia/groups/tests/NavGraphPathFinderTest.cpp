@@ -57,9 +57,15 @@ public:
     header.TreeOffset = header.LinkOffset + header.LinkCount * 2;
     Bytes.assign(header.TreeOffset + 2 + circleCount * 2, 0);
     std::memcpy(Bytes.data(), &header, sizeof(header));
-    std::memcpy(Bytes.data() + header.NodeOffset, nodes.data(), nodes.size() * 16);
-    std::memcpy(Bytes.data() + header.NeighbourOffset, neighbours.data(), neighbours.size() * 2);
-    std::memcpy(Bytes.data() + header.LinkOffset, links.data(), links.size() * 2);
+    // Empty lists have no data pointer to copy from.
+    auto put = [this](std::uint32_t offset, const void *data, std::size_t size) {
+      if (size != 0) {
+        std::memcpy(Bytes.data() + offset, data, size);
+      }
+    };
+    put(header.NodeOffset, nodes.data(), nodes.size() * 16);
+    put(header.NeighbourOffset, neighbours.data(), neighbours.size() * 2);
+    put(header.LinkOffset, links.data(), links.size() * 2);
     const std::uint16_t leaf = std::uint16_t(circleCount << 1);
     std::memcpy(Bytes.data() + header.TreeOffset, &leaf, 2);
     for (std::uint16_t i = 0; i < circleCount; ++i) {
