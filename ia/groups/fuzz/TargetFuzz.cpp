@@ -1,0 +1,60 @@
+// Fuzzes the order targets' load, which reads saved games: a damaged record gives no target or a
+// whole one, never reading past the bytes.
+#include "core/files/MemoryStream.h"
+#include "core/testsupport/fuzz/FuzzSupport.h"
+#include "ia/groups/TargetFactory.h"
+#include "ia/groups/TargetFormation.h"
+#include "ia/groups/TargetPosition.h"
+#include "ia/save/StreamSaveReader.h"
+#include "ia/save/StreamSaveWriter.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Qelvane::Fuzz {
+
+namespace {
+
+std::string TargetFuzzBytes(const IA::TTarget *target) {
+  TMemoryStream stream;
+  {
+    IA::TStreamSaveWriter writer(stream);
+    IA::SaveTarget(target, writer);
+  }
+  const auto *data = static_cast<const char *>(stream.GetData());
+  return std::string(data, data + stream.GetSize());
+}
+
+} // namespace
+
+void WriteSeeds(TSeedWriter &seeds) {
+  seeds.Add("none", TargetFuzzBytes(nullptr));
+  IA::TPath path;
+  path.AddSegment(IA::TSegmentPath({0, 0}, {100, 0}, 3));
+  path.AddSegment(IA::TSegmentPath({100, 0}, {100, 250}));
+  const IA::TTargetFormation formation(IA::kPathSearchLayerWithRoads, path);
+  seeds.Add("formation", TargetFuzzBytes(&formation));
+  IA::TTargetPositionDefaultPathFind position(path, IA::kPathSearchLayer, 1);
+  position.SetOverrides(1.0f, 2.0f);
+  seeds.Add("position", TargetFuzzBytes(&position));
+}
+
+} // namespace Qelvane::Fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  using namespace Qelvane;
+  if (size > 0xFFFFFFFFu) {
+    return 0;
+  }
+  TMemoryStream stream;
+  stream.Write(data, static_cast<std::uint32_t>(size));
+  stream.SetPosition(0);
+  IA::TStreamSaveReader reader(stream);
+  const std::unique_ptr<IA::TTarget> target = IA::LoadTarget(reader);
+  if (target != nullptr) {
+    (void)target->GetDestination();
+    (void)target->GetRemainingDistance({0.0f, 0.0f}, 0);
+    (void)Fuzz::TargetFuzzBytes(target.get());
+  }
+  return 0;
+}
