@@ -14,6 +14,7 @@
 #include "core/runtime/QelString.h"
 #include "ia/data/Networkable.h"
 #include "ia/data/PackSignauxTeam.h"
+#include "ia/modules/PiggyBank.h"
 #include "ia/teams/TeamStats.h"
 
 #include <cstdint>
@@ -200,6 +201,18 @@ public:
   virtual TModularUnitInstance *CreateMaskorrUnit(TModularUnitDescriptor *kind, Vector3 position,
                                                   float heading, std::int32_t *networkableId);
 
+  // --- Money and score ---
+  // The side's money account ("PiggyBank").
+  TPiggyBank &GetPiggyBank() { return Bank; }
+  const TPiggyBank &GetPiggyBank() const { return Bank; }
+  // Points of the score reason (1 kills, 3 money changes) at a world position: added to the
+  // score and to the alliance's score.
+  void AddScore(std::int32_t points, const Vector3 &position, std::int32_t reason);
+  // The camp type: the enemy sides of camp type 6 share what a unit eliminated with its side is
+  // worth.
+  std::int32_t GetCampType() const { return CampType; }
+  void SetCampType(std::int32_t campType) { CampType = campType; }
+
 private:
   std::int32_t TeamNumber;
   std::int32_t AllianceNum;
@@ -214,6 +227,8 @@ private:
   ITeamPlayerListener *PlayerListener = nullptr;
   TQelString<char> PlayerName;
   TTeamStats Bookkeeping;
+  TPiggyBank Bank{this};
+  std::int32_t CampType = 0;
 };
 
 } // namespace Qelvane::IA
