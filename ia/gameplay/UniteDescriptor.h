@@ -141,6 +141,11 @@ class TUniteDescriptor : public TModularUnitDescriptor {
   // Terrain bit 1024 admits moving types 0 and 5, bit 2048 only 5, others every unit.
   bool CanMoveOnTerrain(std::uint32_t terrainBit) const;
   virtual float GetReferenceSpeed() const { return VitesseLineaire; }
+  // The kind an aircraft kind carries (null: none, as for every other kind).
+  virtual const TUniteDescriptor *GetUniteTransportee() const { return nullptr; }
+  // An aircraft kind's flying category: 0 "NotDefined", 1 "Chasseur", 2 "ChasseurBombardier",
+  // 3 "Bombardier", 4 "TransportPara", 5 "Scout"; 0 for other kinds.
+  virtual std::int32_t GetCategoryVolant() const { return 0; }
   bool GetActualShowInMenu() const;
   void SetActualShowInMenu(bool shown);
   std::int32_t GetUpgradePrice() const;

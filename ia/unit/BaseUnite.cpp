@@ -274,6 +274,7 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
   if (auto *handler = FindModuleAs<IUnitMovementHandler>("MouvementHandler")) {
     SetMouvementHandler(handler);
   }
+  OnCreationParametersLate(parameters);
   WeaponManager = FindModuleAs<IUnitWeaponManager>("WeaponManager");
   if (WeaponManager != nullptr) {
     WeaponManager->SetUnit(this);
@@ -285,6 +286,7 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
   if (IsKordane() && Flags.Test(UnitFlag::kBuilding)) {
     services.Presentation("CaptureHelper.Create", *this);
   }
+  OnCreationParameters(parameters);
   Scanner = FindModuleAs<IUnitScanner>("Scanner");
   std::int32_t kind = 0;
   if (services.GetArmour(descriptor, 0, kind)) {
@@ -301,7 +303,7 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
     }
   }
   if (Position != nullptr) {
-    Position->SetModuleCode(0);
+    Position->SetModuleCode(GetPositionModuleCode());
   }
   if (services.GetTunable("ArtillerySupportActivated") != 0.0f && !Flags.Test(UnitFlag::kAlwaysRevealed) &&
       (Flags.Test(UnitFlag::kArtilleryB) || Flags.Test(UnitFlag::kArtilleryA)) &&
