@@ -15,6 +15,12 @@ QEL_IMPLEMENT_CLASS(TGfxDescriptorDepictionFacade, 0, nullptr)
 QEL_IMPLEMENT_CLASS(TVisibilityRange, 0, nullptr)
 QEL_IMPLEMENT_CLASS(TSoundMotorDescriptor, 0, nullptr)
 QEL_IMPLEMENT_CLASS(TUIResourceTexture, 0, nullptr)
+QEL_IMPLEMENT_CLASS(TGfxDescriptorTexte, 0, nullptr)
+QEL_IMPLEMENT_CLASS(TGfxDescriptorDebugLabel, 0, nullptr)
+QEL_IMPLEMENT_CLASS(TGfxDescriptorCircle, 0, nullptr)
+QEL_IMPLEMENT_CLASS(THelperVisibility, 0, nullptr)
+QEL_IMPLEMENT_CLASS(TMultiRenderTypeMaterialPack, 0, nullptr)
+QEL_IMPLEMENT_CLASS(TParamShaderModifierAnimatedDescriptor, 0, nullptr)
 
 void TGfxDescriptor::BindOwner(const TUniteDescriptor *) {}
 

@@ -62,5 +62,30 @@ class TSoundMotorDescriptor : public RTTI::TBaseClass {
 class TUIResourceTexture : public RTTI::TBaseClass {
   QEL_DECLARE_CLASS(TUIResourceTexture, RTTI::TBaseClass)
 };
+// A text drawn in the world (the remaining time over a placement ghost, debug maps).
+class TGfxDescriptorTexte : public TGfxDescriptor {
+  QEL_DECLARE_CLASS(TGfxDescriptorTexte, TGfxDescriptor)
+};
+// A label drawn over a unit (debug text, stun, critical hit, artillery adjustment).
+class TGfxDescriptorDebugLabel : public TGfxDescriptor {
+  QEL_DECLARE_CLASS(TGfxDescriptorDebugLabel, TGfxDescriptor)
+};
+// A circle drawn around a unit (halo and highlight of morphing infantry).
+class TGfxDescriptorCircle : public TGfxDescriptor {
+  QEL_DECLARE_CLASS(TGfxDescriptorCircle, TGfxDescriptor)
+};
+// The helpers that show what a unit sees.
+class THelperVisibility : public RTTI::TBaseClass {
+  QEL_DECLARE_CLASS(THelperVisibility, RTTI::TBaseClass)
+};
+// A set of materials that replaces a unit's own while it is in a given state (fake, stealth,
+// ghost, morphing...).
+class TMultiRenderTypeMaterialPack : public RTTI::TBaseClass {
+  QEL_DECLARE_CLASS(TMultiRenderTypeMaterialPack, RTTI::TBaseClass)
+};
+// An animated change of a shader parameter of a unit's depiction.
+class TParamShaderModifierAnimatedDescriptor : public RTTI::TBaseClass {
+  QEL_DECLARE_CLASS(TParamShaderModifierAnimatedDescriptor, RTTI::TBaseClass)
+};
 
 } // namespace Qelvane::IA

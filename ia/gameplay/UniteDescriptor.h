@@ -21,12 +21,16 @@
 #include "reflection/rtti/RefCountable.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace Qelvane::IA {
 
+class TBatimentPaths;
+class TMorphManager;
 class TSaveWriter;
 class TSaveReader;
 class TUniteDescriptor;
+class TUnitIdleManagerDescriptor;
 
 // A merged weapon line of a unit kind: the ammunitions shown as one line, leading one first.
 struct TWeaponDetail : TRefCountable {
@@ -141,15 +145,27 @@ class TUniteDescriptor : public TModularUnitDescriptor {
   // Terrain bit 1024 admits moving types 0 and 5, bit 2048 only 5, others every unit.
   bool CanMoveOnTerrain(std::uint32_t terrainBit) const;
   virtual float GetReferenceSpeed() const { return VitesseLineaire; }
-  // The kind an aircraft kind carries (null: none, as for every other kind).
-  virtual const TUniteDescriptor *GetUniteTransportee() const { return nullptr; }
-  // An aircraft kind's flying category: 0 "NotDefined", 1 "Chasseur", 2 "ChasseurBombardier",
-  // 3 "Bombardier", 4 "TransportPara", 5 "Scout"; 0 for other kinds.
-  virtual std::int32_t GetCategoryVolant() const { return 0; }
   bool GetActualShowInMenu() const;
   void SetActualShowInMenu(bool shown);
   std::int32_t GetUpgradePrice() const;
   void SetUpgradePrice(std::int32_t price);
+
+  // --- Value queries the kinds of ground units, infantry and buildings answer ---
+  // The speed in combat ("VitesseLineaire" here).
+  virtual float GetCombatSpeed() const { return VitesseLineaire; }
+  // The unit this kind carries; none here.
+  virtual TUniteDescriptor *GetUniteTransportee() const { return nullptr; }
+  // The transport of this kind's paratroopers; none here.
+  virtual TUniteDescriptor *GetParaTransport() const { return nullptr; }
+  // An aircraft kind's flying category: 0 "NotDefined", 1 "Chasseur", 2 "ChasseurBombardier",
+  // 3 "Bombardier", 4 "TransportPara", 5 "Scout"; 0 for other kinds.
+  virtual std::int32_t GetCategoryVolant() const { return 0; }
+  // A new morph manager for one unit of the kind, owned by the caller; none here.
+  virtual TMorphManager *CreateMorphManager() const { return nullptr; }
+  // The idle behaviour of the kind's units; none here.
+  virtual TUnitIdleManagerDescriptor *GetUnitIdleManager() const { return nullptr; }
+  // The traffic polylines of a building kind; none here.
+  virtual TBatimentPaths *GetBatimentPaths() const { return nullptr; }
 
   // --- Derived values ---
   const std::int32_t *GetFirepowerStars() const { return FirepowerStars; }
@@ -284,6 +300,13 @@ class TUniteDescriptor : public TModularUnitDescriptor {
   std::int32_t NbUniteInCompagnieMax = 0;
   float EspaceEntreMembreCompany = 0.0f;
   std::int32_t UnitMovingType = 0;
+
+protected:
+  // Replaces the weapon manager that the weapon queries use (a building fires with its defence
+  // unit's).
+  void SetEffectiveWeaponManager(refptr<const TWeaponManagerModuleDescriptor> manager) {
+    EffectiveWeaponManager = std::move(manager);
+  }
 
 private:
   // The after-load steps.
