@@ -18,11 +18,12 @@
 #include "core/runtime/QelString.h"
 #include "ia/data/Networkable.h"
 #include "ia/data/PackSignauxTeam.h"
-#include "ia/modules/PiggyBank.h"
+#include "ia/teams/TeamMoneyAccount.h"
 #include "ia/teams/TeamStats.h"
 #include "ia/world/TaskIA.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Qelvane::IA {
 
@@ -135,6 +136,7 @@ public:
   void SetPartageCamion(bool sharing) { TruckSharing = sharing; }
   // The camp type the scripts give the side (the base only stores it).
   virtual void SetTypeCamp(std::int32_t type) { CampType = type; }
+  std::int32_t GetTypeCamp() const { return CampType; }
   std::int32_t GetAllegiance() const { return Allegiance; }
   void SetAllegiance(std::int32_t allegiance) { Allegiance = allegiance; }
   // Whether the side ignores the star limitation; set once, never cleared.
@@ -328,6 +330,9 @@ public:
   // The name of the player who plays the side (8-bit text, as the session gives it).
   const TQelString<char> &GetPlayerName() const { return PlayerName; }
   void SetPlayerName(const TQelString<char> &name) { PlayerName = name; }
+  // The side's money account; never null.
+  ITeamMoneyAccount &PiggyBank() { return *Money; }
+  const ITeamMoneyAccount &PiggyBank() const { return *Money; }
   // The side's match statistics; never null.
   TTeamStats *GetBookkeeping() { return &Bookkeeping; }
   const TTeamStats *GetBookkeeping() const { return &Bookkeeping; }
@@ -372,17 +377,10 @@ public:
   virtual TModularUnitInstance *CreateMaskorrUnit(TModularUnitDescriptor *kind, Vector3 position,
                                                   float heading, std::int32_t *networkableId);
 
-  // --- Money and score ---
-  // The side's money account ("PiggyBank").
-  TPiggyBank &GetPiggyBank() { return Bank; }
-  const TPiggyBank &GetPiggyBank() const { return Bank; }
-  // Points of the score reason (1 kills, 3 money changes) at a world position: when the match
-  // rules accept the reason, added to the score and to the alliance's score.
+  // --- Score gains ---
+  // Points of the score reason (1 unit kills, 3 money changes) at a world position: when the
+  // match rules accept the reason, added to the score and to the alliance's score.
   void AddScore(std::int32_t points, const Vector3 &position, std::int32_t reason);
-  // The camp type: the enemy sides of camp type 6 share what a unit eliminated with its side is
-  // worth.
-  std::int32_t GetCampType() const { return CampType; }
-  void SetCampType(std::int32_t campType) { CampType = campType; }
 
 private:
   // What AddUnit counted for one unit, so that RemoveUnit takes back exactly that.
@@ -429,7 +427,7 @@ private:
   ITeamPlayerListener *PlayerListener = nullptr;
   TQelString<char> PlayerName;
   TTeamStats Bookkeeping;
-  TPiggyBank Bank{this};
+  std::unique_ptr<ITeamMoneyAccount> Money = MakeTeamMoneyAccount(*this);
 
   // The unit and building lists (kept apart so that the side's users need not know units).
   std::unique_ptr<TTeamLists> Lists;

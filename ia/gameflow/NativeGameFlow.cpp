@@ -158,7 +158,7 @@ TNativeGameFlow::TNativeGameFlow(const TGameFlowSetUp &setUp, std::uint64_t seed
       }
     }
     player->SetTypeCamp(kFlowCampType);
-    player->GetPiggyBank().SetMoney(kFlowStartingMoney);
+    player->PiggyBank().SetMoney(kFlowStartingMoney);
     SignalManagers.push_back(std::make_unique<TPackSignaux_Team_Manager>());
     player->Set_PackSignaux_Team(SignalManagers.back().get());
   }

@@ -21,7 +21,7 @@ bool BankFits(std::int64_t value) {
 
 // Whole units of a stored change, truncated toward zero.
 std::int32_t BankUnits(std::int64_t stored) {
-  return std::int32_t(stored / TPiggyBank::kUnitScale);
+  return std::int32_t(stored / TPiggyBank::kPartsPerUnit);
 }
 
 // The accounts a gift of the side is shared among: its allies still in play in the world's order,
@@ -31,18 +31,22 @@ evector<TPiggyBank *> BankShareAccounts(TTeam &side) {
   if (TWorld *world = TWorld::GetInstance()) {
     for (TTeam *other : world->GetTeamList()) {
       if (other != nullptr && other != &side && other->IsActive() && side.IsAllie(other)) {
-        accounts.push_back(&other->GetPiggyBank());
+        if (auto *account = dynamic_cast<TPiggyBank *>(&other->PiggyBank())) {
+          accounts.push_back(account);
+        }
       }
     }
   }
-  accounts.push_back(&side.GetPiggyBank());
+  if (auto *account = dynamic_cast<TPiggyBank *>(&side.PiggyBank())) {
+    accounts.push_back(account);
+  }
   return accounts;
 }
 
 } // namespace
 
 TPiggyBank::TPiggyBank(TTeam *team, std::int32_t initialMoney) : Team(team), Signals(this) {
-  const std::int64_t stored = std::int64_t(initialMoney) * kUnitScale;
+  const std::int64_t stored = std::int64_t(initialMoney) * kPartsPerUnit;
   if (stored >= 0 && BankFits(stored)) {
     SetNiveauReel(std::int32_t(stored));
     Interface = Reel;
@@ -58,36 +62,41 @@ void TPiggyBank::SetNiveauReel(std::int32_t stored) {
   }
 }
 
-void TPiggyBank::SetMoney(std::int32_t money) {
-  const std::int64_t stored = std::int64_t(money) * kUnitScale;
+bool TPiggyBank::SetMoney(std::int32_t money) {
+  const std::int64_t stored = std::int64_t(money) * kPartsPerUnit;
   if (stored < 0 || !BankFits(stored)) {
-    return;
+    return false;
   }
   const std::int64_t change = stored - Reel;
   const std::int64_t spendable = Interface + change;
-  if (change == 0 || spendable < 0 || !BankFits(spendable)) {
-    return;
+  if (change == 0) {
+    return true;
+  }
+  if (spendable < 0 || !BankFits(spendable)) {
+    return false;
   }
   SetNiveauReel(std::int32_t(stored));
   Interface = std::int32_t(spendable);
   if (BankUnits(change) != 0) {
     Signals.EmitAmountChanged(BankUnits(change));
   }
+  return true;
 }
 
-void TPiggyBank::AddMoney(std::int32_t amount) {
-  const std::int64_t change = std::int64_t(amount) * kUnitScale;
+bool TPiggyBank::AddMoney(std::int32_t amount) {
+  const std::int64_t change = std::int64_t(amount) * kPartsPerUnit;
   if (change <= 0 || !BankFits(Reel + change) || !BankFits(Interface + change)) {
-    return;
+    return false;
   }
   SetNiveauReel(std::int32_t(Reel + change));
   Interface = std::int32_t(Interface + change);
   Signals.EmitAmountChanged(amount);
+  return true;
 }
 
 void TPiggyBank::AddMoneySharedWithAlliance(std::int32_t amount, std::int32_t kind,
                                             TBaseUnite *unit, bool noStatistics) {
-  const std::int64_t gift = std::int64_t(amount) * kUnitScale;
+  const std::int64_t gift = std::int64_t(amount) * kPartsPerUnit;
   if (gift <= 0 || !BankFits(gift)) {
     return;
   }
@@ -144,7 +153,7 @@ TPiggyBank::TReservation *TPiggyBank::FindReservation(std::int32_t identifier) {
 }
 
 std::int32_t TPiggyBank::Reserve(std::int32_t amount) {
-  const std::int64_t stored = std::int64_t(amount) * kUnitScale;
+  const std::int64_t stored = std::int64_t(amount) * kPartsPerUnit;
   if (!LinkedInterface || stored < 0 || !BankFits(stored) || !BankFits(Interface - stored) ||
       ReservationCounter == std::numeric_limits<std::int32_t>::max()) {
     return 0;
@@ -159,7 +168,7 @@ std::int32_t TPiggyBank::Reserve(std::int32_t amount) {
 }
 
 bool TPiggyBank::Valide(std::int32_t identifier, std::int32_t amount) {
-  const std::int64_t stored = std::int64_t(amount) * kUnitScale;
+  const std::int64_t stored = std::int64_t(amount) * kPartsPerUnit;
   if (stored < 0 || !BankFits(stored) || Reel < stored) {
     return false;
   }
@@ -189,7 +198,7 @@ void TPiggyBank::Cancel(std::int32_t identifier, std::int32_t amount) {
   if (!LinkedInterface) {
     return;
   }
-  const std::int64_t stored = std::int64_t(amount) * kUnitScale;
+  const std::int64_t stored = std::int64_t(amount) * kPartsPerUnit;
   TReservation *reservation = FindReservation(identifier);
   if (reservation == nullptr || !BankFits(Interface + stored)) {
     return;
@@ -205,8 +214,8 @@ void TPiggyBank::Update(std::int32_t identifier, std::int32_t oldAmount, std::in
   if (!LinkedInterface) {
     return;
   }
-  const std::int64_t stored = std::int64_t(newAmount) * kUnitScale;
-  const std::int64_t freed = std::int64_t(oldAmount) * kUnitScale;
+  const std::int64_t stored = std::int64_t(newAmount) * kPartsPerUnit;
+  const std::int64_t freed = std::int64_t(oldAmount) * kPartsPerUnit;
   TReservation *reservation = FindReservation(identifier);
   if (stored < 0 || !BankFits(stored) || Interface + freed < stored || reservation == nullptr ||
       !BankFits(Interface + freed - stored)) {
@@ -260,30 +269,27 @@ void TPiggyBank::FillState(TStream &stream) const {
   FillState(writer);
 }
 
-bool TPiggyBank::LoadState(TStreamSaveReader &reader) {
+bool TPiggyBank::LoadState(TSaveReader &reader) {
   const std::int32_t reel = reader.ReadValue<std::int32_t>();
   const std::int32_t spendable = reader.ReadValue<std::int32_t>();
   const bool linked = reader.ReadValue<std::uint8_t>() != 0;
   const std::int32_t counter = reader.ReadValue<std::int32_t>();
   const std::uint32_t count = reader.ReadValue<std::uint32_t>();
-  if (reader.HasFailed() || count > std::uint32_t(std::numeric_limits<std::int32_t>::max()) ||
-      !reader.CheckCount(std::int32_t(count), kSavedReservationBytes)) {
-    return false;
-  }
-  evector<TReservation> reservations;
-  reservations.Reserve(count);
-  std::int32_t previous = 0;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const TReservation reservation{reader.ReadValue<std::int32_t>(),
-                                   reader.ReadValue<std::int32_t>()};
-    if (reservation.Id <= previous || reservation.Id > counter || reservation.Amount < 0) {
-      return false;
-    }
-    previous = reservation.Id;
-    reservations.push_back(reservation);
-  }
   if (reader.HasFailed() || reel < 0 || counter < 0) {
     return false;
+  }
+  // The count is trusted only as far as the bytes go: each entry reads or fails the reader, and
+  // nothing is reserved for it beforehand.
+  evector<TReservation> reservations;
+  std::int32_t previous = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::int32_t id = reader.ReadValue<std::int32_t>();
+    const std::int32_t amount = reader.ReadValue<std::int32_t>();
+    if (reader.HasFailed() || id <= previous || id > counter || amount < 0) {
+      return false;
+    }
+    previous = id;
+    reservations.push_back(TReservation{id, amount});
   }
   // The real amount goes through SetNiveauReel with the owner told nothing: the value is the
   // saved one, not a change.

@@ -30,7 +30,7 @@ std::int32_t TeamSaveIdOf(const TTeam *side) { return side != nullptr ? side->Ge
 } // namespace
 
 void TTeam::FillState(TSaveWriter &writer) const {
-  Bank.FillState(writer);
+  Money->FillState(writer);
   writer.WriteValue<std::uint8_t>(SharingMoney ? 1 : 0);
   writer.WriteValue<std::int32_t>(AllianceNum);
   writer.WriteValue<std::int32_t>(PopCap);
@@ -81,7 +81,7 @@ void TTeam::FillState(TStream &stream) {
 }
 
 bool TTeam::LoadState(TStreamSaveReader &reader) {
-  if (!Bank.LoadState(reader)) {
+  if (!Money->LoadState(reader)) {
     reader.MarkFailed();
     return false;
   }

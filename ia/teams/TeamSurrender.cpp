@@ -148,19 +148,19 @@ bool TTeam::ShareMoneyWithAllies() {
   if (receiver == nullptr) {
     return false;
   }
-  const std::int32_t share = Bank.GetNiveauReel() / (alliance->GetNumberOfTeams() - 1);
+  const std::int32_t share = Money->GetMoney() / (alliance->GetNumberOfTeams() - 1);
   if (share < 0) {
     EndTeam();
     return true;
   }
   // Pending purchases would make the account refuse to empty, and the money would be shared
   // while it stays: they are dropped first.
-  Bank.DropReservations();
-  Bank.SetMoney(0);
+  Money->DropReservations();
+  Money->SetMoney(0);
   GiveUnitsToTeam(receiver);
   for (TTeam *side : evector<TTeam *>(alliance->GetTeamList())) {
     if (side != this) {
-      side->Bank.AddMoney(share);
+      side->Money->AddMoney(share);
     }
   }
   EndMatchForTeam();

@@ -344,7 +344,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   const auto afterTick = [&](std::int32_t tick) {
     if (tick == options.InjectFault && (options.Peers == 1 || player == 1)) {
       IA::TTeam &side = flow->GetSide(0);
-      side.GetPiggyBank().AddMoney(kSimrunFaultOffset);
+      side.PiggyBank().AddMoney(kSimrunFaultOffset);
     }
     if (!playing && options.CommandsEvery != 0 && tick % options.CommandsEvery == 0) {
       if (IA::TTeam *local = world.GetCampByTeamNumber(player)) {

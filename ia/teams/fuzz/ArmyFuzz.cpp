@@ -13,8 +13,15 @@ namespace Qelvane::Fuzz {
 using namespace IA;
 namespace {
 
-// The kinds saved armies may name; references to others are dropped on load.
-TUniteDescriptor ArmyFuzzTank(9301), ArmyFuzzPlane(9302);
+// The kinds saved armies may name (references to others are dropped on load); made on first use,
+// after the core's start-up, and kept to the end of the process.
+struct TArmyFuzzKinds {
+  TUniteDescriptor Tank{9301}, Plane{9302};
+};
+TArmyFuzzKinds &ArmyFuzzKinds() {
+  static TArmyFuzzKinds *kinds = new TArmyFuzzKinds;
+  return *kinds;
+}
 
 std::string ArmyFuzzBytes(const TArmy &army) {
   TMemoryStream stream;
@@ -25,6 +32,7 @@ std::string ArmyFuzzBytes(const TArmy &army) {
 
 // The army the bytes hold, saved again; empty when the load refused them.
 std::string ArmyFuzzReload(const std::uint8_t *data, std::size_t size, bool &loaded) {
+  ArmyFuzzKinds();
   TMemoryStream stream;
   stream.Write(data, static_cast<std::uint32_t>(size));
   stream.SetPosition(0);
@@ -38,8 +46,8 @@ std::string ArmyFuzzReload(const std::uint8_t *data, std::size_t size, bool &loa
 void WriteSeeds(TSeedWriter &seeds) {
   TArmy army;
   seeds.Add("empty", ArmyFuzzBytes(army));
-  army.Add(&ArmyFuzzTank, 1.5f);
-  army.Add(&ArmyFuzzPlane, 0.25f);
+  army.Add(&ArmyFuzzKinds().Tank, 1.5f);
+  army.Add(&ArmyFuzzKinds().Plane, 0.25f);
   seeds.Add("two kinds", ArmyFuzzBytes(army));
 }
 

@@ -40,7 +40,7 @@ std::string TeamFuzzReload(const std::uint8_t *data, std::size_t size, bool &loa
 void WriteSeeds(TSeedWriter &seeds) {
   TTeam side(-1, 2);
   seeds.Add("fresh", TeamFuzzBytes(side));
-  side.GetPiggyBank().SetMoney(100);
+  side.PiggyBank().SetMoney(100);
   side.SetState(3);
   side.SetActualScore(40);
   side.AddSnapshotScore();

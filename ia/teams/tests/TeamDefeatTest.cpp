@@ -241,11 +241,11 @@ TEST(TeamSurrender, TheMoneyIsSharedAmongTheAlliesAndTheUnitsGoToOne) {
   TUniteDescriptor tank;
   TBaseUnite &unit = world.Add(0, tank, {});
   world.Add(0, tank, {23}); // a depot slab stays
-  world.Side(0).GetPiggyBank().SetMoney(1000);
+  world.Side(0).PiggyBank().SetMoney(1000);
   world.Side(0).ApplySurrender(false);
-  EXPECT_EQ(world.Side(0).GetPiggyBank().GetNiveauReel(), 0);
-  EXPECT_EQ(world.Side(1).GetPiggyBank().GetNiveauReel(), 500);
-  EXPECT_EQ(world.Side(2).GetPiggyBank().GetNiveauReel(), 500);
+  EXPECT_EQ(world.Side(0).PiggyBank().GetMoney(), 0);
+  EXPECT_EQ(world.Side(1).PiggyBank().GetMoney(), 500);
+  EXPECT_EQ(world.Side(2).PiggyBank().GetMoney(), 500);
   ASSERT_EQ(neighbours.Handed.size(), 1u);
   EXPECT_EQ(neighbours.Handed[0], (std::pair<TBaseUnite *, TTeam *>{&unit, &world.Side(1)}));
   EXPECT_EQ(world.Side(0).GetObservatorMode(), TTeam::kObserverInTeam);

@@ -232,7 +232,7 @@ TEST(TeamLists, AFreshSideStartsFightingWithItsDefaults) {
   EXPECT_EQ(side.GetObservatorMode(), 0);
   EXPECT_FALSE(side.IsDefeated());
   EXPECT_FALSE(side.HasSurrender());
-  EXPECT_EQ(side.GetPiggyBank().GetNiveauReel(), 0);
+  EXPECT_EQ(side.PiggyBank().GetMoney(), 0);
 }
 
 TEST(TeamLists, AFreshSideSavesItsFieldsAroundItsStatistics) {
@@ -252,7 +252,7 @@ TEST(TeamLists, AFreshSideSavesItsFieldsAroundItsStatistics) {
 
 TEST(TeamLists, ASavedSideLoadsBackTheSame) {
   TTeam side(3, 1);
-  side.GetPiggyBank().SetMoney(100);
+  side.PiggyBank().SetMoney(100);
   side.SetState(2);
   side.Set_IA(true);
   side.SetActualScore(70);
@@ -267,7 +267,7 @@ TEST(TeamLists, ASavedSideLoadsBackTheSame) {
       << "100 held";
   TTeam copy(3, 0);
   ASSERT_TRUE(ListsTeamLoad(copy, bytes));
-  EXPECT_EQ(copy.GetPiggyBank().GetNiveauReel(), 100);
+  EXPECT_EQ(copy.PiggyBank().GetMoney(), 100);
   EXPECT_EQ(copy.GetState(), 2);
   EXPECT_TRUE(copy.Is_IA());
   EXPECT_EQ(copy.GetScoreHistory().size(), 1u);
