@@ -194,6 +194,9 @@ public:
   virtual void AddUnit(TBaseUnite *unit);
   // Undoes what AddUnit did for the unit; a combat unit leaving may beat the side.
   virtual void RemoveUnit(TBaseUnite *unit);
+  // A unit deleted without dying leaves every list of the side; counters follow, but nothing is
+  // checked (no defeat, no population hook): the battle is being taken down.
+  void ForgetUnit(TBaseUnite *unit);
   // A building joins the building lists (by type, folded type, truck factories), at most once.
   virtual void AddBatiment(TBaseUnite *building);
   // A listed building leaves the same lists; others are ignored.
@@ -393,6 +396,8 @@ private:
     kCountedPopCap = 32,
     kCountedCombat = 64,
   };
+  // RemoveUnit's steps; a unit that is not live (deleted) changes counters only.
+  void RemoveMember(TBaseUnite *unit, bool live);
   // Runs the defeat procedure of a side that was just beaten or that surrendered.
   void RunDefeatProcedure();
   // The allies follow a side that surrenders (unless another counted ally still plays).

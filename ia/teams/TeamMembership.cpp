@@ -176,7 +176,15 @@ void TTeam::AddUnit(TBaseUnite *unit) {
   }
 }
 
-void TTeam::RemoveUnit(TBaseUnite *unit) {
+void TTeam::ForgetUnit(TBaseUnite *unit) {
+  RemoveBatiment(unit);
+  Lists->BatimentsInConstruction.Remove(unit);
+  RemoveMember(unit, false);
+}
+
+void TTeam::RemoveUnit(TBaseUnite *unit) { RemoveMember(unit, true); }
+
+void TTeam::RemoveMember(TBaseUnite *unit, bool live) {
   if (unit == nullptr || !Lists->Units.Contains(unit)) {
     return;
   }
@@ -203,12 +211,14 @@ void TTeam::RemoveUnit(TBaseUnite *unit) {
   }
   if (counted & kCountedPopCap) {
     --NbUnitPopCap;
-    PopCapChanged();
+    if (live) {
+      PopCapChanged();
+    }
   }
   if (counted & kCountedCombat) {
     const bool wasCounted = CombatUnits > 0;
     --CombatUnits;
-    if (wasCounted && IsActive()) {
+    if (live && wasCounted && IsActive()) {
       CheckDefeat();
     }
   }

@@ -53,6 +53,10 @@ TBaseUnite::TBaseUnite(TModularUnitId id, const TUniteDescriptor *descriptor)
 
 TBaseUnite::~TBaseUnite() {
   ReleaseDisplayTimers();
+  // A unit deleted without dying (the world's teardown) must not stay in its side's lists.
+  if (Team != nullptr) {
+    Team->ForgetUnit(this);
+  }
   if (Team != nullptr && TeamListenerConnected) {
     if (TPackSignaux_Team_Manager *pack = Team->Get_PackSignaux_Team()) {
       pack->Disconnect(EPackSignaux_Team::Signal0, this);
