@@ -1,4 +1,5 @@
 #include "ia/Team.h"
+#include "ia/teams/TeamLists.h"
 #include "ia/unit/BaseUnite.h"
 
 #include "ia/modules/AlliancesManager.h"
@@ -32,7 +33,16 @@ std::int32_t TeamNumberOf(const TTeam *team) {
 
 } // namespace
 
+TTeam::TTeam(std::int32_t teamnum, std::int32_t alliancenum)
+    : TNetworkable(true), TeamNumber(teamnum), AllianceNum(alliancenum),
+      Lists(std::make_unique<TTeamLists>()) {}
+
+TTeam::TTeam(std::int32_t networkableId, std::int32_t teamnum, std::int32_t alliancenum)
+    : TNetworkable(networkableId, true), TeamNumber(teamnum), AllianceNum(alliancenum),
+      Lists(std::make_unique<TTeamLists>()) {}
+
 TTeam::~TTeam() {
+  DestructionTask.Unschedule();
   Set_PackSignaux_Team(nullptr);
 }
 
@@ -145,11 +155,6 @@ AlliancesManager::TAlliance *TTeam::Alliance() const {
   const TAlliancesManager *table = TAlliancesManager::GetInstance();
   return table != nullptr ? table->GetAlliance(AllianceNum) : nullptr;
 }
-
-// The lists a unit joins belong to the side's unit bookkeeping, which subclasses and the later
-// list code fill in; the base side keeps no list yet.
-void TTeam::AddUnit(TBaseUnite *) {}
-void TTeam::RemoveUnit(TBaseUnite *) {}
 
 // The base side makes nothing: the side classes of the game and the scripts make the objects.
 

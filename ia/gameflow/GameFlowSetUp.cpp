@@ -12,8 +12,8 @@ TGameFlowSetUp TGameFlowSetUp::MakeStandard() {
   TGameFlowSetUp setUp;
   using Flow = TNativeGameFlow;
   setUp.Sides = {
-      {Flow::kFirstSide, 1, EGameFlowSideRole::Player, 0, TTeam::kStateActive, 0},
-      {Flow::kSecondSide, 2, EGameFlowSideRole::Player, 0, TTeam::kStateActive, 0},
+      {Flow::kFirstSide, 0, EGameFlowSideRole::Player, 0, TTeam::kStateActive, 0},
+      {Flow::kSecondSide, 1, EGameFlowSideRole::Player, 0, TTeam::kStateActive, 0},
       {Flow::kSurrenderedSide, 0, EGameFlowSideRole::Surrendered, 0, 0, 0},
       {Flow::kNeutralSide, 0, EGameFlowSideRole::Neutral, 0, 0, 0},
       {Flow::kEnemyWithAllSide, 0, EGameFlowSideRole::EnemyWithAll, 0, 0, 0},

@@ -41,7 +41,7 @@ public:
   // Bytes of a saved side.
   static constexpr std::uint32_t kSideBytes = 21;
 
-  // The flow's standard battle: players 1 and 2 (alliances 1 and 2, active), the first local,
+  // The flow's standard battle: players 0 and 1 (alliances 0 and 1, active), the first local,
   // and the special sides 28 to 31.
   static TGameFlowSetUp MakeStandard();
 

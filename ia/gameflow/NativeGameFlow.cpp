@@ -1,6 +1,10 @@
 #include "ia/gameflow/NativeGameFlow.h"
 
 #include "ia/GameType.h"
+#include "ia/data/PackSignauxTeam.h"
+#include "ia/gameflow/NativeGameFlowSide.h"
+#include "ia/modules/AlliancesManager.h"
+#include "ia/rules/GameRules.h"
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
 #include "ia/unit/BaseUniteWorldNeighbours.h"
@@ -18,6 +22,10 @@ namespace {
 // within this much of a whole tick counts the tick (float frame lengths do not add up exactly).
 constexpr double kFlowTickSeconds = double(TWorld::kTickSeconds);
 constexpr double kFlowTickSlack = 1e-6;
+// What every playing side starts a new battle with, and the camp type whose enemies share what
+// a side's eliminated units are worth.
+constexpr std::int32_t kFlowStartingMoney = 1000;
+constexpr std::int32_t kFlowCampType = 6;
 
 // The queue the flow creates, null when one exists already.
 TSynchronisationQueue *OpenFlowQueue(TSynchronisationTimeSource &timeSource) {
@@ -45,6 +53,13 @@ public:
     Flow.WriteSavedGame(stream);
     return true;
   }
+  // A side that gives up surrenders (after the world's own steps).
+  void PlayerSurrender(TTeam *side, std::uint8_t flag) override {
+    TWorld::PlayerSurrender(side, flag);
+    if (side != nullptr) {
+      side->ApplySurrender(false);
+    }
+  }
 
 private:
   const TNativeGameFlow &Flow;
@@ -63,6 +78,20 @@ std::unique_ptr<TWorld> CreateFlowWorld(const TNativeGameFlow &flow,
 
 TNativeGameFlow::TNativeGameFlow(std::uint64_t seed, std::unique_ptr<TWorldNeighbours> neighbours)
     : TNativeGameFlow(TGameFlowSetUp::MakeStandard(), seed, std::move(neighbours)) {}
+
+// The match rules while the flow lives (made only when none exist): losing the army beats a side.
+class TNativeGameFlow::TFlowRules {
+public:
+  TFlowRules() {
+    if (TGameRules::Current() == nullptr) {
+      Rules = std::make_unique<TGameRules>();
+      Rules->DefaitePerteArmy = true;
+    }
+  }
+
+private:
+  std::unique_ptr<TGameRules> Rules;
+};
 
 class TNativeGameFlow::TUnitServices {
 public:
@@ -85,7 +114,8 @@ private:
 
 TNativeGameFlow::TNativeGameFlow(const TGameFlowSetUp &setUp, std::uint64_t seed,
                                  std::unique_ptr<TWorldNeighbours> neighbours)
-    : UnitServices(std::make_unique<TUnitServices>()), OwnedQueue(OpenFlowQueue(TimeSource)),
+    : UnitServices(std::make_unique<TUnitServices>()), Rules(std::make_unique<TFlowRules>()),
+      OwnedQueue(OpenFlowQueue(TimeSource)),
       World(CreateFlowWorld(*this, std::move(neighbours))) {
   World->SetSeed(seed);
   // Sides with a given id enter first, so that the new ids the others get never take one of them.
@@ -93,12 +123,13 @@ TNativeGameFlow::TNativeGameFlow(const TGameFlowSetUp &setUp, std::uint64_t seed
   for (std::size_t i = 0; i < AllSides.size(); ++i) {
     const TGameFlowSide &entry = setUp.Sides[std::uint32_t(i)];
     if (entry.ObjectId != 0) {
-      AllSides[i] = std::make_unique<TTeam>(entry.ObjectId, entry.TeamNumber, entry.AllianceNum);
+      AllSides[i] =
+          std::make_unique<TNativeGameFlowSide>(entry.ObjectId, entry.TeamNumber, entry.AllianceNum);
     }
   }
   for (std::size_t i = 0; i < AllSides.size(); ++i) {
     if (AllSides[i] == nullptr) {
-      AllSides[i] = std::make_unique<TTeam>(setUp.Sides[std::uint32_t(i)].TeamNumber);
+      AllSides[i] = std::make_unique<TNativeGameFlowSide>(setUp.Sides[std::uint32_t(i)].TeamNumber);
     }
   }
   for (std::size_t i = 0; i < AllSides.size(); ++i) {
@@ -115,6 +146,24 @@ TNativeGameFlow::TNativeGameFlow(const TGameFlowSetUp &setUp, std::uint64_t seed
   }
   for (TTeam *player : Players) {
     World->AddCamp(player);
+  }
+  // Players of different alliances are enemies; the special sides stay neutral to all. Each
+  // player hears its own elimination through a signal manager of its own.
+  for (TTeam *player : Players) {
+    for (TTeam *other : Players) {
+      if (other != player && other->GetAllianceNum() != player->GetAllianceNum()) {
+        player->SetEnnemi(other);
+      } else if (other != player) {
+        player->SetAllie(other);
+      }
+    }
+    player->SetTypeCamp(kFlowCampType);
+    player->PiggyBank().SetMoney(kFlowStartingMoney);
+    SignalManagers.push_back(std::make_unique<TPackSignaux_Team_Manager>());
+    player->Set_PackSignaux_Team(SignalManagers.back().get());
+  }
+  if (auto *table = AlliancesManager::TAlliancesManager::GetInstance()) {
+    table->UpdateListeAlliances();
   }
   for (std::size_t i = 0; i < AllSides.size(); ++i) {
     TTeam *side = AllSides[i].get();
@@ -159,6 +208,9 @@ TGameFlowSetUp TNativeGameFlow::GetSetUp() const {
 void TNativeGameFlow::WriteSavedGame(TStream &stream) const {
   TStreamSaveWriter writer(stream);
   GetSetUp().Write(writer);
+  for (const TTeam *side : World->GetTeamList()) {
+    side->FillState(writer);
+  }
   writer.WriteValue<std::int32_t>(World->GetTimeDeterministe());
   World->__getstate__(stream);
 }
@@ -171,11 +223,16 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
   if (!setUp.Read(reader)) {
     return nullptr;
   }
+  auto flow = std::make_unique<TNativeGameFlow>(setUp, 0, std::move(neighbours));
+  for (TTeam *side : evector<TTeam *>(flow->World->GetTeamList())) {
+    if (!side->LoadState(reader)) {
+      return nullptr;
+    }
+  }
   const std::int32_t tick = reader.ReadValue<std::int32_t>();
   if (reader.HasFailed()) {
     return nullptr;
   }
-  auto flow = std::make_unique<TNativeGameFlow>(setUp, 0, std::move(neighbours));
   flow->World->SetTimeDeterministe(tick);
   if (prepare) {
     prepare(*flow);
@@ -188,6 +245,9 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
 
 TNativeGameFlow::~TNativeGameFlow() {
   World.reset();
+  for (auto &side : AllSides) {
+    side->Set_PackSignaux_Team(nullptr);
+  }
   if (OwnedQueue != nullptr) {
     // Shutdown order of the queue: both lists closed, the main side drains, then the queue goes.
     OwnedQueue->Close3DList();

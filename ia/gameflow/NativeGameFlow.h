@@ -5,7 +5,8 @@
 // (the world's tick, its per-tick update and the end of the tick). It also plays the main
 // thread's side of the synchronisation queue, so that what the simulation hands over is received
 // and deleted every tick. Its saved game (what the scripts' get_game_save writes) is its set-up,
-// the tick, then the world's save state; loading one rebuilds the same battle at that tick.
+// its sides' states, the tick, then the world's save state; loading one rebuilds the same battle
+// at that tick. Its rules beat a side that loses its army; a side that gives up surrenders.
 // Frames run either on their own or through the player command manager, which then decides when
 // a tick runs (lockstep).
 #pragma once
@@ -74,7 +75,8 @@ public:
   // is a player.
   TGameFlowSetUp GetSetUp() const;
 
-  // The saved game: the set-up, TimeDeterministe (int32), then the world's save state.
+  // The saved game: the set-up, each playing side's state in team order, TimeDeterministe
+  // (int32), then the world's save state.
   void WriteSavedGame(TStream &stream) const;
   // A flow rebuilt from a saved game, at its tick; null when the bytes are damaged or the world
   // refuses its state (nothing of it survives then). prepare, when given, runs on the new flow
@@ -101,6 +103,8 @@ private:
   // world, whose units read them to the end.
   class TUnitServices;
   std::unique_ptr<TUnitServices> UnitServices;
+  class TFlowRules;
+  std::unique_ptr<TFlowRules> Rules;
   TFlowTimeSource TimeSource;
   TSynchronisationQueue *OwnedQueue = nullptr;
   std::unique_ptr<TWorld> World;
@@ -108,6 +112,7 @@ private:
   std::vector<std::unique_ptr<TTeam>> AllSides;
   std::vector<EGameFlowSideRole> Roles;
   std::vector<TTeam *> Players;
+  std::vector<std::unique_ptr<TPackSignaux_Team_Manager>> SignalManagers;
   double PendingSeconds = 0.0;
   std::uint32_t FrameCount = 0;
   std::uint32_t MostPendingItems = 0;

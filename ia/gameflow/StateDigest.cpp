@@ -73,6 +73,10 @@ void WriteStateDigest(TCrcSaveWriter &writer, const TWorld &world) {
   for (const TTeam *side : world.GetTeamList()) {
     DigestSide(writer, side);
   }
+  // The sides' saved states, in team order: money, score, defeat and observer bookkeeping.
+  for (const TTeam *side : world.GetTeamList()) {
+    side->FillState(writer);
+  }
   DigestSide(writer, world.GetCampSurrended());
   DigestSide(writer, world.GetCampNeutre());
   DigestSide(writer, world.GetCampEnemyWithAll());

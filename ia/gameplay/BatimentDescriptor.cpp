@@ -32,6 +32,7 @@ void TBatimentDescriptor::RegisterProperties(RTTI::TMetaClass *metaClass) {
 
 void TBatimentDescriptor::QelLoaded(RTTI::TQelLoadedContext *context) {
   TParentClass::QelLoaded(context);
+  SetTypeBatiment(TypeBatiment);
   if (TUniteDescriptor *defence = UniteDefense.Get()) {
     defence->CallQelLoaded(context);
     SetEffectiveWeaponManager(defence->WeaponDescriptor);
@@ -46,6 +47,19 @@ void TBatimentDescriptor::QelLoaded(RTTI::TQelLoadedContext *context) {
   if (const std::optional<float> radius = BatimentPaths->GetByPassRadius()) {
     Radius = *radius;
   }
+}
+
+void TBatimentDescriptor::SetTypeBatiment(std::int32_t type) {
+  if (type < 0 || type >= TBatimentEnum::Count) {
+    RTTI::ReportDataError(__LINE__, u"TBatimentDescriptor.TypeBatiment lies outside 0 to 24", {});
+    type = TBatimentEnum::Nothing;
+  }
+  TypeBatiment = type;
+}
+
+std::int32_t GetTypeBatimentOf(const TUniteDescriptor *kind) {
+  const auto *building = dynamic_cast<const TBatimentDescriptor *>(kind);
+  return building != nullptr ? building->GetTypeBatiment() : TBatimentEnum::Nothing;
 }
 
 std::int32_t TBatimentDescriptor::GetPathfinderPolicy() const {

@@ -69,7 +69,8 @@ class TBatimentDescriptor : public TUniteDescriptor {
   // The unit kind's hook; then, with a defence unit, that unit's kind is loaded and its weapon
   // manager becomes the building's; then "Radius" becomes the largest planar distance from the
   // centre to a point of the first by-pass polyline (when the by-pass list is not empty). A
-  // building without "BatimentPaths" is a data error: reported, its radius kept.
+  // building without "BatimentPaths" is a data error: reported, its radius kept. A
+  // "TypeBatiment" outside 0 to 24 is a data error too, filed as "Nothing".
   void QelLoaded(RTTI::TQelLoadedContext *context) override;
 
   // "BatimentPaths".
@@ -82,6 +83,9 @@ class TBatimentDescriptor : public TUniteDescriptor {
   // Scripts read the build policy but do not change it.
   std::int32_t GetBuildPolicy() const { return BuildPolicy; }
   std::int32_t GetTypeBatiment() const { return TypeBatiment; }
+  // Sets the type; one outside 0 to 24 is a data error and becomes "Nothing" (sides index their
+  // 25 lists with it).
+  void SetTypeBatiment(std::int32_t type);
 
   float DistanceToRoad = 0.0f;
   std::int32_t BuildPolicy = TBuildPolicy::None;
@@ -93,5 +97,8 @@ class TBatimentDescriptor : public TUniteDescriptor {
   weakptr<TUniteDescriptor> UniteDefense;
   refptr<TBatimentPaths> BatimentPaths;
 };
+
+// The building type of a kind: its TypeBatiment for a building kind, 0 for any other kind or none.
+std::int32_t GetTypeBatimentOf(const TUniteDescriptor *kind);
 
 } // namespace Qelvane::IA

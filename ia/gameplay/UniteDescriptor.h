@@ -162,7 +162,8 @@ class TUniteDescriptor : public TModularUnitDescriptor {
   virtual TUniteDescriptor *GetUniteTransportee() const { return nullptr; }
   // The transport of this kind's paratroopers; none here.
   virtual TUniteDescriptor *GetParaTransport() const { return nullptr; }
-  // The flying category; 0 here.
+  // An aircraft kind's flying category: 0 "NotDefined", 1 "Chasseur", 2 "ChasseurBombardier",
+  // 3 "Bombardier", 4 "TransportPara", 5 "Scout"; 0 for other kinds.
   virtual std::int32_t GetCategoryVolant() const { return 0; }
   // A new morph manager for one unit of the kind, owned by the caller; none here.
   virtual TMorphManager *CreateMorphManager() const { return nullptr; }

@@ -13,6 +13,12 @@ QEL_IMPLEMENT_CLASS(TWeaponManagerModuleDescriptor, 0, nullptr)
 float TAmmunition::GetDamageRate(std::int32_t, std::int32_t) const {
   return 0.0f;
 }
+float TAmmunition::GetEfficiency(std::int32_t, std::int32_t) const {
+  return 0.0f;
+}
+float TAmmunition::GetHitRollRuleValue() const {
+  return 0.0f;
+}
 float TAmmunition::GetRangeAgainst(const TShotTarget &) const {
   return PorteeMaximale;
 }
@@ -62,6 +68,28 @@ bool TWeaponManagerModuleDescriptor::HasIndirectFireSupportWeapon() const {
 }
 float TWeaponManagerModuleDescriptor::GetFirepowerAgainstFamily(std::int32_t) const {
   return 0.0f;
+}
+bool TWeaponManagerModuleDescriptor::HasArmedSwitch() const {
+  return false;
+}
+const TMountedWeaponDescriptor *TWeaponManagerModuleDescriptor::GetFirstWeapon() const {
+  for (const refptr<TTurretDescriptor> &turret : TurretDescriptorList) {
+    if (turret == nullptr) {
+      continue;
+    }
+    for (const refptr<TMountedWeaponDescriptor> &weapon : turret->MountedWeaponDescriptorList) {
+      if (weapon != nullptr) {
+        return weapon.Get();
+      }
+    }
+  }
+  return nullptr;
+}
+std::int32_t TWeaponManagerModuleDescriptor::GetSalvoCount(std::int32_t stockIndex) const {
+  if (stockIndex < 0 || std::uint32_t(stockIndex) >= Salves.size()) {
+    return -1;
+  }
+  return Salves[std::uint32_t(stockIndex)];
 }
 
 } // namespace Qelvane::IA

@@ -45,6 +45,11 @@ class TAmmunition : public RTTI::TBaseClass {
   virtual float GetRangeAgainst(const TShotTarget &target) const;
   // The minimum range against the target; the minimum range in the bare class.
   virtual float GetMinRangeAgainst(const TShotTarget &target) const;
+  // The efficiency table's entry for the row (a weapon class, `Arme`) and the armour family; 0 in
+  // the bare class.
+  virtual float GetEfficiency(std::int32_t arme, std::int32_t family) const;
+  // The value of the ammunition's hit-probability rule; 0 in the bare class (no rule).
+  virtual float GetHitRollRuleValue() const;
 
   // Armour-piercing class: 5 to 24 pierce armour, 0 to 2 are bullets, 1 small arms.
   std::int32_t Arme = 0;
@@ -54,12 +59,20 @@ class TAmmunition : public RTTI::TBaseClass {
   float PorteeMaximale = 0.0f;
   float PorteeMinimale = 0.0f;
   bool TirIndirect = false;
+  // Spread angle of the shots (radians), splash radii of physical damage and of pinning.
+  float AngleDispersion = 0.0f;
+  float RadiusSplashPhysicalDamages = 0.0f;
+  float RayonPinned = 0.0f;
+  // Shots per salvo (0 or less: no salvo).
+  std::int32_t NbTirParSalves = 0;
 };
 
 class TMountedWeaponDescriptor : public RTTI::TBaseClass {
   QEL_DECLARE_CLASS(TMountedWeaponDescriptor, RTTI::TBaseClass)
   refptr<TAmmunition> Ammunition;
   bool TirEnMouvement = false;
+  // Index into the weapon manager's `Salves`; negative: the weapon has no salvo stock.
+  std::int32_t SalvoStockIndex = -1;
 };
 
 class TTurretDescriptor : public RTTI::TBaseClass {
@@ -102,8 +115,16 @@ class TWeaponManagerModuleDescriptor : public TModuleDescriptor {
   virtual bool HasIndirectFireSupportWeapon() const;
   // The summed firepower against the family.
   virtual float GetFirepowerAgainstFamily(std::int32_t family) const;
+  // The two armed tests of threat estimates: the manager's armed switch, and its reference weapon
+  // (the first mounted weapon in turret order). The bare class is unarmed.
+  virtual bool HasArmedSwitch() const;
+  const TMountedWeaponDescriptor *GetFirstWeapon() const;
+  // Salvos of the stock index; -1 (unlimited) for a negative index or one past `Salves`.
+  std::int32_t GetSalvoCount(std::int32_t stockIndex) const;
 
   evector<refptr<TTurretDescriptor>> TurretDescriptorList;
+  // Salvos per salvo stock index.
+  evector<std::int32_t> Salves;
 };
 
 } // namespace Qelvane::IA

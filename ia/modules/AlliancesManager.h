@@ -34,6 +34,12 @@ public:
   // Some member side has not surrendered.
   bool IsValid() const { return UndefeatedTeams > 0; }
   std::int32_t GetActualScore() const { return Score; }
+  // One member side left the fight; the count never goes below 0.
+  void LowerUndefeatedTeams() {
+    if (UndefeatedTeams > 0) {
+      --UndefeatedTeams;
+    }
+  }
   // The relation of the first member towards the side; an empty alliance is neutral to all.
   bool IsAllie(const TTeam *team) const;
   bool IsEnnemi(const TTeam *team) const;

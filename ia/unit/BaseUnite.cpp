@@ -53,6 +53,10 @@ TBaseUnite::TBaseUnite(TModularUnitId id, const TUniteDescriptor *descriptor)
 
 TBaseUnite::~TBaseUnite() {
   ReleaseDisplayTimers();
+  // A unit deleted without dying (the world's teardown) must not stay in its side's lists.
+  if (Team != nullptr) {
+    Team->ForgetUnit(this);
+  }
   if (Team != nullptr && TeamListenerConnected) {
     if (TPackSignaux_Team_Manager *pack = Team->Get_PackSignaux_Team()) {
       pack->Disconnect(EPackSignaux_Team::Signal0, this);
@@ -277,6 +281,7 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
   if (auto *handler = FindModuleAs<IUnitMovementHandler>("MouvementHandler")) {
     SetMouvementHandler(handler);
   }
+  OnCreationParametersLate(parameters);
   WeaponManager = FindModuleAs<IUnitWeaponManager>("WeaponManager");
   if (WeaponManager != nullptr) {
     WeaponManager->SetUnit(this);
@@ -288,6 +293,7 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
   if (IsKordane() && Flags.Test(UnitFlag::kBuilding)) {
     services.Presentation("CaptureHelper.Create", *this);
   }
+  OnCreationParameters(parameters);
   Scanner = FindModuleAs<IUnitScanner>("Scanner");
   std::int32_t kind = 0;
   if (services.GetArmour(descriptor, 0, kind)) {
@@ -304,7 +310,7 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
     }
   }
   if (Position != nullptr) {
-    Position->SetModuleCode(0);
+    Position->SetModuleCode(GetPositionModuleCode());
   }
   if (services.GetTunable("ArtillerySupportActivated") != 0.0f && !Flags.Test(UnitFlag::kAlwaysRevealed) &&
       (Flags.Test(UnitFlag::kArtilleryB) || Flags.Test(UnitFlag::kArtilleryA)) &&

@@ -142,6 +142,18 @@ public:
                   TAbstractSaveable *b = nullptr);
   virtual void ActivateCppSignals();
   virtual void DeactivateCppSignals();
+  // The code the position module takes at creation; 0 for a base unit.
+  virtual std::int32_t GetPositionModuleCode() const { return 0; }
+  // Creation hooks with the creation context: after the movement handler is cached (late), and
+  // after the weapons and the capture helper; nothing for a base unit.
+  virtual void OnCreationParametersLate(const TModularUnitDynamicParameters *parameters) {
+    (void)parameters;
+  }
+  virtual void OnCreationParameters(const TModularUnitDynamicParameters *parameters) {
+    (void)parameters;
+  }
+  // Scores the unit's death by the kill cause ("gestion_score_ifn"); nothing for a base unit.
+  virtual void gestion_score_ifn(std::int32_t cause) { (void)cause; }
   // The gameplay unit's pack (null for base units).
   TPackSignaux_GameplayUnite_Manager *GetGameplaySignalManager() const { return GameplaySignals; }
   void SetGameplaySignalManager(TPackSignaux_GameplayUnite_Manager *manager) {
@@ -255,6 +267,9 @@ public:
   Vector3 GetPosition3D() const;
   float GetYaw() const;
   Vector3 GetSpawnPosition() const { return SpawnPosition; }
+  // The unit this one is snapped to (a depot slab for a supply unit); null for none.
+  TBaseUnite *GetSnap() const { return Snap.Get(); }
+  void SetSnap(TBaseUnite *unit) { Snap = unit; }
   // "set_position" and "Teleport": the point clamped into the map (units on the ground kept
   // "WorldBorderMarginForMouvement" inside and put on the ground; the others, and kinds with
   // flag 66, allowed "OffsetBord" outside), given to the position module. Answers 0.

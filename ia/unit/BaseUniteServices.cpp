@@ -110,6 +110,8 @@ void TBaseUniteNeighbours::SetFlyingVisionMalus(TBaseUnite &, float) {
 
 float TBaseUniteNeighbours::GetTunable(const char *) const { return 0.0f; }
 
+std::uint32_t TBaseUniteNeighbours::GetExperienceLevel(const TBaseUnite &) const { return 0; }
+
 float TBaseUniteNeighbours::GetEffectiveVisionDistance(const TBaseUnite &) const { return 0.0f; }
 
 void TBaseUniteNeighbours::AddKillable(TBaseUnite &) { Note("World.AddKillable"); }

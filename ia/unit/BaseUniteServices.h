@@ -108,6 +108,11 @@ public:
   virtual void TakeDamage(float amount, TBaseUnite *source, std::int32_t a, std::int32_t b,
                           std::int32_t c) = 0;
   virtual void SetBonus(float value) = 0;
+  // Who hit the unit last: the attacker (null once gone or when unknown), its side, and the kind
+  // of the last hit's shooter; none in a module that does not keep them.
+  virtual TBaseUnite *GetLastAttacker() const { return nullptr; }
+  virtual TTeam *GetLastAttackerTeam() const { return nullptr; }
+  virtual const TUniteDescriptor *GetLastHitKind() const { return nullptr; }
 };
 
 // The unit's weapon manager ("WeaponManager").
@@ -217,6 +222,8 @@ public:
   virtual TQelString<char16_t> DrawUnitName(const TUniteDescriptor *descriptor);
   virtual std::int32_t GetPriceForLevel(const TUniteDescriptor *descriptor,
                                         std::uint32_t level) const;
+  // The unit's experience level (its experience module's); 0 without one.
+  virtual std::uint32_t GetExperienceLevel(const TBaseUnite &unit) const;
   // The largest indirect and direct ranges.
   virtual void GetLargestRanges(const TUniteDescriptor *descriptor, float &indirect,
                                 float &direct) const;

@@ -200,6 +200,16 @@ public:
   virtual void PlayerSurrender(TTeam *side, std::uint8_t flag);
   // The HUD's menu is refreshed; the script world forwards it, the base does nothing.
   virtual void HudUpdateMenu() {}
+  // An alliance has no fighting side left, for the reason (the last side's defeat state); the
+  // base keeps the pair, in the order the alliances fell.
+  virtual void OnAllianceBeaten(std::int32_t allianceNum, std::int32_t reason) {
+    BeatenAlliances.push_back({allianceNum, reason});
+  }
+  struct TBeatenAlliance {
+    std::int32_t AllianceNum;
+    std::int32_t Reason;
+  };
+  const evector<TBeatenAlliance> &GetBeatenAlliances() const { return BeatenAlliances; }
 
   // --- Command zones ---
   // In a phase of kind 3: the zone at the position is blocked (unblocked) for the side, the pair
@@ -320,6 +330,7 @@ private:
   evector<TTeam *> SpecialSides;
   TTeam *CampDuJoueur = nullptr;
   TTeam *CampSurrended = nullptr;
+  evector<TBeatenAlliance> BeatenAlliances;
   TTeam *CampNeutre = nullptr;
   TTeam *CampEnemyWithAll = nullptr;
   TTeam *CampAlliedWithAll = nullptr;

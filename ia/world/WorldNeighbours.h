@@ -308,9 +308,9 @@ public:
   virtual void SetUpLocalDeck() { Note("Decks.SetUpLocalDeck"); }
   // The local deck's ratio is computed again from the players' values.
   virtual void RecomputeDeckRatio() { Note("Decks.RecomputeRatio"); }
-  // Whether two sides are allied; until the alliance table exists, sides of one alliance are.
+  // Whether two sides are allied: the same side, or allied in the alliance table.
   virtual bool AreTeamsAllied(const TTeam &first, const TTeam &second) const {
-    return first.GetAllianceNum() == second.GetAllianceNum();
+    return &first == &second || first.IsAllie(&second);
   }
   // The game mode of the launch information (2 to 4 are the multiplayer modes); 0 until the
   // launch information exists.

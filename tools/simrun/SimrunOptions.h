@@ -38,7 +38,7 @@ struct TSimrunOptions {
   std::uint32_t Peers = 1;
   // Where the second peer writes its trace; empty: nowhere.
   std::string PeerTrace;
-  // After this tick the local side's option changes outside any command; -1: never.
+  // After this tick the first side's money changes outside any command; -1: never.
   std::int32_t InjectFault = -1;
   // Every this many ticks the local player sends a synthetic command; 0: never.
   std::uint32_t CommandsEvery = 0;

@@ -46,7 +46,7 @@ constexpr float kSimrunJitterLongest = 0.1f;
 constexpr std::uint32_t kSimrunPeerWaitMilliseconds = 5;
 // The session id of simrun's sessions (any id but -1 makes packets flow).
 constexpr std::int32_t kSimrunSessionId = 1;
-// The option change an injected fault makes.
+// The money an injected fault adds to the first side.
 constexpr std::int32_t kSimrunFaultOffset = 7919;
 // Synthetic option values are drawn below this.
 constexpr std::int32_t kSimrunLargestOption = 1000000;
@@ -344,7 +344,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   const auto afterTick = [&](std::int32_t tick) {
     if (tick == options.InjectFault && (options.Peers == 1 || player == 1)) {
       IA::TTeam &side = flow->GetSide(0);
-      side.SetPlayerOption(side.GetPlayerOption() + kSimrunFaultOffset);
+      side.PiggyBank().AddMoney(kSimrunFaultOffset);
     }
     if (!playing && options.CommandsEvery != 0 && tick % options.CommandsEvery == 0) {
       if (IA::TTeam *local = world.GetCampByTeamNumber(player)) {

@@ -24,13 +24,13 @@ struct PackSignauxBankListener : TPackSignaux_PiggyBank_Listener {
   TSignalLog *Log;
   std::function<void()> OnChanged;
   PackSignauxBankListener(std::string name, TSignalLog *log) : Name(std::move(name)), Log(log) {}
-  void On_Signal_PiggyBank_Changed(TPiggyBank *) override {
+  void On_Signal_PiggyBank_Changed(std::int32_t) override {
     Log->push_back(Name + ":0");
     if (OnChanged) {
       OnChanged();
     }
   }
-  void On_Signal_PiggyBank_Changed_Interface(TPiggyBank *) override {
+  void On_Signal_PiggyBank_Changed_Interface(std::int32_t) override {
     Log->push_back(Name + ":1");
   }
 };
@@ -64,11 +64,11 @@ TEST(PackSignaux, TableChangesDuringADelivery) {
   for (auto *listener : {&a, &b, &c}) {
     manager.Connect(EPackSignaux_PiggyBank::Changed, listener);
   }
-  manager.EmitAmountChanged(nullptr);
+  manager.EmitAmountChanged(0);
   EXPECT_EQ(log, (TSignalLog{"A:0", "C:0"}));
   EXPECT_EQ(manager.GetEntryCount(), 2u);
   log.clear();
-  manager.EmitAmountChanged(nullptr);
+  manager.EmitAmountChanged(0);
   EXPECT_EQ(log, (TSignalLog{"C:0", "Late:0"}));
 }
 
@@ -81,13 +81,13 @@ TEST(PackSignaux, NestedEmissionReachesEveryoneAndCompactsAtTheEnd) {
     if (!nested) {
       nested = true;
       manager.Disconnect(EPackSignaux_PiggyBank::ChangedInterface, &inner);
-      manager.EmitInterfaceChanged(nullptr);
+      manager.EmitInterfaceChanged(0);
     }
   };
   manager.Connect(EPackSignaux_PiggyBank::Changed, &outer);
   manager.Connect(EPackSignaux_PiggyBank::ChangedInterface, &outer);
   manager.Connect(EPackSignaux_PiggyBank::ChangedInterface, &inner);
-  manager.EmitAmountChanged(nullptr);
+  manager.EmitAmountChanged(0);
   EXPECT_EQ(log, (TSignalLog{"Outer:0", "Outer:1", "Outer:1"}));
   EXPECT_EQ(manager.GetEntryCount(), 1u);
 }

@@ -220,6 +220,8 @@ TEST(WorldActionsSurrender, ReachesTheWorldWhichRedoesTheDeckOnlyForAnAllyInMult
     for (TTeam *side : {&local, &ally, &enemy}) {
       world.AddCamp(side);
     }
+    // Alliances are read from the world's table.
+    local.SetAllieBidirectionnel(&ally);
     world.SetCampDuJoueur(&local);
     world.SetReplay(c.Replay);
     TTeam *const sides[] = {&local, &ally, &enemy};

@@ -1,0 +1,71 @@
+// Fuzzes the reader of a side's saved state on damaged saves: any bytes load or are refused
+// without reading outside them, and what a load accepted saves to bytes that load back the same.
+#include "core/files/MemoryStream.h"
+#include "core/testsupport/fuzz/FuzzSupport.h"
+#include "ia/Team.h"
+#include "ia/save/StreamSaveReader.h"
+#include "ia/save/StreamSaveWriter.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Qelvane::Fuzz {
+
+using namespace IA;
+namespace {
+
+std::string TeamFuzzBytes(const TTeam &side) {
+  TMemoryStream stream;
+  {
+    TStreamSaveWriter writer(stream);
+    side.FillState(static_cast<TSaveWriter &>(writer));
+  }
+  const auto *data = static_cast<const char *>(stream.GetData());
+  return std::string(data, data + stream.GetSize());
+}
+
+// The side the bytes hold, saved again; empty when the load refused them.
+std::string TeamFuzzReload(const std::uint8_t *data, std::size_t size, bool &loaded) {
+  TMemoryStream stream;
+  stream.Write(data, static_cast<std::uint32_t>(size));
+  stream.SetPosition(0);
+  TStreamSaveReader reader(stream);
+  TTeam side(-1, 0);
+  loaded = side.LoadState(reader);
+  return loaded ? TeamFuzzBytes(side) : std::string();
+}
+
+} // namespace
+
+void WriteSeeds(TSeedWriter &seeds) {
+  TTeam side(-1, 2);
+  seeds.Add("fresh", TeamFuzzBytes(side));
+  side.PiggyBank().SetMoney(100);
+  side.SetState(3);
+  side.SetActualScore(40);
+  side.AddSnapshotScore();
+  side.AddSnapshotScore();
+  side.SetStartingPoints({Vector3{1.0f, 2.0f, 3.0f}});
+  side.SetColor(TTeamColor{1, 2, 3, 4});
+  side.IgnoreStarLimitation();
+  side.GetBookkeeping()->AddIncome(12);
+  seeds.Add("full", TeamFuzzBytes(side));
+}
+
+} // namespace Qelvane::Fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  using namespace Qelvane;
+  if (size > 0xFFFFFFFFu) {
+    return 0;
+  }
+  bool loaded = false;
+  const std::string saved = Fuzz::TeamFuzzReload(data, size, loaded);
+  if (loaded) {
+    bool again = false;
+    const std::string resaved = Fuzz::TeamFuzzReload(
+        reinterpret_cast<const std::uint8_t *>(saved.data()), saved.size(), again);
+    QEL_FUZZ_CHECK(again && resaved == saved);
+  }
+  return 0;
+}
