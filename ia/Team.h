@@ -14,10 +14,11 @@
 #include "core/runtime/QelString.h"
 #include "ia/data/Networkable.h"
 #include "ia/data/PackSignauxTeam.h"
-#include "ia/modules/PiggyBank.h"
+#include "ia/teams/TeamMoneyAccount.h"
 #include "ia/teams/TeamStats.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Qelvane::IA {
 
@@ -157,6 +158,9 @@ public:
   // The name of the player who plays the side (8-bit text, as the session gives it).
   const TQelString<char> &GetPlayerName() const { return PlayerName; }
   void SetPlayerName(const TQelString<char> &name) { PlayerName = name; }
+  // The side's money account; never null.
+  ITeamMoneyAccount &PiggyBank() { return *Money; }
+  const ITeamMoneyAccount &PiggyBank() const { return *Money; }
   // The side's match statistics; never null.
   TTeamStats *GetBookkeeping() { return &Bookkeeping; }
   const TTeamStats *GetBookkeeping() const { return &Bookkeeping; }
@@ -201,17 +205,14 @@ public:
   virtual TModularUnitInstance *CreateMaskorrUnit(TModularUnitDescriptor *kind, Vector3 position,
                                                   float heading, std::int32_t *networkableId);
 
-  // --- Money and score ---
-  // The side's money account ("PiggyBank").
-  TPiggyBank &GetPiggyBank() { return Bank; }
-  const TPiggyBank &GetPiggyBank() const { return Bank; }
-  // Points of the score reason (1 kills, 3 money changes) at a world position: added to the
+  // The camp type the scripts give the side (the base only stores it).
+  virtual void SetTypeCamp(std::int32_t type) { CampType = type; }
+  std::int32_t GetTypeCamp() const { return CampType; }
+
+  // --- Score gains ---
+  // Points of the score reason (1 unit kills, 3 money changes) at a world position: added to the
   // score and to the alliance's score.
   void AddScore(std::int32_t points, const Vector3 &position, std::int32_t reason);
-  // The camp type: the enemy sides of camp type 6 share what a unit eliminated with its side is
-  // worth.
-  std::int32_t GetCampType() const { return CampType; }
-  void SetCampType(std::int32_t campType) { CampType = campType; }
 
 private:
   std::int32_t TeamNumber;
@@ -227,8 +228,8 @@ private:
   ITeamPlayerListener *PlayerListener = nullptr;
   TQelString<char> PlayerName;
   TTeamStats Bookkeeping;
-  TPiggyBank Bank{this};
   std::int32_t CampType = 0;
+  std::unique_ptr<ITeamMoneyAccount> Money = MakeTeamMoneyAccount(*this);
 };
 
 } // namespace Qelvane::IA

@@ -33,7 +33,7 @@ evector<TTeam *> ScoreEliminatingSides(const TTeam &side) {
   evector<TTeam *> sides;
   if (TWorld *world = TWorld::GetInstance()) {
     for (TTeam *other : world->GetTeamList()) {
-      if (other != nullptr && other->GetCampType() == TUniteGamePlay::kEliminatingCampType &&
+      if (other != nullptr && other->GetTypeCamp() == TUniteGamePlay::kEliminatingCampType &&
           side.IsEnnemi(other)) {
         sides.push_back(other);
       }

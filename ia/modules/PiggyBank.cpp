@@ -21,7 +21,7 @@ bool BankFits(std::int64_t value) {
 
 // Whole units of a stored change, truncated toward zero.
 std::int32_t BankUnits(std::int64_t stored) {
-  return std::int32_t(stored / TPiggyBank::kUnitScale);
+  return std::int32_t(stored / TPiggyBank::kPartsPerUnit);
 }
 
 // The accounts a gift of the side is shared among: its allies still in play in the world's order,
@@ -31,18 +31,22 @@ evector<TPiggyBank *> BankShareAccounts(TTeam &side) {
   if (TWorld *world = TWorld::GetInstance()) {
     for (TTeam *other : world->GetTeamList()) {
       if (other != nullptr && other != &side && other->IsActive() && side.IsAllie(other)) {
-        accounts.push_back(&other->GetPiggyBank());
+        if (auto *account = dynamic_cast<TPiggyBank *>(&other->PiggyBank())) {
+          accounts.push_back(account);
+        }
       }
     }
   }
-  accounts.push_back(&side.GetPiggyBank());
+  if (auto *account = dynamic_cast<TPiggyBank *>(&side.PiggyBank())) {
+    accounts.push_back(account);
+  }
   return accounts;
 }
 
 } // namespace
 
 TPiggyBank::TPiggyBank(TTeam *team, std::int32_t initialMoney) : Team(team), Signals(this) {
-  const std::int64_t stored = std::int64_t(initialMoney) * kUnitScale;
+  const std::int64_t stored = std::int64_t(initialMoney) * kPartsPerUnit;
   if (stored >= 0 && BankFits(stored)) {
     SetNiveauReel(std::int32_t(stored));
     Interface = Reel;
@@ -59,7 +63,7 @@ void TPiggyBank::SetNiveauReel(std::int32_t stored) {
 }
 
 bool TPiggyBank::SetMoney(std::int32_t money) {
-  const std::int64_t stored = std::int64_t(money) * kUnitScale;
+  const std::int64_t stored = std::int64_t(money) * kPartsPerUnit;
   if (stored < 0 || !BankFits(stored)) {
     return false;
   }
@@ -80,7 +84,7 @@ bool TPiggyBank::SetMoney(std::int32_t money) {
 }
 
 bool TPiggyBank::AddMoney(std::int32_t amount) {
-  const std::int64_t change = std::int64_t(amount) * kUnitScale;
+  const std::int64_t change = std::int64_t(amount) * kPartsPerUnit;
   if (change <= 0 || !BankFits(Reel + change) || !BankFits(Interface + change)) {
     return false;
   }
@@ -92,7 +96,7 @@ bool TPiggyBank::AddMoney(std::int32_t amount) {
 
 void TPiggyBank::AddMoneySharedWithAlliance(std::int32_t amount, std::int32_t kind,
                                             TBaseUnite *unit, bool noStatistics) {
-  const std::int64_t gift = std::int64_t(amount) * kUnitScale;
+  const std::int64_t gift = std::int64_t(amount) * kPartsPerUnit;
   if (gift <= 0 || !BankFits(gift)) {
     return;
   }
@@ -149,7 +153,7 @@ TPiggyBank::TReservation *TPiggyBank::FindReservation(std::int32_t identifier) {
 }
 
 std::int32_t TPiggyBank::Reserve(std::int32_t amount) {
-  const std::int64_t stored = std::int64_t(amount) * kUnitScale;
+  const std::int64_t stored = std::int64_t(amount) * kPartsPerUnit;
   if (!LinkedInterface || stored < 0 || !BankFits(stored) || !BankFits(Interface - stored) ||
       ReservationCounter == std::numeric_limits<std::int32_t>::max()) {
     return 0;
@@ -164,7 +168,7 @@ std::int32_t TPiggyBank::Reserve(std::int32_t amount) {
 }
 
 bool TPiggyBank::Valide(std::int32_t identifier, std::int32_t amount) {
-  const std::int64_t stored = std::int64_t(amount) * kUnitScale;
+  const std::int64_t stored = std::int64_t(amount) * kPartsPerUnit;
   if (stored < 0 || !BankFits(stored) || Reel < stored) {
     return false;
   }
@@ -194,7 +198,7 @@ void TPiggyBank::Cancel(std::int32_t identifier, std::int32_t amount) {
   if (!LinkedInterface) {
     return;
   }
-  const std::int64_t stored = std::int64_t(amount) * kUnitScale;
+  const std::int64_t stored = std::int64_t(amount) * kPartsPerUnit;
   TReservation *reservation = FindReservation(identifier);
   if (reservation == nullptr || !BankFits(Interface + stored)) {
     return;
@@ -210,8 +214,8 @@ void TPiggyBank::Update(std::int32_t identifier, std::int32_t oldAmount, std::in
   if (!LinkedInterface) {
     return;
   }
-  const std::int64_t stored = std::int64_t(newAmount) * kUnitScale;
-  const std::int64_t freed = std::int64_t(oldAmount) * kUnitScale;
+  const std::int64_t stored = std::int64_t(newAmount) * kPartsPerUnit;
+  const std::int64_t freed = std::int64_t(oldAmount) * kPartsPerUnit;
   TReservation *reservation = FindReservation(identifier);
   if (stored < 0 || !BankFits(stored) || Interface + freed < stored || reservation == nullptr ||
       !BankFits(Interface + freed - stored)) {

@@ -12,6 +12,7 @@
 
 #include "core/runtime/Vector.h"
 #include "ia/data/PackSignauxPiggyBank.h"
+#include "ia/teams/TeamMoneyAccount.h"
 
 #include <cstdint>
 
@@ -26,10 +27,8 @@ class TTeam;
 class TSaveReader;
 class TSaveWriter;
 
-class TPiggyBank {
+class TPiggyBank final : public ITeamMoneyAccount {
 public:
-  // Stored units per money unit: divisible by every count of sharing sides from 1 to 8.
-  static constexpr std::int64_t kUnitScale = 840;
   // The score origin under which changes of the real money reach the side's score.
   static constexpr std::int32_t kMoneyScoreOrigin = 3;
   // The income kind of starting money, which is neither recorded nor counted.
@@ -47,9 +46,11 @@ public:
   TPiggyBank &operator=(const TPiggyBank &) = delete;
 
   // --- Amounts ---
+  // The real money in whole units.
+  std::int32_t GetMoney() const override { return GetNiveauReel(); }
   // The real and the spendable money in whole units ("niveau_reel", "niveau_interface").
-  std::int32_t GetNiveauReel() const { return std::int32_t(Reel / kUnitScale); }
-  std::int32_t GetNiveauInterface() const { return std::int32_t(Interface / kUnitScale); }
+  std::int32_t GetNiveauReel() const { return std::int32_t(Reel / kPartsPerUnit); }
+  std::int32_t GetNiveauInterface() const { return std::int32_t(Interface / kPartsPerUnit); }
   // The stored amounts (units times 840).
   std::int32_t GetStoredReel() const { return Reel; }
   std::int32_t GetStoredInterface() const { return Interface; }
@@ -64,9 +65,9 @@ public:
   // Sets the real money; the spendable money moves by the same difference. Refused (false) for a
   // negative amount, one that does not fit, or one under what is reserved; setting the amount
   // held answers true and changes nothing.
-  bool SetMoney(std::int32_t money);
+  bool SetMoney(std::int32_t money) override;
   // Adds a positive amount to both; zero, negative and overflowing amounts are refused.
-  bool AddMoney(std::int32_t amount);
+  bool AddMoney(std::int32_t amount) override;
   // A gift of a positive amount of the income kind (4: command points), split evenly among the
   // side and its allies still in play when the side shares money. Unless noStatistics or the
   // kind of starting money, the side's statistics count the whole amount.
@@ -91,7 +92,7 @@ public:
   void Update(std::int32_t identifier, std::int32_t oldAmount, std::int32_t newAmount);
   // Gives every pending reservation back to the spendable money (before the whole account is
   // handed over).
-  void DropReservations();
+  void DropReservations() override;
 
   // --- Listeners (disconnecting one not connected does nothing) ---
   TPackSignaux_PiggyBank_Manager &GetSignals() { return Signals; }
@@ -102,12 +103,12 @@ public:
 
   // --- Save ---
   // Real and spendable amounts, the linked byte, the counter, the reservations.
-  void FillState(TSaveWriter &writer) const;
+  void FillState(TSaveWriter &writer) const override;
   void FillState(TStream &stream) const;
   // Reads what FillState wrote, reporting no change. Refused (false) with the account unchanged:
   // short bytes, a reservation count the bytes cannot hold, a negative real amount, counter or
   // reservation, and identifiers not ascending or above the counter (look-ups rely on both).
-  bool LoadState(TSaveReader &reader);
+  bool LoadState(TSaveReader &reader) override;
   bool LoadState(TStream &stream);
 
 private:

@@ -109,7 +109,7 @@ protected:
     auto &table = Table();
     for (std::int32_t enemy : {1, 2, 3}) {
       table.SetEnnemiBidirectionnel(0, enemy);
-      Sides[enemy].SetCampType(6);
+      Sides[enemy].SetTypeCamp(6);
     }
     for (std::int32_t a : {1, 2, 3}) {
       for (std::int32_t b : {1, 2, 3}) {

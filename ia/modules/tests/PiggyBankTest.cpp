@@ -221,21 +221,26 @@ struct BankWorld {
   ~BankWorld() { Scope.World.reset(); }
 };
 
+// The side's account is the full account.
+TPiggyBank &Bank(TTeam &side) {
+  return dynamic_cast<TPiggyBank &>(side.PiggyBank());
+}
+
 TEST(PiggyBank, AGiftIsSharedExactlyAmongTheAlliesInPlay) {
   BankWorld world;
   BankListener listener;
-  world.Sides[0].GetPiggyBank().ConnectPiggyBankChanged(&listener);
+  Bank(world.Sides[0]).ConnectPiggyBankChanged(&listener);
   const std::int32_t displays[] = {3, 6, 10};
   for (std::int32_t display : displays) {
-    world.Sides[1].GetPiggyBank().AddMoneySharedWithAlliance(10, 1, nullptr, false);
+    Bank(world.Sides[1]).AddMoneySharedWithAlliance(10, 1, nullptr, false);
     for (std::int32_t side : {0, 1, 2}) {
-      EXPECT_EQ(world.Sides[side].GetPiggyBank().GetNiveauInterface(), display) << side;
+      EXPECT_EQ(Bank(world.Sides[side]).GetNiveauInterface(), display) << side;
     }
   }
-  EXPECT_EQ(world.Sides[0].GetPiggyBank().GetStoredReel(), 3 * 2800);
+  EXPECT_EQ(Bank(world.Sides[0]).GetStoredReel(), 3 * 2800);
   EXPECT_EQ(listener.Log, (TBankLog{"0:3", "0:3", "0:4"}));
-  EXPECT_EQ(world.Sides[3].GetPiggyBank().GetNiveauReel(), 0) << "enemy";
-  EXPECT_EQ(world.Sides[4].GetPiggyBank().GetNiveauReel(), 0) << "surrendered";
+  EXPECT_EQ(Bank(world.Sides[3]).GetNiveauReel(), 0) << "enemy";
+  EXPECT_EQ(Bank(world.Sides[4]).GetNiveauReel(), 0) << "surrendered";
   // The giver's statistics count the whole amounts; the money changes reach the scores.
   EXPECT_EQ(world.Sides[1].GetBookkeeping()->GetMoneyGained(1), 30);
   EXPECT_EQ(world.Sides[0].GetBookkeeping()->GetMoneyGained(1), 0);
@@ -243,10 +248,10 @@ TEST(PiggyBank, AGiftIsSharedExactlyAmongTheAlliesInPlay) {
 
   // Without sharing, the giver keeps the whole gift; starting money is not counted.
   world.Sides[2].SetSharingMoney(false);
-  world.Sides[2].GetPiggyBank().AddMoneyWhenStartingGame(5);
-  EXPECT_EQ(world.Sides[2].GetPiggyBank().GetNiveauReel(), 15);
+  Bank(world.Sides[2]).AddMoneyWhenStartingGame(5);
+  EXPECT_EQ(Bank(world.Sides[2]).GetNiveauReel(), 15);
   EXPECT_EQ(world.Sides[2].GetBookkeeping()->GetMoneyGained(1), 0);
-  world.Sides[0].GetPiggyBank().DisconnectPiggyBankChanged(&listener);
+  Bank(world.Sides[0]).DisconnectPiggyBankChanged(&listener);
 }
 
 } // namespace
