@@ -122,9 +122,11 @@ protected:
     Kind.SetActualProductionPrice(10);
     IFeedbackTextSink::Install(&Texts);
   }
+  // The world lets go of the sides before they die.
   ~UniteGamePlayScore() override {
     IFeedbackTextSink::Install(nullptr);
     TunableStatics::Reset();
+    Scope.World.reset();
   }
   AlliancesManager::TAlliancesManager &Table() {
     return *AlliancesManager::TAlliancesManager::GetInstance();
