@@ -174,13 +174,10 @@ TEST_F(ArmyTest, ExpectedSalvoDamageScalesBySpreadCoverAndShots) {
   EXPECT_NEAR(ExpectedSalvoDamage(*ammunition, K, 20.0f), 9.495f, 1e-3f);
   // No spread at distance 0: every shot counts.
   EXPECT_FLOAT_EQ(ExpectedSalvoDamage(*ammunition, K, 0.0f), 15.0f);
-  // Direct fire halves the spread by a hit rule of 0.5: the cover share reaches 1.
+  // Direct fire narrows the spread by the hit rule: at 10 the cover share passes 1 and is capped.
   ammunition->ProjectileType = 0;
   ammunition->HitRule = 0.5f;
-  EXPECT_NEAR(ExpectedSalvoDamage(*ammunition, K, 20.0f), 15.0f * 12.66f / 10.0f > 15.0f
-                                                              ? 15.0f
-                                                              : 15.0f * 12.66f / 10.0f,
-              1e-3f);
+  EXPECT_FLOAT_EQ(ExpectedSalvoDamage(*ammunition, K, 20.0f), 15.0f);
 }
 
 TEST_F(ArmyTest, DamagePotentialSumsSalvosAndAnswersUnlimited) {
@@ -201,7 +198,8 @@ TEST_F(ArmyTest, CompareThreatSortsRespondersAndReportsTheShortfall) {
   ArmyKindSetUp(exposedKind, 2, 100.0f);
   ArmyKindSetUp(depot, 0, 100.0f, {4});
   refptr<ArmyTestAmmunition> ammunition = ArmyAmmunition(10.0f);
-  threat.WeaponDescriptor = ArmyManager(ammunition, 1u << 2);
+  refptr<ArmyTestManager> threatWeapons = ArmyManager(ammunition, 1u << 2);
+  threat.WeaponDescriptor = threatWeapons;
   safeKind.WeaponDescriptor = ArmyManager(ammunition, 1u << 3, {5});
   exposedKind.WeaponDescriptor = ArmyManager(ammunition, 0);
 
@@ -231,9 +229,7 @@ TEST_F(ArmyTest, CompareThreatSortsRespondersAndReportsTheShortfall) {
   TArmy buildings;
   buildings.Add(&depot, 1.0f);
   EXPECT_FALSE(threats.CompareThreat(buildings, uncovered, exposed));
-  static_cast<ArmyTestManager *>(const_cast<TWeaponManagerModuleDescriptor *>(
-                                     threat.WeaponDescriptor.Get()))
-      ->Mask |= 1u;
+  threatWeapons->Mask |= 1u;
   EXPECT_TRUE(threats.CompareThreat(buildings, uncovered, exposed));
 }
 
