@@ -12,6 +12,7 @@
 #include "ia/data/SaveableDatabase.h"
 #include "ia/data/SaveableDatabaseCPP.h"
 #include "ia/data/WorldDatabases.h"
+#include "ia/groups/WorldPathServices.h"
 #include "ia/modules/AlliancesManager.h"
 #include "ia/phases/TriangleTerrainZoneQueryEngine.h"
 #include "ia/teams/HexagonMapConfig.h"
@@ -287,12 +288,14 @@ float TWorld::GetAltitude(const Vector3 &position, bool roundUp) const {
 }
 
 bool TWorld::LoadMapInfo(const TFileName &mapFile) {
-  // The previous map's information goes first: the two never live together.
-  MapInfo = std::make_unique<TMapInfo>();
+  // The previous map's finder and information go first: the two maps never live together.
+  PathServices.reset();
   ZoneEngine.reset();
+  MapInfo = std::make_unique<TMapInfo>();
   std::unique_ptr<TMapInfo> loaded = TMapInfo::LoadFile(mapFile);
   ZoneEngine = std::make_unique<TTriangleTerrainZoneQueryEngine>();
   ZoneEngine->LoadZoneMesh();
+  PathServices = std::make_unique<TWorldPathServices>(*this);
   if (loaded == nullptr) {
     return false;
   }

@@ -35,6 +35,7 @@ namespace Qelvane::IA {
 
 class TTeam;
 class TTriangleTerrainZoneQueryEngine;
+class TWorldPathServices;
 class TNetworkableDatabase;
 class TSaveableDatabase;
 class TSaveableDatabaseCPP;
@@ -165,12 +166,16 @@ public:
   TMapInfo &GetMapInfo() { return *MapInfo; }
   const TMapInfo &GetMapInfo() const { return *MapInfo; }
   // Replaces the map information by the ".win" file beside `mapFile` and makes a fresh terrain
-  // zone engine for the map. False, with the previous information dropped for the default one,
-  // when the file is missing or does not read.
+  // zone engine and a fresh path finder for the map. False, with the previous information dropped
+  // for the default one (which the new finder then searches), when the file is missing or does
+  // not read.
   bool LoadMapInfo(const TFileName &mapFile);
   // The same for the file the map's generator description names ("DatapackMapInfoPath" of the
   // hexagon configuration's map information); false without one.
   bool LoadMapInfo();
+  // The path services (finder and what it reads of the world) of the loaded map; null before the
+  // first LoadMapInfo.
+  TWorldPathServices *GetPathServices() const { return PathServices.get(); }
 
   // --- Sides ---
   // Inserts the side by team number; a side that sorts last also joins the special list.
@@ -314,6 +319,8 @@ private:
   std::unique_ptr<TMapInfo> MapInfo;
   // The terrain zones of the loaded map; made by LoadMapInfo.
   std::unique_ptr<TTriangleTerrainZoneQueryEngine> ZoneEngine;
+  // The path finder of the loaded map; made by LoadMapInfo, gone before the map it searches.
+  std::unique_ptr<TWorldPathServices> PathServices;
   refptr<TWorld3D> World3DObject;
   std::unique_ptr<TNetworkableDatabase> NetworkDatabase;
   std::unique_ptr<TSaveableDatabase> LocalDatabase;

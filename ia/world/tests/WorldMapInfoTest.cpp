@@ -4,8 +4,12 @@
 #include "core/files/VirtualFileSystem.h"
 #include "core/testsupport/MessageBoxCapture.h"
 #include "core/testsupport/TemporaryFolder.h"
+#include "ia/groups/PathFinder.h"
+#include "ia/groups/PathRequest.h"
+#include "ia/groups/WorldPathServices.h"
 #include "ia/map/LayerBlockWriter.h"
 #include "ia/map/MapInfoWriter.h"
+#include "ia/movement/Path.h"
 #include "ia/world/World.h"
 #include "ia/world/tests/WorldTestSupport.h"
 
@@ -21,6 +25,7 @@ TEST(WorldMapInfo, LoadMapInfoReplacesTheMapInformation) {
   WorldTest::WorldScope scope;
   TWorld &world = *scope.World;
   EXPECT_EQ(world.GetMapInfo().GetWidth(), TMapInfo::kDefaultSide);
+  EXPECT_EQ(world.GetPathServices(), nullptr) << "no finder before a map";
 
   TestSupport::MessageBoxCapture boxes;
   TestSupport::TemporaryFolder folder;
@@ -41,9 +46,24 @@ TEST(WorldMapInfo, LoadMapInfoReplacesTheMapInformation) {
   EXPECT_TRUE(world.GetMapInfo().IsValidPosition(0, Vector3{1000.0f, 1200.0f, 0.0f}));
   EXPECT_EQ(ClampPositionInsideMap(Vector3{5000.0f, 5000.0f, 0.0f}, 0.0f),
             (Vector3{3000.0f, 2000.0f, 0.0f}));
+  // The new finder searches the loaded map: a request inside its one circle goes straight.
+  ASSERT_NE(world.GetPathServices(), nullptr);
+  TPathRequest request;
+  request.Start = Vector2{900.0f, 1000.0f};
+  request.End = Vector2{1100.0f, 1200.0f};
+  TPath path;
+  ASSERT_TRUE(FindPathForUnits(path, request, *world.GetPathServices()));
+  ASSERT_EQ(path.GetSegmentCount(), 1u);
+  EXPECT_EQ(path.GetSegment(0), TSegmentPath({900.0f, 1000.0f}, {1100.0f, 1200.0f}));
 
   EXPECT_FALSE(world.LoadMapInfo(TFileName("DATASMAP:Other.win")));
   EXPECT_EQ(world.GetMapInfo().GetWidth(), TMapInfo::kDefaultSide) << "the old map is gone";
+  // The finder made for the default square finds no layer to search any more.
+  ASSERT_NE(world.GetPathServices(), nullptr);
+  EXPECT_EQ(world.GetPathServices()->GetMapInfo(), &world.GetMapInfo());
+  TPath none;
+  EXPECT_FALSE(world.GetPathServices()->GetDefaultFinder().FindPath(request, none,
+                                                                    *world.GetPathServices()));
   // Both loads also made a zone engine, which found no zone mesh in the folder.
   bool missingInfo = false;
   for (const auto &box : boxes.Requests()) {
