@@ -49,7 +49,7 @@ const char *SimrunUsage() {
          "FILE]\n"
          "              [--replay FILE] [--delay TURNS] [--peers 1|2] [--peer-trace FILE]\n"
          "              [--inject-fault TICK] [--commands EVERY] [--save-at TICK:FILE]\n"
-         "              [--load FILE]\n"
+         "              [--load FILE] [--map FOLDER [--paths N]]\n"
          "Runs the simulation from the built data without display and prints, per deterministic\n"
          "tick, \"tick md5 units\": the tick, the turn digest of the deterministic state and the\n"
          "number of units (--units makes that many fixture units at the start of every run). Ticks "
@@ -59,7 +59,9 @@ const char *SimrunUsage() {
          "processes in lockstep over a socket pair (the second one's trace goes to --peer-trace),\n"
          "--inject-fault changes a side outside any command after the tick (the second peer's\n"
          "side with --peers 2), --commands sends a synthetic command every so many ticks,\n"
-         "--save-at writes the battle's saved game after the tick, --load goes on from one.\n";
+         "--save-at writes the battle's saved game after the tick, --load goes on from one.\n"
+         "--map plays on the generated test map of the folder, --paths answers that many seeded\n"
+         "path requests on it before the first tick and reports their digest.\n";
 }
 
 bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOptions &options,
@@ -74,7 +76,7 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       static const char *const withValue[] = {
           "--ticks",        "--seed",     "--units",   "--dt",    "--repeat", "--pack",
           "--program",      "--record",   "--replay",  "--delay", "--peers",  "--peer-trace",
-          "--inject-fault", "--commands", "--save-at", "--load"};
+          "--inject-fault", "--commands", "--save-at", "--load",   "--map",   "--paths"};
       bool known = false;
       for (const char *option : withValue) {
         known = known || name == option;
@@ -123,6 +125,11 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
     } else if (name == "--load") {
       options.Load = value;
       good = !value.empty();
+    } else if (name == "--map") {
+      options.Map = value;
+      good = !value.empty();
+    } else if (name == "--paths") {
+      good = SimrunNumber(value, options.Paths);
     } else {
       error = "unknown option " + name;
       return false;
@@ -134,6 +141,10 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
   }
   if (!options.Replay.empty() && (options.Peers != 1 || !options.Load.empty())) {
     error = "--replay plays a recorded battle alone: it takes no --peers nor --load";
+    return false;
+  }
+  if (options.Paths != 0 && options.Map.empty()) {
+    error = "--paths searches a map: it needs --map";
     return false;
   }
   return true;

@@ -47,6 +47,12 @@ struct TSimrunOptions {
   std::string SaveFile;
   // The saved game the battle starts from; empty: a new battle.
   std::string Load;
+  // The folder of the generated test map, mounted as "DATASMAP" with the map's data loaded and
+  // its map information loaded into the world; empty: no map.
+  std::string Map;
+  // Seeded path requests answered on the map before the first tick, their digest reported; 0:
+  // none.
+  std::uint32_t Paths = 0;
 };
 
 // Reads the arguments (after the program name) into the options; false with a message on a

@@ -28,6 +28,7 @@
 #include "reflection/ndf/NdfDatabase.h"
 #include "reflection/ndf/NdfName.h"
 #include "tools/common/ToolFiles.h"
+#include "tools/simrun/SimrunMap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -299,6 +300,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     return result;
   }
   IA::TWorld &world = flow->GetWorld();
+  result.Ran = SimrunPrepareMap(options, world, stderr) && result.Ran;
   // A loaded battle's units are its saved ones; fixture units join only battles started here.
   std::unique_ptr<TSimrunFixtureUnits> units;
   if (options.Load.empty()) {

@@ -20,6 +20,7 @@
 #include "reflection/rtti/MetaClassRegistration.h"
 #include "reflection/rtti/ReflectionModule.h"
 #include "tools/common/ToolFiles.h"
+#include "tools/simrun/SimrunMap.h"
 #include "tools/simrun/SimrunOptions.h"
 #include "tools/simrun/SimrunRun.h"
 
@@ -105,6 +106,7 @@ int SimrunMain(const Simrun::TSimrunOptions &options, std::FILE *out, std::int32
     }
     auto database = std::make_unique<TNdfDatabase>();
     TVirtualFileSystem fileSystem;
+    Simrun::TSimrunBoxPrinter boxes(stderr);
     std::string error;
     std::vector<refptr<TNDFTransaction>> transactions;
     if (!SimrunMount(fileSystem, options, error)) {
@@ -128,6 +130,11 @@ int SimrunMain(const Simrun::TSimrunOptions &options, std::FILE *out, std::int32
         }
         transactions.push_back(transaction);
       }
+    }
+    Simrun::TSimrunMapData map;
+    if (status == 0 && !options.Map.empty() && !map.Load(options.Map, error)) {
+      std::fprintf(stderr, "simrun: %s\n", error.c_str());
+      status = 1;
     }
     for (std::uint32_t run = 0; status == 0 && run < options.Repeat; ++run) {
       const Simrun::TSimrunResult result =

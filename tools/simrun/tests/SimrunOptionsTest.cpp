@@ -53,6 +53,10 @@ TEST(SimrunOptions, ReadsTheCommandFlowOptions) {
   EXPECT_EQ(saved.SaveAt, 1500);
   EXPECT_EQ(saved.SaveFile, "x/game.sav");
   EXPECT_EQ(saved.Load, "y.sav");
+  TSimrunOptions mapped;
+  ASSERT_TRUE(ParseSimrunOptions({"--map", "maps/testflat", "--paths", "200"}, mapped, error));
+  EXPECT_EQ(mapped.Map, "maps/testflat");
+  EXPECT_EQ(mapped.Paths, 200u);
 }
 
 TEST(SimrunOptions, RefusesMalformedValues) {
@@ -77,6 +81,9 @@ TEST(SimrunOptions, RefusesMalformedValues) {
       {"--save-at", "1500"},
       {"--save-at", "x:a"},
       {"--save-at", "5:"},
+      {"--map", ""},
+      {"--paths", "200"},
+      {"--map", "m", "--paths", "-1"},
   };
   for (const auto &arguments : bad) {
     TSimrunOptions options;

@@ -1,0 +1,144 @@
+#include "tools/simrun/SimrunMap.h"
+
+#include "core/files/FileSystemComponentRealDisk.h"
+#include "core/files/MemoryStream.h"
+#include "core/files/VirtualFileSystem.h"
+#include "core/runtime/QelString.h"
+#include "core/runtime/RandomGenerator.h"
+#include "ia/GameType.h"
+#include "ia/groups/PathFinder.h"
+#include "ia/groups/PathRequest.h"
+#include "ia/groups/WorldPathServices.h"
+#include "ia/map/MapInfo.h"
+#include "ia/movement/Path.h"
+#include "ia/phases/KordaneTerrainsManager.h"
+#include "ia/save/StreamSaveWriter.h"
+#include "ia/world/World.h"
+#include "reflection/rtti/MetaClass.h"
+
+#include <iterator>
+#include <sstream>
+
+namespace Qelvane::Simrun {
+namespace {
+
+// The test map's compiled description.
+constexpr const char *kSimrunMapTransaction = "Maps/TestFlat";
+// The movement layers of the tactical game that the map information holds.
+constexpr std::int32_t kSimrunMovementKinds[] = {0, 2, 3};
+// Request ends are drawn this far beyond the map's bounds too, so that snapping onto the graph
+// takes part.
+constexpr float kSimrunRequestMargin = 1000.0f;
+// Road weights are drawn below this; half the requests have none.
+constexpr float kSimrunLargestRoadWeight = 2.0f;
+
+} // namespace
+
+TSimrunMapData::TSimrunMapData() = default;
+
+TSimrunMapData::~TSimrunMapData() {
+  if (Transaction) {
+    Transaction->Unload();
+  }
+  Transaction = nullptr;
+  Terrains.reset();
+}
+
+bool TSimrunMapData::Load(const std::string &folder, std::string &error) {
+  TVirtualFileSystem *files = TVirtualFileSystem::GetInstance();
+  if (files == nullptr) {
+    error = "no file system to mount the map in";
+    return false;
+  }
+  files->Mount(TMountAliasToken("DATASMAP"),
+               new TFileSystemComponentRealDisk(folder.c_str(), false));
+  // The map's terrains register themselves as their data loads, in the tactical game's registry.
+  IA::SetGameType(IA::kGameTypeKordane);
+  Terrains = std::make_unique<IA::TKordaneTerrainsManager>();
+  Transaction = refptr<TNDFTransaction>(
+      static_cast<TNDFTransaction *>(TNDFTransaction::StaticMetaClass()->CreateInstance()));
+  Transaction->BaseName = TFileName::FromPath(kSimrunMapTransaction);
+  if (!Transaction->Load()) {
+    Transaction = nullptr;
+    error = std::string("cannot load the ") + kSimrunMapTransaction + " data";
+    return false;
+  }
+  return true;
+}
+
+bool SimrunLoadMapInfo(IA::TWorld &world, std::FILE *messages) {
+  if (!world.LoadMapInfo()) {
+    std::fprintf(messages, "simrun: the map information does not load\n");
+    return false;
+  }
+  const IA::TMapInfo &map = world.GetMapInfo();
+  std::fprintf(messages, "simrun: map information of %.0f x %.0f loaded\n",
+               double(map.GetWidth()), double(map.GetHeight()));
+  return true;
+}
+
+MD5Digest SimrunPathDigest(IA::TWorld &world, std::uint32_t count, std::uint64_t seed) {
+  MD5Context context;
+  MD5Init(context);
+  IA::TWorldPathServices *services = world.GetPathServices();
+  const IA::TMapInfo &map = world.GetMapInfo();
+  const Vector2 low = map.GetBoundsMin();
+  const Vector2 high = map.GetBoundsMax();
+  TRandomGenerator draw;
+  draw.Seed(seed);
+  const auto point = [&] {
+    const float x = draw.Range(low.x - kSimrunRequestMargin, high.x + kSimrunRequestMargin);
+    const float y = draw.Range(low.y - kSimrunRequestMargin, high.y + kSimrunRequestMargin);
+    return Vector2{x, y};
+  };
+  for (std::uint32_t i = 0; i < count; ++i) {
+    IA::TPathRequest request;
+    request.Start = point();
+    request.End = point();
+    request.Mode = draw.RangeInt(IA::kPathSearchRoadGraph, IA::kPathSearchLayerWithRoads + 1);
+    request.MovementKind =
+        kSimrunMovementKinds[draw.RangeInt(0, std::int32_t(std::size(kSimrunMovementKinds)))];
+    request.RoadWeight =
+        draw.RangeInt(0, 2) == 0 ? 0.0f : draw.Range(0.0f, kSimrunLargestRoadWeight);
+    IA::TPath path;
+    const std::uint8_t found =
+        services != nullptr && IA::FindPathForUnits(path, request, *services) ? 1 : 0;
+    TMemoryStream stream;
+    {
+      IA::TStreamSaveWriter writer(stream);
+      path.FillState(writer);
+    }
+    MD5Update(context, &found, 1);
+    MD5Update(context, stream.GetData(), std::ptrdiff_t(stream.GetSize()));
+  }
+  MD5Digest digest;
+  MD5Final(context, digest);
+  return digest;
+}
+
+bool SimrunPrepareMap(const TSimrunOptions &options, IA::TWorld &world, std::FILE *messages) {
+  if (options.Map.empty()) {
+    return true;
+  }
+  const bool loaded = SimrunLoadMapInfo(world, messages);
+  if (loaded && options.Paths != 0) {
+    char text[MD5Digest::kTextLength + 1] = {};
+    SimrunPathDigest(world, options.Paths, options.Seed).ToText(text);
+    std::fprintf(messages, "simrun: %u path requests digest %s\n", options.Paths, text);
+  }
+  return loaded;
+}
+
+TSimrunBoxPrinter::TSimrunBoxPrinter(std::FILE *out)
+    : Out(out), Previous(Platform::SetMessageBoxPresenter(this)) {}
+
+TSimrunBoxPrinter::~TSimrunBoxPrinter() { Platform::SetMessageBoxPresenter(Previous); }
+
+int TSimrunBoxPrinter::Present(const Platform::MessageBoxRequest &request) {
+  std::ostringstream text;
+  WriteUtf16ToNarrowStream(text, request.text.data(), request.text.size());
+  std::fprintf(Out, "simrun: box: %s\n", text.str().c_str());
+  return Platform::kMessageBoxAnswerOk;
+}
+
+} // namespace Qelvane::Simrun
