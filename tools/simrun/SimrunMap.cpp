@@ -22,8 +22,6 @@
 namespace Qelvane::Simrun {
 namespace {
 
-// The test map's compiled description.
-constexpr const char *kSimrunMapTransaction = "Maps/TestFlat";
 // The movement layers of the tactical game that the map information holds.
 constexpr std::int32_t kSimrunMovementKinds[] = {0, 2, 3};
 // Request ends are drawn this far beyond the map's bounds too, so that snapping onto the graph
@@ -44,7 +42,8 @@ TSimrunMapData::~TSimrunMapData() {
   Terrains.reset();
 }
 
-bool TSimrunMapData::Load(const std::string &folder, std::string &error) {
+bool TSimrunMapData::Load(const std::string &folder, const std::string &dataName,
+                          std::string &error) {
   TVirtualFileSystem *files = TVirtualFileSystem::GetInstance();
   if (files == nullptr) {
     error = "no file system to mount the map in";
@@ -57,10 +56,10 @@ bool TSimrunMapData::Load(const std::string &folder, std::string &error) {
   Terrains = std::make_unique<IA::TKordaneTerrainsManager>();
   Transaction = refptr<TNDFTransaction>(
       static_cast<TNDFTransaction *>(TNDFTransaction::StaticMetaClass()->CreateInstance()));
-  Transaction->BaseName = TFileName::FromPath(kSimrunMapTransaction);
+  Transaction->BaseName = TFileName::FromPath(dataName.c_str());
   if (!Transaction->Load()) {
     Transaction = nullptr;
-    error = std::string("cannot load the ") + kSimrunMapTransaction + " data";
+    error = "cannot load the " + dataName + " data";
     return false;
   }
   return true;
@@ -77,7 +76,8 @@ bool SimrunLoadMapInfo(IA::TWorld &world, std::FILE *messages) {
   return true;
 }
 
-MD5Digest SimrunPathDigest(IA::TWorld &world, std::uint32_t count, std::uint64_t seed) {
+TSimrunPathSummary SimrunAnswerPaths(IA::TWorld &world, std::uint32_t count, std::uint64_t seed) {
+  TSimrunPathSummary summary;
   MD5Context context;
   MD5Init(context);
   IA::TWorldPathServices *services = world.GetPathServices();
@@ -110,10 +110,14 @@ MD5Digest SimrunPathDigest(IA::TWorld &world, std::uint32_t count, std::uint64_t
     }
     MD5Update(context, &found, 1);
     MD5Update(context, stream.GetData(), std::ptrdiff_t(stream.GetSize()));
+    summary.Found += found;
+    summary.Segments += path.GetSegmentCount();
+    for (const IA::TSegmentPath &segment : path.GetSegments()) {
+      summary.RoadSegments += segment.IsOnRoad() ? 1 : 0;
+    }
   }
-  MD5Digest digest;
-  MD5Final(context, digest);
-  return digest;
+  MD5Final(context, summary.Digest);
+  return summary;
 }
 
 bool SimrunPrepareMap(const TSimrunOptions &options, IA::TWorld &world, std::FILE *messages) {
@@ -122,9 +126,12 @@ bool SimrunPrepareMap(const TSimrunOptions &options, IA::TWorld &world, std::FIL
   }
   const bool loaded = SimrunLoadMapInfo(world, messages);
   if (loaded && options.Paths != 0) {
+    const TSimrunPathSummary summary = SimrunAnswerPaths(world, options.Paths, options.Seed);
     char text[MD5Digest::kTextLength + 1] = {};
-    SimrunPathDigest(world, options.Paths, options.Seed).ToText(text);
+    summary.Digest.ToText(text);
     std::fprintf(messages, "simrun: %u path requests digest %s\n", options.Paths, text);
+    std::fprintf(messages, "simrun: %u paths found, %u segments, %u on roads\n", summary.Found,
+                 summary.Segments, summary.RoadSegments);
   }
   return loaded;
 }

@@ -32,9 +32,9 @@ public:
   TSimrunMapData(const TSimrunMapData &) = delete;
   TSimrunMapData &operator=(const TSimrunMapData &) = delete;
 
-  // Mounts folder as "DATASMAP" in the current file system and loads the map's compiled data;
-  // false with a message when the data does not load.
-  bool Load(const std::string &folder, std::string &error);
+  // Mounts folder as "DATASMAP" in the current file system and loads the map's compiled data (the
+  // transaction named dataName); false with a message when the data does not load.
+  bool Load(const std::string &folder, const std::string &dataName, std::string &error);
 
 private:
   std::unique_ptr<IA::TKordaneTerrainsManager> Terrains;
@@ -45,10 +45,18 @@ private:
 // the file is missing or does not read (the loader's box says why).
 bool SimrunLoadMapInfo(IA::TWorld &world, std::FILE *messages);
 
-// The digest of the saved bytes of the paths the world's finder gives to count requests drawn from
-// seed: end points over the map, every search mode, the tactical movement kinds, with and without
-// a road weight.
-MD5Digest SimrunPathDigest(IA::TWorld &world, std::uint32_t count, std::uint64_t seed);
+// What count path requests drawn from a seed gave.
+struct TSimrunPathSummary {
+  // Of the found flags and saved bytes of every path, in request order.
+  MD5Digest Digest;
+  std::uint32_t Found = 0;
+  std::uint32_t Segments = 0;
+  std::uint32_t RoadSegments = 0;
+};
+
+// Answers count requests drawn from seed with the world's finder: end points over the map and a
+// little beyond, every search mode, the tactical movement kinds, with and without a road weight.
+TSimrunPathSummary SimrunAnswerPaths(IA::TWorld &world, std::uint32_t count, std::uint64_t seed);
 
 // With a map in the options: loads its map information into the world and, when asked, answers
 // the options' path requests (drawn from the run's seed) and prints their digest; false when the

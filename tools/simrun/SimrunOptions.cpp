@@ -49,7 +49,7 @@ const char *SimrunUsage() {
          "FILE]\n"
          "              [--replay FILE] [--delay TURNS] [--peers 1|2] [--peer-trace FILE]\n"
          "              [--inject-fault TICK] [--commands EVERY] [--save-at TICK:FILE]\n"
-         "              [--load FILE] [--map FOLDER [--paths N]]\n"
+         "              [--load FILE] [--map FOLDER [--map-data NAME] [--paths N]]\n"
          "Runs the simulation from the built data without display and prints, per deterministic\n"
          "tick, \"tick md5 units\": the tick, the turn digest of the deterministic state and the\n"
          "number of units (--units makes that many fixture units at the start of every run). Ticks "
@@ -60,7 +60,8 @@ const char *SimrunUsage() {
          "--inject-fault changes a side outside any command after the tick (the second peer's\n"
          "side with --peers 2), --commands sends a synthetic command every so many ticks,\n"
          "--save-at writes the battle's saved game after the tick, --load goes on from one.\n"
-         "--map plays on the generated test map of the folder, --paths answers that many seeded\n"
+         "--map plays on the generated test map of the folder (its compiled data --map-data,\n"
+         "Maps/TestFlat by default), --paths answers that many seeded\n"
          "path requests on it before the first tick and reports their digest.\n";
 }
 
@@ -76,7 +77,7 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       static const char *const withValue[] = {
           "--ticks",        "--seed",     "--units",   "--dt",    "--repeat", "--pack",
           "--program",      "--record",   "--replay",  "--delay", "--peers",  "--peer-trace",
-          "--inject-fault", "--commands", "--save-at", "--load",   "--map",   "--paths"};
+          "--inject-fault", "--commands", "--save-at", "--load",   "--map",   "--paths",  "--map-data"};
       bool known = false;
       for (const char *option : withValue) {
         known = known || name == option;
@@ -127,6 +128,9 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       good = !value.empty();
     } else if (name == "--map") {
       options.Map = value;
+      good = !value.empty();
+    } else if (name == "--map-data") {
+      options.MapData = value;
       good = !value.empty();
     } else if (name == "--paths") {
       good = SimrunNumber(value, options.Paths);

@@ -50,6 +50,8 @@ struct TSimrunOptions {
   // The folder of the generated test map, mounted as "DATASMAP" with the map's data loaded and
   // its map information loaded into the world; empty: no map.
   std::string Map;
+  // The map's compiled description, loaded with it.
+  std::string MapData = "Maps/TestFlat";
   // Seeded path requests answered on the map before the first tick, their digest reported; 0:
   // none.
   std::uint32_t Paths = 0;

@@ -132,7 +132,7 @@ int SimrunMain(const Simrun::TSimrunOptions &options, std::FILE *out, std::int32
       }
     }
     Simrun::TSimrunMapData map;
-    if (status == 0 && !options.Map.empty() && !map.Load(options.Map, error)) {
+    if (status == 0 && !options.Map.empty() && !map.Load(options.Map, options.MapData, error)) {
       std::fprintf(stderr, "simrun: %s\n", error.c_str());
       status = 1;
     }

@@ -56,6 +56,9 @@ TEST(SimrunOptions, ReadsTheCommandFlowOptions) {
   TSimrunOptions mapped;
   ASSERT_TRUE(ParseSimrunOptions({"--map", "maps/testflat", "--paths", "200"}, mapped, error));
   EXPECT_EQ(mapped.Map, "maps/testflat");
+  EXPECT_EQ(mapped.MapData, "Maps/TestFlat");
+  ASSERT_TRUE(ParseSimrunOptions({"--map-data", "Maps/TestRoads"}, mapped, error));
+  EXPECT_EQ(mapped.MapData, "Maps/TestRoads");
   EXPECT_EQ(mapped.Paths, 200u);
 }
 
@@ -82,6 +85,7 @@ TEST(SimrunOptions, RefusesMalformedValues) {
       {"--save-at", "x:a"},
       {"--save-at", "5:"},
       {"--map", ""},
+      {"--map-data", ""},
       {"--paths", "200"},
       {"--map", "m", "--paths", "-1"},
   };
