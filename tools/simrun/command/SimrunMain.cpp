@@ -1,6 +1,7 @@
 // simrun: the simulation without display. It starts the engine, mounts the built data pack as
-// "Plovar", loads the simulation's data, and runs the native game flow through the command
-// manager, printing one line per deterministic tick. Traces of equal options are equal across
+// "Plovar", loads the simulation's data (and with --map a generated test map's data, whose map
+// information each run loads into its world), and runs the native game flow through the command
+// manager, printing one line per deterministic tick. Message boxes are printed as messages. Traces of equal options are equal across
 // runs, frame lengths, memory layouts and builds, between a recorded battle and its replay, and
 // between two peers playing in lockstep; the determinism tests compare them. With two peers the
 // process forks before anything starts: the child is the second player, linked by a socket pair.
