@@ -40,7 +40,7 @@ struct TCodegenDifference {
   enum class EHow { ZeroSign, NanSign, Ulp, Any } How = EHow::Any;
   std::uint32_t Ulps = 0;
   std::vector<std::string> Values; // stored order, "" when the witness leaves it at 0
-  std::uint32_t Word = 0;
+  std::array<std::uint32_t, 4> Words{}; // lanes 0 to 3; one word given fills every lane
   std::string Text;
 };
 
@@ -98,7 +98,14 @@ std::vector<TCodegenDifference> ParseDifferences(const TCodegenMemberRow &row) {
       const std::string name = word.substr(0, equal);
       const std::string value = word.substr(equal + 1);
       if (name == "word") {
-        difference.Word = std::uint32_t(std::strtoul(value.c_str(), nullptr, 0));
+        std::istringstream lanes(value);
+        std::uint32_t lane = 0;
+        for (std::string one; std::getline(lanes, one, ',') && lane < 4; ++lane) {
+          difference.Words[lane] = std::uint32_t(std::strtoul(one.c_str(), nullptr, 0));
+        }
+        for (; lane != 0 && lane < 4; ++lane) {
+          difference.Words[lane] = difference.Words[lane - 1];
+        }
       } else if (name.size() > 1 && name[0] == 'p') {
         const std::uint32_t index = std::uint32_t(std::stoul(name.substr(1)));
         if (index < row.ParameterCount) {
@@ -188,7 +195,7 @@ public:
     }
     Words = {round * 0x9E3779B9u, round + 1, ~round, round * 0x85EBCA6Bu + 3};
   }
-  // A witness: every parameter and element the given value, every lane the word.
+  // A witness: every parameter and element the given value, the lanes the given words.
   TCodegenInputs(const TCodegenMemberRow &row, const TCodegenDifference &witness,
                  std::uint32_t count)
       : Values(row.ParameterCount) {
@@ -207,7 +214,7 @@ public:
         Values[i].push_back(given[e % given.size()]);
       }
     }
-    Words = {witness.Word, witness.Word, witness.Word, witness.Word};
+    Words = witness.Words;
   }
   std::string Describe() const {
     std::ostringstream text;
