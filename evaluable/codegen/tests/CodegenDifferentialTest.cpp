@@ -412,10 +412,11 @@ TEST_F(CodegenDifferentialTest, EachDocumentedDifferenceShowsOnItsWitness) {
   }
 }
 
-// The first catalogue's edge cases, from the catalogue's own values: each member's values for
+// The first two catalogues' edge cases, from the catalogues' own values: each member's values for
 // inputs given as a witness line gives them, in the form the count selects.
-TEST_F(CodegenDifferentialTest, FirstCatalogueEdgeCases) {
+TEST_F(CodegenDifferentialTest, CatalogueEdgeCases) {
   const float one = 1.0f;
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
   struct TCase {
     const char *Key;
     const char *Inputs;
@@ -441,6 +442,26 @@ TEST_F(CodegenDifferentialTest, FirstCatalogueEdgeCases) {
       // Three truncated products added with wrapping: 3 * 2000000000 wraps to 1705032704.
       {"01eeb78c7bc290e527fb1edcc91f72a1", "p0=0 p1=1 p2=1 p3=2e9 p4=0 p5=1", 1,
        {1705032704u, 0, 0}},
+      // A coin from the word's top bit in the single form.
+      {"56c1839f0cb074c871a6ea0e59d30557", "word=0x80000000", 1, {bits(1.0f), 0, 0}},
+      {"56c1839f0cb074c871a6ea0e59d30557", "word=0x7FFFFFFF", 1, {0, 0, 0}},
+      // 2 + a draw of one half rounds up to 3 in the single form (t = 0 keeps a = p5 * 3).
+      {"07f73a25f967b0b76c172d3c6e427cc8",
+       "p0=2 p1=0 p2=0 p3=0 p4=0 p5=1,1,1 p6=0,0,0 p7=0,0,0 word=0x80000000", 1,
+       {bits(3.0f), bits(3.0f), bits(3.0f)}},
+      // Clamped to p1 = 7, then to p0 = 3; within p1 = 2 and p0 = 9 it stays 5.
+      {"38fb267f18026d94c8038f0193684e6f", "p0=3 p1=7 p2=5 p3=1", 1, {bits(3.0f), 0, 0}},
+      {"38fb267f18026d94c8038f0193684e6f", "p0=9 p1=2 p2=5 p3=1", 1, {bits(5.0f), 0, 0}},
+      // The 4-wide attack takes no fraction: min(2.25 * rcp(0.5), 1) = 1, and b = 1 below p1.
+      {"2fe075105b42602f157a75882b3dc403", "p0=0.5 p1=3 p2=4 p3=2.25", 8, {bits(4.0f), 0, 0}},
+      // pow(0, 0): 1 single (the blend gives p3), the base 0 4-wide (the blend gives p2).
+      {"3492f26f473250cc0183f04dfbb221d2", "p0=0 p1=0 p2=1,2,3 p3=4,5,6", 1,
+       {bits(4.0f), bits(5.0f), bits(6.0f)}},
+      {"3492f26f473250cc0183f04dfbb221d2", "p0=0 p1=0 p2=1,2,3 p3=4,5,6", 8,
+       {bits(1.0f), bits(2.0f), bits(3.0f)}},
+      // A NaN p2 comes through; a NaN p1 leaves min(p0, p2).
+      {"22946db1e464c460ecd1d6ff6f2f5b14", "p0=1 p1=2 p2=0x7fc00000", 1, {0x7fc00000u, 0, 0}},
+      {"22946db1e464c460ecd1d6ff6f2f5b14", "p0=1 p1=0x7fc00000 p2=3", 1, {bits(1.0f), 0, 0}},
   };
   for (const TCase &c : cases) {
     const TCodegenMemberRow *row = nullptr;
