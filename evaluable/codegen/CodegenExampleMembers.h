@@ -114,8 +114,10 @@ struct TEvaluatorCodeGen_36e6eae6c5e7fd75711c0bac2cfa0543 {
   using TGathering = TNAryEvaluatorHelperN<CodegenShapePerElementDraws, float, float, float>;
   static constexpr bool Random = true;
   static constexpr std::array<std::uint8_t, 3> Order = {0, 1, 2};
+  // The single form keeps the draw and the formula in double and rounds once.
   static float Single(TCodegenDraws &draws, float p0, float p1, float p2) {
-    return (draws.Single() + p0) * p1 * p2;
+    const double r = draws.SingleDouble();
+    return float((r + double(p0)) * double(p1) * double(p2));
   }
   static TFloat4 Wide(TCodegenDraws &draws, TFloat4 p0, TFloat4 p1, TFloat4 p2) {
     return (draws.Wide() + p0) * p1 * p2;

@@ -51,9 +51,10 @@ KEY_PATTERN = re.compile(r'^[0-9a-f]{32}$')
 # A documented difference of one compiled form from the interpreted tree: the form, how far the
 # values may part (the sign of a zero, the sign of a NaN, N units in the last place, or any value)
 # and the witness
-# input on which they do part (stored-order parameter values, optionally the random word).
+# input on which they do part (stored-order parameter values, optionally the random word of
+# every lane or the four lanes' words).
 DIFFERS_PATTERN = re.compile(r'differs (single|wide) (zero-sign|nan-sign|ulp \d+|any) : '
-                             r'(p\d+=\S+ ?)*(word=0x[0-9A-Fa-f]+)?\s*')
+                             r'(p\d+=\S+ ?)*(word=0x[0-9A-Fa-f]+(,0x[0-9A-Fa-f]+){0,3})?\s*')
 
 
 class Problems:

@@ -40,7 +40,7 @@ struct TCodegenDifference {
   enum class EHow { ZeroSign, NanSign, Ulp, Any } How = EHow::Any;
   std::uint32_t Ulps = 0;
   std::vector<std::string> Values; // stored order, "" when the witness leaves it at 0
-  std::uint32_t Word = 0;
+  std::array<std::uint32_t, 4> Words{}; // lanes 0 to 3; one word given fills every lane
   std::string Text;
 };
 
@@ -98,7 +98,14 @@ std::vector<TCodegenDifference> ParseDifferences(const TCodegenMemberRow &row) {
       const std::string name = word.substr(0, equal);
       const std::string value = word.substr(equal + 1);
       if (name == "word") {
-        difference.Word = std::uint32_t(std::strtoul(value.c_str(), nullptr, 0));
+        std::istringstream lanes(value);
+        std::uint32_t lane = 0;
+        for (std::string one; std::getline(lanes, one, ',') && lane < 4; ++lane) {
+          difference.Words[lane] = std::uint32_t(std::strtoul(one.c_str(), nullptr, 0));
+        }
+        for (; lane != 0 && lane < 4; ++lane) {
+          difference.Words[lane] = difference.Words[lane - 1];
+        }
       } else if (name.size() > 1 && name[0] == 'p') {
         const std::uint32_t index = std::uint32_t(std::stoul(name.substr(1)));
         if (index < row.ParameterCount) {
@@ -188,7 +195,7 @@ public:
     }
     Words = {round * 0x9E3779B9u, round + 1, ~round, round * 0x85EBCA6Bu + 3};
   }
-  // A witness: every parameter and element the given value, every lane the word.
+  // A witness: every parameter and element the given value, the lanes the given words.
   TCodegenInputs(const TCodegenMemberRow &row, const TCodegenDifference &witness,
                  std::uint32_t count)
       : Values(row.ParameterCount) {
@@ -207,7 +214,7 @@ public:
         Values[i].push_back(given[e % given.size()]);
       }
     }
-    Words = {witness.Word, witness.Word, witness.Word, witness.Word};
+    Words = witness.Words;
   }
   std::string Describe() const {
     std::ostringstream text;
@@ -405,10 +412,11 @@ TEST_F(CodegenDifferentialTest, EachDocumentedDifferenceShowsOnItsWitness) {
   }
 }
 
-// The first catalogue's edge cases, from the catalogue's own values: each member's values for
+// The first two catalogues' edge cases, from the catalogues' own values: each member's values for
 // inputs given as a witness line gives them, in the form the count selects.
-TEST_F(CodegenDifferentialTest, FirstCatalogueEdgeCases) {
+TEST_F(CodegenDifferentialTest, CatalogueEdgeCases) {
   const float one = 1.0f;
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
   struct TCase {
     const char *Key;
     const char *Inputs;
@@ -434,6 +442,26 @@ TEST_F(CodegenDifferentialTest, FirstCatalogueEdgeCases) {
       // Three truncated products added with wrapping: 3 * 2000000000 wraps to 1705032704.
       {"01eeb78c7bc290e527fb1edcc91f72a1", "p0=0 p1=1 p2=1 p3=2e9 p4=0 p5=1", 1,
        {1705032704u, 0, 0}},
+      // A coin from the word's top bit in the single form.
+      {"56c1839f0cb074c871a6ea0e59d30557", "word=0x80000000", 1, {bits(1.0f), 0, 0}},
+      {"56c1839f0cb074c871a6ea0e59d30557", "word=0x7FFFFFFF", 1, {0, 0, 0}},
+      // 2 + a draw of one half rounds up to 3 in the single form (t = 0 keeps a = p5 * 3).
+      {"07f73a25f967b0b76c172d3c6e427cc8",
+       "p0=2 p1=0 p2=0 p3=0 p4=0 p5=1,1,1 p6=0,0,0 p7=0,0,0 word=0x80000000", 1,
+       {bits(3.0f), bits(3.0f), bits(3.0f)}},
+      // Clamped to p1 = 7, then to p0 = 3; within p1 = 2 and p0 = 9 it stays 5.
+      {"38fb267f18026d94c8038f0193684e6f", "p0=3 p1=7 p2=5 p3=1", 1, {bits(3.0f), 0, 0}},
+      {"38fb267f18026d94c8038f0193684e6f", "p0=9 p1=2 p2=5 p3=1", 1, {bits(5.0f), 0, 0}},
+      // The 4-wide attack takes no fraction: min(2.25 * rcp(0.5), 1) = 1, and b = 1 below p1.
+      {"2fe075105b42602f157a75882b3dc403", "p0=0.5 p1=3 p2=4 p3=2.25", 8, {bits(4.0f), 0, 0}},
+      // pow(0, 0): 1 single (the blend gives p3), the base 0 4-wide (the blend gives p2).
+      {"3492f26f473250cc0183f04dfbb221d2", "p0=0 p1=0 p2=1,2,3 p3=4,5,6", 1,
+       {bits(4.0f), bits(5.0f), bits(6.0f)}},
+      {"3492f26f473250cc0183f04dfbb221d2", "p0=0 p1=0 p2=1,2,3 p3=4,5,6", 8,
+       {bits(1.0f), bits(2.0f), bits(3.0f)}},
+      // A NaN p2 comes through; a NaN p1 leaves min(p0, p2).
+      {"22946db1e464c460ecd1d6ff6f2f5b14", "p0=1 p1=2 p2=0x7fc00000", 1, {0x7fc00000u, 0, 0}},
+      {"22946db1e464c460ecd1d6ff6f2f5b14", "p0=1 p1=0x7fc00000 p2=3", 1, {bits(1.0f), 0, 0}},
   };
   for (const TCase &c : cases) {
     const TCodegenMemberRow *row = nullptr;

@@ -385,11 +385,21 @@ TEST_F(CodegenMemberRegistrationTest, KeysFindTheirMembersWhateverTheCaseAndNoth
   EXPECT_EQ(Build(DigestOf("0022741df095b584b4dd9c919fba8091"),
                   {Single(1.0f), Single(2.0f), Single(3.0f)}),
             nullptr);
-  // A member without a compiled body answers null and the interpreted tree stays.
+  // A member without a compiled body answers null and the interpreted tree stays. Bodies are
+  // filled in over time, so the first three-float member still without one stands for them all.
+  std::string bodiless;
+  for (const TCodegenMemberRow *row : GetCodegenMembers()) {
+    const std::int32_t *types = row->ParameterTypes;
+    if (bodiless.empty() && row->Record->Factory == &CreateCodegenMemberWithoutBody &&
+        row->ParameterCount == 3 && types[0] == 5 && types[1] == 5 && types[2] == 5) {
+      bodiless = KeyText(row->Key);
+    }
+  }
+  ASSERT_FALSE(bodiless.empty());
   TAbstractTypedEvaluable *root = Single(0.0f);
   std::vector<TAbstractTypedEvaluable *> leaves{Single(1.0f), Single(1.0f), Single(1.0f)};
-  EXPECT_EQ(Registry->CreateGenerated(*root, DigestOf("2197149a66cbbcec30f10e1a4b7f87ff"),
-                                      leaves.data(), 3, *Cache, nullptr),
+  EXPECT_EQ(Registry->CreateGenerated(*root, DigestOf(bodiless.c_str()), leaves.data(), 3, *Cache,
+                                      nullptr),
             nullptr);
   EXPECT_EQ(root->GetTwin(), nullptr);
   // Leaves of other value types than the member's row: no node.

@@ -292,7 +292,7 @@ TEST_F(CodegenNodes, CountRulesOfTheShapes) {
   const std::vector<std::uint32_t> words = Words(5);
   for (std::uint32_t i = 0; i < 5; ++i) {
     EXPECT_TRUE(
-        SameBits(five.Values()[i], (CodegenWordTo32BitFloat(words[i]) + 1.0f) * 2.0f * 0.5f));
+        SameBits(five.Values()[i], float((CodegenWordTo32Bit(words[i]) + 1.0) * 2.0 * 0.5)));
   }
 
   // K below N with every parameter single: a count of 0 gives one value; with a per-element
