@@ -12,6 +12,7 @@
 #pragma once
 
 #include "application/sync/SynchronisationQueue.h"
+#include "ia/ModularUnitId.h"
 #include "ia/Team.h"
 #include "ia/gameflow/GameFlowSetUp.h"
 
@@ -85,6 +86,13 @@ public:
   static std::unique_ptr<TNativeGameFlow>
   LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours> neighbours = nullptr,
                 const std::function<void(TNativeGameFlow &)> &prepare = {});
+  // The starting army of a new battle: two tanks and one infantry squad for each playing side,
+  // made through the world's creation request (the side's spawn hook makes playable units),
+  // spaced along x; the kinds' current prices are set to their defaults. Needs the first battles' compiled unit kinds; answers the units made (0 when
+  // the kinds are not loaded). A loaded battle has its saved units instead.
+  std::uint32_t CreateStartingUnits();
+  // The starting units still registered, in creation order.
+  evector<TModularUnitInstance *> GetStartingUnits() const;
   // Most items the synchronisation lists held after a hand-over so far.
   std::uint32_t GetMostPendingItems() const { return MostPendingItems; }
 
@@ -113,6 +121,8 @@ private:
   std::vector<EGameFlowSideRole> Roles;
   std::vector<TTeam *> Players;
   std::vector<std::unique_ptr<TPackSignaux_Team_Manager>> SignalManagers;
+  // The starting units by handle: a killed unit may be gone before the flow.
+  std::vector<TModularUnitId> StartingUnits;
   double PendingSeconds = 0.0;
   std::uint32_t FrameCount = 0;
   std::uint32_t MostPendingItems = 0;

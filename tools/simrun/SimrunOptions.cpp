@@ -41,6 +41,13 @@ bool SimrunFrames(const std::string &text, TSimrunOptions &options) {
   return false;
 }
 
+// TICK:SIDE, a tick and a playing side's team number.
+bool SimrunTickAndSide(const std::string &text, std::int32_t &tick, std::int32_t &side) {
+  const std::size_t colon = text.find(':');
+  return colon != std::string::npos && SimrunNumber(text.substr(0, colon), tick) && tick >= 0 &&
+         SimrunNumber(text.substr(colon + 1), side) && side >= 0;
+}
+
 } // namespace
 
 const char *SimrunUsage() {
@@ -49,7 +56,7 @@ const char *SimrunUsage() {
          "FILE]\n"
          "              [--replay FILE] [--delay TURNS] [--peers 1|2] [--peer-trace FILE]\n"
          "              [--inject-fault TICK] [--commands EVERY] [--save-at TICK:FILE]\n"
-         "              [--load FILE]\n"
+         "              [--load FILE] [--armies] [--kill TICK:SIDE] [--surrender TICK:SIDE]\n"
          "Runs the simulation from the built data without display and prints, per deterministic\n"
          "tick, \"tick md5 units\": the tick, the turn digest of the deterministic state and the\n"
          "number of units (--units makes that many fixture units at the start of every run). Ticks "
@@ -59,7 +66,10 @@ const char *SimrunUsage() {
          "processes in lockstep over a socket pair (the second one's trace goes to --peer-trace),\n"
          "--inject-fault changes a side outside any command after the tick (the second peer's\n"
          "side with --peers 2), --commands sends a synthetic command every so many ticks,\n"
-         "--save-at writes the battle's saved game after the tick, --load goes on from one.\n";
+         "--save-at writes the battle's saved game after the tick, --load goes on from one,\n"
+         "--armies gives each side two tanks and a squad, --kill sends Kill commands for a\n"
+         "side's units after the tick, --surrender that side's surrender (both imply --armies);\n"
+         "the sides' states are reported at the end.\n";
 }
 
 bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOptions &options,
@@ -70,11 +80,15 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       options.AllocPerturb = true;
       continue;
     }
+    if (name == "--armies") {
+      options.Armies = true;
+      continue;
+    }
     if (i + 1 >= arguments.size()) {
       static const char *const withValue[] = {
           "--ticks",        "--seed",     "--units",   "--dt",    "--repeat", "--pack",
           "--program",      "--record",   "--replay",  "--delay", "--peers",  "--peer-trace",
-          "--inject-fault", "--commands", "--save-at", "--load"};
+          "--inject-fault", "--commands", "--save-at", "--load",   "--kill",  "--surrender"};
       bool known = false;
       for (const char *option : withValue) {
         known = known || name == option;
@@ -123,6 +137,12 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
     } else if (name == "--load") {
       options.Load = value;
       good = !value.empty();
+    } else if (name == "--kill") {
+      good = SimrunTickAndSide(value, options.KillAt, options.KillSide);
+      options.Armies = true;
+    } else if (name == "--surrender") {
+      good = SimrunTickAndSide(value, options.SurrenderAt, options.SurrenderSide);
+      options.Armies = true;
     } else {
       error = "unknown option " + name;
       return false;

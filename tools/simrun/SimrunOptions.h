@@ -47,6 +47,15 @@ struct TSimrunOptions {
   std::string SaveFile;
   // The saved game the battle starts from; empty: a new battle.
   std::string Load;
+  // Each playing side starts with its army (two tanks, one squad); a replay of such a battle
+  // needs it too.
+  bool Armies = false;
+  // After this tick the local player sends Kill commands for every unit of KillSide; -1: never.
+  std::int32_t KillAt = -1;
+  std::int32_t KillSide = -1;
+  // After this tick the local player sends SurrenderSide's surrender; -1: never.
+  std::int32_t SurrenderAt = -1;
+  std::int32_t SurrenderSide = -1;
 };
 
 // Reads the arguments (after the program name) into the options; false with a message on a
