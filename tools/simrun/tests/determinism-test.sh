@@ -158,7 +158,8 @@ case $check in
     run killed "$simrun" "${battle[@]}" --record "$work/defeat.rep"
     says killed "simrun: side 1 state 2 observer 2 "
     says killed "simrun: alliance 1 beaten reason 2"
-    says killed "simrun: side 0 state 6 observer 0 "
+    # A plain kill credits nobody: side 0's score is still its starting money's.
+    says killed "simrun: side 0 state 6 observer 0 money 1000 score 1000 units 3"
     awk '$1 == 104 && $3 != 6 || $1 == 105 && $3 != 3 { exit 1 }' "$work/killed.out" || {
       echo "killed: the three units are not gone by the tick after their turn"
       exit 1
@@ -183,11 +184,14 @@ case $check in
     never played "diverges"
     ;;
   surrender)
-    # Side 1 surrenders after tick 100: state 3, its units killed, its alliance beaten (reason 3).
+    # Side 1 surrenders after tick 100: state 3, its units killed as eliminated (cause 6), which
+    # credits side 0 with their prices (150 + 150 + 40), its alliance beaten (reason 3).
     battle=(--ticks $ticks --delay 4 --surrender 100:1)
     run surrendered "$simrun" "${battle[@]}" --record "$work/surrender.rep"
     says surrendered "simrun: side 1 state 3 observer 2 "
     says surrendered "simrun: alliance 1 beaten reason 3"
+    says surrendered "simrun: side 0 state 6 observer 0 money 1000 score 1340 units 3"
+    says surrendered "simrun: side 1 state 3 observer 2 money 1000 score 1000 units 0"
     run again "$simrun" "${battle[@]}"
     same surrendered again
     run played "$simrun" --ticks $ticks --armies --replay "$work/surrender.rep"
