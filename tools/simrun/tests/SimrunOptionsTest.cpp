@@ -55,6 +55,29 @@ TEST(SimrunOptions, ReadsTheCommandFlowOptions) {
   EXPECT_EQ(saved.Load, "y.sav");
 }
 
+TEST(SimrunOptions, BattleCommandsBringTheArmies) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::int32_t KillAt, KillSide, SurrenderAt, SurrenderSide;
+  } cases[] = {
+      {{"--armies"}, -1, -1, -1, -1},
+      {{"--kill", "100:1"}, 100, 1, -1, -1},
+      {{"--surrender", "0:0"}, -1, -1, 0, 0},
+  };
+  for (const Case &c : cases) {
+    TSimrunOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseSimrunOptions(c.Arguments, options, error)) << c.Arguments[0] << error;
+    EXPECT_TRUE(options.Armies) << c.Arguments[0];
+    EXPECT_EQ(options.KillAt, c.KillAt) << c.Arguments[0];
+    EXPECT_EQ(options.KillSide, c.KillSide) << c.Arguments[0];
+    EXPECT_EQ(options.SurrenderAt, c.SurrenderAt) << c.Arguments[0];
+    EXPECT_EQ(options.SurrenderSide, c.SurrenderSide) << c.Arguments[0];
+  }
+  TSimrunOptions plain;
+  EXPECT_FALSE(plain.Armies);
+}
+
 TEST(SimrunOptions, RefusesMalformedValues) {
   const std::vector<std::vector<std::string>> bad = {
       {"--ticks"},
@@ -77,6 +100,15 @@ TEST(SimrunOptions, RefusesMalformedValues) {
       {"--save-at", "1500"},
       {"--save-at", "x:a"},
       {"--save-at", "5:"},
+      {"--kill", "100"},
+      {"--kill", "100:"},
+      {"--kill", "-1:1"},
+      {"--kill", "100:-1"},
+      {"--surrender", ":1"},
+      {"--surrender"},
+      // Saved games do not carry the armies.
+      {"--armies", "--save-at", "10:a.sav"},
+      {"--save-at", "10:a.sav", "--kill", "5:1"},
   };
   for (const auto &arguments : bad) {
     TSimrunOptions options;
