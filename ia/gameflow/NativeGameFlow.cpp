@@ -224,6 +224,7 @@ void TNativeGameFlow::WriteSavedGame(TStream &stream) const {
   for (const TTeam *side : World->GetTeamList()) {
     side->FillState(writer);
   }
+  WriteStartingUnits(writer);
   writer.WriteValue<std::int32_t>(World->GetTimeDeterministe());
   World->__getstate__(stream);
 }
@@ -242,6 +243,9 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
       return nullptr;
     }
   }
+  if (!flow->ReadStartingUnits(reader)) {
+    return nullptr;
+  }
   const std::int32_t tick = reader.ReadValue<std::int32_t>();
   if (reader.HasFailed()) {
     return nullptr;
@@ -253,9 +257,12 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
   if (!flow->World->__setstate__(stream)) {
     return nullptr;
   }
-  // Once everything is back, each side resumes what was under way (its buildings' destruction).
+  // Once everything is back, each side (then each unit) resumes what was under way (its buildings' destruction).
   for (TTeam *side : evector<TTeam *>(flow->World->GetTeamList())) {
     side->after_qelloaded();
+  }
+  for (TModularUnitInstance *unit : flow->GetStartingUnits()) {
+    unit->after_qelloaded();
   }
   return flow;
 }

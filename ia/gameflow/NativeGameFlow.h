@@ -28,6 +28,8 @@ class TStream;
 namespace Qelvane::IA {
 
 class TNetworkActionManager;
+class TStreamSaveReader;
+class TStreamSaveWriter;
 class TWorld;
 class TWorldNeighbours;
 
@@ -76,8 +78,8 @@ public:
   // is a player.
   TGameFlowSetUp GetSetUp() const;
 
-  // The saved game: the set-up, each playing side's state in team order, TimeDeterministe
-  // (int32), then the world's save state.
+  // The saved game: the set-up, each playing side's state in team order, the starting units,
+  // TimeDeterministe (int32), then the world's save state.
   void WriteSavedGame(TStream &stream) const;
   // A flow rebuilt from a saved game, at its tick; null when the bytes are damaged or the world
   // refuses its state (nothing of it survives then). prepare, when given, runs on the new flow
@@ -98,6 +100,12 @@ public:
 
 private:
   void HandOver();
+  // The live starting units: their count, then each one's kind id, side, saveable id, place,
+  // module creation record and state (each block after its size).
+  void WriteStartingUnits(TStreamSaveWriter &writer) const;
+  // Restores what WriteStartingUnits wrote (kind 19 through each unit's side); false for damaged
+  // bytes, a kind not loaded or a side the battle does not have.
+  bool ReadStartingUnits(TStreamSaveReader &reader);
 
   // The main side's clock for the queue: the frame count and the real time so far.
   class TFlowTimeSource final : public TSynchronisationTimeSource {

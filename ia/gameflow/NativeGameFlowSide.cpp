@@ -27,9 +27,10 @@ TModularUnitInstance *TNativeGameFlowSide::CreateUnitFromFactory(TModularUnitDes
 }
 
 TModularUnitInstance *TNativeGameFlowSide::CreateUnitFromSave(TModularUnitDescriptor *,
-                                                              std::int32_t, const Vector3 *, float,
-                                                              std::int32_t, std::int32_t *) {
-  return new TNativeGameFlowUnit(true);
+                                                              std::int32_t savedNetworkableId,
+                                                              const Vector3 *, float, std::int32_t,
+                                                              std::int32_t *) {
+  return new TNativeGameFlowUnit(std::uint32_t(savedNetworkableId));
 }
 
 } // namespace Qelvane::IA

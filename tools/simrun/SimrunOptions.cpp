@@ -156,12 +156,6 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
     error = "--replay plays a recorded battle alone: it takes no --peers nor --load";
     return false;
   }
-  // The saved game does not carry the sides' units yet: a saved battle with armies would load
-  // without them.
-  if (options.Armies && options.SaveAt >= 0) {
-    error = "--save-at cannot save the sides' armies (--armies, --kill, --surrender)";
-    return false;
-  }
   return true;
 }
 

@@ -106,9 +106,6 @@ TEST(SimrunOptions, RefusesMalformedValues) {
       {"--kill", "100:-1"},
       {"--surrender", ":1"},
       {"--surrender"},
-      // Saved games do not carry the armies.
-      {"--armies", "--save-at", "10:a.sav"},
-      {"--save-at", "10:a.sav", "--kill", "5:1"},
   };
   for (const auto &arguments : bad) {
     TSimrunOptions options;

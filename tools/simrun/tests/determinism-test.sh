@@ -183,6 +183,17 @@ case $check in
     says played "simrun: alliance 1 beaten reason 2"
     never played "diverges"
     ;;
+  defeat_saved)
+    # Saved before the Kill commands (with the sides' armies) and loaded again, the battle goes
+    # on as the original and side 1 is beaten alike; the kinds of the armies are loaded with
+    # --armies.
+    run whole "$simrun" --ticks 2000 --delay 4 --kill 1200:1 --save-at "1000:$work/battle.sav"
+    run continued "$simrun" --ticks 1000 --armies --kill 1200:1 --load "$work/battle.sav"
+    tail -n +1001 "$work/whole.out" >"$work/whole_after.out"
+    same whole_after continued
+    says continued "simrun: side 1 state 2 observer 2 "
+    says continued "simrun: alliance 1 beaten reason 2"
+    ;;
   surrender)
     # Side 1 surrenders after tick 100: state 3, its units killed as eliminated (cause 6), which
     # credits side 0 with their prices (150 + 150 + 40), its alliance beaten (reason 3).
