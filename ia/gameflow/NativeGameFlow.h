@@ -5,8 +5,8 @@
 // (the world's tick, its per-tick update and the end of the tick). It also plays the main
 // thread's side of the synchronisation queue, so that what the simulation hands over is received
 // and deleted every tick. Its saved game (what the scripts' get_game_save writes) is its set-up,
-// its sides' states, the tick, then the world's save state; loading one rebuilds the same battle
-// at that tick. Its rules beat a side that loses its army; a side that gives up surrenders.
+// its sides' states, its starting units, the tick, then the world's save state; loading one
+// rebuilds the same battle at that tick. Its rules beat a side that loses its army; a side that gives up surrenders.
 // Frames run either on their own or through the player command manager, which then decides when
 // a tick runs (lockstep).
 #pragma once

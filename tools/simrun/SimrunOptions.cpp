@@ -68,8 +68,9 @@ const char *SimrunUsage() {
          "side with --peers 2), --commands sends a synthetic command every so many ticks,\n"
          "--save-at writes the battle's saved game after the tick, --load goes on from one,\n"
          "--armies gives each side two tanks and a squad, --kill sends Kill commands for a\n"
-         "side's units after the tick, --surrender that side's surrender (both imply --armies);\n"
-         "the sides' states are reported at the end.\n";
+         "side's units after the tick, --surrender that side's surrender (both imply --armies;\n"
+         "its replay needs --armies again, its saved game needs it to load the kinds); the\n"
+         "sides' states are reported at the end.\n";
 }
 
 bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOptions &options,

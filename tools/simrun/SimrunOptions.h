@@ -48,7 +48,7 @@ struct TSimrunOptions {
   // The saved game the battle starts from; empty: a new battle.
   std::string Load;
   // Each playing side starts with its army (two tanks, one squad); a replay of such a battle
-  // needs it too.
+  // needs it too (the replay's set-up does not say so), and a saved one to load the kinds.
   bool Armies = false;
   // After this tick the local player sends Kill commands for every unit of KillSide; -1: never.
   std::int32_t KillAt = -1;
