@@ -3,12 +3,17 @@
 #include "ia/GameType.h"
 #include "ia/data/PackSignauxTeam.h"
 #include "ia/gameflow/NativeGameFlowSide.h"
+#include "ia/gameplay/UniteDescriptor.h"
+#include "ia/modular/ModularUnitInstance.h"
 #include "ia/modules/AlliancesManager.h"
 #include "ia/rules/GameRules.h"
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
+#include "ia/settlement/SimulationMessages.h"
 #include "ia/unit/BaseUniteWorldNeighbours.h"
 #include "ia/unit/DescriptorUnitNeighbours.h"
+#include "ia/unit/UnitCreation.h"
+#include "ia/unit/UnitStates.h"
 #include "ia/world/NetworkActionManager.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldTickEnd.h"
@@ -26,6 +31,14 @@ constexpr double kFlowTickSlack = 1e-6;
 // a side's eliminated units are worth.
 constexpr std::int32_t kFlowStartingMoney = 1000;
 constexpr std::int32_t kFlowCampType = 6;
+// The compiled kinds of the starting army (data/ndf/Gameplay/Units), made in this order for each
+// side, and the distance between two of them so that none stands on another.
+constexpr std::int32_t kFlowTankKind = 8001;
+constexpr std::int32_t kFlowSquadKind = 8002;
+constexpr std::int32_t kFlowStartingKinds[] = {kFlowTankKind, kFlowTankKind, kFlowSquadKind};
+constexpr float kFlowUnitSpacing = 100.0f;
+// Each side's units start on a line of their own, this far from the previous side's.
+constexpr float kFlowSideSpacing = 1000.0f;
 
 // The queue the flow creates, null when one exists already.
 TSynchronisationQueue *OpenFlowQueue(TSynchronisationTimeSource &timeSource) {
@@ -211,6 +224,7 @@ void TNativeGameFlow::WriteSavedGame(TStream &stream) const {
   for (const TTeam *side : World->GetTeamList()) {
     side->FillState(writer);
   }
+  WriteStartingUnits(writer);
   writer.WriteValue<std::int32_t>(World->GetTimeDeterministe());
   World->__getstate__(stream);
 }
@@ -229,6 +243,9 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
       return nullptr;
     }
   }
+  if (!flow->ReadStartingUnits(reader)) {
+    return nullptr;
+  }
   const std::int32_t tick = reader.ReadValue<std::int32_t>();
   if (reader.HasFailed()) {
     return nullptr;
@@ -240,10 +257,60 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
   if (!flow->World->__setstate__(stream)) {
     return nullptr;
   }
+  // Once everything is back, each side (then each unit) resumes what was under way (its buildings' destruction).
+  for (TTeam *side : evector<TTeam *>(flow->World->GetTeamList())) {
+    side->after_qelloaded();
+  }
+  for (TModularUnitInstance *unit : flow->GetStartingUnits()) {
+    unit->after_qelloaded();
+  }
   return flow;
 }
 
+std::uint32_t TNativeGameFlow::CreateStartingUnits() {
+  std::uint32_t made = 0;
+  for (std::size_t side = 0; side < Players.size(); ++side) {
+    for (std::size_t i = 0; i < std::size(kFlowStartingKinds); ++i) {
+      TUniteDescriptor *kind = TUniteDescriptor::GetFromIDIfPresent(kFlowStartingKinds[i]);
+      if (kind == nullptr) {
+        return made;
+      }
+      // The price a game's scripts set when the battle starts, which its units score at.
+      kind->SetActualProductionPrice(kind->GetDefaultProductionPrice(nullptr));
+      TIACreateUniteMessage create;
+      create.Descriptor = kind;
+      create.Team = Players[side];
+      create.Position[0] = float(i) * kFlowUnitSpacing;
+      create.Position[1] = float(side) * kFlowSideSpacing;
+      create.AddToWorld = true;
+      const evector<TModularUnitInstance *> before = GetUnitsInSaveableIdOrder();
+      World->GetNeighbours().CreateUnit(create);
+      for (TModularUnitInstance *unit : GetUnitsInSaveableIdOrder()) {
+        if (!before.Contains(unit)) {
+          StartingUnits.push_back(unit->GetId());
+          ++made;
+        }
+      }
+    }
+  }
+  return made;
+}
+
+evector<TModularUnitInstance *> TNativeGameFlow::GetStartingUnits() const {
+  evector<TModularUnitInstance *> units;
+  for (TModularUnitId id : StartingUnits) {
+    if (TModularUnitInstance *unit = id.GetUnit()) {
+      units.push_back(unit);
+    }
+  }
+  return units;
+}
+
 TNativeGameFlow::~TNativeGameFlow() {
+  const evector<TModularUnitInstance *> units = GetStartingUnits();
+  for (std::uint32_t i = units.size(); i-- > 0;) {
+    DestroyCreatedUnit(units[i]);
+  }
   World.reset();
   for (auto &side : AllSides) {
     side->Set_PackSignaux_Team(nullptr);

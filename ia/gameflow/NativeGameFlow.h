@@ -5,13 +5,14 @@
 // (the world's tick, its per-tick update and the end of the tick). It also plays the main
 // thread's side of the synchronisation queue, so that what the simulation hands over is received
 // and deleted every tick. Its saved game (what the scripts' get_game_save writes) is its set-up,
-// its sides' states, the tick, then the world's save state; loading one rebuilds the same battle
-// at that tick. Its rules beat a side that loses its army; a side that gives up surrenders.
+// its sides' states, its starting units, the tick, then the world's save state; loading one
+// rebuilds the same battle at that tick. Its rules beat a side that loses its army; a side that gives up surrenders.
 // Frames run either on their own or through the player command manager, which then decides when
 // a tick runs (lockstep).
 #pragma once
 
 #include "application/sync/SynchronisationQueue.h"
+#include "ia/ModularUnitId.h"
 #include "ia/Team.h"
 #include "ia/gameflow/GameFlowSetUp.h"
 
@@ -27,6 +28,8 @@ class TStream;
 namespace Qelvane::IA {
 
 class TNetworkActionManager;
+class TStreamSaveReader;
+class TStreamSaveWriter;
 class TWorld;
 class TWorldNeighbours;
 
@@ -75,8 +78,8 @@ public:
   // is a player.
   TGameFlowSetUp GetSetUp() const;
 
-  // The saved game: the set-up, each playing side's state in team order, TimeDeterministe
-  // (int32), then the world's save state.
+  // The saved game: the set-up, each playing side's state in team order, the starting units,
+  // TimeDeterministe (int32), then the world's save state.
   void WriteSavedGame(TStream &stream) const;
   // A flow rebuilt from a saved game, at its tick; null when the bytes are damaged or the world
   // refuses its state (nothing of it survives then). prepare, when given, runs on the new flow
@@ -85,11 +88,24 @@ public:
   static std::unique_ptr<TNativeGameFlow>
   LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours> neighbours = nullptr,
                 const std::function<void(TNativeGameFlow &)> &prepare = {});
+  // The starting army of a new battle: two tanks and one infantry squad for each playing side,
+  // made through the world's creation request (the side's spawn hook makes playable units),
+  // spaced along x; the kinds' current prices are set to their defaults. Needs the first battles' compiled unit kinds; answers the units made (0 when
+  // the kinds are not loaded). A loaded battle has its saved units instead.
+  std::uint32_t CreateStartingUnits();
+  // The starting units still registered, in creation order.
+  evector<TModularUnitInstance *> GetStartingUnits() const;
   // Most items the synchronisation lists held after a hand-over so far.
   std::uint32_t GetMostPendingItems() const { return MostPendingItems; }
 
 private:
   void HandOver();
+  // The live starting units: their count, then each one's kind id, side, saveable id, place,
+  // module creation record and state (each block after its size).
+  void WriteStartingUnits(TStreamSaveWriter &writer) const;
+  // Restores what WriteStartingUnits wrote (kind 19 through each unit's side); false for damaged
+  // bytes, a kind not loaded or a side the battle does not have.
+  bool ReadStartingUnits(TStreamSaveReader &reader);
 
   // The main side's clock for the queue: the frame count and the real time so far.
   class TFlowTimeSource final : public TSynchronisationTimeSource {
@@ -113,6 +129,8 @@ private:
   std::vector<EGameFlowSideRole> Roles;
   std::vector<TTeam *> Players;
   std::vector<std::unique_ptr<TPackSignaux_Team_Manager>> SignalManagers;
+  // The starting units by handle: a killed unit may be gone before the flow.
+  std::vector<TModularUnitId> StartingUnits;
   double PendingSeconds = 0.0;
   std::uint32_t FrameCount = 0;
   std::uint32_t MostPendingItems = 0;

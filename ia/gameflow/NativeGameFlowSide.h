@@ -1,6 +1,6 @@
 // A side of the native game flow: the engine's stand-in for the game scripts' side class. The
 // units it makes for the world's creation requests (spawned, produced, restored from a save)
-// are playable units, which score as they die.
+// are playable units, which score their death by its cause when their gameplay kill runs.
 #pragma once
 
 #include "ia/Team.h"

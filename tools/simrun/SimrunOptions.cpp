@@ -41,6 +41,13 @@ bool SimrunFrames(const std::string &text, TSimrunOptions &options) {
   return false;
 }
 
+// TICK:SIDE, a tick and a playing side's team number.
+bool SimrunTickAndSide(const std::string &text, std::int32_t &tick, std::int32_t &side) {
+  const std::size_t colon = text.find(':');
+  return colon != std::string::npos && SimrunNumber(text.substr(0, colon), tick) && tick >= 0 &&
+         SimrunNumber(text.substr(colon + 1), side) && side >= 0;
+}
+
 } // namespace
 
 const char *SimrunUsage() {
@@ -50,6 +57,7 @@ const char *SimrunUsage() {
          "              [--replay FILE] [--delay TURNS] [--peers 1|2] [--peer-trace FILE]\n"
          "              [--inject-fault TICK] [--commands EVERY] [--save-at TICK:FILE]\n"
          "              [--load FILE] [--map FOLDER [--map-data NAME] [--paths N]]\n"
+         "              [--armies] [--kill TICK:SIDE] [--surrender TICK:SIDE]\n"
          "Runs the simulation from the built data without display and prints, per deterministic\n"
          "tick, \"tick md5 units\": the tick, the turn digest of the deterministic state and the\n"
          "number of units (--units makes that many fixture units at the start of every run). Ticks "
@@ -62,7 +70,11 @@ const char *SimrunUsage() {
          "--save-at writes the battle's saved game after the tick, --load goes on from one.\n"
          "--map plays on the generated test map of the folder (its compiled data --map-data,\n"
          "Maps/TestFlat by default), --paths answers that many seeded\n"
-         "path requests on it before the first tick and reports their digest.\n";
+         "path requests on it before the first tick and reports their digest.\n"
+         "--armies gives each side two tanks and a squad, --kill sends Kill commands for a\n"
+         "side's units after the tick, --surrender that side's surrender (both imply --armies;\n"
+         "its replay needs --armies again, its saved game needs it to load the kinds); the\n"
+         "sides' states are reported at the end.\n";
 }
 
 bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOptions &options,
@@ -73,11 +85,16 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       options.AllocPerturb = true;
       continue;
     }
+    if (name == "--armies") {
+      options.Armies = true;
+      continue;
+    }
     if (i + 1 >= arguments.size()) {
       static const char *const withValue[] = {
           "--ticks",        "--seed",     "--units",   "--dt",    "--repeat", "--pack",
           "--program",      "--record",   "--replay",  "--delay", "--peers",  "--peer-trace",
-          "--inject-fault", "--commands", "--save-at", "--load",   "--map",   "--paths",  "--map-data"};
+          "--inject-fault", "--commands", "--save-at", "--load",   "--map",   "--paths",  "--map-data",
+          "--kill",         "--surrender"};
       bool known = false;
       for (const char *option : withValue) {
         known = known || name == option;
@@ -134,6 +151,12 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       good = !value.empty();
     } else if (name == "--paths") {
       good = SimrunNumber(value, options.Paths);
+    } else if (name == "--kill") {
+      good = SimrunTickAndSide(value, options.KillAt, options.KillSide);
+      options.Armies = true;
+    } else if (name == "--surrender") {
+      good = SimrunTickAndSide(value, options.SurrenderAt, options.SurrenderSide);
+      options.Armies = true;
     } else {
       error = "unknown option " + name;
       return false;

@@ -55,6 +55,15 @@ struct TSimrunOptions {
   // Seeded path requests answered on the map before the first tick, their digest reported; 0:
   // none.
   std::uint32_t Paths = 0;
+  // Each playing side starts with its army (two tanks, one squad); a replay of such a battle
+  // needs it too (the replay's set-up does not say so), and a saved one to load the kinds.
+  bool Armies = false;
+  // After this tick the local player sends Kill commands for every unit of KillSide; -1: never.
+  std::int32_t KillAt = -1;
+  std::int32_t KillSide = -1;
+  // After this tick the local player sends SurrenderSide's surrender; -1: never.
+  std::int32_t SurrenderAt = -1;
+  std::int32_t SurrenderSide = -1;
 };
 
 // Reads the arguments (after the program name) into the options; false with a message on a

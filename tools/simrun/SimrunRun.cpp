@@ -29,6 +29,7 @@
 #include "reflection/ndf/NdfName.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/simrun/SimrunMap.h"
+#include "tools/simrun/SimrunBattle.h"
 
 #include <algorithm>
 #include <cstring>
@@ -305,6 +306,9 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   std::unique_ptr<TSimrunFixtureUnits> units;
   if (options.Load.empty()) {
     units = std::make_unique<TSimrunFixtureUnits>(options.Units, *flow);
+    if (options.Armies && flow->CreateStartingUnits() == 0) {
+      std::fprintf(stderr, "simrun: the compiled unit kinds are not loaded\n");
+    }
   }
   if (options.Delay > 0 && options.Load.empty()) {
     manager->SetDelay(options.Delay);
@@ -354,6 +358,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
             local, SimrunCommandValue(options.Seed, player, tick)));
       }
     }
+    SendBattleCommands(options, *flow, *manager, player, tick);
   };
   const auto trace = [&] {
     const std::int32_t tick = world.GetTimeDeterministe();
@@ -413,6 +418,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     record.Stream.assign(recorded.GetData(), recorded.GetData() + recorded.GetSize());
     result.Ran = SimrunWriteReplay(options.Record, record) && result.Ran;
   }
+  ReportSides(*flow, stderr);
   result.MostPending = flow->GetMostPendingItems();
   units.reset();
   manager.reset();

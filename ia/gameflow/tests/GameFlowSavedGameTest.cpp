@@ -139,6 +139,40 @@ TEST(GameFlowSavedGame, SetUpsThatDescribeNoBattleAreRefused) {
   }
 }
 
+// Where the starting units begin: after the set-up and the sides' states.
+std::size_t SavedGameUnitsOffset(TNativeGameFlow &flow) {
+  TMemoryStream head;
+  TStreamSaveWriter writer(head);
+  flow.GetSetUp().Write(writer);
+  for (const TTeam *side : flow.GetWorld().GetTeamList()) {
+    side->FillState(writer);
+  }
+  return head.GetSize();
+}
+
+TEST(GameFlowSavedGame, UnitCountsAndKindsTheBattleCannotHoldAreRefused) {
+  SavedGameScope scope;
+  SavedGameBytes saved;
+  std::size_t offset = 0;
+  {
+    TNativeGameFlow flow(5);
+    EXPECT_EQ(flow.CreateStartingUnits(), 0u) << "no unit kinds loaded";
+    SavedGameRun(flow, 2);
+    saved = SavedGameOf(flow);
+    offset = SavedGameUnitsOffset(flow);
+  }
+  ASSERT_LT(offset + 4, saved.size());
+  ASSERT_EQ(LoadLittleEndian32(saved.data() + offset), 0u) << "a battle without units";
+  // -1 units; more than the bytes left; one unit whose kind (the bytes that follow) is not
+  // loaded.
+  for (std::uint32_t count : {0xFFFFFFFFu, 0x7FFFFFFFu, 1u}) {
+    SavedGameBytes damaged = saved;
+    StoreLittleEndian32(damaged.data() + offset, count);
+    EXPECT_EQ(LoadSavedGameBytes(damaged), nullptr) << count;
+  }
+  EXPECT_NE(LoadSavedGameBytes(saved), nullptr);
+}
+
 TEST(GameFlowSavedGameRobustness, DamagedSavedGamesLoadOrAreRefused) {
   SavedGameScope scope;
   SavedGameBytes saved;

@@ -40,7 +40,7 @@ using namespace Qelvane;
 constexpr const char *kSimrunTransactions[] = {"Simulation", "Gameplay/World"};
 // The fixture unit kinds, loaded when a run makes fixture units.
 constexpr const char *kSimrunUnitsTransaction = "SimrunUnits";
-// The compiled unit kinds the fixture's base units take.
+// The compiled unit kinds the fixture's base units and the sides' armies take.
 constexpr const char *kSimrunBaseKindsTransaction = "Gameplay/Units";
 // Blocks a perturbed run allocates first, at most, and their largest size.
 constexpr std::int32_t kSimrunPerturbBlocks = 64;
@@ -118,6 +118,8 @@ int SimrunMain(const Simrun::TSimrunOptions &options, std::FILE *out, std::int32
                                       std::end(kSimrunTransactions));
       if (options.Units != 0) {
         names.push_back(kSimrunUnitsTransaction);
+      }
+      if (options.Units != 0 || options.Armies) {
         names.push_back(kSimrunBaseKindsTransaction);
       }
       for (const char *name : names) {

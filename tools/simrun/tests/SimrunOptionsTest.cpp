@@ -62,6 +62,29 @@ TEST(SimrunOptions, ReadsTheCommandFlowOptions) {
   EXPECT_EQ(mapped.Paths, 200u);
 }
 
+TEST(SimrunOptions, BattleCommandsBringTheArmies) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::int32_t KillAt, KillSide, SurrenderAt, SurrenderSide;
+  } cases[] = {
+      {{"--armies"}, -1, -1, -1, -1},
+      {{"--kill", "100:1"}, 100, 1, -1, -1},
+      {{"--surrender", "0:0"}, -1, -1, 0, 0},
+  };
+  for (const Case &c : cases) {
+    TSimrunOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseSimrunOptions(c.Arguments, options, error)) << c.Arguments[0] << error;
+    EXPECT_TRUE(options.Armies) << c.Arguments[0];
+    EXPECT_EQ(options.KillAt, c.KillAt) << c.Arguments[0];
+    EXPECT_EQ(options.KillSide, c.KillSide) << c.Arguments[0];
+    EXPECT_EQ(options.SurrenderAt, c.SurrenderAt) << c.Arguments[0];
+    EXPECT_EQ(options.SurrenderSide, c.SurrenderSide) << c.Arguments[0];
+  }
+  TSimrunOptions plain;
+  EXPECT_FALSE(plain.Armies);
+}
+
 TEST(SimrunOptions, RefusesMalformedValues) {
   const std::vector<std::vector<std::string>> bad = {
       {"--ticks"},
@@ -88,6 +111,12 @@ TEST(SimrunOptions, RefusesMalformedValues) {
       {"--map-data", ""},
       {"--paths", "200"},
       {"--map", "m", "--paths", "-1"},
+      {"--kill", "100"},
+      {"--kill", "100:"},
+      {"--kill", "-1:1"},
+      {"--kill", "100:-1"},
+      {"--surrender", ":1"},
+      {"--surrender"},
   };
   for (const auto &arguments : bad) {
     TSimrunOptions options;

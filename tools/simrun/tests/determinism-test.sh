@@ -209,6 +209,64 @@ case $check in
     head -n 500 "$work/faulty_second.out" >"$work/faulty_second_head.out"
     same faulty_head faulty_second_head
     ;;
+  defeat)
+    # Kill commands for side 1's three units after tick 100 run at turn 100 with the delay of 4:
+    # its army is gone and the side beaten (state 2, observer mode 2, alliance 1, reason 2).
+    battle=(--ticks $ticks --delay 4 --kill 100:1)
+    run killed "$simrun" "${battle[@]}" --record "$work/defeat.rep"
+    says killed "simrun: side 1 state 2 observer 2 "
+    says killed "simrun: alliance 1 beaten reason 2"
+    # A plain kill credits nobody: side 0's score is still its starting money's.
+    says killed "simrun: side 0 state 6 observer 0 money 1000 score 1000 units 3"
+    awk '$1 == 104 && $3 != 6 || $1 == 105 && $3 != 3 { exit 1 }' "$work/killed.out" || {
+      echo "killed: the three units are not gone by the tick after their turn"
+      exit 1
+    }
+    run again "$simrun" "${battle[@]}"
+    same killed again
+    run twice "$simrun" "${battle[@]}" --repeat 2
+    head -n $ticks "$work/twice.out" >"$work/first.out"
+    tail -n +$((ticks + 1)) "$work/twice.out" >"$work/second.out"
+    same killed first
+    same killed second
+    if setarch "$(uname -m)" -R true 2>/dev/null; then
+      run fixed_layout setarch "$(uname -m)" -R "$simrun" "${battle[@]}"
+      same killed fixed_layout
+    fi
+    run perturbed "$simrun" "${battle[@]}" --alloc-perturb
+    same killed perturbed
+    run played "$simrun" --ticks $ticks --armies --replay "$work/defeat.rep"
+    same killed played
+    says played "the stream recorded in playback equals the replay's"
+    says played "simrun: alliance 1 beaten reason 2"
+    never played "diverges"
+    ;;
+  defeat_saved)
+    # Saved before the Kill commands (with the sides' armies) and loaded again, the battle goes
+    # on as the original and side 1 is beaten alike; the kinds of the armies are loaded with
+    # --armies.
+    run whole "$simrun" --ticks 2000 --delay 4 --kill 1200:1 --save-at "1000:$work/battle.sav"
+    run continued "$simrun" --ticks 1000 --armies --kill 1200:1 --load "$work/battle.sav"
+    tail -n +1001 "$work/whole.out" >"$work/whole_after.out"
+    same whole_after continued
+    says continued "simrun: side 1 state 2 observer 2 "
+    says continued "simrun: alliance 1 beaten reason 2"
+    ;;
+  surrender)
+    # Side 1 surrenders after tick 100: state 3, its units killed as eliminated (cause 6), which
+    # credits side 0 with their prices (150 + 150 + 40), its alliance beaten (reason 3).
+    battle=(--ticks $ticks --delay 4 --surrender 100:1)
+    run surrendered "$simrun" "${battle[@]}" --record "$work/surrender.rep"
+    says surrendered "simrun: side 1 state 3 observer 2 "
+    says surrendered "simrun: alliance 1 beaten reason 3"
+    says surrendered "simrun: side 0 state 6 observer 0 money 1000 score 1340 units 3"
+    says surrendered "simrun: side 1 state 3 observer 2 money 1000 score 1000 units 0"
+    run again "$simrun" "${battle[@]}"
+    same surrendered again
+    run played "$simrun" --ticks $ticks --armies --replay "$work/surrender.rep"
+    same surrendered played
+    never played "diverges"
+    ;;
   *)
     echo "unknown check $check"
     exit 2

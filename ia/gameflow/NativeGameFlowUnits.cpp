@@ -1,0 +1,116 @@
+// The starting units of the native game flow in its saved game: each unit's kind, side, saveable
+// id and place, its module creation record and its state, so that a loaded battle goes on with
+// the same units under the same ids.
+#include "core/files/MemoryStream.h"
+#include "core/files/SharedMemoryStream.h"
+#include "ia/gameflow/NativeGameFlow.h"
+#include "ia/gameplay/UniteDescriptor.h"
+#include "ia/save/StreamSaveReader.h"
+#include "ia/save/StreamSaveWriter.h"
+#include "ia/unit/BaseUnite.h"
+#include "ia/unit/UnitCreation.h"
+#include "ia/world/World.h"
+
+#include <vector>
+
+namespace Qelvane::IA {
+namespace {
+
+// Bytes of a saved unit before its two byte blocks: kind, side, id, place, and the two sizes.
+constexpr std::uint32_t kFlowUnitHeadBytes = 4 + 4 + 4 + 12 + 4 + 4;
+// The reason a restored unit enters the world with: an active unit.
+constexpr std::int32_t kFlowRestoredUnitReason = 2;
+
+void WriteFlowBlock(TStreamSaveWriter &writer, TMemoryStream &bytes) {
+  writer.WriteValue<std::uint32_t>(bytes.GetSize());
+  writer.Write(bytes.GetData(), bytes.GetSize());
+}
+
+bool ReadFlowBlock(TStreamSaveReader &reader, std::vector<std::uint8_t> &bytes) {
+  const std::int32_t size = reader.ReadValue<std::int32_t>();
+  if (!reader.CheckCount(size, 1)) {
+    return false;
+  }
+  bytes.resize(std::size_t(size));
+  reader.Read(bytes.data(), std::uint32_t(size));
+  return !reader.HasFailed();
+}
+
+} // namespace
+
+void TNativeGameFlow::WriteStartingUnits(TStreamSaveWriter &writer) const {
+  evector<TBaseUnite *> units;
+  for (TModularUnitInstance *unit : GetStartingUnits()) {
+    auto *base = dynamic_cast<TBaseUnite *>(unit);
+    if (base != nullptr && base->IsAlive() && base->GetUniteDescriptor() != nullptr) {
+      units.push_back(base);
+    }
+  }
+  writer.WriteValue<std::int32_t>(std::int32_t(units.size()));
+  for (TBaseUnite *unit : units) {
+    writer.WriteValue<std::uint32_t>(unit->GetUniteDescriptor()->DescriptorId);
+    writer.WriteValue<std::int32_t>(unit->GetTeamNumber());
+    writer.WriteValue<std::int32_t>(unit->GetObjectId());
+    const Vector3 position = unit->GetPosition3D();
+    writer.WriteValue<float>(position.x);
+    writer.WriteValue<float>(position.y);
+    writer.WriteValue<float>(position.z);
+    TMemoryStream record;
+    unit->GetModuleCreationInfo(record);
+    WriteFlowBlock(writer, record);
+    TMemoryStream state;
+    unit->FillState(state);
+    WriteFlowBlock(writer, state);
+  }
+}
+
+bool TNativeGameFlow::ReadStartingUnits(TStreamSaveReader &reader) {
+  const std::int32_t count = reader.ReadValue<std::int32_t>();
+  if (!reader.CheckCount(count, kFlowUnitHeadBytes)) {
+    return false;
+  }
+  std::vector<std::uint8_t> record;
+  std::vector<std::uint8_t> state;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t kindId = reader.ReadValue<std::int32_t>();
+    const std::int32_t team = reader.ReadValue<std::int32_t>();
+    const std::int32_t id = reader.ReadValue<std::int32_t>();
+    Vector3 position;
+    position.x = reader.ReadValue<float>();
+    position.y = reader.ReadValue<float>();
+    position.z = reader.ReadValue<float>();
+    if (!ReadFlowBlock(reader, record) || !ReadFlowBlock(reader, state) || id <= 0) {
+      return false;
+    }
+    TUniteDescriptor *kind = TUniteDescriptor::GetFromIDIfPresent(kindId);
+    TTeam *side = World->GetCampByTeamNumber(team);
+    if (kind == nullptr || side == nullptr) {
+      return false;
+    }
+    TModularUnitInstance *unit =
+        CreateBaseUniteFromSave(*kind, std::uint32_t(id), record.data(),
+                                std::uint32_t(record.size()), side, position, Vector3{}, nullptr);
+    if (unit == nullptr) {
+      return false;
+    }
+    StartingUnits.push_back(unit->GetId());
+    auto *base = dynamic_cast<TBaseUnite *>(unit);
+    if (base == nullptr) {
+      return false;
+    }
+    // The unit takes its kind's flags and its side as a new one does, then its saved state.
+    base->InitFlag(kind);
+    base->InitForSave(side, kind, position, 0.0f, 0.0f, 0.0f, nullptr, nullptr);
+    TSharedMemoryStream stream(state.data(), std::uint32_t(state.size()));
+    if (!base->TryLoadUnitState(stream)) {
+      return false;
+    }
+    // Its side lists it again (sides do not save their units), then it comes back to life.
+    side->AddUnit(base);
+    base->qelloaded();
+    base->AddToWorld(kFlowRestoredUnitReason);
+  }
+  return true;
+}
+
+} // namespace Qelvane::IA

@@ -1,0 +1,69 @@
+#include "tools/simrun/SimrunBattle.h"
+
+#include "ia/Team.h"
+#include "ia/gameflow/NativeGameFlow.h"
+#include "ia/modular/ModularUnitInstance.h"
+#include "ia/orders/NetworkActionsSide.h"
+#include "ia/orders/NetworkActionsUnits.h"
+#include "ia/unit/UnitStates.h"
+#include "ia/world/NetworkActionManager.h"
+#include "ia/world/World.h"
+
+#include <memory>
+
+namespace Qelvane::Simrun {
+namespace {
+
+// The reason the scheduled kills give: a plain kill, no side's doing.
+constexpr std::int32_t kSimrunKillReason = 0;
+// The surrender's flag: the player's own choice.
+constexpr std::uint8_t kSimrunSurrenderFlag = 0;
+
+std::uint32_t SimrunSideUnits(std::int32_t team) {
+  std::uint32_t count = 0;
+  for (const IA::TModularUnitInstance *unit : IA::GetUnitsInSaveableIdOrder()) {
+    count += unit->GetTeamNumber() == team && unit->IsInWorld() ? 1u : 0u;
+  }
+  return count;
+}
+
+} // namespace
+
+void SendBattleCommands(const TSimrunOptions &options, IA::TNativeGameFlow &flow,
+                        IA::TNetworkActionManager &manager, std::int32_t player,
+                        std::int32_t tick) {
+  if (!options.Replay.empty() || player != 0) {
+    return;
+  }
+  IA::TWorld &world = flow.GetWorld();
+  if (tick == options.KillAt) {
+    for (IA::TModularUnitInstance *unit : IA::GetUnitsInSaveableIdOrder()) {
+      if (unit->GetTeamNumber() == options.KillSide && unit->IsInWorld()) {
+        IA::TResolvedUnitList units;
+        units.Add(unit);
+        manager.Send(std::make_unique<IA::TNetworkActionKill>(units, kSimrunKillReason));
+      }
+    }
+  }
+  if (tick == options.SurrenderAt) {
+    if (IA::TTeam *side = world.GetCampByTeamNumber(options.SurrenderSide)) {
+      manager.Send(std::make_unique<IA::TNetworkActionSurrender>(side, kSimrunSurrenderFlag));
+    }
+  }
+}
+
+void ReportSides(IA::TNativeGameFlow &flow, std::FILE *out) {
+  for (std::uint32_t i = 0; i < flow.GetSideCount(); ++i) {
+    IA::TTeam &side = flow.GetSide(i);
+    std::fprintf(out, "simrun: side %d state %d observer %d money %lld score %d units %u\n",
+                 side.GetTeamNumber(), side.GetState(), side.GetObservatorMode(),
+                 static_cast<long long>(side.PiggyBank().GetMoney()), side.GetActualScore(),
+                 SimrunSideUnits(side.GetTeamNumber()));
+  }
+  for (const auto &beaten : flow.GetWorld().GetBeatenAlliances()) {
+    std::fprintf(out, "simrun: alliance %d beaten reason %d\n", beaten.AllianceNum,
+                 beaten.Reason);
+  }
+}
+
+} // namespace Qelvane::Simrun
