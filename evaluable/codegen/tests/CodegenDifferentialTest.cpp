@@ -401,6 +401,11 @@ TEST_F(CodegenDifferentialTest, EachDocumentedDifferenceShowsOnItsWitness) {
       continue;
     }
     for (const TCodegenDifference &difference : ParseDifferences(*row)) {
+      // Which operand's NaN an operation passes on is the compiler's choice (it may commute the
+      // operands), so a sign difference of NaN shows in some builds only: allowed, not required.
+      if (difference.How == TCodegenDifference::EHow::NanSign) {
+        continue;
+      }
       const std::uint32_t n = difference.Form == ECodegenForm::Wide ? 8 : 1;
       const TPair pair = Compare(*row, TCodegenInputs(*row, difference, n), n);
       bool parted = false;
