@@ -3,7 +3,12 @@
 // unit's capsule clear of the other units? Units stand on a square field at a density typical of a
 // battle, each asks once per iteration.
 #include "ia/movement/CollisionGeometry.h"
+#include "core/memory/RefPtr.h"
+#include "core/runtime/CoreStartup.h"
 #include "ia/movement/LandVehicleCollisionWorld.h"
+#include "reflection/rtti/MetaClass.h"
+#include "reflection/rtti/MetaClassRegistration.h"
+#include "reflection/rtti/ReflectionModule.h"
 
 #include <benchmark/benchmark.h>
 
@@ -110,4 +115,15 @@ BENCHMARK(BM_NaiveAllPairsCapsuleQueries)->Arg(64)->Arg(512)->Arg(2048);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The world is a reflected class: the core and the reflection start first, as in the program.
+int main(int argc, char **argv) {
+  Qelvane::QelCoreStartup();
+  Qelvane::RTTI::RegisterReflectionModule();
+  Qelvane::RTTI::RegisterClassesOfList(Qelvane::RTTI::TMetaClassRegistration::DefaultList);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Qelvane::RTTI::UnregisterReflectionModule();
+  Qelvane::QelCoreCleanup();
+  return 0;
+}
