@@ -13,6 +13,8 @@ constexpr float kParallelCross = 1e-4f;
 constexpr float kLeastPushShare = 0.005f;
 // Overshoot of a push beyond the exact overlap.
 constexpr float kPushOvershoot = 1.05f;
+// Cell coordinates are held within ±2^30, far beyond any map, so that they never overflow.
+constexpr float kLargestCellCoordinate = 1073741824.0f;
 
 Vector2 Normalize2D(const Vector2 &v) {
   const float lengthSquared = LengthSquared(v);
@@ -23,7 +25,16 @@ Vector2 Normalize2D(const Vector2 &v) {
 }
 
 Int2 FloorToInt2(const Vector2 &v) {
-  return {static_cast<int>(std::floor(v.x)), static_cast<int>(std::floor(v.y))};
+  // Coordinates beyond any map (or NaN) are held inside the int range instead of overflowing.
+  const auto floorToInt = [](float value) {
+    const float floored = std::floor(value);
+    if (!(floored > -kLargestCellCoordinate)) {
+      return -static_cast<int>(kLargestCellCoordinate);
+    }
+    return floored < kLargestCellCoordinate ? static_cast<int>(floored)
+                                            : static_cast<int>(kLargestCellCoordinate);
+  };
+  return {floorToInt(v.x), floorToInt(v.y)};
 }
 
 void CosSin(float angle, float &cosine, float &sine) {
