@@ -21,6 +21,8 @@ public:
   // Unsubscribes every holder, then empties the list.
   void UnsubscribeAll();
   std::uint32_t size() const { return Holders.size(); }
+  // Room before the next growth: 1 in place when new, doubling when an append finds it full.
+  std::uint32_t capacity() const { return Holders.capacity(); }
 
 private:
   TMessageDispatcher *Dispatcher = nullptr;
