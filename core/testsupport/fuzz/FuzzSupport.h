@@ -33,3 +33,25 @@ std::size_t TakeMessageBoxCount();
 // Checked in every build, whatever NDEBUG says.
 #define QEL_FUZZ_CHECK(condition)                                                                  \
   ((condition) ? void(0) : ::Qelvane::Fuzz::Fail(__FILE__, __LINE__, #condition))
+
+namespace Qelvane::Fuzz {
+
+// The promise of a saved record's load: whatever loads saves again to bytes that load to the same
+// saved bytes. `reload(data, size, loaded)` loads the bytes, sets `loaded`, and answers the saved
+// form of what it loaded. Inputs beyond a 32-bit stream's reach are skipped.
+template <class TReload>
+void CheckReloadIsStable(const std::uint8_t *data, std::size_t size, TReload &&reload) {
+  if (size > 0xFFFFFFFFu) {
+    return;
+  }
+  bool loaded = false;
+  const std::string saved = reload(data, size, loaded);
+  if (loaded) {
+    bool again = false;
+    const std::string resaved =
+        reload(reinterpret_cast<const std::uint8_t *>(saved.data()), saved.size(), again);
+    QEL_FUZZ_CHECK(again && resaved == saved);
+  }
+}
+
+} // namespace Qelvane::Fuzz

@@ -53,17 +53,6 @@ void WriteSeeds(TSeedWriter &seeds) {
 } // namespace Qelvane::Fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  using namespace Qelvane;
-  if (size > 0xFFFFFFFFu) {
-    return 0;
-  }
-  bool loaded = false;
-  const std::string saved = Fuzz::TeamStatsFuzzReload(data, size, loaded);
-  if (loaded) {
-    bool again = false;
-    const std::string resaved = Fuzz::TeamStatsFuzzReload(
-        reinterpret_cast<const std::uint8_t *>(saved.data()), saved.size(), again);
-    QEL_FUZZ_CHECK(again && resaved == saved);
-  }
+  Qelvane::Fuzz::CheckReloadIsStable(data, size, Qelvane::Fuzz::TeamStatsFuzzReload);
   return 0;
 }
