@@ -371,7 +371,11 @@ TEST_F(CodegenDifferentialTest, CompiledFormsGiveTheInterpretedTreesBits) {
             continue;
           }
           const ECodegenForm form = e < pair.WideCount ? ECodegenForm::Wide : ECodegenForm::Single;
-          bool allowed = false;
+          // Which operand's NaN an operation passes on is the compiler's choice (builds differ),
+          // so NaNs of either sign count as one value for every member.
+          TCodegenDifference anyNanSign;
+          anyNanSign.How = TCodegenDifference::EHow::NanSign;
+          bool allowed = Allowed(anyNanSign, row->ResultType, pair.Generated[e], pair.Interpreted[e]);
           for (const TCodegenDifference &difference : differences) {
             allowed = allowed || (difference.Form == form &&
                                   Allowed(difference, row->ResultType, pair.Generated[e],
