@@ -1,12 +1,10 @@
 // Fuzzes the order targets' load, which reads saved games: a damaged record gives no target or a
 // whole one, never reading past the bytes.
-#include "core/files/MemoryStream.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
 #include "ia/groups/TargetFactory.h"
 #include "ia/groups/TargetFormation.h"
 #include "ia/groups/TargetPosition.h"
-#include "ia/save/StreamSaveReader.h"
-#include "ia/save/StreamSaveWriter.h"
+#include "ia/save/SavedBytes.h"
 
 #include <cstdint>
 #include <string>
@@ -16,13 +14,7 @@ namespace Qelvane::Fuzz {
 namespace {
 
 std::string TargetFuzzBytes(const IA::TTarget *target) {
-  TMemoryStream stream;
-  {
-    IA::TStreamSaveWriter writer(stream);
-    IA::SaveTarget(target, writer);
-  }
-  const auto *data = static_cast<const char *>(stream.GetData());
-  return std::string(data, data + stream.GetSize());
+  return IA::SaveToBytes([&](IA::TSaveWriter &writer) { IA::SaveTarget(target, writer); });
 }
 
 } // namespace
@@ -46,10 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size > 0xFFFFFFFFu) {
     return 0;
   }
-  TMemoryStream stream;
-  stream.Write(data, static_cast<std::uint32_t>(size));
-  stream.SetPosition(0);
-  IA::TStreamSaveReader reader(stream);
+  IA::TBytesSaveReader bytes(data, size);
+  IA::TStreamSaveReader &reader = bytes.Get();
   const std::unique_ptr<IA::TTarget> target = IA::LoadTarget(reader);
   if (target != nullptr) {
     (void)target->GetDestination();

@@ -1,10 +1,8 @@
 // Fuzzes the alliance table's load, which reads saved games and peers' states: damaged tables are
 // refused with the table left whole, or loaded and written again, never reading past the bytes.
-#include "core/files/MemoryStream.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
 #include "ia/modules/AlliancesManager.h"
-#include "ia/save/StreamSaveReader.h"
-#include "ia/save/StreamSaveWriter.h"
+#include "ia/save/SavedBytes.h"
 
 #include <cstdint>
 #include <string>
@@ -16,13 +14,7 @@ using IA::AlliancesManager::TAlliancesManager;
 namespace {
 
 std::string AlliancesFuzzBytes(const TAlliancesManager &table) {
-  TMemoryStream stream;
-  {
-    IA::TStreamSaveWriter writer(stream);
-    table.FillState(writer);
-  }
-  const auto *data = static_cast<const char *>(stream.GetData());
-  return std::string(data, data + stream.GetSize());
+  return IA::SaveToBytes([&](IA::TSaveWriter &writer) { table.FillState(writer); });
 }
 
 } // namespace
@@ -42,10 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size > 0xFFFFFFFFu) {
     return 0;
   }
-  TMemoryStream stream;
-  stream.Write(data, static_cast<std::uint32_t>(size));
-  stream.SetPosition(0);
-  IA::TStreamSaveReader reader(stream);
+  IA::TBytesSaveReader bytes(data, size);
+  IA::TStreamSaveReader &reader = bytes.Get();
   Fuzz::TAlliancesManager table;
   if (table.LoadState(reader) && !reader.HasFailed()) {
     (void)Fuzz::AlliancesFuzzBytes(table);

@@ -1,10 +1,8 @@
 // Fuzzes the collision agent's load, which reads saved games: any bytes load a whole record or
 // nothing, never reading past the bytes; what loaded is written again at its fixed size.
-#include "core/files/MemoryStream.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
 #include "ia/movement/LandCollisionAgent.h"
-#include "ia/save/StreamSaveReader.h"
-#include "ia/save/StreamSaveWriter.h"
+#include "ia/save/SavedBytes.h"
 
 #include <cstdint>
 #include <string>
@@ -14,13 +12,7 @@ namespace Qelvane::Fuzz {
 namespace {
 
 std::string CollisionAgentFuzzBytes(const IA::TLandCollisionAgent &agent) {
-  TMemoryStream stream;
-  {
-    IA::TStreamSaveWriter writer(stream);
-    agent.FillState(writer);
-  }
-  const auto *data = static_cast<const char *>(stream.GetData());
-  return std::string(data, data + stream.GetSize());
+  return IA::SaveToBytes([&](IA::TSaveWriter &writer) { agent.FillState(writer); });
 }
 
 } // namespace
@@ -40,10 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size > 0xFFFFFFFFu) {
     return 0;
   }
-  TMemoryStream stream;
-  stream.Write(data, static_cast<std::uint32_t>(size));
-  stream.SetPosition(0);
-  IA::TStreamSaveReader reader(stream);
+  IA::TBytesSaveReader bytes(data, size);
+  IA::TStreamSaveReader &reader = bytes.Get();
   IA::TLandCollisionAgent agent;
   const bool loaded = agent.LoadState(reader);
   if (loaded != (size >= IA::TLandCollisionAgent::kSavedSize)) {

@@ -1,10 +1,8 @@
 // Fuzzes the movement path's load, which reads saved games: any bytes load the whole segments
 // they hold and stop, never reading past the bytes or reserving memory for a damaged count.
-#include "core/files/MemoryStream.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
 #include "ia/movement/Path.h"
-#include "ia/save/StreamSaveReader.h"
-#include "ia/save/StreamSaveWriter.h"
+#include "ia/save/SavedBytes.h"
 
 #include <cstdint>
 #include <string>
@@ -14,13 +12,7 @@ namespace Qelvane::Fuzz {
 namespace {
 
 std::string PathFuzzBytes(const IA::TPath &path) {
-  TMemoryStream stream;
-  {
-    IA::TStreamSaveWriter writer(stream);
-    path.FillState(writer);
-  }
-  const auto *data = static_cast<const char *>(stream.GetData());
-  return std::string(data, data + stream.GetSize());
+  return IA::SaveToBytes([&](IA::TSaveWriter &writer) { path.FillState(writer); });
 }
 
 } // namespace
@@ -41,10 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size > 0xFFFFFFFFu) {
     return 0;
   }
-  TMemoryStream stream;
-  stream.Write(data, static_cast<std::uint32_t>(size));
-  stream.SetPosition(0);
-  IA::TStreamSaveReader reader(stream);
+  IA::TBytesSaveReader bytes(data, size);
+  IA::TStreamSaveReader &reader = bytes.Get();
   IA::TPath path;
   path.LoadState(reader);
   // What loaded is used as any path is: measured, normalised and written again.

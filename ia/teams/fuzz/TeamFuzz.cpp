@@ -1,10 +1,8 @@
 // Fuzzes the reader of a side's saved state on damaged saves: any bytes load or are refused
 // without reading outside them, and what a load accepted saves to bytes that load back the same.
-#include "core/files/MemoryStream.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
 #include "ia/Team.h"
-#include "ia/save/StreamSaveReader.h"
-#include "ia/save/StreamSaveWriter.h"
+#include "ia/save/SavedBytes.h"
 
 #include <cstdint>
 #include <string>
@@ -15,21 +13,13 @@ using namespace IA;
 namespace {
 
 std::string TeamFuzzBytes(const TTeam &side) {
-  TMemoryStream stream;
-  {
-    TStreamSaveWriter writer(stream);
-    side.FillState(static_cast<TSaveWriter &>(writer));
-  }
-  const auto *data = static_cast<const char *>(stream.GetData());
-  return std::string(data, data + stream.GetSize());
+  return IA::SaveToBytes([&](IA::TSaveWriter &writer) { side.FillState(writer); });
 }
 
 // The side the bytes hold, saved again; empty when the load refused them.
 std::string TeamFuzzReload(const std::uint8_t *data, std::size_t size, bool &loaded) {
-  TMemoryStream stream;
-  stream.Write(data, static_cast<std::uint32_t>(size));
-  stream.SetPosition(0);
-  TStreamSaveReader reader(stream);
+  IA::TBytesSaveReader bytes(data, size);
+  IA::TStreamSaveReader &reader = bytes.Get();
   TTeam side(-1, 0);
   loaded = side.LoadState(reader);
   return loaded ? TeamFuzzBytes(side) : std::string();
