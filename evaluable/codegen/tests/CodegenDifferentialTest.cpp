@@ -294,14 +294,16 @@ protected:
     Seed(inputs.Words);
     if (pair.WideCount != 0) {
       SetBatchSize(pair.WideCount);
-      TAbstractTypedEvaluable *tree = TCodegenTreeBuilder(*Registry, *Cache, leaves, CodegenDrawLevel(row)).Build(row.Tree);
+      TAbstractTypedEvaluable *tree =
+          TCodegenTreeBuilder(*Registry, *Cache, leaves, CodegenDrawLevel(row)).Build(row.Tree);
       pair.Interpreted = Run(*tree, row.ResultType, pair.WideCount);
       pair.Interpreted.resize(pair.WideCount);
     }
     SetBatchSize(1);
     for (std::uint32_t e = pair.WideCount; e < values; ++e) {
       TAbstractTypedEvaluable *tree =
-          TCodegenTreeBuilder(*Registry, *Cache, Leaves(row, inputs, oneValue ? -1 : std::int32_t(e)),
+          TCodegenTreeBuilder(*Registry, *Cache,
+                              Leaves(row, inputs, oneValue ? -1 : std::int32_t(e)),
                               CodegenDrawLevel(row))
               .Build(row.Tree);
       pair.Interpreted.push_back(Run(*tree, row.ResultType, 1)[0]);
@@ -487,6 +489,73 @@ TEST_F(CodegenDifferentialTest, CatalogueEdgeCases) {
     ASSERT_FALSE(pair.Generated.empty()) << c.Key;
     for (const TCodegenBits &value : pair.Generated) {
       EXPECT_EQ(value, c.Expected) << c.Key << " " << c.Inputs << " count " << c.Count;
+    }
+  }
+}
+
+// The third and fourth catalogues' edge cases, from the catalogues' own values, as above; a case
+// expecting NaN accepts any NaN in the first component.
+TEST_F(CodegenDifferentialTest, LaterCatalogueEdgeCases) {
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  constexpr std::uint32_t AnyNan = 0x7FC00000u;
+  struct TCase {
+    const char *Key;
+    const char *Inputs;
+    std::uint32_t Count;
+    TCodegenBits Expected;
+  };
+  const TCase cases[] = {
+      // The Newton step of rcp(m * m * p1) gives NaN for a product of 0 and of infinity.
+      {"43e11041057ae48fb51e592036a9729a", "p0=0 p1=1 p2=1,2,3 p3=1,2,3", 1, {AnyNan, 0, 0}},
+      {"43e11041057ae48fb51e592036a9729a", "p0=1 p1=inf p2=1,2,3 p3=1,2,3", 1, {AnyNan, 0, 0}},
+      // pow(0, -1): the 4-wide form returns the base 0, so the scaled cross product is 0.
+      {"54acef843d60ab5addc5ded3891ae6cf", "p0=1 p1=-1 p2=1 p3=1,0,0 p4=1 p5=0,1,0", 8, {0, 0, 0}},
+      // False exactly when p0 <= p1 < p2; true with a NaN.
+      {"6c11baa4cfbdfc9559d86f6634c758c6", "p0=1 p1=1 p2=2", 1, {0, 0, 0}},
+      {"6c11baa4cfbdfc9559d86f6634c758c6", "p0=1 p1=2 p2=2", 1, {1, 0, 0}},
+      {"6c11baa4cfbdfc9559d86f6634c758c6", "p0=2 p1=1 p2=3", 1, {1, 0, 0}},
+      {"6c11baa4cfbdfc9559d86f6634c758c6", "p0=nan p1=1 p2=2", 1, {1, 0, 0}},
+      // 2^24 + 1 has no float: it converts to 2^24 in both forms.
+      {"58c7f287ce1fe8f03824426d85984dc0", "p0=16777217", 1, {bits(16777216.0f), 0, 0}},
+      {"58c7f287ce1fe8f03824426d85984dc0", "p0=16777217", 8, {bits(16777216.0f), 0, 0}},
+      // An unsigned result keeps only positive ints.
+      {"7181ce93fc265802562c37da9bc344b3", "p0=-5", 1, {0, 0, 0}},
+      {"7181ce93fc265802562c37da9bc344b3", "p0=-5", 8, {0, 0, 0}},
+      {"7181ce93fc265802562c37da9bc344b3", "p0=0", 8, {0, 0, 0}},
+      {"7181ce93fc265802562c37da9bc344b3", "p0=7", 8, {7, 0, 0}},
+      // -7 / 2 truncates to -3; a zero divisor gives the quotient 0 instead of a trap.
+      {"6f4cf5a9844a752ef0fc8ec0972a2260",
+       "p0=2 p1=100 p2=0.5 p3=-7.5 p4=1",
+       1,
+       {bits(-2.5f), 0, 0}},
+      {"6f4cf5a9844a752ef0fc8ec0972a2260",
+       "p0=0 p1=100 p2=0.5 p3=-7.5 p4=1",
+       1,
+       {bits(0.5f), 0, 0}},
+      // p1 is kept only when it is the smaller.
+      {"6f4cf5a9844a752ef0fc8ec0972a2260",
+       "p0=2 p1=-4 p2=0.5 p3=-7.5 p4=1",
+       1,
+       {bits(-3.5f), 0, 0}},
+  };
+  for (const TCase &c : cases) {
+    const TCodegenMemberRow *row = nullptr;
+    for (const TCodegenMemberRow *candidate : GetCodegenMembers()) {
+      row = std::string(candidate->Name + 7) == c.Key ? candidate : row;
+    }
+    ASSERT_NE(row, nullptr) << c.Key;
+    TCodegenMemberRow copy = *row;
+    const std::string line = std::string("single any : ") + c.Inputs;
+    copy.Differences = line.c_str();
+    const TCodegenDifference inputs = ParseDifferences(copy)[0];
+    const TPair pair = Compare(*row, TCodegenInputs(*row, inputs, c.Count), c.Count);
+    ASSERT_FALSE(pair.Generated.empty()) << c.Key;
+    for (const TCodegenBits &value : pair.Generated) {
+      if (c.Expected[0] == AnyNan) {
+        EXPECT_TRUE(std::isnan(std::bit_cast<float>(value[0]))) << c.Key << " " << c.Inputs;
+      } else {
+        EXPECT_EQ(value, c.Expected) << c.Key << " " << c.Inputs << " count " << c.Count;
+      }
     }
   }
 }

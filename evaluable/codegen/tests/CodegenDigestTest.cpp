@@ -52,7 +52,8 @@ TEST_F(CodegenDigestTest, EveryTreeDigestsToItsKeyAndGathersInItsOrder) {
     const std::vector<TAbstractTypedEvaluable *> parameters = Leaves(*row);
     TAbstractTypedEvaluable *root = nullptr;
     try {
-      root = TCodegenTreeBuilder(*Registry, *Cache, parameters, CodegenDrawLevel(*row)).Build(row->Tree);
+      root = TCodegenTreeBuilder(*Registry, *Cache, parameters, CodegenDrawLevel(*row))
+                 .Build(row->Tree);
     } catch (const std::exception &error) {
       ADD_FAILURE() << error.what();
       continue;

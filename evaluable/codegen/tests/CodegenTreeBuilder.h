@@ -83,8 +83,7 @@ public:
   TCodegenTreeBuilder(const TEvaluableOverloadRegistry &registry, TGlobalEvaluableCache &cache,
                       std::vector<TAbstractTypedEvaluable *> parameters,
                       std::uint32_t drawLevel = TVariabilities::ParticleAlways)
-      : Registry(registry), Cache(cache), Parameters(std::move(parameters)),
-        DrawLevel(drawLevel) {}
+      : Registry(registry), Cache(cache), Parameters(std::move(parameters)), DrawLevel(drawLevel) {}
 
   // The root of the tree; throws std::runtime_error on a malformed text or a call the registry
   // has no exact overload for.
