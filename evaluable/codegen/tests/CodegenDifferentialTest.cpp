@@ -294,14 +294,16 @@ protected:
     Seed(inputs.Words);
     if (pair.WideCount != 0) {
       SetBatchSize(pair.WideCount);
-      TAbstractTypedEvaluable *tree = TCodegenTreeBuilder(*Registry, *Cache, leaves).Build(row.Tree);
+      TAbstractTypedEvaluable *tree =
+          TCodegenTreeBuilder(*Registry, *Cache, leaves, CodegenDrawLevel(row)).Build(row.Tree);
       pair.Interpreted = Run(*tree, row.ResultType, pair.WideCount);
       pair.Interpreted.resize(pair.WideCount);
     }
     SetBatchSize(1);
     for (std::uint32_t e = pair.WideCount; e < values; ++e) {
       TAbstractTypedEvaluable *tree =
-          TCodegenTreeBuilder(*Registry, *Cache, Leaves(row, inputs, oneValue ? -1 : std::int32_t(e)))
+          TCodegenTreeBuilder(*Registry, *Cache, Leaves(row, inputs, oneValue ? -1 : std::int32_t(e)),
+                              CodegenDrawLevel(row))
               .Build(row.Tree);
       pair.Interpreted.push_back(Run(*tree, row.ResultType, 1)[0]);
     }

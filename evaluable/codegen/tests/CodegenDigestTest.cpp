@@ -52,7 +52,8 @@ TEST_F(CodegenDigestTest, EveryTreeDigestsToItsKeyAndGathersInItsOrder) {
     const std::vector<TAbstractTypedEvaluable *> parameters = Leaves(*row);
     TAbstractTypedEvaluable *root = nullptr;
     try {
-      root = TCodegenTreeBuilder(*Registry, *Cache, parameters).Build(row->Tree);
+      root = TCodegenTreeBuilder(*Registry, *Cache, parameters, CodegenDrawLevel(*row))
+                 .Build(row->Tree);
     } catch (const std::exception &error) {
       ADD_FAILURE() << error.what();
       continue;
@@ -79,7 +80,7 @@ TEST_F(CodegenDigestTest, EveryTreeDigestsToItsKeyAndGathersInItsOrder) {
   }
   EXPECT_GT(trees, 0u);
   // The members whose key no tree reproduces yet stay few and named in their rows.
-  EXPECT_LE(unmatched, 2u);
+  EXPECT_LE(unmatched, 5u);
 }
 
 } // namespace

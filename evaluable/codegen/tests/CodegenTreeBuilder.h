@@ -68,12 +68,20 @@ inline bool IsCodegenPerElement(const TCodegenMemberRow &row, std::uint32_t i) {
   return row.Shape < row.ParameterCount && i >= row.Shape;
 }
 
+// The level the row's parameterless intrinsics are typed at: a one-value member's draws come
+// from an expression typed outside particle effects ("Always"), every other member's per element.
+inline std::uint32_t CodegenDrawLevel(const TCodegenMemberRow &row) {
+  return row.Shape == TCodegenMemberRow::ShapeOneValue ? TVariabilities::Always
+                                                       : TVariabilities::ParticleAlways;
+}
+
 // One parse of a tree text into interpreted nodes; the cache interns the calls.
 class TCodegenTreeBuilder {
 public:
   TCodegenTreeBuilder(const TEvaluableOverloadRegistry &registry, TGlobalEvaluableCache &cache,
-                      std::vector<TAbstractTypedEvaluable *> parameters)
-      : Registry(registry), Cache(cache), Parameters(std::move(parameters)) {}
+                      std::vector<TAbstractTypedEvaluable *> parameters,
+                      std::uint32_t drawLevel = TVariabilities::ParticleAlways)
+      : Registry(registry), Cache(cache), Parameters(std::move(parameters)), DrawLevel(drawLevel) {}
 
   // The root of the tree; throws std::runtime_error on a malformed text or a call the registry
   // has no exact overload for.
@@ -145,8 +153,7 @@ private:
   }
   TAbstractTypedEvaluable *Call(const std::string &name,
                                 std::vector<TAbstractTypedEvaluable *> &children) {
-    // Parameterless intrinsics draw per element, as typing builds them inside particle effects.
-    TTypingFrame frame(GetVariabilityAt(TVariabilities::ParticleAlways));
+    TTypingFrame frame(GetVariabilityAt(DrawLevel));
     TAbstractTypedEvaluable *node = Registry.TryCreateExact(
         TIntrinsicNameToken(name.c_str()), children.data(), std::uint32_t(children.size()),
         children.empty() ? &frame : nullptr);
@@ -163,6 +170,7 @@ private:
   const TEvaluableOverloadRegistry &Registry;
   TGlobalEvaluableCache &Cache;
   std::vector<TAbstractTypedEvaluable *> Parameters;
+  std::uint32_t DrawLevel;
   std::map<std::string, TAbstractTypedEvaluable *> Labels;
   std::string Text;
   std::size_t At = 0;
