@@ -91,6 +91,11 @@ inline std::int32_t Int(float x) {
 inline TInt4 Int(TFloat4 x) {
   return {_mm_cvttps_epi32(x.V)};
 }
+// Truncation of a double toward zero, with no rounding to float first; -2147483648 for NaN and
+// values outside the int range.
+inline std::int32_t IntOfDouble(double x) {
+  return _mm_cvttsd_si32(_mm_set_sd(x));
+}
 // Rounding to nearest, ties to even; -2147483648 out of range.
 inline std::int32_t Rint(float x) {
   return _mm_cvtss_si32(_mm_set_ss(x));

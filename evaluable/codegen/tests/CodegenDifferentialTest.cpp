@@ -495,7 +495,7 @@ TEST_F(CodegenDifferentialTest, CatalogueEdgeCases) {
 
 // The third and fourth catalogues' edge cases, from the catalogues' own values, as above; a case
 // expecting NaN accepts any NaN in the first component.
-TEST_F(CodegenDifferentialTest, LaterCatalogueEdgeCases) {
+TEST_F(CodegenDifferentialTest, ThirdAndFourthCatalogueEdgeCases) {
   const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
   constexpr std::uint32_t AnyNan = 0x7FC00000u;
   struct TCase {
@@ -555,6 +555,98 @@ TEST_F(CodegenDifferentialTest, LaterCatalogueEdgeCases) {
         EXPECT_TRUE(std::isnan(std::bit_cast<float>(value[0]))) << c.Key << " " << c.Inputs;
       } else {
         EXPECT_EQ(value, c.Expected) << c.Key << " " << c.Inputs << " count " << c.Count;
+      }
+    }
+  }
+}
+
+// Edge cases of the fifth and sixth catalogues, from their own values. A value may be exact (its
+// bits), any NaN, or within a relative error where the member multiplies by a bare reciprocal
+// estimate.
+TEST_F(CodegenDifferentialTest, FifthAndSixthCatalogueEdgeCases) {
+  constexpr double exact = 0.0;
+  // The bound of the bare reciprocal estimate.
+  constexpr double estimate = 1.5 / 4096.0;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct TCase {
+    const char *Key;
+    const char *Inputs;
+    std::uint32_t Count;
+    std::array<float, 3> Expected; // float components; ints and bools compare their bits
+    std::uint32_t Bits = 0;
+    double Tolerance = exact;
+  };
+  const TCase cases[] = {
+      // Three truncated terms of 2000000000 added with wrapping.
+      {"a88c61b5c0960746edf7e2050119e07c", "p0=0 p1=1 p2=1 p3=2e9 p4=0 p5=2e9 p6=1 p7=2e9", 1,
+       {}, 1705032704u},
+      // int(p1) <= p0 truncates toward zero.
+      {"7e72bd8fb90acbc01c8681b78d97cbb1", "p0=2 p1=2.9", 1, {}, 1},
+      {"7e72bd8fb90acbc01c8681b78d97cbb1", "p0=2 p1=3", 1, {}, 0},
+      {"7e72bd8fb90acbc01c8681b78d97cbb1", "p0=0 p1=-0.5", 1, {}, 1},
+      // -0 == +0 in both forms.
+      {"86c13791fa589928ff2f0d7fb8c53e75", "p0=0 p1=-0", 1, {}, 1},
+      {"86c13791fa589928ff2f0d7fb8c53e75", "p0=0 p1=-0", 8, {}, 1},
+      // The single form takes fract(2.5) times rcp(1); the 4-wide form no fraction.
+      {"84611f75e8b5bc73b52faa303a0546cf", "p0=1 p1=2.5", 1, {0.5f}, 0, estimate},
+      {"84611f75e8b5bc73b52faa303a0546cf", "p0=1 p1=2.5", 8, {1.0f}},
+      // p2 - p0 = 1.5 past p0 = 0.75: 1 - rcp(0.25) * 0.5 single, clamped to 0 4-wide.
+      {"7d6fd856d194c951ae08b79f50cd958b", "p0=0.75 p1=1 p2=2.25", 1, {-1.0f, -1.0f, -1.0f}, 0,
+       4 * estimate},
+      {"7d6fd856d194c951ae08b79f50cd958b", "p0=0.75 p1=1 p2=2.25", 8, {0.0f, 0.0f, 0.0f}},
+      // A NaN p2 gives 1 in both forms.
+      {"b1fb39290f884520783ad4a4323ffcd2", "p0=0.5 p1=0.5 p2=nan", 1, {1.0f}},
+      {"b1fb39290f884520783ad4a4323ffcd2", "p0=0.5 p1=0.5 p2=nan", 8, {1.0f}},
+      // pow(-2, 0.5): the C library's NaN single, the base itself 4-wide; a = 0 with p2 = 0.
+      {"b45940efcf3600ae49daabfefd551e81", "p0=0 p1=0.5 p2=0 p3=-2", 1, {0.0f, 0.0f, nan}},
+      {"b45940efcf3600ae49daabfefd551e81", "p0=0 p1=0.5 p2=0 p3=-2", 8, {0.0f, 0.0f, -2.0f}},
+      // The double value 25165819.5 truncated without a rounding to float first (which would
+      // give 25165820).
+      {"8c100199a8cc338e1234329b19aacea9", "p0=1 p1=16777213 word=0x80000000", 1, {},
+       25165819u},
+      {"a2169cfd28178ccb505c92315332e627", "p0=16777213 p1=1 word=0x80000000", 1, {},
+       25165819u},
+      // Not positive, and beyond the int range: 0.
+      {"a2169cfd28178ccb505c92315332e627", "p0=-1 p1=1 word=0x80000000", 1, {}, 0},
+      {"a2169cfd28178ccb505c92315332e627", "p0=3e9 p1=1 word=0", 1, {}, 0},
+      // The zero cross product of equal vectors normalizes to (0, 0, 1).
+      {"c208db0cc24c81013dac5fbeb4c10d7f", "p0=2 p1=3 p2=1,2,3 p3=1,2,3", 1, {0.0f, 0.0f, 6.0f}},
+      {"c208db0cc24c81013dac5fbeb4c10d7f", "p0=2 p1=3 p2=1,2,3 p3=1,2,3", 8, {0.0f, 0.0f, 6.0f}},
+      // p1 * r == p2 with r = 0.5: -(p0 * r) / +0.
+      {"a180c755e8b5c158aac96293716da18a", "p0=1 p1=2 p2=1 word=0x80000000", 1,
+       {-std::numeric_limits<float>::infinity()}},
+      // (int(p2 * p1) + 1) * p0 with int(p2 * p1) = -2147483648: (-2147483647) * 2 wraps to 2.
+      {"bb38a0a16f56c12c7ac628a132db5904", "p0=2 p1=3e9 p2=1", 1, {2.0f}},
+      {"bb38a0a16f56c12c7ac628a132db5904", "p0=2 p1=3e9 p2=1", 8, {2.0f}},
+  };
+  for (const TCase &c : cases) {
+    const TCodegenMemberRow *row = nullptr;
+    for (const TCodegenMemberRow *candidate : GetCodegenMembers()) {
+      row = std::string(candidate->Name + 7) == c.Key ? candidate : row;
+    }
+    ASSERT_NE(row, nullptr) << c.Key;
+    TCodegenMemberRow copy = *row;
+    const std::string line = std::string("single any : ") + c.Inputs;
+    copy.Differences = line.c_str();
+    const TPair pair = Compare(*row, TCodegenInputs(*row, ParseDifferences(copy)[0], c.Count),
+                               c.Count);
+    ASSERT_FALSE(pair.Generated.empty()) << c.Key;
+    for (const TCodegenBits &value : pair.Generated) {
+      if (!CodegenIsFloat(row->ResultType)) {
+        EXPECT_EQ(value[0], c.Bits) << c.Key << " " << c.Inputs << " count " << c.Count;
+        continue;
+      }
+      for (std::uint32_t k = 0; k < CodegenComponents(row->ResultType); ++k) {
+        const float got = std::bit_cast<float>(value[k]);
+        const float want = c.Expected[k];
+        if (std::isnan(want)) {
+          EXPECT_TRUE(std::isnan(got)) << c.Key << " component " << k;
+        } else if (c.Tolerance == exact) {
+          EXPECT_EQ(value[k], std::bit_cast<std::uint32_t>(want))
+              << c.Key << " " << c.Inputs << " count " << c.Count << " component " << k;
+        } else {
+          EXPECT_NEAR(got, want, std::abs(want) * c.Tolerance) << c.Key << " component " << k;
+        }
       }
     }
   }
