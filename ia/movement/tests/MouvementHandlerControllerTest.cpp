@@ -202,10 +202,18 @@ TEST_F(ControllerFixture, DeactivationTakesAHandlerFromWhicheverListHoldsIt) {
   EXPECT_EQ(Controller.GetInactive().size(), 2u);
 }
 
-TEST(MouvementHandlerFactory, KindsOutsideTheBuiltOnesBuildNothing) {
+TEST(MouvementHandlerFactory, BuildsTheKindsItKnowsAndNothingElse) {
   TMouvementHandlerController controller;
   for (std::int32_t kind : {1, 4, 5, -1}) {
     EXPECT_EQ(controller.CreateHandler(nullptr, kind), nullptr) << kind;
+  }
+  EXPECT_EQ(controller.GetHandlerCount(), 0);
+  for (std::int32_t kind : {kHandlerBarycentre, kHandlerCadavre}) {
+    TMouvementHandler *handler = controller.CreateHandler(nullptr, kind);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->GetHandlerKind(), kind);
+    EXPECT_EQ(controller.GetInactive().back(), handler);
+    controller.DestroyModuleInstance(0, handler);
   }
   EXPECT_EQ(controller.GetHandlerCount(), 0);
 }
