@@ -34,6 +34,15 @@ TModuleInstance *TMouvementHandlerDescriptor::CreateInstance(const TModularUnitI
   return controller != nullptr ? controller->CreateHandler(this, GetHandlerKind()) : nullptr;
 }
 
+void TMouvementHandlerDescriptor::DestroyInstance(const TModularUnitId &unit,
+                                                  TModuleInstance *instance) const {
+  if (TMouvementHandlerController *controller = GetHandlerController()) {
+    controller->DestroyModuleInstance(unit.GetHandle(), instance);
+    return;
+  }
+  TModuleDescriptor::DestroyInstance(unit, instance);
+}
+
 TMouvementHandlerDescriptor::TModuleLinks
 TMouvementHandlerDescriptor::ResolveModuleNames(const TModuleInstanceMap &modules) const {
   auto find = [&](const TModuleNameToken &name) -> TModuleInstance * {

@@ -22,6 +22,8 @@ class TMouvementHandlerDescriptor : public TModuleDescriptor {
   TModuleInstance *CreateInstance(const TModularUnitId &unit,
                                   TModularUnitDynamicParameters &request,
                                   TUnitCreationParameters &params) const override;
+  // Hands the handler to the same controller for removal and destruction.
+  void DestroyInstance(const TModularUnitId &unit, TModuleInstance *instance) const override;
   // The handler learns its position and company modules by their names.
   void ResolveModuleLinks(const TModuleInstanceMap &modules,
                           TModuleInstance &instance) const override;

@@ -28,6 +28,8 @@ struct BarycentreUnitFixture : UnitTest::UnitWorld {
     return unit;
   }
   void TearDown() override {
+    // The list lets go of the units before they are deleted.
+    Members.Clear();
     for (auto &unit : Units) {
       unit->SetTeam(nullptr);
     }

@@ -32,6 +32,8 @@ struct BarycentreFixture : UnitTest::UnitWorld {
     return unit;
   }
   void TearDown() override {
+    // The list lets go of the units before they are deleted.
+    Members.Clear();
     for (auto &unit : Units) {
       unit->SetTeam(nullptr);
     }
