@@ -145,10 +145,16 @@ private:
   }
   TAbstractTypedEvaluable *Call(const std::string &name,
                                 std::vector<TAbstractTypedEvaluable *> &children) {
-    // Parameterless intrinsics draw per element, as typing builds them inside particle effects.
-    TTypingFrame frame(GetVariabilityAt(TVariabilities::ParticleAlways));
+    // Parameterless intrinsics draw per element, as typing builds them inside particle effects,
+    // unless the name ends in @<level index>: "(UnitRand@9)" draws once per evaluation at "Always".
+    const std::size_t at = name.find('@');
+    const std::string called = name.substr(0, at);
+    const auto level = at == std::string::npos
+                           ? TVariabilities::ParticleAlways
+                           : TVariabilities::ELevel(std::stoul(name.substr(at + 1)));
+    TTypingFrame frame(GetVariabilityAt(level));
     TAbstractTypedEvaluable *node = Registry.TryCreateExact(
-        TIntrinsicNameToken(name.c_str()), children.data(), std::uint32_t(children.size()),
+        TIntrinsicNameToken(called.c_str()), children.data(), std::uint32_t(children.size()),
         children.empty() ? &frame : nullptr);
     if (node == nullptr) {
       Fail("no exact overload of " + name);
