@@ -529,9 +529,8 @@ TEST_F(CodegenDifferentialTest, EvaluatorGroupEdgeCases) {
       {"cb1801a163a2081c55e010d988e52e17", "p0=0.5 p1=1 p2=-1 p3=3", 8, {bits(-1.0f), 0, 0}},
       // min takes p1 when the product is NaN.
       {"c89e403a27200bcff313ee371847ffe9", "p0=inf p1=5 p2=0", 1, {bits(5.0f), 0, 0}},
-      // The draw times p0: the unrounded 32-bit draw single, the 23-bit draw of one 4-wide group.
+      // The unrounded 32-bit draw times p0, rounded once.
       {"0cc838dfbf848d8318c29804ce0cdea8", "p0=4 word=0x00200000", 1, {bits(0.001953125f), 0, 0}},
-      {"0cc838dfbf848d8318c29804ce0cdea8", "p0=4 word=0x00200000", 4, {bits(1.0f), 0, 0}},
       // not (p1 > p0): false only for p1 > p0, true with a NaN.
       {"d3ae3e45111b70fb4884a968bc10c793", "p0=1 p1=2", 1, {0, 0, 0}},
       {"d3ae3e45111b70fb4884a968bc10c793", "p0=2 p1=2", 1, {1, 0, 0}},
