@@ -268,6 +268,16 @@ inline TPackedFloat3 Normalized(const TPackedFloat3 &v) {
   return NormalizedOrZPacked3(v);
 }
 
+// The direction of v from its squared length s, summed in the order the caller's formula gives: v
+// times the bare estimate of 1/√s, or (0, 0, 1) when s counts as 0 (as NormalizedOrUp does).
+inline Vector3 NormalizedOrUpBySquaredLength(const Vector3 &v, float s) {
+  if (s < SmallestCountedSquaredLength) {
+    return V3(0.0f, 0.0f, 1.0f);
+  }
+  const float r = Rsqrt(s);
+  return V3(v.x * r, r * v.y, r * v.z);
+}
+
 // --- Sine and cosine -------------------------------------------------------------------------
 
 // The angle a reduced to [-π, π]: t = a/2π, t -= int(t), t -= int(t · 1.9999999), then t · 2π.

@@ -654,3 +654,126 @@ TEST_F(CodegenDifferentialTest, FifthAndSixthCatalogueEdgeCases) {
 
 } // namespace
 } // namespace Qelvane::Evaluable::CodegenTesting
+
+namespace Qelvane::Evaluable::CodegenTesting {
+namespace {
+
+// The edge cases of the later evaluator groups, from their formulas: each member's values for
+// inputs given as a witness line gives them, in the form the count selects (1 single, 8 4-wide).
+TEST_F(CodegenDifferentialTest, EvaluatorGroupEdgeCases) {
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  constexpr std::uint32_t minusZero = 0x80000000u;
+  constexpr std::uint32_t intMin = 0x80000000u;
+  struct TCase {
+    const char *Key;
+    const char *Inputs;
+    std::uint32_t Count;
+    TCodegenBits Expected;
+  };
+  const TCase cases[] = {
+      // p0 * -(p2 * p1) with a +0 product: -0 single, +0 as 0 - (p2 * p1) 4-wide.
+      {"c849a0e7336401c55cd100d601c561a2", "p0=1 p1=0 p2=1", 1, {minusZero, 0, 0}},
+      {"c849a0e7336401c55cd100d601c561a2", "p0=1 p1=0 p2=1", 8, {0, 0, 0}},
+      // The fraction through the int floor: 0.75 single, the truncated -0.25 4-wide; beyond the
+      // int range both give x + 2^31.
+      {"cd237986d6dcaf0d7336952260730eb6", "p0=1 p1=-0.25", 1, {bits(0.75f), 0, 0}},
+      {"cd237986d6dcaf0d7336952260730eb6", "p0=1 p1=-0.25", 8, {bits(-0.25f), 0, 0}},
+      {"cd237986d6dcaf0d7336952260730eb6", "p0=1 p1=3e9", 1, {bits(3e9f + 2147483648.0f), 0, 0}},
+      {"cd237986d6dcaf0d7336952260730eb6", "p0=1 p1=3e9", 8, {bits(3e9f + 2147483648.0f), 0, 0}},
+      // int(2.9) == 2; a NaN converts to the int minimum.
+      {"c37e0865a5678b877c454babd471d6eb", "p0=2 p1=2.9", 1, {1, 0, 0}},
+      {"c37e0865a5678b877c454babd471d6eb", "p0=-2147483648 p1=nan", 1, {1, 0, 0}},
+      {"c37e0865a5678b877c454babd471d6eb", "p0=0 p1=nan", 1, {0, 0, 0}},
+      // A NaN anywhere makes the comparison false.
+      {"c810753accc9cca8606469822a412a45", "p0=nan p1=1 p2=0 word=0x80000000", 1, {0, 0, 0}},
+      {"c810753accc9cca8606469822a412a45", "p0=0 p1=1 p2=nan word=0x80000000", 8, {0, 0, 0}},
+      // pow(-1, 0.5) is NaN single; the 4-wide power keeps the base -1: 1 + (3 - 1) * -1.
+      {"cb1801a163a2081c55e010d988e52e17", "p0=0.5 p1=1 p2=-1 p3=3", 8, {bits(-1.0f), 0, 0}},
+      // min takes p1 when the product is NaN.
+      {"c89e403a27200bcff313ee371847ffe9", "p0=inf p1=5 p2=0", 1, {bits(5.0f), 0, 0}},
+      // The unrounded 32-bit draw times p0, rounded once.
+      {"0cc838dfbf848d8318c29804ce0cdea8", "p0=4 word=0x00200000", 1, {bits(0.001953125f), 0, 0}},
+      // not (p1 > p0): false only for p1 > p0, true with a NaN.
+      {"d3ae3e45111b70fb4884a968bc10c793", "p0=1 p1=2", 1, {0, 0, 0}},
+      {"d3ae3e45111b70fb4884a968bc10c793", "p0=2 p1=2", 1, {1, 0, 0}},
+      {"d3ae3e45111b70fb4884a968bc10c793", "p0=nan p1=2", 1, {1, 0, 0}},
+      // The wrapped sum's remainder carries its sign; a zero or -1 divisor gives 0, no signal.
+      {"dee6fc3b043b0bfb15e57f52d68b926b", "p0=-7 p1=2 p2=3", 1, {std::uint32_t(-2), 0, 0}},
+      {"dee6fc3b043b0bfb15e57f52d68b926b", "p0=2147483647 p1=1 p2=10", 1,
+       {std::uint32_t(-8), 0, 0}},
+      {"dee6fc3b043b0bfb15e57f52d68b926b", "p0=5 p1=2 p2=0", 1, {0, 0, 0}},
+      {"dee6fc3b043b0bfb15e57f52d68b926b", "p0=-2147483648 p1=0 p2=-1", 1, {0, 0, 0}},
+      // Truncation toward zero.
+      {"d88dc503106bdf119d62904e1ec68942", "p0=1.5 p1=-1 p2=1 p3=1", 1, {std::uint32_t(-1), 0, 0}},
+      {"ab6781d3f68df4bb71138acccf22379d", "p0=1 p1=2 p2=1e9", 1, {intMin, 0, 0}},
+      // Opposite vectors normalize to up; so does a zero cross product with p0 on the z axis.
+      {"d7ae876fe8127de893bb3c2e3d867405", "p0=1,2,3 p1=-1,-2,-3", 1, {0, 0, bits(1.0f)}},
+      {"e277327aa77422f8f08ae5f0b645ad84", "p0=0,0,1 p1=0,0,1", 1, {0, 0, bits(1.0f)}},
+      {"f65e9dce53f2df387fedca0ee76c5f55", "p0=1,0,0 p1=2,0,0", 1, {0, 0, bits(1.0f)}},
+      {"f5e3bc028f566e2d9db8ce0bdb27259c", "p0=0,0,0", 1, {0, 0, bits(1.0f)}},
+      {"f5e3bc028f566e2d9db8ce0bdb27259c", "p0=0,0,0", 8, {0, 0, bits(1.0f)}},
+      // The sign of a -0 x: 1 single (x < 0 fails), -1 from the sign bit 4-wide.
+      {"eb33fc8cda0376762169cf0a82cf9c1b", "p0=-0 p1=-0 word=0x12345678", 1, {bits(1.0f), 0, 0}},
+      {"eb33fc8cda0376762169cf0a82cf9c1b", "p0=-0 p1=-0 word=0x12345678", 8, {bits(-1.0f), 0, 0}},
+      {"eb33fc8cda0376762169cf0a82cf9c1b", "p0=-0 p1=0 word=0x12345678", 8, {bits(1.0f), 0, 0}},
+      // The floor of 2^23 + 1: by adding 2^23 it rounds to even (fraction 1), by truncation 0.
+      {"eec8e18dc830d672176c2538227d226c", "p0=0 p1=8388609 p2=0", 1, {bits(1.0f), 0, 0}},
+      {"eec8e18dc830d672176c2538227d226c", "p0=0 p1=8388609 p2=0", 8, {0, 0, 0}},
+      {"eec8e18dc830d672176c2538227d226c", "p0=0 p1=-0.25 p2=0", 8, {bits(0.75f), 0, 0}},
+      // The triangle wave of the phase: 0.5 at 0.75, 1 at 0.5.
+      {"f2e789be70042b6373e087d57c9b4499", "p0=1 p1=0.75 p2=1 p3=1", 1, {bits(0.5f), 0, 0}},
+      {"f2e789be70042b6373e087d57c9b4499", "p0=1 p1=0.5 p2=1 p3=1", 8, {bits(1.0f), 0, 0}},
+      // Components times the correctly rounded 1 / p0, truncated; 1 / 0 makes both int minima.
+      {"f508266bad3c58f59957f3b0c0a062ab", "p0=2 p1=5,-5", 1, {2, std::uint32_t(-2), 0}},
+      {"f508266bad3c58f59957f3b0c0a062ab", "p0=0 p1=5,-5", 1, {intMin, intMin, 0}},
+      // p1 > p0 is false for equal values and for a NaN, in both forms.
+      {"eb5d68df6a19ce3528920ba34473077e", "p0=1 p1=1", 8, {0, 0, 0}},
+      {"eb5d68df6a19ce3528920ba34473077e", "p0=nan p1=1", 1, {0, 0, 0}},
+      // int of the double product, doubled with wrapping: int(1.5) * 2; int(3e9) * 2 wraps to 0.
+      {"feb9528d656565ae8b85e95c2c3e9905", "p0=1.5 p1=0 p2=1", 1, {2, 0, 0}},
+      {"feb9528d656565ae8b85e95c2c3e9905", "p0=3e9 p1=0 p2=1", 1, {0, 0, 0}},
+      // pow(-2, 2) = 4 single; the 4-wide power keeps the base -2 (a zero draw scales by p2).
+      {"2bf499c3c32b667fc5880cee2548021b", "p0=2 p1=1 p2=1 p3=0 p4=0 p5=-2 word=0", 1,
+       {bits(6.0f), 0, 0}},
+      {"2bf499c3c32b667fc5880cee2548021b", "p0=2 p1=1 p2=1 p3=0 p4=0 p5=-2 word=0", 8,
+       {0, 0, 0}},
+      {"e34ae3c23baa76ac2958609ddca386af", "p0=false p1=true p2=false", 1, {1, 0, 0}},
+      {"e34ae3c23baa76ac2958609ddca386af", "p0=false p1=true p2=true", 1, {0, 0, 0}},
+      {"f8ebdc8ce576d6ba359b26eb18641c87", "p0=false p1=2 p2=2.9", 1, {1, 0, 0}},
+      {"f8ebdc8ce576d6ba359b26eb18641c87", "p0=false p1=-2 p2=-2.9", 1, {1, 0, 0}},
+      // A -0 numerator divides to -0 single; 0 - p0 * p4 is +0 4-wide.
+      {"9ed52860c1d28cf4a4fd9fdcd645be78", "p0=0 p1=1 p2=0 p3=1 p4=1", 1, {minusZero, 0, 0}},
+      {"9ed52860c1d28cf4a4fd9fdcd645be78", "p0=0 p1=1 p2=0 p3=1 p4=1", 8, {0, 0, 0}},
+      {"b36b9ee9411e8aa751b18a6f1bb406a2", "p0=3,5", 1, {bits(5.0f), bits(3.0f), 0}},
+      // The shift count is taken modulo 32; a negative count is 0.
+      {"77e682ed6e33f429f378e1b3fa4caa76", "p0=1 p1=33 p2=2", 1, {1, 0, 0}},
+      {"77e682ed6e33f429f378e1b3fa4caa76", "p0=1 p1=-4 p2=2", 1, {0, 0, 0}},
+      {"77e682ed6e33f429f378e1b3fa4caa76", "p0=1 p1=-4 p2=1", 1, {1, 0, 0}},
+      // The wrapped sum is negative, so the unsigned maximum with 0 is 0.
+      {"8e962218e4aa2252679cd219f77ae5a5", "p0=2147483647 p1=1", 1, {0, 0, 0}},
+      {"2583a5f11cc2b9de2aeec289db4ff43f", "p0=true p1=1 p2=1", 1, {1, 0, 0}},
+      {"2583a5f11cc2b9de2aeec289db4ff43f", "p0=false p1=1 p2=2", 1, {0, 0, 0}},
+      {"00e9402192a98d72dd3d6ed945c5fc22", "p0=nan p1=1,2,3", 1, {1, 0, 0}},
+      // The 4-wide decay is held at 0 where the single form goes below it.
+      {"dde1006c8d1164b13d75e74f0612e8ec", "p0=1 p1=0.9 p2=1 p3=0 p4=2.5", 8, {0, 0, 0}},
+  };
+  for (const TCase &c : cases) {
+    const TCodegenMemberRow *row = nullptr;
+    for (const TCodegenMemberRow *candidate : GetCodegenMembers()) {
+      row = std::string(candidate->Name + 7) == c.Key ? candidate : row;
+    }
+    ASSERT_NE(row, nullptr) << c.Key;
+    TCodegenMemberRow copy = *row;
+    const std::string line = std::string("single any : ") + c.Inputs;
+    copy.Differences = line.c_str();
+    const TCodegenDifference inputs = ParseDifferences(copy)[0];
+    const TPair pair = Compare(*row, TCodegenInputs(*row, inputs, c.Count), c.Count);
+    ASSERT_FALSE(pair.Generated.empty()) << c.Key;
+    for (const TCodegenBits &value : pair.Generated) {
+      EXPECT_EQ(value, c.Expected) << c.Key << " " << c.Inputs << " count " << c.Count;
+    }
+  }
+}
+
+} // namespace
+} // namespace Qelvane::Evaluable::CodegenTesting

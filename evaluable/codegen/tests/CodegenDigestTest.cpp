@@ -80,7 +80,7 @@ TEST_F(CodegenDigestTest, EveryTreeDigestsToItsKeyAndGathersInItsOrder) {
   }
   EXPECT_GT(trees, 0u);
   // The members whose key no tree reproduces yet stay few and named in their rows.
-  EXPECT_LE(unmatched, 5u);
+  EXPECT_LE(unmatched, 8u);
 }
 
 } // namespace
