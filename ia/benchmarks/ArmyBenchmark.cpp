@@ -4,6 +4,7 @@
 // running price sums by kind over its unit list (the representative army's walk) with the engine's
 // hash map against std::unordered_map.
 #include "core/runtime/FastHashMap.h"
+#include "ia/gameplay/UniteDescriptor.h"
 #include "ia/teams/Army.h"
 
 #include <benchmark/benchmark.h>
@@ -26,9 +27,14 @@ constexpr int kArmyBenchAdds = 24;
 constexpr int kArmyBenchUnits = 400;
 constexpr int kArmyBenchSideKinds = 40;
 
-// Distinct addresses standing for kinds; never dereferenced.
+// Distinct addresses standing for kinds, never dereferenced, spaced as kinds are in memory: the
+// pointer hash drops an address's low bits, so keys a byte apart would all collide and time the
+// probing of a table no battle ever builds.
 const TUniteDescriptor *ArmyBenchKind(int index) {
-  static char storage[kArmyBenchSideKinds];
+  struct alignas(TUniteDescriptor) Room {
+    unsigned char Bytes[sizeof(TUniteDescriptor)];
+  };
+  static Room storage[kArmyBenchSideKinds];
   return reinterpret_cast<const TUniteDescriptor *>(&storage[index]);
 }
 

@@ -253,6 +253,20 @@ void SimrunSession(const TSimrunOptions &options, std::int32_t player,
 
 } // namespace
 
+bool ReplayStartsWithArmies(const std::string &path) {
+  std::string bytes;
+  std::string error;
+  if (path.empty() || !Tools::ReadWholeFile(path, bytes, error)) {
+    return false;
+  }
+  refptr<TMemoryStream> stream(new TMemoryStream(static_cast<std::uint32_t>(bytes.size())));
+  if (!bytes.empty()) {
+    std::memcpy(stream->GetData(), bytes.data(), bytes.size());
+  }
+  IA::TReplayPayload payload;
+  return IA::ReadReplayPayload(*stream, payload, error) && payload.StartingArmies;
+}
+
 TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::int32_t player,
                             Platform::SocketEnd peer) {
   TSimrunResult result;
@@ -303,11 +317,17 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   IA::TWorld &world = flow->GetWorld();
   result.Ran = SimrunPrepareMap(options, world, stderr) && result.Ran;
   // A loaded battle's units are its saved ones; fixture units join only battles started here.
+  // A replay makes the armies its battle began with; an older replay, which does not say, makes
+  // them when asked.
   std::unique_ptr<TSimrunFixtureUnits> units;
+  bool armies = false;
   if (options.Load.empty()) {
     units = std::make_unique<TSimrunFixtureUnits>(options.Units, *flow);
-    if (options.Armies && flow->CreateStartingUnits() == 0) {
-      std::fprintf(stderr, "simrun: the compiled unit kinds are not loaded\n");
+    if (options.Armies || (playing && replay.StartingArmies)) {
+      armies = flow->CreateStartingUnits() != 0;
+      if (!armies) {
+        std::fprintf(stderr, "simrun: the compiled unit kinds are not loaded\n");
+      }
     }
   }
   if (options.Delay > 0 && options.Load.empty()) {
@@ -335,6 +355,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   record.Delay = manager->GetDelay();
   record.Ticks = static_cast<std::int32_t>(options.Ticks);
   record.SetUp = flow->GetSetUp();
+  record.StartingArmies = armies;
   record.TraceInterval = 1;
 
   const IA::TGameWorldBank &bank = IA::TGameWorldBank::GetBank();
