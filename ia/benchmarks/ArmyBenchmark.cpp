@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -27,15 +28,21 @@ constexpr int kArmyBenchAdds = 24;
 constexpr int kArmyBenchUnits = 400;
 constexpr int kArmyBenchSideKinds = 40;
 
-// Distinct addresses standing for kinds, never dereferenced, spaced as kinds are in memory: the
-// pointer hash drops an address's low bits, so keys a byte apart would all collide and time the
-// probing of a table no battle ever builds.
+// Distinct addresses standing for kinds, never dereferenced, each a block of a kind's size of
+// its own on the heap as loaded kinds are: the pointer hash drops an address's low bits, so keys
+// a byte apart would all collide and time the probing of a table no battle ever builds.
 const TUniteDescriptor *ArmyBenchKind(int index) {
   struct alignas(TUniteDescriptor) Room {
     unsigned char Bytes[sizeof(TUniteDescriptor)];
   };
-  static Room storage[kArmyBenchSideKinds];
-  return reinterpret_cast<const TUniteDescriptor *>(&storage[index]);
+  static const std::vector<std::unique_ptr<Room>> rooms = [] {
+    std::vector<std::unique_ptr<Room>> made;
+    for (int i = 0; i < kArmyBenchSideKinds; ++i) {
+      made.push_back(std::make_unique<Room>());
+    }
+    return made;
+  }();
+  return reinterpret_cast<const TUniteDescriptor *>(rooms[std::size_t(index)].get());
 }
 
 std::vector<int> ArmyBenchPicks(int count, int range) {

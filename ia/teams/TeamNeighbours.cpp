@@ -1,11 +1,11 @@
 #include "ia/teams/TeamNeighbours.h"
 
 #include "ia/Team.h"
-#include "ia/teams/FlareList.h"
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/gameplay/WeaponDescriptors.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
 #include "ia/settlement/SimulationMessages.h"
+#include "ia/teams/FlareList.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldNeighbours.h"
@@ -114,15 +114,20 @@ std::int32_t TTeamNeighbours::GetGameMode() const {
   return world != nullptr ? world->GetNeighbours().GetLaunchGameMode() : 0;
 }
 
-bool TTeamNeighbours::WorldWantsFlareLists() const { return false; }
+bool TTeamNeighbours::WorldWantsFlareLists() const {
+  return false;
+}
 
 void TTeamNeighbours::OnSideSurrendered(TTeam &) {}
 void TTeamNeighbours::HideProductionMenu() {}
 void TTeamNeighbours::RemoveComputerPlayer(TTeam &) {}
 void TTeamNeighbours::ReleaseTacticalLayers(TTeam &) {}
 void TTeamNeighbours::StopFactories(TTeam &) {}
-std::unique_ptr<TFlareList> TTeamNeighbours::CreateFlareList(TTeam &) { return nullptr; }
-evector<const TUniteDescriptor *> TTeamNeighbours::GetKnownAvailableTechnologyKinds(const TTeam &) const {
+std::unique_ptr<TFlareList> TTeamNeighbours::CreateFlareList(TTeam &) {
+  return nullptr;
+}
+evector<const TUniteDescriptor *>
+TTeamNeighbours::GetKnownAvailableTechnologyKinds(const TTeam &) const {
   return {};
 }
 void TTeamNeighbours::ChangeComputerProductionDelay(TTeam &, float, bool) {}

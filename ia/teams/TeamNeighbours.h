@@ -80,7 +80,8 @@ public:
   virtual std::unique_ptr<TFlareList> CreateFlareList(TTeam &side);
   // The unit kinds of the side's known, enabled technologies that the rules make available
   // (from its technology manager; none without one).
-  virtual evector<const TUniteDescriptor *> GetKnownAvailableTechnologyKinds(const TTeam &side) const;
+  virtual evector<const TUniteDescriptor *>
+  GetKnownAvailableTechnologyKinds(const TTeam &side) const;
   // The production delay of the side's computer player (its strategist), or of one of the
   // side's production buildings, set to the value or multiplied by it.
   virtual void ChangeComputerProductionDelay(TTeam &side, float value, bool multiply);

@@ -67,7 +67,8 @@ bool TTeam::CanApplyBluffCard(std::int32_t kind) const {
   case kBluffAirfield:
     return holds(kProductionAirfield);
   case kBluffAnyFactory:
-    for (std::int32_t folded = kProductionBarracks; folded <= kProductionArtilleryFactory; ++folded) {
+    for (std::int32_t folded = kProductionBarracks; folded <= kProductionArtilleryFactory;
+         ++folded) {
       if (holds(folded)) {
         return true;
       }

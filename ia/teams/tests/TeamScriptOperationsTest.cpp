@@ -69,8 +69,8 @@ TEST(TeamScripts, MovementPauseSkipsAircraftTrucksAndUnitsThatDoNotMove) {
   const std::pair<std::int32_t, std::int32_t> pauseKey{0, 8};
 
   battle.Side(0).AllUnitSetMouvementPause_IFN(true);
-  EXPECT_EQ(tankMoves.Modifiers, (std::map<std::pair<std::int32_t, std::int32_t>, float>{
-                                     {pauseKey, 0.0f}}));
+  EXPECT_EQ(tankMoves.Modifiers,
+            (std::map<std::pair<std::int32_t, std::int32_t>, float>{{pauseKey, 0.0f}}));
   EXPECT_TRUE(planeMoves.Modifiers.empty());
   EXPECT_TRUE(truckMoves.Modifiers.empty());
   EXPECT_EQ(still.GetMouvementHandler(), nullptr);
@@ -91,20 +91,24 @@ TEST(TeamScripts, BluffCardsNeedTheFactoriesTheirDecoysStandFor) {
     bool Expected;
   };
   const Case cases[] = {
+      // The airfield card; a decoy airfield folds onto the airfield.
       {{}, 20, false},
       {{9}, 20, true},
-      {{16}, 20, true}, // a decoy airfield folds onto the airfield
+      {{16}, 20, true},
       {{10}, 20, false},
+      // Any factory; headquarters and defences are none.
       {{}, 18, false},
-      {{3, 14}, 18, false}, // headquarters and defences are no factories
+      {{3, 14}, 18, false},
       {{13}, 18, true},
       {{8}, 18, true},
+      // The tank card; barracks and artillery factories need a known tank.
       {{}, 19, false},
       {{11}, 19, true},
       {{12}, 19, true},
       {{17}, 19, true},
-      {{8, 13}, 19, false}, // barracks and artillery without a known tank
+      {{8, 13}, 19, false},
       {{9, 14}, 19, false},
+      // Other cards.
       {{}, 0, true},
       {{}, 21, true},
   };
@@ -156,7 +160,8 @@ TEST(TeamScripts, TheTankBluffAsksForAKnownTankOfTheFactoryItHas) {
 TEST(TeamScripts, AComputerSidePacesItsHeadquartersAndAdministrationsWithItsMultiplier) {
   RecordingNeighbours neighbours;
   SideWorld battle({0, 1});
-  auto hq = MakeBuildingKind(3), administration = MakeBuildingKind(5), barracks = MakeBuildingKind(8);
+  auto hq = MakeBuildingKind(3), administration = MakeBuildingKind(5),
+       barracks = MakeBuildingKind(8);
   TTeam &computer = battle.Side(0);
   computer.Set_IA(true);
   TBaseUnite &office = battle.AddBuilding(0, *administration);
@@ -167,13 +172,12 @@ TEST(TeamScripts, AComputerSidePacesItsHeadquartersAndAdministrationsWithItsMult
   computer.SetGenerationDelayMultiplier(2.0f);
   computer.MultiplyGenerationDelay(0.25f);
   EXPECT_EQ(computer.GetGenerationDelayMultiplier(), 0.5f);
-  EXPECT_EQ(neighbours.DelayChanges,
-            (std::vector<Change>{{&computer, nullptr, 2.0f, false},
-                                 {nullptr, &office, 2.0f, false},
-                                 {nullptr, &main, 2.0f, false},
-                                 {&computer, nullptr, 0.25f, true},
-                                 {nullptr, &office, 0.25f, true},
-                                 {nullptr, &main, 0.25f, true}}));
+  EXPECT_EQ(neighbours.DelayChanges, (std::vector<Change>{{&computer, nullptr, 2.0f, false},
+                                                          {nullptr, &office, 2.0f, false},
+                                                          {nullptr, &main, 2.0f, false},
+                                                          {&computer, nullptr, 0.25f, true},
+                                                          {nullptr, &office, 0.25f, true},
+                                                          {nullptr, &main, 0.25f, true}}));
   EXPECT_EQ(computer.GetGenerationDelay(), 1500) << "the delay itself stays";
 
   // A human side only keeps its multiplier.
@@ -191,9 +195,8 @@ TEST(TeamScripts, SidesOfTheFlareModesKeepAFlareListThatFollowsThePhases) {
     bool WorldAsks;
     bool Expected;
   };
-  const Case cases[] = {{0, false, false}, {2, false, true}, {3, false, false},
-                        {4, false, true},  {8, false, true}, {9, false, false},
-                        {0, true, true}};
+  const Case cases[] = {{0, false, false}, {2, false, true},  {3, false, false}, {4, false, true},
+                        {8, false, true},  {9, false, false}, {0, true, true}};
   for (const Case &test : cases) {
     RecordingNeighbours neighbours;
     neighbours.GameMode = test.Mode;
@@ -201,7 +204,8 @@ TEST(TeamScripts, SidesOfTheFlareModesKeepAFlareListThatFollowsThePhases) {
     TTeam side(0, 0);
     TTeam known(7, 5, 1);
     EXPECT_EQ(side.GetFlareList() != nullptr, test.Expected) << "mode " << test.Mode;
-    EXPECT_EQ(known.GetFlareList() != nullptr, test.Expected) << "the load path, mode " << test.Mode;
+    EXPECT_EQ(known.GetFlareList() != nullptr, test.Expected)
+        << "the load path, mode " << test.Mode;
     side.OnGamePhaseChanged(3);
     EXPECT_EQ(neighbours.PhasesTold.size(), test.Expected ? 1u : 0u);
   }
@@ -211,9 +215,8 @@ TEST(TeamScripts, SidesOfTheFlareModesKeepAFlareListThatFollowsThePhases) {
   neighbours.GameMode = 4;
   SideWorld battle({0, 1});
   battle.Scope.World->OnGamePhaseChanged(2);
-  EXPECT_EQ(neighbours.PhasesTold,
-            (std::vector<std::pair<const TTeam *, std::int32_t>>{{&battle.Side(0), 2},
-                                                                 {&battle.Side(1), 2}}));
+  EXPECT_EQ(neighbours.PhasesTold, (std::vector<std::pair<const TTeam *, std::int32_t>>{
+                                       {&battle.Side(0), 2}, {&battle.Side(1), 2}}));
 }
 
 } // namespace

@@ -93,7 +93,9 @@ public:
 class RecordingFlareList final : public TFlareList {
 public:
   RecordingFlareList(RecordingNeighbours &maker, const TTeam &side) : Maker(maker), Side(side) {}
-  void OnGamePhaseChanged(std::int32_t phase) override { Maker.PhasesTold.push_back({&Side, phase}); }
+  void OnGamePhaseChanged(std::int32_t phase) override {
+    Maker.PhasesTold.push_back({&Side, phase});
+  }
 
 private:
   RecordingNeighbours &Maker;
