@@ -30,6 +30,7 @@ namespace Qelvane::IA {
 class TModularUnitDescriptor;
 class TBaseUniteList;
 class TFlareList;
+class TUniteDescriptor;
 struct TTeamLists;
 class TBaseUnite;
 class TModularUnitInstance;
@@ -129,6 +130,8 @@ public:
   // The computer plays this side ("is_IA").
   bool Is_IA() const { return IsIA; }
   void Set_IA(bool computer) { IsIA = computer; }
+  // The computer plays the side from now on, at the level given to the strategic AI.
+  void SetComputerPlayed(std::int32_t level);
   // Money sharing with the alliance (on at creation).
   bool IsSharingMoney() const { return SharingMoney; }
   void SetSharingMoney(bool sharing) { SharingMoney = sharing; }
@@ -239,6 +242,19 @@ public:
   Vector3 GetMainHqPosition() const;
   // The unit of the list nearest to the point (the first wins a tie); null for an empty list.
   static TBaseUnite *GetNearestUnit(const TBaseUniteList &list, const Vector3 &point);
+  // The side's buildings of the kind's factory type, or of its folded type (decoys with the real
+  // ones) when folded is set; the empty list for a null kind or a type no list has.
+  const TBaseUniteList &GetFactoryList(const TUniteDescriptor *kind, bool folded) const;
+  // GetFactoryList holds a building.
+  bool HasFactoryFor(const TUniteDescriptor *kind, bool folded) const;
+  // The building of GetFactoryList nearest to the point (the first wins a tie); null for none.
+  TBaseUnite *GetNearestProducer(const TUniteDescriptor *kind, const Vector3 &point,
+                                 bool folded) const;
+  // The computer opponent's defence hint: a weight and a point. The base side has none: it
+  // answers a negative weight and leaves the point as it was, which the caller then keeps.
+  float GetDefenceHint(std::int32_t index, Vector3 &point) const;
+  // Called once when the battle is about to start; empty in the base.
+  virtual void OnJustBeforeStartGame() {}
   // The virtual factory slot of a building type: the type itself without the decoy flag; with
   // it, 8 to 14 give type + 7, 22 gives 22, any other type slot 0.
   static std::int32_t GetFactorySlotForType(std::int32_t type, bool decoy);

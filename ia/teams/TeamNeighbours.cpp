@@ -120,6 +120,7 @@ bool TTeamNeighbours::WorldWantsFlareLists() const {
 
 void TTeamNeighbours::OnSideSurrendered(TTeam &) {}
 void TTeamNeighbours::HideProductionMenu() {}
+void TTeamNeighbours::AddComputerPlayer(TTeam &, std::int32_t) {}
 void TTeamNeighbours::RemoveComputerPlayer(TTeam &) {}
 void TTeamNeighbours::ReleaseTacticalLayers(TTeam &) {}
 void TTeamNeighbours::StopFactories(TTeam &) {}

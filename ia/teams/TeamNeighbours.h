@@ -73,6 +73,8 @@ public:
   virtual bool WorldWantsFlareLists() const;
 
   // --- Services still to come ---
+  // The strategic AI plays the side at the level from now on.
+  virtual void AddComputerPlayer(TTeam &side, std::int32_t level);
   virtual void RemoveComputerPlayer(TTeam &side);
   virtual void ReleaseTacticalLayers(TTeam &side);
   virtual void StopFactories(TTeam &side);

@@ -1,5 +1,6 @@
-// What a side's scripts ask of its production: the pace of a computer side's production (its
-// generation delay multiplier) and whether a decoy building may be played.
+// What a side's scripts and its computer player ask of its production: the buildings that make a
+// kind, the pace of a computer side's production (its generation delay multiplier), whether a
+// decoy building may be played, and the defence hint.
 #include "ia/Team.h"
 
 #include "ia/gameplay/BatimentDescriptor.h"
@@ -26,8 +27,20 @@ constexpr std::int32_t kProductionPrototypeFactory = 12;
 constexpr std::int32_t kProductionArtilleryFactory = 13;
 // The unit category of tanks ("Char").
 constexpr std::int32_t kProductionTankCategory = 2;
+// The weight of "no defence hint": callers use a hint's point only for a positive weight.
+constexpr float kProductionNoDefenceHint = -1.0f;
+
+const TBaseUniteList &ProductionEmptyList() {
+  static const TBaseUniteList empty;
+  return empty;
+}
 
 } // namespace
+
+void TTeam::SetComputerPlayed(std::int32_t level) {
+  IsIA = true;
+  TTeamNeighbours::Get().AddComputerPlayer(*this, level);
+}
 
 void TTeam::SetGenerationDelayMultiplier(float value) {
   GenerationDelayMultiplier = value;
@@ -58,6 +71,25 @@ void TTeam::ChangeProductionDelays(float value, bool multiply) {
     services.ChangeBuildingProductionDelay(*building, value, multiply);
   }
 }
+
+const TBaseUniteList &TTeam::GetFactoryList(const TUniteDescriptor *kind, bool folded) const {
+  if (kind == nullptr) {
+    return ProductionEmptyList();
+  }
+  return folded ? GetBatimentListByFoldedType(kind->GetFactory())
+                : GetBatimentListByType(kind->GetFactory());
+}
+
+bool TTeam::HasFactoryFor(const TUniteDescriptor *kind, bool folded) const {
+  return GetFactoryList(kind, folded).GetCount() != 0;
+}
+
+TBaseUnite *TTeam::GetNearestProducer(const TUniteDescriptor *kind, const Vector3 &point,
+                                      bool folded) const {
+  return GetNearestUnit(GetFactoryList(kind, folded), point);
+}
+
+float TTeam::GetDefenceHint(std::int32_t, Vector3 &) const { return kProductionNoDefenceHint; }
 
 bool TTeam::CanApplyBluffCard(std::int32_t kind) const {
   const auto holds = [this](std::int32_t folded) {

@@ -1,10 +1,12 @@
 // What a side's scripts ask of it beyond its lists: units handed to another side a tick later,
-// the movement of all its units paused, decoy buildings it may play, the pace of a computer
-// side's production, and the flare list that follows the battle's phases.
+// the movement of all its units paused, the buildings that make a kind, decoy buildings it may
+// play, the pace of a computer side's production, and the flare list that follows the battle's
+// phases.
 #include "ia/teams/tests/TeamTestSupport.h"
 
 #include "ia/teams/FlareList.h"
 #include "ia/unit/BaseUniteServices.h"
+#include "ia/unit/tests/BaseUniteTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,56 @@ TEST(TeamScripts, TheTankBluffAsksForAKnownTankOfTheFactoryItHas) {
   }
 }
 
+TEST(TeamScripts, AKindsProducersAreItsFactoryTypesBuildingsWithDecoysWhenFolded) {
+  RecordingNeighbours neighbours;
+  SideWorld battle({0});
+  auto tankFactory = MakeBuildingKind(10), decoy = MakeBuildingKind(17),
+       barracks = MakeBuildingKind(8);
+  TUniteDescriptor tank, squad, nowhere;
+  tank.SetFactory(10);
+  squad.SetFactory(8);
+  nowhere.SetFactory(17);
+  TBaseUnite &fake = battle.AddBuilding(0, *decoy);
+  TBaseUnite &real = battle.AddBuilding(0, *tankFactory);
+  TBaseUnite &far = battle.AddBuilding(0, *tankFactory);
+  const TTeam &side = battle.Side(0);
+
+  EXPECT_EQ(side.GetFactoryList(&tank, false).GetCount(), 2u);
+  EXPECT_FALSE(side.GetFactoryList(&tank, false).Contains(&fake));
+  EXPECT_EQ(side.GetFactoryList(&tank, true).GetCount(), 3u);
+  EXPECT_TRUE(side.GetFactoryList(&tank, true).Contains(&fake));
+  EXPECT_FALSE(side.HasFactoryFor(&squad, true));
+  EXPECT_FALSE(side.HasFactoryFor(nullptr, false));
+  // A decoy type names no folded list.
+  EXPECT_TRUE(side.HasFactoryFor(&nowhere, false));
+  EXPECT_FALSE(side.HasFactoryFor(&nowhere, true));
+  battle.AddBuilding(0, *barracks);
+  EXPECT_TRUE(side.HasFactoryFor(&squad, false));
+
+  // The nearest producer by squared 3D distance; the first listed wins a tie.
+  const auto place = [](TBaseUnite &unit, Vector3 position) {
+    auto *module = new UnitTest::FakePosition();
+    module->Position = position;
+    unit.SetPositionModule(module, true);
+  };
+  place(fake, {0.0f, 0.0f, 0.0f});
+  place(real, {10.0f, 0.0f, 0.0f});
+  place(far, {0.0f, 0.0f, 10.0f});
+  EXPECT_EQ(side.GetNearestProducer(&tank, {1.0f, 0.0f, 0.0f}, false), &real);
+  EXPECT_EQ(side.GetNearestProducer(&tank, {1.0f, 0.0f, 0.0f}, true), &fake);
+  EXPECT_EQ(side.GetNearestProducer(&tank, {5.0f, 0.0f, 5.0f}, false), &real);
+  EXPECT_EQ(side.GetNearestProducer(&nowhere, {0.0f, 0.0f, 10.0f}, true), nullptr);
+}
+
+TEST(TeamScripts, TheBaseSideGivesNoDefenceHint) {
+  TTeam side(0, 0);
+  for (std::int32_t index : {-1, 0, 7}) {
+    Vector3 point{1.0f, 2.0f, 3.0f};
+    EXPECT_EQ(side.GetDefenceHint(index, point), -1.0f);
+    EXPECT_EQ(point, (Vector3{1.0f, 2.0f, 3.0f}));
+  }
+}
+
 TEST(TeamScripts, AComputerSidePacesItsHeadquartersAndAdministrationsWithItsMultiplier) {
   RecordingNeighbours neighbours;
   SideWorld battle({0, 1});
@@ -179,6 +231,13 @@ TEST(TeamScripts, AComputerSidePacesItsHeadquartersAndAdministrationsWithItsMult
                                                           {nullptr, &office, 0.25f, true},
                                                           {nullptr, &main, 0.25f, true}}));
   EXPECT_EQ(computer.GetGenerationDelay(), 1500) << "the delay itself stays";
+
+  // A side the computer takes over joins the strategic AI at its level.
+  battle.Side(1).SetComputerPlayed(2);
+  EXPECT_TRUE(battle.Side(1).Is_IA());
+  EXPECT_EQ(neighbours.ComputerPlayers,
+            (std::vector<std::pair<TTeam *, std::int32_t>>{{&battle.Side(1), 2}}));
+  battle.Side(1).Set_IA(false);
 
   // A human side only keeps its multiplier.
   neighbours.DelayChanges.clear();

@@ -45,6 +45,9 @@ public:
     Beaten.push_back({allianceNum, reason});
   }
   void OnSideSurrendered(TTeam &side) override { Surrendered.push_back(&side); }
+  void AddComputerPlayer(TTeam &side, std::int32_t level) override {
+    ComputerPlayers.push_back({&side, level});
+  }
   std::int32_t GetGameMode() const override { return GameMode; }
   bool WorldWantsFlareLists() const override { return WantsFlares; }
   std::unique_ptr<TFlareList> CreateFlareList(TTeam &side) override;
@@ -73,6 +76,7 @@ public:
   std::vector<TTeam *> Surrendered;
   TTeam *Receiver = nullptr;
   TTaskIAScheduled<std::int32_t> *Task = nullptr;
+  std::vector<std::pair<TTeam *, std::int32_t>> ComputerPlayers;
   // The flare lists' maker and what they were told: (side, phase).
   std::int32_t GameMode = 0;
   bool WantsFlares = false;
