@@ -233,6 +233,8 @@ void TTeam::RemoveMember(TBaseUnite *unit, bool live) {
   if (commandUnit) {
     CheckAlliesAfterCommandUnitLoss();
   }
+  // Whatever else happened: nothing of the side's may keep a unit that left it.
+  TTeamNeighbours::Get().UnitLeftSide(*this, *unit);
 }
 
 void TTeam::SetTeamNextFrame(TBaseUnite *unit, TTeam *team) {

@@ -123,6 +123,7 @@ void TTeamNeighbours::HideProductionMenu() {}
 void TTeamNeighbours::AddComputerPlayer(TTeam &, std::int32_t) {}
 void TTeamNeighbours::RemoveComputerPlayer(TTeam &) {}
 void TTeamNeighbours::ReleaseTacticalLayers(TTeam &) {}
+void TTeamNeighbours::UnitLeftSide(TTeam &, TBaseUnite &) {}
 void TTeamNeighbours::StopFactories(TTeam &) {}
 std::unique_ptr<TFlareList> TTeamNeighbours::CreateFlareList(TTeam &) {
   return nullptr;

@@ -77,6 +77,9 @@ public:
   virtual void AddComputerPlayer(TTeam &side, std::int32_t level);
   virtual void RemoveComputerPlayer(TTeam &side);
   virtual void ReleaseTacticalLayers(TTeam &side);
+  // The unit left the side: the side's tactical layers forget it and the world's geo index of
+  // units drops it.
+  virtual void UnitLeftSide(TTeam &side, TBaseUnite &unit);
   virtual void StopFactories(TTeam &side);
   // A new side's flare list; null until the battle's presentation makes them.
   virtual std::unique_ptr<TFlareList> CreateFlareList(TTeam &side);

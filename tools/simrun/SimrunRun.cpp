@@ -164,17 +164,25 @@ private:
   std::vector<IA::TModularUnitInstance *> Units;
 };
 
-// The file's bytes in a memory stream; null with a message when it cannot be read.
-refptr<TMemoryStream> SimrunReadFile(const std::string &path) {
+// The file's bytes in a memory stream; null, with the reason in error, when it cannot be read.
+refptr<TMemoryStream> SimrunReadFile(const std::string &path, std::string &error) {
   std::string bytes;
-  std::string error;
   if (!Tools::ReadWholeFile(path, bytes, error)) {
-    std::fprintf(stderr, "simrun: %s\n", error.c_str());
     return nullptr;
   }
   refptr<TMemoryStream> stream(new TMemoryStream(static_cast<std::uint32_t>(bytes.size())));
   if (!bytes.empty()) {
     std::memcpy(stream->GetData(), bytes.data(), bytes.size());
+  }
+  return stream;
+}
+
+// The same with a message when it cannot be read.
+refptr<TMemoryStream> SimrunReadFile(const std::string &path) {
+  std::string error;
+  refptr<TMemoryStream> stream = SimrunReadFile(path, error);
+  if (stream == nullptr) {
+    std::fprintf(stderr, "simrun: %s\n", error.c_str());
   }
   return stream;
 }
@@ -254,17 +262,11 @@ void SimrunSession(const TSimrunOptions &options, std::int32_t player,
 } // namespace
 
 bool ReplayStartsWithArmies(const std::string &path) {
-  std::string bytes;
   std::string error;
-  if (path.empty() || !Tools::ReadWholeFile(path, bytes, error)) {
-    return false;
-  }
-  refptr<TMemoryStream> stream(new TMemoryStream(static_cast<std::uint32_t>(bytes.size())));
-  if (!bytes.empty()) {
-    std::memcpy(stream->GetData(), bytes.data(), bytes.size());
-  }
+  refptr<TMemoryStream> stream = path.empty() ? nullptr : SimrunReadFile(path, error);
   IA::TReplayPayload payload;
-  return IA::ReadReplayPayload(*stream, payload, error) && payload.StartingArmies;
+  return stream != nullptr && IA::ReadReplayPayload(*stream, payload, error) &&
+         payload.StartingArmies;
 }
 
 TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::int32_t player,

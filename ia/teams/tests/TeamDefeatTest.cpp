@@ -76,6 +76,27 @@ TEST(TeamDefeat, NoDepartureBeatsASideOnceTheBattleIsAskedToEnd) {
   EXPECT_TRUE(neighbours.Beaten.empty());
 }
 
+TEST(TeamDefeat, EveryUnitThatLeavesASideIsDroppedByItsLayersAndTheGeoIndex) {
+  RecordingNeighbours neighbours;
+  TeamDefeatRules rules;
+  SideWorld world({0, 1});
+  TUniteDescriptor tank;
+  TBaseUnite &first = world.Add(1, tank, {});
+  TBaseUnite &second = world.Add(1, tank, {});
+  TBaseUnite &deleted = world.Add(1, tank, {62});
+  TBaseUnite stranger(TModularUnitId(99), &tank);
+  world.Side(1).RemoveUnit(&stranger);
+  world.Side(1).RemoveUnit(&first);
+  // The side is beaten by the next departure, and a beaten side's units still leave cleanly.
+  world.Side(1).RemoveUnit(&second);
+  ASSERT_EQ(world.Side(1).GetState(), TTeam::kStateArmyDestroyed);
+  world.Side(1).ForgetUnit(&deleted);
+  EXPECT_EQ(neighbours.Left, (std::vector<std::pair<TTeam *, TBaseUnite *>>{
+                                 {&world.Side(1), &first},
+                                 {&world.Side(1), &second},
+                                 {&world.Side(1), &deleted}}));
+}
+
 TEST(TeamDefeat, ACommandUnitLeavingUnderTeamPlayMakesItsAlliesCheckTheirDefeat) {
   // Sides 0, 1 and 2 are allies: side 0 loses its command unit but keeps a tank, side 1 has no
   // unit, side 2 a tank. Expected states of sides 0, 1 and 2 after the departure.

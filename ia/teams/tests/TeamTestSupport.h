@@ -45,6 +45,7 @@ public:
     Beaten.push_back({allianceNum, reason});
   }
   void OnSideSurrendered(TTeam &side) override { Surrendered.push_back(&side); }
+  void UnitLeftSide(TTeam &side, TBaseUnite &unit) override { Left.push_back({&side, &unit}); }
   void AddComputerPlayer(TTeam &side, std::int32_t level) override {
     ComputerPlayers.push_back({&side, level});
   }
@@ -77,6 +78,8 @@ public:
   TTeam *Receiver = nullptr;
   TTaskIAScheduled<std::int32_t> *Task = nullptr;
   std::vector<std::pair<TTeam *, std::int32_t>> ComputerPlayers;
+  // Units that left a side: (side, unit).
+  std::vector<std::pair<TTeam *, TBaseUnite *>> Left;
   // The flare lists' maker and what they were told: (side, phase).
   std::int32_t GameMode = 0;
   bool WantsFlares = false;
