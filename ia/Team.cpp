@@ -1,5 +1,7 @@
 #include "ia/Team.h"
+#include "ia/teams/FlareList.h"
 #include "ia/teams/TeamLists.h"
+#include "ia/teams/TeamNeighbours.h"
 #include "ia/unit/BaseUnite.h"
 
 #include "ia/modules/AlliancesManager.h"
@@ -31,15 +33,40 @@ std::int32_t TeamNumberOf(const TTeam *team) {
   return team != nullptr ? team->GetTeamNumber() : -1;
 }
 
+// The game modes whose sides drop flares.
+constexpr std::int32_t kFlareGameModes[] = {2, 4, 8};
+
 } // namespace
 
 TTeam::TTeam(std::int32_t teamnum, std::int32_t alliancenum)
     : TNetworkable(true), TeamNumber(teamnum), AllianceNum(alliancenum),
-      Lists(std::make_unique<TTeamLists>()) {}
+      Lists(std::make_unique<TTeamLists>()) {
+  MakeFlareList();
+}
 
 TTeam::TTeam(std::int32_t networkableId, std::int32_t teamnum, std::int32_t alliancenum)
     : TNetworkable(networkableId, true), TeamNumber(teamnum), AllianceNum(alliancenum),
-      Lists(std::make_unique<TTeamLists>()) {}
+      Lists(std::make_unique<TTeamLists>()) {
+  MakeFlareList();
+}
+
+void TTeam::MakeFlareList() {
+  TTeamNeighbours &services = TTeamNeighbours::Get();
+  const std::int32_t mode = services.GetGameMode();
+  bool wanted = services.WorldWantsFlareLists();
+  for (std::int32_t flareMode : kFlareGameModes) {
+    wanted = wanted || mode == flareMode;
+  }
+  if (wanted) {
+    Flares = services.CreateFlareList(*this);
+  }
+}
+
+void TTeam::OnGamePhaseChanged(std::int32_t phase) {
+  if (Flares != nullptr) {
+    Flares->OnGamePhaseChanged(phase);
+  }
+}
 
 TTeam::~TTeam() {
   DestructionTask.Unschedule();

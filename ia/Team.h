@@ -29,6 +29,8 @@ namespace Qelvane::IA {
 
 class TModularUnitDescriptor;
 class TBaseUniteList;
+class TFlareList;
+class TUniteDescriptor;
 struct TTeamLists;
 class TBaseUnite;
 class TModularUnitInstance;
@@ -128,6 +130,8 @@ public:
   // The computer plays this side ("is_IA").
   bool Is_IA() const { return IsIA; }
   void Set_IA(bool computer) { IsIA = computer; }
+  // The computer plays the side from now on, at the level given to the strategic AI.
+  void SetComputerPlayed(std::int32_t level);
   // Money sharing with the alliance (on at creation).
   bool IsSharingMoney() const { return SharingMoney; }
   void SetSharingMoney(bool sharing) { SharingMoney = sharing; }
@@ -192,7 +196,9 @@ public:
   // A unit that carries the detectable flag joins the side's lists and counters, at most once;
   // any other unit, or one already listed, is ignored.
   virtual void AddUnit(TBaseUnite *unit);
-  // Undoes what AddUnit did for the unit; a combat unit leaving may beat the side.
+  // Undoes what AddUnit did for the unit. While the side plays and the battle is not asked to
+  // end, a combat unit leaving may beat the side, and a command unit leaving under team play
+  // may beat its allies.
   virtual void RemoveUnit(TBaseUnite *unit);
   // A unit deleted without dying leaves every list of the side; counters follow, but nothing is
   // checked (no defeat, no population hook): the battle is being taken down.
@@ -236,6 +242,19 @@ public:
   Vector3 GetMainHqPosition() const;
   // The unit of the list nearest to the point (the first wins a tie); null for an empty list.
   static TBaseUnite *GetNearestUnit(const TBaseUniteList &list, const Vector3 &point);
+  // The side's buildings of the kind's factory type, or of its folded type (decoys with the real
+  // ones) when folded is set; the empty list for a null kind or a type no list has.
+  const TBaseUniteList &GetFactoryList(const TUniteDescriptor *kind, bool folded) const;
+  // GetFactoryList holds a building.
+  bool HasFactoryFor(const TUniteDescriptor *kind, bool folded) const;
+  // The building of GetFactoryList nearest to the point (the first wins a tie); null for none.
+  TBaseUnite *GetNearestProducer(const TUniteDescriptor *kind, const Vector3 &point,
+                                 bool folded) const;
+  // The computer opponent's defence hint: a weight and a point. The base side has none: it
+  // answers a negative weight and leaves the point as it was, which the caller then keeps.
+  float GetDefenceHint(std::int32_t index, Vector3 &point) const;
+  // Called once when the battle is about to start; empty in the base.
+  virtual void OnJustBeforeStartGame() {}
   // The virtual factory slot of a building type: the type itself without the decoy flag; with
   // it, 8 to 14 give type + 7, 22 gives 22, any other type slot 0.
   static std::int32_t GetFactorySlotForType(std::int32_t type, bool decoy);
@@ -255,8 +274,30 @@ public:
   // --- Generation delay ---
   std::int32_t GetGenerationDelay() const { return GenerationDelay; }
   float GetGenerationDelayMultiplier() const { return GenerationDelayMultiplier; }
-  void SetGenerationDelayMultiplier(float value) { GenerationDelayMultiplier = value; }
-  void MultiplyGenerationDelay(float factor) { GenerationDelayMultiplier *= factor; }
+  // Sets the multiplier; a computer side also sets its computer player's production delay and
+  // that of each of its headquarters and administrations (building types 3 and 5) to the value.
+  void SetGenerationDelayMultiplier(float value);
+  // Multiplies the multiplier, and for a computer side the same production delays, by the factor.
+  void MultiplyGenerationDelay(float factor);
+
+  // --- Script operations on the side's units ---
+  // The unit changes to the side a tick later (through the set-team message), not during the
+  // call; a null unit is ignored.
+  void SetTeamNextFrame(TBaseUnite *unit, TTeam *team);
+  // Pauses (speed factor 0) or resumes (factor 1) the movement of every unit of the side that
+  // has a movement handler, except aircraft and trucks.
+  void AllUnitSetMouvementPause_IFN(bool pause);
+  // Whether a decoy of the building type may be played: 20 needs an airfield, 18 any factory
+  // (folded types 8 to 13), 19 a tank, anti-tank or prototype factory, or a barracks or
+  // artillery factory that can make an available tank; any other type may always be played.
+  bool CanApplyBluffCard(std::int32_t kind) const;
+
+  // --- Flares ---
+  // The side's flare list; null outside the game modes that show flares (2, 4, 8) unless the
+  // world asks for one, and until the battle's presentation makes them.
+  TFlareList *GetFlareList() const { return Flares.get(); }
+  // The battle entered the phase: the flare list, when the side has one, is told.
+  void OnGamePhaseChanged(std::int32_t phase);
 
   // --- Defeat ---
   // Beats a fighting side that has lost its combat units while the rules demand command units
@@ -398,6 +439,9 @@ private:
   };
   // RemoveUnit's steps; a unit that is not live (deleted) changes counters only.
   void RemoveMember(TBaseUnite *unit, bool live);
+  // A command unit left the side while team play is on: the allies it may have kept in the
+  // battle (those without combat units, or all when the rules say so) check their defeat.
+  void CheckAlliesAfterCommandUnitLoss();
   // Runs the defeat procedure of a side that was just beaten or that surrendered.
   void RunDefeatProcedure();
   // The allies follow a side that surrenders (unless another counted ally still plays).
@@ -410,6 +454,10 @@ private:
   // Hands the money and units to the alliance and ends the side's match.
   void FinishElimination();
   void ScheduleBuildingDestruction();
+  // Makes the flare list when the game mode or the world asks for one.
+  void MakeFlareList();
+  // The production delays a computer side changes with its generation delay multiplier.
+  void ChangeProductionDelays(float value, bool multiply);
   void StopFactories();
   void PopCapChanged();
 
@@ -446,6 +494,7 @@ private:
   std::int32_t NbUnitPopCapProduction = 0;
   std::int32_t GenerationDelay = kDefaultGenerationDelay;
   float GenerationDelayMultiplier = 1.0f;
+  std::unique_ptr<TFlareList> Flares;
 
   std::int32_t ObservatorMode = kObserverOff;
   bool UnableToHide = false;

@@ -4,12 +4,14 @@
 // running price sums by kind over its unit list (the representative army's walk) with the engine's
 // hash map against std::unordered_map.
 #include "core/runtime/FastHashMap.h"
+#include "ia/gameplay/UniteDescriptor.h"
 #include "ia/teams/Army.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -26,10 +28,21 @@ constexpr int kArmyBenchAdds = 24;
 constexpr int kArmyBenchUnits = 400;
 constexpr int kArmyBenchSideKinds = 40;
 
-// Distinct addresses standing for kinds; never dereferenced.
+// Distinct addresses standing for kinds, never dereferenced, each a block of a kind's size of
+// its own on the heap as loaded kinds are: the pointer hash drops an address's low bits, so keys
+// a byte apart would all collide and time the probing of a table no battle ever builds.
 const TUniteDescriptor *ArmyBenchKind(int index) {
-  static char storage[kArmyBenchSideKinds];
-  return reinterpret_cast<const TUniteDescriptor *>(&storage[index]);
+  struct alignas(TUniteDescriptor) Room {
+    unsigned char Bytes[sizeof(TUniteDescriptor)];
+  };
+  static const std::vector<std::unique_ptr<Room>> rooms = [] {
+    std::vector<std::unique_ptr<Room>> made;
+    for (int i = 0; i < kArmyBenchSideKinds; ++i) {
+      made.push_back(std::make_unique<Room>());
+    }
+    return made;
+  }();
+  return reinterpret_cast<const TUniteDescriptor *>(rooms[std::size_t(index)].get());
 }
 
 std::vector<int> ArmyBenchPicks(int count, int range) {

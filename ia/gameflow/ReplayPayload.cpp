@@ -39,6 +39,9 @@ void WriteReplayPayload(TStream &stream, const TReplayPayload &payload) {
   {
     TChunkSaveWriter setUp(writer);
     payload.SetUp.Write(setUp);
+    if (payload.Format != TReplayPayload::kFormatWithoutArmies) {
+      setUp.WriteValue<std::uint8_t>(payload.StartingArmies ? 1 : 0);
+    }
   }
   {
     TChunkSaveWriter commands(writer);
@@ -71,7 +74,8 @@ bool ReadReplayPayload(TStream &stream, TReplayPayload &payload, std::string &er
       error = "the replay's header is cut short";
       return false;
     }
-    if (payload.Format != TReplayPayload::kFormat) {
+    if (payload.Format != TReplayPayload::kFormat &&
+        payload.Format != TReplayPayload::kFormatWithoutArmies) {
       error = "the replay's format " + std::to_string(payload.Format) + " is not known";
       return false;
     }
@@ -82,7 +86,13 @@ bool ReadReplayPayload(TStream &stream, TReplayPayload &payload, std::string &er
     refptr<TMemoryStream> bytes(new TMemoryStream(setUp.GetBytesLeft()));
     setUp.Read(bytes->GetData(), bytes->GetSize());
     TStreamSaveReader setUpReader(*bytes);
-    if (setUp.HasFailed() || !setUp.IsPresent() || !payload.SetUp.Read(setUpReader)) {
+    bool good = !setUp.HasFailed() && setUp.IsPresent() && payload.SetUp.Read(setUpReader);
+    if (good && payload.Format != TReplayPayload::kFormatWithoutArmies) {
+      const std::uint8_t armies = setUpReader.ReadValue<std::uint8_t>();
+      good = !setUpReader.HasFailed() && armies <= 1;
+      payload.StartingArmies = armies == 1;
+    }
+    if (!good) {
       error = "the replay's set-up is malformed";
       return false;
     }

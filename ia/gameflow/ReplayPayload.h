@@ -1,6 +1,7 @@
 // The replay of a battle as the game saves it: a header (format, map, game type, seed, command
 // delay, ticks), the game flow's set-up of the battle (its sides with their team and alliance
-// numbers and roles), the recorded command stream, and optionally a trace of the state digest
+// numbers and roles, and whether the sides began with their starting armies), the recorded
+// command stream, and optionally a trace of the state digest
 // every few ticks, which lets playback name the first tick at which it drifted from the recorded
 // battle. Saved as the save streams' versioned, length-prefixed chunks, one per part, under a
 // physical writer.
@@ -25,8 +26,10 @@ struct TReplayTracePoint {
 };
 
 struct TReplayPayload {
-  // The format this program writes and reads.
-  static constexpr std::uint32_t kFormat = 1;
+  // The format this program writes. Format 1 has no starting-army byte after the set-up (its
+  // battles began without armies); both are read.
+  static constexpr std::uint32_t kFormat = 2;
+  static constexpr std::uint32_t kFormatWithoutArmies = 1;
 
   std::uint32_t Format = kFormat;
   MD5Digest MapGuid;
@@ -35,16 +38,20 @@ struct TReplayPayload {
   std::int32_t Delay = 0;
   std::int32_t Ticks = 0;
   TGameFlowSetUp SetUp;
+  // Each playing side began with the flow's starting army (made after the set-up, before the
+  // first tick), which playback must make again.
+  bool StartingArmies = false;
   std::vector<std::uint8_t> Stream;
   // Ticks between trace points; 0: no trace.
   std::int32_t TraceInterval = 0;
   std::vector<TReplayTracePoint> Trace;
 };
 
-// Writes the payload at the stream's position.
+// Writes the payload at the stream's position, in the layout of its format.
 void WriteReplayPayload(TStream &stream, const TReplayPayload &payload);
-// Reads a payload; false with a message when a part is missing or cut, the format is not known
-// or a count exceeds the bytes that could carry it.
+// Reads a payload of either format; false with a message when a part is missing or cut, the
+// format is not known, the starting-army byte is neither 0 nor 1, or a count exceeds the bytes
+// that could carry it.
 bool ReadReplayPayload(TStream &stream, TReplayPayload &payload, std::string &error);
 
 // The first trace point whose digest differs from the digest recorded for its tick; -1 when

@@ -59,6 +59,24 @@ void TTeam::CheckDefeat() {
   }
 }
 
+void TTeam::CheckAlliesAfterCommandUnitLoss() {
+  const TGameRules *rules = TGameRules::Current();
+  if (rules == nullptr || !(rules->TeamPlayOption1 || rules->TeamPlayOption2)) {
+    return;
+  }
+  // Chosen before any is told: a beaten ally changes the alliance's counts.
+  evector<TTeam *> condemned;
+  for (TTeam *ally : DefeatAllianceSides(*this)) {
+    if (ally != this &&
+        (ally->CombatUnits <= 0 || rules->IsAllyEliminatedWhenNoMoreComandUnit(ally))) {
+      condemned.push_back(ally);
+    }
+  }
+  for (TTeam *ally : condemned) {
+    ally->CheckDefeat();
+  }
+}
+
 void TTeam::On_Signal_Team_5(TTeam *team) {
   // One manager may serve several sides: each handles its own elimination only.
   if ((team != nullptr && team != this) || State != kStateActive) {

@@ -27,6 +27,9 @@ constexpr std::int32_t kMembershipTruckFactory = 2;
 constexpr std::int32_t kMembershipFirstFactory = 8;
 constexpr std::int32_t kMembershipLastFactory = 13;
 constexpr std::int32_t kMembershipDefense = 14;
+// The movement handler's speed modifiers, and the key under which a side pauses its units.
+constexpr std::int32_t kMembershipSpeedModifiers = 0;
+constexpr std::int32_t kMembershipPauseModifier = 8;
 
 const TBaseUniteList &MembershipEmptyList() {
   static const TBaseUniteList empty;
@@ -188,6 +191,11 @@ void TTeam::RemoveMember(TBaseUnite *unit, bool live) {
   if (unit == nullptr || !Lists->Units.Contains(unit)) {
     return;
   }
+  // Whether the departure may beat sides: a unit deleted without dying, or leaving a side that
+  // no longer plays or a battle asked to end, beats nobody.
+  const TTeamNeighbours &services = TTeamNeighbours::Get();
+  const bool playing = live && IsActive() && !services.IsEndGameAsked();
+  const bool commandUnit = playing && services.HasCommandManager(*unit);
   std::uint8_t counted = 0;
   if (const auto *entry = Lists->MemberCounts.Find(unit)) {
     counted = entry->second;
@@ -218,8 +226,31 @@ void TTeam::RemoveMember(TBaseUnite *unit, bool live) {
   if (counted & kCountedCombat) {
     const bool wasCounted = CombatUnits > 0;
     --CombatUnits;
-    if (live && wasCounted && IsActive()) {
+    if (playing && wasCounted) {
       CheckDefeat();
+    }
+  }
+  if (commandUnit) {
+    CheckAlliesAfterCommandUnitLoss();
+  }
+  // Whatever else happened: nothing of the side's may keep a unit that left it.
+  TTeamNeighbours::Get().UnitLeftSide(*this, *unit);
+}
+
+void TTeam::SetTeamNextFrame(TBaseUnite *unit, TTeam *team) {
+  if (unit != nullptr) {
+    TTeamNeighbours::Get().PostSetTeam(*unit, team);
+  }
+}
+
+void TTeam::AllUnitSetMouvementPause_IFN(bool pause) {
+  using namespace TeamUnitFlags;
+  const float factor = pause ? 0.0f : 1.0f;
+  for (std::uint32_t i = 0; i < Lists->Units.GetCount(); ++i) {
+    TBaseUnite *unit = Lists->Units[i];
+    IUnitMovementHandler *handler = unit->GetMouvementHandler();
+    if (handler != nullptr && !Has(*unit, kAvion) && !Has(*unit, kTruck)) {
+      handler->SetSpeedModifier(kMembershipSpeedModifiers, kMembershipPauseModifier, factor);
     }
   }
 }

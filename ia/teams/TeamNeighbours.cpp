@@ -5,8 +5,10 @@
 #include "ia/gameplay/WeaponDescriptors.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
 #include "ia/settlement/SimulationMessages.h"
+#include "ia/teams/FlareList.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/world/World.h"
+#include "ia/world/WorldNeighbours.h"
 
 #include <atomic>
 
@@ -90,6 +92,11 @@ TTeam *TTeamNeighbours::GetLocalSide() const {
 
 std::int32_t TTeamNeighbours::GetMatchState() const { return 0; }
 
+bool TTeamNeighbours::IsEndGameAsked() const {
+  const TWorld *world = TWorld::GetInstance();
+  return world != nullptr && world->GetEndGameAsked();
+}
+
 void TTeamNeighbours::ScheduleTask(TTaskIAScheduled<std::int32_t> &task, std::int32_t ticks) {
   if (TWorld *world = TWorld::GetInstance()) {
     world->GetDeterministicTable().Schedule(task, ticks);
@@ -102,10 +109,30 @@ void TTeamNeighbours::OnAllianceBeaten(std::int32_t allianceNum, std::int32_t re
   }
 }
 
+std::int32_t TTeamNeighbours::GetGameMode() const {
+  TWorld *world = TWorld::GetInstance();
+  return world != nullptr ? world->GetNeighbours().GetLaunchGameMode() : 0;
+}
+
+bool TTeamNeighbours::WorldWantsFlareLists() const {
+  return false;
+}
+
 void TTeamNeighbours::OnSideSurrendered(TTeam &) {}
 void TTeamNeighbours::HideProductionMenu() {}
+void TTeamNeighbours::AddComputerPlayer(TTeam &, std::int32_t) {}
 void TTeamNeighbours::RemoveComputerPlayer(TTeam &) {}
 void TTeamNeighbours::ReleaseTacticalLayers(TTeam &) {}
+void TTeamNeighbours::UnitLeftSide(TTeam &, TBaseUnite &) {}
 void TTeamNeighbours::StopFactories(TTeam &) {}
+std::unique_ptr<TFlareList> TTeamNeighbours::CreateFlareList(TTeam &) {
+  return nullptr;
+}
+evector<const TUniteDescriptor *>
+TTeamNeighbours::GetKnownAvailableTechnologyKinds(const TTeam &) const {
+  return {};
+}
+void TTeamNeighbours::ChangeComputerProductionDelay(TTeam &, float, bool) {}
+void TTeamNeighbours::ChangeBuildingProductionDelay(TBaseUnite &, float, bool) {}
 
 } // namespace Qelvane::IA

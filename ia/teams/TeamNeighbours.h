@@ -8,12 +8,16 @@
 
 #include "core/runtime/Vector.h"
 
+#include <memory>
+
 #include <cstdint>
 
 namespace Qelvane::IA {
 
 class TBaseUnite;
+class TFlareList;
 class TTeam;
+class TUniteDescriptor;
 template <class Key> class TTaskIAScheduled;
 
 class TTeamNeighbours {
@@ -52,6 +56,8 @@ public:
   virtual TTeam *GetLocalSide() const;
   // The world's match state (2: the match runs).
   virtual std::int32_t GetMatchState() const;
+  // The world was asked to end the battle (false without a world).
+  virtual bool IsEndGameAsked() const;
   // Schedules the task after the ticks in the world's deterministic table (nothing without one).
   virtual void ScheduleTask(TTaskIAScheduled<std::int32_t> &task, std::int32_t ticks);
   // An alliance has no fighting side left; reason is the last side's defeat state.
@@ -61,10 +67,30 @@ public:
   // The local side's production menu is hidden.
   virtual void HideProductionMenu();
 
+  // The launch's game mode (0 without a world).
+  virtual std::int32_t GetGameMode() const;
+  // The world asks every side for a flare list whatever the game mode.
+  virtual bool WorldWantsFlareLists() const;
+
   // --- Services still to come ---
+  // The strategic AI plays the side at the level from now on.
+  virtual void AddComputerPlayer(TTeam &side, std::int32_t level);
   virtual void RemoveComputerPlayer(TTeam &side);
   virtual void ReleaseTacticalLayers(TTeam &side);
+  // The unit left the side: the side's tactical layers forget it and the world's geo index of
+  // units drops it.
+  virtual void UnitLeftSide(TTeam &side, TBaseUnite &unit);
   virtual void StopFactories(TTeam &side);
+  // A new side's flare list; null until the battle's presentation makes them.
+  virtual std::unique_ptr<TFlareList> CreateFlareList(TTeam &side);
+  // The unit kinds of the side's known, enabled technologies that the rules make available
+  // (from its technology manager; none without one).
+  virtual evector<const TUniteDescriptor *>
+  GetKnownAvailableTechnologyKinds(const TTeam &side) const;
+  // The production delay of the side's computer player (its strategist), or of one of the
+  // side's production buildings, set to the value or multiplied by it.
+  virtual void ChangeComputerProductionDelay(TTeam &side, float value, bool multiply);
+  virtual void ChangeBuildingProductionDelay(TBaseUnite &building, float value, bool multiply);
 };
 
 } // namespace Qelvane::IA

@@ -434,6 +434,12 @@ void TWorld::PlayerSurrender(TTeam *side, std::uint8_t) {
   HudUpdateMenu();
 }
 
+void TWorld::OnGamePhaseChanged(std::int32_t phase) {
+  for (TTeam *side : evector<TTeam *>(Sides)) {
+    side->OnGamePhaseChanged(phase);
+  }
+}
+
 void TWorld::SetCampDuJoueur(TTeam *side) {
   if (side != CampDuJoueur) {
     CampDuJoueur = side;

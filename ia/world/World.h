@@ -272,6 +272,8 @@ public:
   // --- Game phases ---
   // The kind of the current game phase; 0 when there is none.
   std::int32_t GetCurrentGamePhaseType() const { return Neighbours->GetCurrentGamePhaseType(); }
+  // The battle entered a phase of the type: every side of the side list is told.
+  virtual void OnGamePhaseChanged(std::int32_t phase);
 
   // --- Flags ---
   bool IsReplay() const { return Replay; }

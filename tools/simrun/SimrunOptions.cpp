@@ -73,8 +73,8 @@ const char *SimrunUsage() {
          "path requests on it before the first tick and reports their digest.\n"
          "--armies gives each side two tanks and a squad, --kill sends Kill commands for a\n"
          "side's units after the tick, --surrender that side's surrender (both imply --armies;\n"
-         "its replay needs --armies again, its saved game needs it to load the kinds); the\n"
-         "sides' states are reported at the end.\n";
+         "its replay makes the armies again by itself, its saved game needs --armies to load the\n"
+         "kinds); the sides' states are reported at the end.\n";
 }
 
 bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOptions &options,

@@ -56,7 +56,7 @@ struct TSimrunOptions {
   // none.
   std::uint32_t Paths = 0;
   // Each playing side starts with its army (two tanks, one squad); a replay of such a battle
-  // needs it too (the replay's set-up does not say so), and a saved one to load the kinds.
+  // records it and makes the armies again by itself, a saved one needs it to load the kinds.
   bool Armies = false;
   // After this tick the local player sends Kill commands for every unit of KillSide; -1: never.
   std::int32_t KillAt = -1;

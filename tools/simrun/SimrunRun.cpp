@@ -164,17 +164,25 @@ private:
   std::vector<IA::TModularUnitInstance *> Units;
 };
 
-// The file's bytes in a memory stream; null with a message when it cannot be read.
-refptr<TMemoryStream> SimrunReadFile(const std::string &path) {
+// The file's bytes in a memory stream; null, with the reason in error, when it cannot be read.
+refptr<TMemoryStream> SimrunReadFile(const std::string &path, std::string &error) {
   std::string bytes;
-  std::string error;
   if (!Tools::ReadWholeFile(path, bytes, error)) {
-    std::fprintf(stderr, "simrun: %s\n", error.c_str());
     return nullptr;
   }
   refptr<TMemoryStream> stream(new TMemoryStream(static_cast<std::uint32_t>(bytes.size())));
   if (!bytes.empty()) {
     std::memcpy(stream->GetData(), bytes.data(), bytes.size());
+  }
+  return stream;
+}
+
+// The same with a message when it cannot be read.
+refptr<TMemoryStream> SimrunReadFile(const std::string &path) {
+  std::string error;
+  refptr<TMemoryStream> stream = SimrunReadFile(path, error);
+  if (stream == nullptr) {
+    std::fprintf(stderr, "simrun: %s\n", error.c_str());
   }
   return stream;
 }
@@ -253,6 +261,14 @@ void SimrunSession(const TSimrunOptions &options, std::int32_t player,
 
 } // namespace
 
+bool ReplayStartsWithArmies(const std::string &path) {
+  std::string error;
+  refptr<TMemoryStream> stream = path.empty() ? nullptr : SimrunReadFile(path, error);
+  IA::TReplayPayload payload;
+  return stream != nullptr && IA::ReadReplayPayload(*stream, payload, error) &&
+         payload.StartingArmies;
+}
+
 TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::int32_t player,
                             Platform::SocketEnd peer) {
   TSimrunResult result;
@@ -303,11 +319,17 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   IA::TWorld &world = flow->GetWorld();
   result.Ran = SimrunPrepareMap(options, world, stderr) && result.Ran;
   // A loaded battle's units are its saved ones; fixture units join only battles started here.
+  // A replay makes the armies its battle began with; an older replay, which does not say, makes
+  // them when asked.
   std::unique_ptr<TSimrunFixtureUnits> units;
+  bool armies = false;
   if (options.Load.empty()) {
     units = std::make_unique<TSimrunFixtureUnits>(options.Units, *flow);
-    if (options.Armies && flow->CreateStartingUnits() == 0) {
-      std::fprintf(stderr, "simrun: the compiled unit kinds are not loaded\n");
+    if (options.Armies || (playing && replay.StartingArmies)) {
+      armies = flow->CreateStartingUnits() != 0;
+      if (!armies) {
+        std::fprintf(stderr, "simrun: the compiled unit kinds are not loaded\n");
+      }
     }
   }
   if (options.Delay > 0 && options.Load.empty()) {
@@ -335,6 +357,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   record.Delay = manager->GetDelay();
   record.Ticks = static_cast<std::int32_t>(options.Ticks);
   record.SetUp = flow->GetSetUp();
+  record.StartingArmies = armies;
   record.TraceInterval = 1;
 
   const IA::TGameWorldBank &bank = IA::TGameWorldBank::GetBank();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace Qelvane::Simrun {
 
@@ -17,6 +18,11 @@ struct TSimrunResult {
   // False when the run could not be made (a replay that does not read, a file not written).
   bool Ran = true;
 };
+
+// Whether the replay at the path records a battle that began with the sides' starting armies
+// (whose kinds must then be loaded before it plays); false, silently, for a file that does not
+// read as a replay (the run reports it).
+bool ReplayStartsWithArmies(const std::string &path);
 
 // Runs the options' ticks and prints "tick md5 units" lines to out. player is this process's
 // player id; peer, when open, links it to the other peer's process.

@@ -1,4 +1,5 @@
-// The replay payload: its parts round-trip through the save chunks, the trace is optional,
+// The replay payload: its parts round-trip through the save chunks, the trace is optional, the
+// starting-army byte follows the set-up from format 2 on (format 1 replays still read),
 // playback names the first tick whose digest differs, and cut or mutated payloads are refused
 // without reading outside their bytes.
 #include "ia/gameflow/ReplayPayload.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Qelvane::IA {
@@ -28,6 +30,7 @@ TReplayPayload PayloadSample(bool trace) {
   payload.SetUp = TGameFlowSetUp::MakeStandard();
   payload.SetUp.Sides[1].AllianceNum = 5;
   payload.Stream = {1, 2, 3, 4, 5};
+  payload.StartingArmies = true;
   if (trace) {
     payload.TraceInterval = 2;
     payload.Trace = {{2, PayloadDigest(1)}, {4, PayloadDigest(2)}};
@@ -68,9 +71,58 @@ TEST(ReplayPayload, RoundTripsWithAndWithoutItsTrace) {
     EXPECT_EQ(read.Stream, written.Stream);
     EXPECT_EQ(read.TraceInterval, trace ? 2 : 0);
     EXPECT_EQ(read.Trace.size(), trace ? 2u : 0u);
-    // Version 3, then the header chunk: version 3, payload length 40, format 1.
+    EXPECT_TRUE(read.StartingArmies);
+    // Version 3, then the header chunk: version 3, payload length 40, format 2.
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 16),
-              (std::vector<std::uint8_t>{3, 0, 0, 0, 3, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0}));
+              (std::vector<std::uint8_t>{3, 0, 0, 0, 3, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0}));
+  }
+}
+
+// The set-up chunk's bytes of a payload: after the 4-byte save version and the header chunk
+// (8-byte chunk header, 40 bytes), its own 8-byte header (version, length), then the payload.
+std::vector<std::uint8_t> PayloadSetUpChunk(const std::vector<std::uint8_t> &bytes) {
+  constexpr std::size_t kSetUpChunkAt = 4 + 8 + 40;
+  std::uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + kSetUpChunkAt + 4, sizeof(length));
+  const auto begin = bytes.begin() + kSetUpChunkAt + 8;
+  return {begin, begin + length};
+}
+
+TEST(ReplayPayload, StartingArmiesFollowTheSetUpFromFormatTwoOn) {
+  const TReplayPayload armies = PayloadSample(false);
+  TReplayPayload none = PayloadSample(false);
+  none.StartingArmies = false;
+  // A format 1 payload drops the flag even when it is set.
+  TReplayPayload older = PayloadSample(false);
+  older.Format = TReplayPayload::kFormatWithoutArmies;
+  const std::vector<std::uint8_t> withArmies = PayloadSetUpChunk(PayloadBytes(armies));
+  const std::vector<std::uint8_t> withoutArmies = PayloadSetUpChunk(PayloadBytes(none));
+  const std::vector<std::uint8_t> formatOne = PayloadSetUpChunk(PayloadBytes(older));
+  // One byte after the set-up's own bytes, which stay those of format 1.
+  ASSERT_EQ(withArmies.size(), formatOne.size() + 1);
+  EXPECT_TRUE(std::equal(formatOne.begin(), formatOne.end(), withArmies.begin()));
+  EXPECT_EQ(withArmies.back(), 1);
+  EXPECT_EQ(withoutArmies.back(), 0);
+
+  // A replay of format 1 still plays, as a battle begun without armies.
+  TReplayPayload read;
+  std::string error;
+  ASSERT_TRUE(PayloadRead(PayloadBytes(older), read, error)) << error;
+  EXPECT_EQ(read.Format, TReplayPayload::kFormatWithoutArmies);
+  EXPECT_FALSE(read.StartingArmies);
+  EXPECT_EQ(read.SetUp.Sides.size(), older.SetUp.Sides.size());
+  EXPECT_EQ(read.Stream, older.Stream);
+
+  // A starting-army byte other than 0 or 1, and formats this program never wrote, are refused.
+  std::vector<std::uint8_t> bytes = PayloadBytes(armies);
+  const std::size_t flagAt = 4 + 8 + 40 + 8 + withArmies.size() - 1;
+  ASSERT_EQ(bytes[flagAt], 1);
+  bytes[flagAt] = 2;
+  EXPECT_FALSE(PayloadRead(bytes, read, error));
+  for (std::uint32_t format : {0u, 3u}) {
+    TReplayPayload unknown = PayloadSample(false);
+    unknown.Format = format;
+    EXPECT_FALSE(PayloadRead(PayloadBytes(unknown), read, error)) << format;
   }
 }
 

@@ -63,6 +63,78 @@ TEST(TeamDefeat, TheCheckLeavesAloneSidesOutsideTheRulesOrTheBattle) {
   EXPECT_EQ(world.Side(2).GetState(), 2) << "no combat unit, no command unit in its alliance";
 }
 
+TEST(TeamDefeat, NoDepartureBeatsASideOnceTheBattleIsAskedToEnd) {
+  RecordingNeighbours neighbours;
+  TeamDefeatRules rules;
+  SideWorld world({0, 1});
+  TUniteDescriptor tank;
+  TBaseUnite &last = world.Add(1, tank, {});
+  world.Scope.World->SetEndGameAsked(true);
+  world.Side(1).RemoveUnit(&last);
+  EXPECT_TRUE(world.Side(1).IsActive());
+  EXPECT_EQ(world.Side(1).GetCombatUnitCount(), 0);
+  EXPECT_TRUE(neighbours.Beaten.empty());
+}
+
+TEST(TeamDefeat, EveryUnitThatLeavesASideIsDroppedByItsLayersAndTheGeoIndex) {
+  RecordingNeighbours neighbours;
+  TeamDefeatRules rules;
+  SideWorld world({0, 1});
+  TUniteDescriptor tank;
+  TBaseUnite &first = world.Add(1, tank, {});
+  TBaseUnite &second = world.Add(1, tank, {});
+  TBaseUnite &deleted = world.Add(1, tank, {62});
+  TBaseUnite stranger(TModularUnitId(99), &tank);
+  world.Side(1).RemoveUnit(&stranger);
+  world.Side(1).RemoveUnit(&first);
+  // The side is beaten by the next departure, and a beaten side's units still leave cleanly.
+  world.Side(1).RemoveUnit(&second);
+  ASSERT_EQ(world.Side(1).GetState(), TTeam::kStateArmyDestroyed);
+  world.Side(1).ForgetUnit(&deleted);
+  EXPECT_EQ(neighbours.Left, (std::vector<std::pair<TTeam *, TBaseUnite *>>{
+                                 {&world.Side(1), &first},
+                                 {&world.Side(1), &second},
+                                 {&world.Side(1), &deleted}}));
+}
+
+TEST(TeamDefeat, ACommandUnitLeavingUnderTeamPlayMakesItsAlliesCheckTheirDefeat) {
+  // Sides 0, 1 and 2 are allies: side 0 loses its command unit but keeps a tank, side 1 has no
+  // unit, side 2 a tank. Expected states of sides 0, 1 and 2 after the departure.
+  struct Case {
+    bool TeamPlay;
+    bool AlliesEliminated;
+    bool CommandUnit;
+    std::int32_t States[3];
+  };
+  const Case cases[] = {
+      {false, false, true, {6, 6, 6}}, // nobody rechecks the allies without team play
+      {true, false, true, {6, 2, 6}},  // the ally without combat units falls
+      {true, true, true, {2, 2, 2}},   // the rules condemn every side of the alliance
+      {true, false, false, {6, 6, 6}}, // any other unit leaving leaves the allies alone
+  };
+  for (const Case &test : cases) {
+    RecordingNeighbours neighbours;
+    TeamDefeatRules rules;
+    rules.Rules.TeamPlayOption2 = test.TeamPlay;
+    rules.Rules.AllyEliminatedWhenNoMoreComandUnit = test.AlliesEliminated;
+    SideWorld world({0, 0, 0, 1});
+    TUniteDescriptor tank;
+    TBaseUnite &commander = world.Add(0, tank, {});
+    world.Add(0, tank, {});
+    world.Add(2, tank, {});
+    if (test.CommandUnit) {
+      neighbours.CommandUnits.insert(&commander);
+    }
+    world.Side(0).RemoveUnit(&commander);
+    for (std::size_t side = 0; side < 3; ++side) {
+      EXPECT_EQ(world.Side(side).GetState(), test.States[side])
+          << "side " << side << ", team play " << test.TeamPlay << ", rules "
+          << test.AlliesEliminated << ", command unit " << test.CommandUnit;
+    }
+    EXPECT_TRUE(world.Side(3).IsActive());
+  }
+}
+
 TEST(TeamDefeat, TheSignalManagerCarriesEachSidesOwnElimination) {
   RecordingNeighbours neighbours;
   TeamDefeatRules rules;

@@ -9,6 +9,7 @@
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/modules/AlliancesManager.h"
 #include "ia/rules/GameRules.h"
+#include "ia/teams/FlareList.h"
 #include "ia/teams/TeamNeighbours.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/world/World.h"
@@ -44,6 +45,22 @@ public:
     Beaten.push_back({allianceNum, reason});
   }
   void OnSideSurrendered(TTeam &side) override { Surrendered.push_back(&side); }
+  void UnitLeftSide(TTeam &side, TBaseUnite &unit) override { Left.push_back({&side, &unit}); }
+  void AddComputerPlayer(TTeam &side, std::int32_t level) override {
+    ComputerPlayers.push_back({&side, level});
+  }
+  std::int32_t GetGameMode() const override { return GameMode; }
+  bool WorldWantsFlareLists() const override { return WantsFlares; }
+  std::unique_ptr<TFlareList> CreateFlareList(TTeam &side) override;
+  evector<const TUniteDescriptor *> GetKnownAvailableTechnologyKinds(const TTeam &) const override {
+    return TechnologyKinds;
+  }
+  void ChangeComputerProductionDelay(TTeam &side, float value, bool multiply) override {
+    DelayChanges.push_back({&side, nullptr, value, multiply});
+  }
+  void ChangeBuildingProductionDelay(TBaseUnite &building, float value, bool multiply) override {
+    DelayChanges.push_back({nullptr, &building, value, multiply});
+  }
 
   // Runs the scheduled task once (as the world would when it comes due).
   void RunTask() {
@@ -60,7 +77,41 @@ public:
   std::vector<TTeam *> Surrendered;
   TTeam *Receiver = nullptr;
   TTaskIAScheduled<std::int32_t> *Task = nullptr;
+  std::vector<std::pair<TTeam *, std::int32_t>> ComputerPlayers;
+  // Units that left a side: (side, unit).
+  std::vector<std::pair<TTeam *, TBaseUnite *>> Left;
+  // The flare lists' maker and what they were told: (side, phase).
+  std::int32_t GameMode = 0;
+  bool WantsFlares = false;
+  std::vector<std::pair<const TTeam *, std::int32_t>> PhasesTold;
+  evector<const TUniteDescriptor *> TechnologyKinds;
+  // Production delay changes: the computer player's (side set) or a building's.
+  struct DelayChange {
+    TTeam *Side;
+    TBaseUnite *Building;
+    float Value;
+    bool Multiply;
+    bool operator==(const DelayChange &) const = default;
+  };
+  std::vector<DelayChange> DelayChanges;
 };
+
+// A flare list that tells its maker which phases its side heard of.
+class RecordingFlareList final : public TFlareList {
+public:
+  RecordingFlareList(RecordingNeighbours &maker, const TTeam &side) : Maker(maker), Side(side) {}
+  void OnGamePhaseChanged(std::int32_t phase) override {
+    Maker.PhasesTold.push_back({&Side, phase});
+  }
+
+private:
+  RecordingNeighbours &Maker;
+  const TTeam &Side;
+};
+
+inline std::unique_ptr<TFlareList> RecordingNeighbours::CreateFlareList(TTeam &side) {
+  return std::make_unique<RecordingFlareList>(*this, side);
+}
 
 // A unit of the kind with the flags; the detectable flag (43) joins them unless asked not to.
 inline std::unique_ptr<TBaseUnite> MakeUnit(std::int32_t id, const TUniteDescriptor &kind,

@@ -119,7 +119,7 @@ int SimrunMain(const Simrun::TSimrunOptions &options, std::FILE *out, std::int32
       if (options.Units != 0) {
         names.push_back(kSimrunUnitsTransaction);
       }
-      if (options.Units != 0 || options.Armies) {
+      if (options.Units != 0 || options.Armies || Simrun::ReplayStartsWithArmies(options.Replay)) {
         names.push_back(kSimrunBaseKindsTransaction);
       }
       for (const char *name : names) {

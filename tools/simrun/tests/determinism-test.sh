@@ -235,7 +235,8 @@ case $check in
     fi
     run perturbed "$simrun" "${battle[@]}" --alloc-perturb
     same killed perturbed
-    run played "$simrun" --ticks $ticks --armies --replay "$work/defeat.rep"
+    # The replay says the battle began with the armies: playback makes them without being asked.
+    run played "$simrun" --ticks $ticks --replay "$work/defeat.rep"
     same killed played
     says played "the stream recorded in playback equals the replay's"
     says played "simrun: alliance 1 beaten reason 2"
@@ -263,6 +264,7 @@ case $check in
     says surrendered "simrun: side 1 state 3 observer 2 money 1000 score 1000 units 0"
     run again "$simrun" "${battle[@]}"
     same surrendered again
+    # Asking for the armies the replay makes anyway makes them once.
     run played "$simrun" --ticks $ticks --armies --replay "$work/surrender.rep"
     same surrendered played
     never played "diverges"
