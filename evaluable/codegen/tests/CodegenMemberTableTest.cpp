@@ -268,7 +268,8 @@ TEST(CodegenMemberTableTest, RecordsAgreeWithTheirRows) {
     // The checks of a compiled body start from its tree.
     EXPECT_TRUE(row->Tree != nullptr || !body) << row->Name;
   }
-  EXPECT_GE(withBody, 13u);
+  // Every registered expression has its compiled member.
+  EXPECT_EQ(withBody, GetCodegenMembers().size());
 }
 
 // The hand-written examples the node tests build describe the same members as the table.
@@ -385,23 +386,10 @@ TEST_F(CodegenMemberRegistrationTest, KeysFindTheirMembersWhateverTheCaseAndNoth
   EXPECT_EQ(Build(DigestOf("0022741df095b584b4dd9c919fba8091"),
                   {Single(1.0f), Single(2.0f), Single(3.0f)}),
             nullptr);
-  // A member without a compiled body answers null and the interpreted tree stays. Bodies are
-  // filled in over time, so the first three-float member still without one stands for them all.
-  std::string bodiless;
-  for (const TCodegenMemberRow *row : GetCodegenMembers()) {
-    const std::int32_t *types = row->ParameterTypes;
-    if (bodiless.empty() && row->Record->Factory == &CreateCodegenMemberWithoutBody &&
-        row->ParameterCount == 3 && types[0] == 5 && types[1] == 5 && types[2] == 5) {
-      bodiless = KeyText(row->Key);
-    }
-  }
-  ASSERT_FALSE(bodiless.empty());
-  TAbstractTypedEvaluable *root = Single(0.0f);
+  // A member without a compiled body would answer null, leaving the interpreted tree; every row
+  // has its body now, so the bodiless factory is asked directly.
   std::vector<TAbstractTypedEvaluable *> leaves{Single(1.0f), Single(1.0f), Single(1.0f)};
-  EXPECT_EQ(Registry->CreateGenerated(*root, DigestOf(bodiless.c_str()), leaves.data(), 3, *Cache,
-                                      nullptr),
-            nullptr);
-  EXPECT_EQ(root->GetTwin(), nullptr);
+  EXPECT_EQ(CreateCodegenMemberWithoutBody(leaves.data(), 3, nullptr), nullptr);
   // Leaves of other value types than the member's row: no node.
   EXPECT_EQ(Build(DigestOf("0022741df095b584b4dd9c919fba8090"),
                   {Single(1.0f), Single(std::int32_t(2)), Single(3.0f)}),
