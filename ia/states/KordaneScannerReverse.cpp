@@ -253,11 +253,15 @@ void TKordaneScannerReverse::ReverseScan(const TScanPassParameters &pass) {
       world.GetCompanyUnits(self, context.Company);
       companyKnown = true;
     }
-    // The committed levels of the company, which no worker writes during the scan.
+    // The committed levels of the company, which no worker writes during the scan; a level not
+    // computed yet says nothing.
     std::int32_t companyLevel = TVisibilityModule::kInvisible;
     for (TModularUnitId member : context.Company) {
       if (const TVisibilityModule *mate = world.GetVisibility(member)) {
-        companyLevel = std::max(companyLevel, mate->GetVisibilityLevel(side));
+        const std::int32_t level = mate->GetVisibilityLevel(side);
+        if (level <= TVisibilityModule::kRevealed) {
+          companyLevel = std::max(companyLevel, level);
+        }
       }
     }
     bool seen = false;

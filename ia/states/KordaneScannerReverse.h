@@ -11,6 +11,7 @@
 // previous visibility update, which the scan never writes.
 #pragma once
 
+#include "core/platform/Thread.h"
 #include "core/runtime/Vector.h"
 #include "ia/placement/Scanner.h"
 #include "ia/placement/ScannerThreadLocalBatchContext.h"
@@ -19,7 +20,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
 namespace Qelvane::IA {
 
@@ -45,7 +45,7 @@ class TKordaneScannerThreadLocalBatchContext final : public TScannerThreadLocalB
 public:
   TKordaneScannerThreadLocalBatchContext() = default;
   // The worker thread the context serves.
-  std::thread::id Thread;
+  Platform::ThreadId Thread{};
   // The terrain test's scratch runs.
   TZoneRunList Scratch;
   // The candidates of the side being processed; grows, emptied between sides, never freed.

@@ -10,6 +10,7 @@
 #include "ia/save/SavedBytes.h"
 #include "ia/unit/ModularUnitDynamicParameters.h"
 #include "ia/unit/UnitCreationParameters.h"
+#include "reflection/rtti/MetaClass.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST(Scanner, ANewScannerSavesNoUnitMinusOneAndNoFake) {
   EXPECT_EQ(ScannerBytes(scanner).size(), TScanner::kRawBytes);
 }
 
-TEST(Scanner, TheRecordLoadsBackAndCutRecordsChangeNothing) {
+TEST(ScannerRobustness, TheRecordLoadsBackAndCutRecordsChangeNothing) {
   TScanner saved(nullptr);
   saved.SetScanValue(2.5f);
   saved.SwitchOff();
@@ -185,7 +186,7 @@ TEST_F(ConfigurationFixture, ANewConfigurationSavesTheLargestFloatSixthAndZerosE
   EXPECT_EQ(crc.GetDigest(), direct.GetDigest()) << "the checksum takes the ten values only";
 }
 
-TEST_F(ConfigurationFixture, BothFormsLoadBitForBitAndCutFormsChangeNothing) {
+TEST_F(ConfigurationFixture, RobustnessBothFormsLoadBitForBitAndCutFormsChangeNothing) {
   Descriptor->PorteeVision = 1234.5f;
   Descriptor->OpticalStrength = 7.0f;
   auto saved = Bind();
