@@ -230,8 +230,7 @@ TSightRecord MakeSightRecord(TModularUnitId viewer, TModularUnitId target) {
   TSightRecord record;
   record.Range = SightRangeAgainst(viewer, target);
   record.Flags = TSightRecord::kGroundFlag | TSightRecord::kObstacleFlag;
-  if (!IsKordane() || queries.GetPosition(viewer) == nullptr ||
-      queries.GetPosition(target) == nullptr) {
+  if (!IsKordane() || !queries.HasPosition(viewer) || !queries.HasPosition(target)) {
     return record;
   }
   const std::int32_t a = queries.GetLayer(viewer);

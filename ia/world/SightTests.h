@@ -47,6 +47,8 @@ public:
   virtual const TScannerConfiguration *GetConfiguration(TModularUnitId unit) const;
   // The unit's active position module; null without one.
   virtual const TPositionModule *GetPosition(TModularUnitId unit) const;
+  // The unit has an active position module.
+  virtual bool HasPosition(TModularUnitId unit) const { return GetPosition(unit) != nullptr; }
   // The unit's layer (its position module's stage); 0 without position module.
   virtual std::int32_t GetLayer(TModularUnitId unit) const;
   // The unit's altitude between its flight's base altitude (0) and top (1), unclamped; 0 for a
