@@ -3,6 +3,7 @@
 #include "ia/GameType.h"
 #include "ia/Team.h"
 #include "ia/data/FieldRegistration.h"
+#include "ia/data/PackSignauxBufferisation.h"
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
 #include "ia/unit/BaseUnite.h"
@@ -359,6 +360,8 @@ void TVisibilityModule::Private_CB_On_Can_Stealth() {
 }
 
 void TVisibilityModule::UpdateAllVisibility(std::span<TVisibilityModule *const> modules) {
+  // Listeners of the units' signals act once the pass is over, never in its middle.
+  TPack_Signaux_Bufferisation buffering;
   for (TVisibilityModule *module : modules) {
     if (module != nullptr) {
       module->RequestUpdate(true);
