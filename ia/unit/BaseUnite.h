@@ -327,6 +327,10 @@ public:
   IUnitWeaponManager *GetWeaponManager() const { return WeaponManager; }
   IUnitVisibility *GetVisibilityManager() const { return VisibilityManager; }
   IUnitCombatGroup *GetGroupeCombat() const { return GroupeCombat; }
+  // Whether the unit carries a corpse module ("Cadavre"); such units stay out of the geo grids.
+  bool HasCadavreModule() const { return CadavreModule != nullptr; }
+  // A group barycentre stands for other units and is kept out of the geo grids; false here.
+  virtual bool IsGroupBarycentre() const { return false; }
   void SetMouvementHandler(IUnitMovementHandler *handler);
   void SetDamageManager(IUnitDamageModule *module) { DamageManager = module; }
   void SetVisibilityManager(IUnitVisibility *module) { VisibilityManager = module; }
