@@ -334,6 +334,7 @@ public:
   void SetMouvementHandler(IUnitMovementHandler *handler);
   void SetDamageManager(IUnitDamageModule *module) { DamageManager = module; }
   void SetVisibilityManager(IUnitVisibility *module) { VisibilityManager = module; }
+  void SetGroupeCombat(IUnitCombatGroup *module) { GroupeCombat = module; }
   // Gives the unit a position module; owned when asked (deleted with the unit after leaving the
   // world).
   void SetPositionModule(IUnitPosition *position, bool owned);
