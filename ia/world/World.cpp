@@ -16,6 +16,7 @@
 #include "ia/modules/AlliancesManager.h"
 #include "ia/phases/TriangleTerrainZoneQueryEngine.h"
 #include "ia/teams/HexagonMapConfig.h"
+#include "ia/unit/BaseUnite.h"
 #include "ia/world/CombatPropagation.h"
 #include "ia/world/GeoDBWithTimer.h"
 #include "ia/world/ReplayInfoBlock.h"
