@@ -3,6 +3,7 @@
 #include "core/commandbuffers/DeferredFunctionCall.h"
 #include "core/commandbuffers/SoftwareCommandBufferCompletionPort.h"
 #include "core/commandbuffers/SoftwareCommandBufferSystem.h"
+#include "core/commandbuffers/TheadLocalSoftwareCommandBufferSystemData.h"
 #include "core/platform/Thread.h"
 #include "ia/Team.h"
 #include "ia/modular/ModuleInstance.h"
@@ -92,6 +93,7 @@ TKordaneScannerThreadLocalBatchContext &TScannerManager::ContextOfThisThread() {
     }
   }
   thread_local TKordaneScannerThreadLocalBatchContext stray;
+  stray.ThreadId.store(me, std::memory_order_release);
   return stray;
 }
 
@@ -173,30 +175,42 @@ void TScannerManager::VirtualLaunchScan(const IScanTableSource &tables,
   }
 }
 
+evector<TScannerManager::TBatch> TScannerManager::CutIntoBatches(std::uint32_t count,
+                                                                 std::uint32_t batchSize) {
+  evector<TBatch> batches;
+  const std::uint32_t size = batchSize == 0 ? count : batchSize;
+  for (std::uint32_t first = 0; first < count; first += size) {
+    batches.push_back({first, std::min(size, count - first)});
+  }
+  return batches;
+}
+
 void TScannerManager::RunParallelLoop(const char *label,
                                       const TScannerProcessAndLaunchScanReverse &job,
                                       std::uint32_t batchSize, std::uint32_t count) {
   if (count == 0) {
     return;
   }
-  const std::uint32_t size = batchSize == 0 ? count : batchSize;
+  const evector<TBatch> batches = CutIntoBatches(count, batchSize);
   TSoftwareCommandBufferEvaluator *evaluator = GetSCBEvaluator(true);
   if (evaluator == nullptr) {
     // No command-buffer system (tools, tests): the batches run here, in order.
-    for (std::uint32_t first = 0; first < count; first += size) {
-      ProcessBatch(&job, first, std::min(size, count - first));
+    for (const TBatch &batch : batches) {
+      ProcessBatch(&job, batch.First, batch.Count);
     }
     return;
   }
+  // The ordered port stamps each pushed call under the launch's own frame.
+  TScopedEvaluationContext frame;
   TSoftwareCommandBufferCompletionPort port(evaluator, Platform::CurrentThreadId(), label,
                                             kPortWarningMs, false, true, nullptr);
   ++PortCount;
   refptr<TSoftwareCommandBufferWritePort> writePort;
   port.Open(writePort, TSoftwareCommandBufferWritePort::ModeDispatch, kBatchPriority);
-  for (std::uint32_t first = 0; first < count; first += size) {
+  for (const TBatch &batch : batches) {
     writePort->PushCall(CreateDeferredMemberCall(ScanBatchName(), this,
-                                                 &TScannerManager::ProcessBatch, &job, first,
-                                                 std::min(size, count - first)));
+                                                 &TScannerManager::ProcessBatch, &job, batch.First,
+                                                 batch.Count));
   }
   port.Close(writePort);
 }

@@ -121,6 +121,15 @@ public:
   // module, sides in the given order; sides numbered outside 0 to 31 have no list.
   static void CollectSideUnits(const evector<TTeam *> &sides, const IScanTableSource &tables,
                                TSideUnitLists &lists);
+  // A run of units handed to one worker.
+  struct TBatch {
+    std::uint32_t First = 0;
+    std::uint32_t Count = 0;
+    bool operator==(const TBatch &) const = default;
+  };
+  // [0, count) cut into batches of the size in increasing order, the last one shorter; size 0
+  // means one batch of everything.
+  static evector<TBatch> CutIntoBatches(std::uint32_t count, std::uint32_t batchSize);
   // Cuts [0, count) into batches (0: one batch) and runs them on the evaluator's workers (or at
   // once where there is no multi-threaded evaluator); returns when all are done. Nothing for 0.
   void RunParallelLoop(const char *label, const TScannerProcessAndLaunchScanReverse &job,
