@@ -1,6 +1,7 @@
 #include "ia/world/GeoDBWithTimer.h"
 
 #include "ia/gameplay/UniteDescriptor.h"
+#include "ia/modular/Query.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/world/World.h"
 
@@ -105,6 +106,17 @@ void TGeoDBWithTimer::FindWithCallback(std::uint32_t grids, const TUnitGeoDBQuer
   Find(grids, query.X, query.Y, query.Radius, results);
   if (query.Callback != nullptr) {
     query.Callback->OnResults(results);
+  }
+}
+
+void TGeoDBWithTimer::FindUnites(float x, float y, float radius, const TQuery *filter,
+                                 TUnitList &results) const {
+  TUnitList found;
+  Find(kGridA, x, y, radius, found);
+  for (TBaseUnite *unit : found) {
+    if (filter == nullptr || filter->KeepUnit(*unit)) {
+      results.push_back(unit);
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 namespace Qelvane::IA {
 
 class TBaseUnite;
+class TQuery;
 
 // Where a unit stands for the grids (the translation of its position) and how large it is (its
 // kind's radius; 0 without a kind).
@@ -74,6 +75,9 @@ public:
   void Find(std::uint32_t grids, float x, float y, float radius, TUnitList &results) const;
   // Runs Find into a local list and hands it to the query's callback.
   void FindWithCallback(std::uint32_t grids, const TUnitGeoDBQuery &query) const;
+  // The script search: the units of grid A within the radius of (x, y), in query order, and, with
+  // a filter, only those the filter keeps.
+  void FindUnites(float x, float y, float radius, const TQuery *filter, TUnitList &results) const;
   // Every entry takes its unit's current position: grid A, then grid B.
   void Refresh();
 
