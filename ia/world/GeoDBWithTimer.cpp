@@ -5,6 +5,8 @@
 #include "ia/unit/BaseUnite.h"
 #include "ia/world/World.h"
 
+#include <algorithm>
+
 namespace Qelvane::IA {
 
 float TGeoDBObjectTraits<TBaseUnite>::X(const TBaseUnite &unit) { return unit.GetPosition3D().x; }
@@ -48,6 +50,9 @@ TGeoDBWithTimer::EGrid TGeoDBWithTimer::GridOf(const TBaseUnite &unit) {
 }
 
 void TGeoDBWithTimer::Add(TBaseUnite *unit) {
+  if (std::find(Watched.begin(), Watched.end(), unit) != Watched.end()) {
+    return;
+  }
   unit->AddContainer(this);
   Watched.push_back(unit);
   switch (GridOf(*unit)) {

@@ -65,7 +65,8 @@ public:
   // a group barycentre, which no grid holds.
   static EGrid GridOf(const TBaseUnite &unit);
 
-  // Watches the unit and enters it at its current position (excluded units are only watched).
+  // Watches the unit and enters it at its current position (excluded units are only watched); a
+  // unit already held changes nothing.
   void Add(TBaseUnite *unit);
   // Takes the unit out of its grid, still watching it; nothing for an excluded unit.
   void Remove(TBaseUnite *unit);
