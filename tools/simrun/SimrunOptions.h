@@ -64,6 +64,9 @@ struct TSimrunOptions {
   // After this tick the local player sends SurrenderSide's surrender; -1: never.
   std::int32_t SurrenderAt = -1;
   std::int32_t SurrenderSide = -1;
+  // Worker threads of the visibility scan (the command-buffer evaluator's); -1: the machine's
+  // default, 0: every batch on the simulation thread.
+  std::int32_t ScanThreads = -1;
 };
 
 // Reads the arguments (after the program name) into the options; false with a message on a
