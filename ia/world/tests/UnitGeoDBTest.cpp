@@ -1,6 +1,8 @@
 #include "core/testsupport/MessageBoxCapture.h"
 #include "ia/unit/tests/BaseUniteTestSupport.h"
+#include "ia/gameplay/UniteGamePlay.h"
 #include "ia/world/CombatPropagation.h"
+#include "ia/world/EnemyGeoDBs.h"
 #include "ia/world/GeoDBWithTimer.h"
 #include "ia/world/VisibilityMarkers.h"
 
@@ -256,6 +258,59 @@ TEST_F(UnitGeoDB, MarkerShowsWhenASeenEnemyComesNearAndHidesWhenItLeaves) {
   twoSteps();
   EXPECT_EQ(log.Shown.size(), 2u) << "both flags are needed";
   intruder.SetVisibilityManager(nullptr);
+}
+
+TEST_F(UnitGeoDB, EachSidesEnemyGridHoldsOnlyTargetableUnitsOfSidesNotAlliedWithIt) {
+  RecordingTeam &blue = Side(0, 0);
+  RecordingTeam &friendly = Side(1, 0);
+  RecordingTeam &red = Side(2, 1);
+  FixedVisibility module;
+  // The units outlive the container that watches them.
+  std::vector<std::unique_ptr<TUniteGamePlay>> playable;
+  TGeoDBWithTimer db(0.0f, 0.0f, kGeoSide, kGeoSide);
+  auto make = [&](TTeam *team, bool visible, bool inWorld) {
+    playable.push_back(std::make_unique<TUniteGamePlay>(true));
+    TUniteGamePlay &unit = *playable.back();
+    unit.SetPositionModule(new FakePosition(), true);
+    unit.SetTeam(team);
+    if (visible) {
+      unit.SetVisibilityManager(&module);
+    }
+    if (inWorld) {
+      unit.AddToWorld(TModularUnitInstance::kInitialReason);
+    }
+    db.Add(&unit);
+    return &unit;
+  };
+  TBaseUnite *ours = make(&blue, true, true);
+  TBaseUnite *ally = make(&friendly, true, true);
+  TBaseUnite *enemy = make(&red, true, true);
+  make(&red, false, true);  // no visibility module
+  make(&red, true, false);  // not in the world
+  db.Add(&Place(0, 0, true, &red)); // not playable
+  TEnemyGeoDBs grids;
+  grids.Build(db, 0.0f, 0.0f, kGeoSide, kGeoSide);
+  auto held = [&](std::int32_t side) {
+    std::vector<TBaseUnite *> units;
+    if (const TUnitGeoDB *grid = grids.Get(side)) {
+      for (std::uint32_t i = 0; i < grid->GetEntryCount(); ++i) {
+        units.push_back(grid->GetObjectAt(i));
+      }
+    }
+    return units;
+  };
+  using Units = std::vector<TBaseUnite *>;
+  EXPECT_EQ(held(0), Units{enemy});
+  EXPECT_EQ(held(1), Units{enemy});
+  EXPECT_EQ(held(2), (Units{ours, ally}));
+  EXPECT_EQ(grids.Get(3), nullptr) << "a side without targetable units has no grid";
+  EXPECT_EQ(grids.Get(-1), nullptr);
+  for (auto &unit : playable) {
+    unit->SetVisibilityManager(nullptr);
+    if (unit->IsInWorld()) {
+      unit->RemoveFromWorld(TModularUnitInstance::kInitialReason);
+    }
+  }
 }
 
 } // namespace
