@@ -5,6 +5,9 @@
 #include "ia/placement/ScannerConfiguration.h"
 #include "ia/save/SaveStream.h"
 #include "ia/states/KordaneVisibilityRollRule.h"
+#include "ia/states/WorldScanPass.h"
+#include "ia/world/ControllerNamesManager.h"
+#include "ia/world/WorldUpdater.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +28,11 @@ std::int64_t ScanDistanceKey(float squaredDistance) {
   constexpr float kLargest = 9.0e18f;
   return squaredDistance >= kLargest ? std::numeric_limits<std::int64_t>::max()
                                      : std::int64_t(squaredDistance);
+}
+
+TModuleTableView ScanActiveTable(TControllerNameToken (TControllerNamesManager::*getter)() const) {
+  const TWorldController *controller = WorldUpdater::NamedController(getter);
+  return controller != nullptr ? controller->GetModuleList(true) : TModuleTableView{};
 }
 
 const TKordaneVisibilityRollRule *ScanRuleOf(const TKordaneScannerModuleDescriptor *descriptor) {
@@ -135,6 +143,50 @@ bool TKordaneScannerReverse::ReadRawState(TSaveReader &reader) {
   RollsThisPass = 0;
   RollWaiting = 0;
   return true;
+}
+
+// --- The scanner manager's launch ---
+
+void TKordaneScannerReverse::PrepareScan(float currentTime, const TModuleTableView &visibility,
+                                         const TModuleTableView &positions) {
+  const TWorldScanPass world(ScanActiveTable(&TControllerNamesManager::GetScannerControllerName),
+                             visibility, positions, {});
+  TWorldRollDraw draw;
+  TScanPassParameters pass;
+  pass.Now = currentTime;
+  pass.World = &world;
+  pass.Draw = &draw;
+  IdentifyStep(pass);
+}
+
+void TKordaneScannerReverse::ScanReverse(const Scanner::TScannerProcessAndLaunchScanReverse &job,
+                                         Scanner::TKordaneScannerThreadLocalBatchContext &) {
+  // Made once per worker thread, reused by every pass, never shared.
+  thread_local TKordaneScannerThreadLocalBatchContext context;
+  context.Thread = Platform::CurrentThreadId();
+  std::span<const evector<TModularUnitId>> sides;
+  if (job.SideUnitLists != nullptr) {
+    sides = std::span<const evector<TModularUnitId>>(job.SideUnitLists->data(),
+                                                     job.SideUnitLists->size());
+  }
+  const TWorldScanPass world(job.ScannerModules, job.VisibilityModules, job.PositionModules,
+                             sides);
+  TScanPassParameters pass;
+  pass.Now = job.Parameters.CurrentTime;
+  pass.World = &world;
+  pass.Context = &context;
+  ReverseScan(pass);
+}
+
+void TKordaneScannerReverse::CompleteScan(float currentTime) {
+  const TWorldScanPass world(
+      ScanActiveTable(&TControllerNamesManager::GetScannerControllerName),
+      ScanActiveTable(&TControllerNamesManager::GetVisibilityControllerName),
+      ScanActiveTable(&TControllerNamesManager::GetPositionControllerName), {});
+  TScanPassParameters pass;
+  pass.Now = currentTime;
+  pass.World = &world;
+  ApplyIdentifyCandidates(pass);
 }
 
 // --- The pass ---

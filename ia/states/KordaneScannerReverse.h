@@ -16,6 +16,7 @@
 #include "ia/placement/Scanner.h"
 #include "ia/placement/ScannerThreadLocalBatchContext.h"
 #include "ia/phases/TerrainZoneQueryEngine.h"
+#include "ia/world/ScannerManager.h"
 #include "ia/world/SightTests.h"
 
 #include <atomic>
@@ -92,7 +93,7 @@ struct TScanPassParameters {
   TKordaneScannerThreadLocalBatchContext *Context = nullptr;
 };
 
-class TKordaneScannerReverse final : public TScanner {
+class TKordaneScannerReverse final : public TScanner, public Scanner::IScannerModule {
 public:
   // Sides a unit can be seen by.
   static constexpr std::int32_t kSideCount = 32;
@@ -110,6 +111,15 @@ public:
   void OnKillableRemoved(std::int32_t unit, std::int32_t eventKind) override;
   void WriteRawState(TSaveWriter &writer) const override;
   bool ReadRawState(TSaveReader &reader) override;
+
+  // The scanner manager's launch: the three steps below over the battle's tables (the
+  // identification step's rolls draw from the world's generator; each worker thread keeps its
+  // own batch context).
+  void PrepareScan(float currentTime, const TModuleTableView &visibility,
+                   const TModuleTableView &positions) override;
+  void ScanReverse(const Scanner::TScannerProcessAndLaunchScanReverse &job,
+                   Scanner::TKordaneScannerThreadLocalBatchContext &context) override;
+  void CompleteScan(float currentTime) override;
 
   // The three steps of a pass (see the header comment), for this unit as observer and as target.
   void IdentifyStep(const TScanPassParameters &pass);

@@ -22,6 +22,12 @@ TEST(SimrunOptions, ReadsEveryOption) {
   EXPECT_TRUE(options.AllocPerturb);
   EXPECT_EQ(options.Pack, "a/b.dat");
   EXPECT_EQ(options.Units, 30u);
+  EXPECT_EQ(options.ScanThreads, -1);
+  ASSERT_TRUE(ParseSimrunOptions({"--scan-threads", "8"}, options, error));
+  EXPECT_EQ(options.ScanThreads, 8);
+  for (const char *refused : {"-1", "17", "x"}) {
+    EXPECT_FALSE(ParseSimrunOptions({"--scan-threads", refused}, options, error)) << refused;
+  }
   ASSERT_TRUE(ParseSimrunOptions({"--dt", "fixed:0.05"}, options, error));
   EXPECT_EQ(options.Frames, TSimrunOptions::EFrames::Fixed);
   EXPECT_EQ(options.FrameSeconds, 0.05f);

@@ -9,6 +9,7 @@
 # too: seeded path requests on the generated test map give the same path bytes in every process
 # and build.
 #   determinism-test.sh <check> <simrun> <build root>
+#   scan_threads compares runs whose visibility scan has 1, 8 and no worker threads.
 # Exits 77 (skipped) when what a check compares against is not there.
 set -euo pipefail
 check=$1
@@ -130,6 +131,15 @@ case $check in
   processes)
     run again "$simrun" --ticks $ticks --units $units
     same reference again
+    ;;
+  scan_threads)
+    # The visibility scan's workers never change the trace.
+    run one "$simrun" --ticks $ticks --units $units --scan-threads 1
+    run eight "$simrun" --ticks $ticks --units $units --scan-threads 8
+    run inline "$simrun" --ticks $ticks --units $units --scan-threads 0
+    same reference one
+    same reference eight
+    same reference inline
     ;;
   sequential)
     run twice "$simrun" --ticks $ticks --units $units --repeat 2
