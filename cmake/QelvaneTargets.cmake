@@ -54,7 +54,7 @@ function(qel_add_area_tests name)
   # files are the ones edited most.
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_TEST_BATCH_SIZE})
   gtest_discover_tests(${name}
-    TEST_FILTER "-*Robustness*"
+    TEST_FILTER "-*Robustness*:*Determinism*"
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${name}" TIMEOUT 300)
@@ -64,6 +64,13 @@ function(qel_add_area_tests name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS robustness TIMEOUT 600)
+  # Suites named *Determinism* check that results do not depend on threads, timing or addresses.
+  gtest_discover_tests(${name}
+    TEST_FILTER "*Determinism*-*Robustness*"
+    TEST_SUFFIX ".determinism"
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${name};determinism" TIMEOUT 300)
 endfunction()
 
 # qel_add_benchmark(<name> SOURCES <file>... LINK <lib>...): a Google Benchmark program, built

@@ -80,6 +80,10 @@ public:
   std::uint32_t GetCellCount() const { return CellCount; }
   std::uint32_t GetEntryCount() const { return Objects.size(); }
   float GetLargestRadius() const { return LargestRadius; }
+  // The object of entry i (entries in cell order).
+  T *GetObjectAt(std::uint32_t i) const { return Objects[i]; }
+  // Whether the object has an entry.
+  bool Contains(const T *object) const { return Find(object, 0, Objects.size()) != kNotFound; }
   // The first entry of cell c; c = cell count gives the entry count.
   std::uint32_t GetCellStart(std::uint32_t cell) const { return Starts[cell]; }
 

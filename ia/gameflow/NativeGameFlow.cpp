@@ -14,6 +14,7 @@
 #include "ia/unit/DescriptorUnitNeighbours.h"
 #include "ia/unit/UnitCreation.h"
 #include "ia/unit/UnitStates.h"
+#include "ia/world/GeoDBWithTimer.h"
 #include "ia/world/NetworkActionManager.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldTickEnd.h"
@@ -56,10 +57,14 @@ TSynchronisationQueue *OpenFlowQueue(TSynchronisationTimeSource &timeSource) {
 class TNativeGameFlowWorld final : public TWorld {
 public:
   TNativeGameFlowWorld(const TNativeGameFlow &flow, std::unique_ptr<TWorldNeighbours> neighbours)
-      : TWorld(std::move(neighbours)), Flow(flow) {}
+      : TWorld(std::move(neighbours)), Flow(flow), UnitGeoDB(std::make_unique<TGeoDBWithTimer>()) {
+    SetGeoDB(UnitGeoDB.get());
+  }
+  ~TNativeGameFlowWorld() override { SetGeoDB(nullptr); }
   void OnTimer() override {
     TWorld::OnTimer();
     OnTimerKillableWithTimers();
+    OnTimerUpdateGeoDB();
     WorldTickEnd();
   }
   bool get_game_save(TStream &stream, std::uint32_t) override {
@@ -76,6 +81,8 @@ public:
 
 private:
   const TNativeGameFlow &Flow;
+  // The units' geo database, as a script game flow would hand it to the world.
+  std::unique_ptr<TGeoDBWithTimer> UnitGeoDB;
 };
 
 std::unique_ptr<TWorld> CreateFlowWorld(const TNativeGameFlow &flow,

@@ -3,6 +3,7 @@
 #include "ia/Team.h"
 
 #include "ia/data/TunableConstante.h"
+#include "ia/gameplay/UniteDescriptor.h"
 #include "ia/modules/AlliancesManager.h"
 #include "ia/rules/GameRules.h"
 #include "ia/teams/TeamLists.h"

@@ -11,6 +11,7 @@
 #include "ia/settlement/MaskorrMessageDispatcher.h"
 #include "ia/settlement/SimulationMessages.h"
 #include "ia/unit/ModularUnitDynamicParameters.h"
+#include "ia/world/GeoDBWithTimer.h"
 #include "ia/world/World.h"
 
 #include <cmath>
@@ -477,9 +478,17 @@ void TBaseUnite::VirtualAddToWorld() {
                                  Position->GetVelocity(), seconds);
   }
   TBaseUniteNeighbours::Get().Presentation("Appearance.Show", *this);
+  if (TWorld *world = TWorld::GetInstance(); world != nullptr && world->GetGeoDB() != nullptr) {
+    world->GetGeoDB()->Add(this);
+  }
 }
 
-void TBaseUnite::VirtualRemoveFromWorld() { TBaseUniteNeighbours::Get().Presentation("Appearance.Hide", *this); }
+void TBaseUnite::VirtualRemoveFromWorld() {
+  TBaseUniteNeighbours::Get().Presentation("Appearance.Hide", *this);
+  if (TWorld *world = TWorld::GetInstance(); world != nullptr && world->GetGeoDB() != nullptr) {
+    world->GetGeoDB()->RemoveAndUnwatch(this);
+  }
+}
 
 // --- Team ---
 

@@ -327,9 +327,14 @@ public:
   IUnitWeaponManager *GetWeaponManager() const { return WeaponManager; }
   IUnitVisibility *GetVisibilityManager() const { return VisibilityManager; }
   IUnitCombatGroup *GetGroupeCombat() const { return GroupeCombat; }
+  // Whether the unit carries a corpse module ("Cadavre"); such units stay out of the geo grids.
+  bool HasCadavreModule() const { return CadavreModule != nullptr; }
+  // A group barycentre stands for other units and is kept out of the geo grids; false here.
+  virtual bool IsGroupBarycentre() const { return false; }
   void SetMouvementHandler(IUnitMovementHandler *handler);
   void SetDamageManager(IUnitDamageModule *module) { DamageManager = module; }
   void SetVisibilityManager(IUnitVisibility *module) { VisibilityManager = module; }
+  void SetGroupeCombat(IUnitCombatGroup *module) { GroupeCombat = module; }
   // Gives the unit a position module; owned when asked (deleted with the unit after leaving the
   // world).
   void SetPositionModule(IUnitPosition *position, bool owned);

@@ -147,6 +147,8 @@ public:
   virtual void Refresh() = 0;
   virtual void OnMoved() = 0;
   virtual void OnTeamChanged() = 0;
+  // An allied unit nearby is in combat (the combat propagation's notice); nothing by default.
+  virtual void OnCombatNearby() {}
 };
 
 // The corpse module ("Cadavre").

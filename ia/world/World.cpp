@@ -16,7 +16,12 @@
 #include "ia/modules/AlliancesManager.h"
 #include "ia/phases/TriangleTerrainZoneQueryEngine.h"
 #include "ia/teams/HexagonMapConfig.h"
+#include "ia/unit/BaseUnite.h"
+#include "ia/world/CombatPropagation.h"
+#include "ia/world/GeoDBWithTimer.h"
 #include "ia/world/ReplayInfoBlock.h"
+#include "ia/world/TargetFinderProcessing.h"
+#include "ia/world/VisibilityMarkers.h"
 #include "ia/world/SimulationThreadCalls.h"
 #include "ia/world/WorldTickEnd.h"
 #include "ia/world/WorldUpdater.h"
@@ -62,7 +67,9 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
       MapInfo(std::make_unique<TMapInfo>()),
       NetworkDatabase(std::make_unique<TNetworkableDatabase>()),
       LocalDatabase(std::make_unique<TSaveableDatabase>()),
-      SaveableCPPDatabase(std::make_unique<TSaveableDatabaseCPP>()) {
+      SaveableCPPDatabase(std::make_unique<TSaveableDatabaseCPP>()),
+      CombatPropagation(std::make_unique<TCombatPropagation>()),
+      VisibilityMarkers(std::make_unique<TVisibilityMarkers>()) {
   TWorldDatabases databases = GetWorldDatabases();
   databases.Networkable = NetworkDatabase.get();
   databases.Saveable = LocalDatabase.get();
@@ -76,10 +83,12 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
   }
   WorldUpdater::Initialise();
   Neighbours->CreateManagers(IsKordane());
+  TargetFinding = std::make_unique<TTargetFinderProcessing>();
 }
 
 TWorld::~TWorld() {
   Neighbours->DestroyManagers(IsKordane());
+  TargetFinding.reset();
   FinishPendingKills();
   WorldUpdater::Terminate();
   SetStatePart(EWorldStatePart::AllianceTable, nullptr);
@@ -128,6 +137,7 @@ void TWorld::OnTimer() {
   }
   if (!GameEnded()) {
     Neighbours->PropagateCombat(kTickSeconds);
+    CombatPropagation->Step(GeoDB);
     CountDownTimedItems();
   }
   Neighbours->AdvanceMissionTick();
@@ -136,6 +146,14 @@ void TWorld::OnTimer() {
   Neighbours->ProjectileOneShot(tick + 1);
   Neighbours->StepTerrainZoneQueries();
 }
+
+void TWorld::OnTimerUpdateGeoDB() {
+  if (GeoDB != nullptr) {
+    GeoDB->Refresh();
+  }
+}
+
+TTargetFinderProcessing *TWorld::GetTargetFinderProcessing() const { return TargetFinding.get(); }
 
 void TWorld::CountDownTimedItems() {
   std::uint32_t kept = 0;
@@ -195,6 +213,7 @@ void TWorld::OnTimerKillableWithTimers() {
   Neighbours->StepUnitOrders(kTickSeconds);
   Neighbours->FlushSignals();
   Neighbours->StepVisibilityMarkers();
+  VisibilityMarkers->Step(GeoDB);
   Neighbours->FlushSignals();
   {
     TKillableList<TKillableWithOnTimer>::TIterator it(TimerObjects);

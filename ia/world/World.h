@@ -34,6 +34,10 @@ template <class C> class TQelString;
 namespace Qelvane::IA {
 
 class TTeam;
+class TGeoDBWithTimer;
+class TCombatPropagation;
+class TVisibilityMarkers;
+class TTargetFinderProcessing;
 class TTriangleTerrainZoneQueryEngine;
 class TWorldPathServices;
 class TNetworkableDatabase;
@@ -226,6 +230,22 @@ public:
   void BlockedCommandZonesOfTeam(std::int32_t teamNumber, evector<Vector3> &positions) const;
   const evector<TBlockedCommandZone> &GetBlockedCommandZones() const { return BlockedZones; }
 
+  // --- Unit geo database and the services over it ---
+  // The script game flow's geo database (not owned; null: none, every search finds nothing).
+  void SetGeoDB(TGeoDBWithTimer *geoDB) { GeoDB = geoDB; }
+  TGeoDBWithTimer *GetGeoDB() const { return GeoDB; }
+  // The script entry that brings the geo database's entries to their units' positions; nothing
+  // without a database.
+  void OnTimerUpdateGeoDB();
+  TCombatPropagation &GetCombatPropagation() { return *CombatPropagation; }
+  TVisibilityMarkers &GetVisibilityMarkers() { return *VisibilityMarkers; }
+  // The target finding of the units in passes, stepped as a script task (killed, not deleted,
+  // when the script tasks are killed).
+  TTargetFinderProcessing *GetTargetFinderProcessing() const;
+  // The per-tick visibility scan runs while this is on (the default).
+  bool IsScanEnabled() const { return ScanEnabled; }
+  void SetScanEnabled(bool enabled) { ScanEnabled = enabled; }
+
   // --- Save state ---
   // Hands the world a service's share of its state (null: the share is written as nothing).
   void SetStatePart(EWorldStatePart part, IWorldStatePart *state) {
@@ -348,6 +368,12 @@ private:
   evector<TBlockedCommandZone> BlockedZones;
   const IMatchMakingSession *MatchMaking = nullptr;
   std::unique_ptr<TReplayInfoBlock> ReplayInfo;
+  TGeoDBWithTimer *GeoDB = nullptr;
+  std::unique_ptr<TCombatPropagation> CombatPropagation;
+  std::unique_ptr<TVisibilityMarkers> VisibilityMarkers;
+  // Owned; a kill of the script tasks stops it but leaves it in place until the world goes.
+  std::unique_ptr<TTargetFinderProcessing> TargetFinding;
+  bool ScanEnabled = true;
   std::int32_t SavedWorldValue = 0;
   std::int32_t PendingSideTeam = 0;
   bool PendingSideChange = false;

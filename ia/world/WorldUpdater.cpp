@@ -4,6 +4,7 @@
 #include "ia/settlement/GameWorldBank.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
 #include "ia/world/ControllerNamesManager.h"
+#include "ia/world/ScannerManager.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldController.h"
 #include "reflection/rtti/ClassImplementation.h"
@@ -64,6 +65,15 @@ template <class Visit> void UpdaterForEachLiveModule(TWorldController *controlle
   }
 }
 
+// The scan of the tick, while the world's scan switch is on.
+void RunVisibilityScan() {
+  const TWorld *world = TWorld::GetInstance();
+  Scanner::TScannerManager *scanner = Scanner::TScannerManager::GetInstance();
+  if (world != nullptr && world->IsScanEnabled() && scanner != nullptr) {
+    scanner->LaunchScan();
+  }
+}
+
 } // namespace
 
 TWorldController *NamedController(TControllerNameToken (TControllerNamesManager::*getter)() const) {
@@ -92,6 +102,9 @@ void Initialise() {
     }
     TGameWorldBank::GetBank().CreateWorlds(nullptr);
   }
+  if (IsKordane() && Scanner::TScannerManager::GetInstance() == nullptr) {
+    new Scanner::TScannerManager();
+  }
   if (TWorldNeighbours *neighbours = UpdaterNeighbours()) {
     neighbours->CreateUpdaterServices(IsKordane());
   }
@@ -101,6 +114,7 @@ void Terminate() {
   if (TWorldNeighbours *neighbours = UpdaterNeighbours()) {
     neighbours->DestroyUpdaterServices(IsKordane());
   }
+  delete Scanner::TScannerManager::GetInstance();
   if (TWorldUpdater::GetInstance() != nullptr) {
     delete TMaskorrMessageDispatcher::GetInstance();
     TGameWorldBank::GetBank().DestroyWorlds();
@@ -120,6 +134,7 @@ void Tick(std::int32_t, float, float) {
   UpdaterPass("Updater.CompanyModulePass");
   UpdaterPass("Updater.TurretPass");
   UpdaterPass("Updater.VisibilityScan");
+  RunVisibilityScan();
   UpdaterPassOver(&N::GetVisibilityControllerName, "Updater.VisibilityPass");
   UpdaterStep(&N::GetDamageControllerName);
   UpdaterPassOver(&N::GetTargetManagerControllerName, "Updater.TargetManagerPass");

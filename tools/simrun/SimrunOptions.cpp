@@ -18,8 +18,12 @@ constexpr float kSimrunShortestFrame = 0.001f;
 constexpr float kSimrunLongestFrame = 10.0f;
 // Fixture units spread over the bank's pages; a page holds far more, this keeps runs short.
 constexpr std::uint32_t kSimrunMostUnits = 10000;
+// The evaluator's room for workers.
+constexpr std::int32_t kSimrunMostScanThreads = 16;
 // Longest command delay: a minute of turns.
 constexpr std::int32_t kSimrunLongestDelay = 300;
+// Team numbers a world can have.
+constexpr std::int32_t kSimrunSideCount = 32;
 
 bool SimrunFrames(const std::string &text, TSimrunOptions &options) {
   const std::string fixed = "fixed:";
@@ -58,6 +62,7 @@ const char *SimrunUsage() {
          "              [--inject-fault TICK] [--commands EVERY] [--save-at TICK:FILE]\n"
          "              [--load FILE] [--map FOLDER [--map-data NAME] [--paths N]]\n"
          "              [--armies] [--kill TICK:SIDE] [--surrender TICK:SIDE]\n"
+         "              [--local-side SIDE|observer] [--scan-threads N]\n"
          "Runs the simulation from the built data without display and prints, per deterministic\n"
          "tick, \"tick md5 units\": the tick, the turn digest of the deterministic state and the\n"
          "number of units (--units makes that many fixture units at the start of every run). Ticks "
@@ -74,7 +79,10 @@ const char *SimrunUsage() {
          "--armies gives each side two tanks and a squad, --kill sends Kill commands for a\n"
          "side's units after the tick, --surrender that side's surrender (both imply --armies;\n"
          "its replay makes the armies again by itself, its saved game needs --armies to load the\n"
-         "kinds); the sides' states are reported at the end.\n";
+         "kinds); the sides' states are reported at the end. --scan-threads runs the visibility\n"
+         "scan on N worker threads (0: on the simulation thread); the trace does not depend on it.\n"
+         "--local-side shows the battle as that side's player (0 to 31) or as an observer sees\n"
+         "it; the trace is the same whichever side is shown.\n";
 }
 
 bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOptions &options,
@@ -94,7 +102,7 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
           "--ticks",        "--seed",     "--units",   "--dt",    "--repeat", "--pack",
           "--program",      "--record",   "--replay",  "--delay", "--peers",  "--peer-trace",
           "--inject-fault", "--commands", "--save-at", "--load",   "--map",   "--paths",  "--map-data",
-          "--kill",         "--surrender"};
+          "--kill",         "--surrender", "--local-side", "--scan-threads"};
       bool known = false;
       for (const char *option : withValue) {
         known = known || name == option;
@@ -112,6 +120,9 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       good = SimrunFrames(value, options);
     } else if (name == "--repeat") {
       good = SimrunNumber(value, options.Repeat) && options.Repeat >= 1;
+    } else if (name == "--scan-threads") {
+      good = SimrunNumber(value, options.ScanThreads) && options.ScanThreads >= 0 &&
+             options.ScanThreads <= kSimrunMostScanThreads;
     } else if (name == "--units") {
       good = SimrunNumber(value, options.Units) && options.Units <= kSimrunMostUnits;
     } else if (name == "--pack") {
@@ -154,6 +165,13 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
     } else if (name == "--kill") {
       good = SimrunTickAndSide(value, options.KillAt, options.KillSide);
       options.Armies = true;
+    } else if (name == "--local-side") {
+      if (value == "observer") {
+        options.LocalSide = TSimrunOptions::kLocalSideObserver;
+      } else {
+        good = SimrunNumber(value, options.LocalSide) && options.LocalSide >= 0 &&
+               options.LocalSide < kSimrunSideCount;
+      }
     } else if (name == "--surrender") {
       good = SimrunTickAndSide(value, options.SurrenderAt, options.SurrenderSide);
       options.Armies = true;

@@ -6,6 +6,7 @@
 // between two peers playing in lockstep; the determinism tests compare them. With two peers the
 // process forks before anything starts: the child is the second player, linked by a socket pair.
 #include "core/commandbuffers/SoftwareCommandBufferSystem.h"
+#include "core/commandbuffers/TheadLocalSoftwareCommandBufferSystemData.h"
 #include "core/files/DataPackComponent.h"
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
@@ -91,7 +92,15 @@ bool SimrunMount(TVirtualFileSystem &fileSystem, const Simrun::TSimrunOptions &o
 int SimrunMain(const Simrun::TSimrunOptions &options, std::FILE *out, std::int32_t player,
                Platform::SocketEnd peer) {
   QelCoreStartup();
-  StartSoftwareCommandBufferSystem(false);
+  if (options.ScanThreads < 0) {
+    StartSoftwareCommandBufferSystem(false);
+  } else {
+    // The system of StartSoftwareCommandBufferSystem with the chosen number of workers.
+    RegisterSoftwareCommandBufferSlot();
+    new TSCBEvaluatorMultiThread(options.ScanThreads == 0, std::uint32_t(options.ScanThreads));
+    new TSCBEvaluatorImmediate();
+    GetThreadCommandBufferData();
+  }
   RTTI::RegisterReflectionModule();
   RTTI::RegisterClassesOfList(RTTI::TMetaClassRegistration::DefaultList);
   SetSimulationThreadId(Platform::CurrentThreadId());

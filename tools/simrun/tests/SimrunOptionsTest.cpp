@@ -22,6 +22,12 @@ TEST(SimrunOptions, ReadsEveryOption) {
   EXPECT_TRUE(options.AllocPerturb);
   EXPECT_EQ(options.Pack, "a/b.dat");
   EXPECT_EQ(options.Units, 30u);
+  EXPECT_EQ(options.ScanThreads, -1);
+  ASSERT_TRUE(ParseSimrunOptions({"--scan-threads", "8"}, options, error));
+  EXPECT_EQ(options.ScanThreads, 8);
+  for (const char *refused : {"-1", "17", "x"}) {
+    EXPECT_FALSE(ParseSimrunOptions({"--scan-threads", refused}, options, error)) << refused;
+  }
   ASSERT_TRUE(ParseSimrunOptions({"--dt", "fixed:0.05"}, options, error));
   EXPECT_EQ(options.Frames, TSimrunOptions::EFrames::Fixed);
   EXPECT_EQ(options.FrameSeconds, 0.05f);
@@ -85,6 +91,20 @@ TEST(SimrunOptions, BattleCommandsBringTheArmies) {
   EXPECT_FALSE(plain.Armies);
 }
 
+TEST(SimrunOptions, TheLocalSideIsASideNumberOrTheObserver) {
+  struct Case {
+    const char *Value;
+    std::int32_t Side;
+  };
+  for (const Case &c : {Case{"0", 0}, Case{"31", 31}, Case{"observer", -2}}) {
+    TSimrunOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseSimrunOptions({"--local-side", c.Value}, options, error)) << c.Value;
+    EXPECT_EQ(options.LocalSide, c.Side) << c.Value;
+  }
+  EXPECT_EQ(TSimrunOptions().LocalSide, TSimrunOptions::kLocalSideOfPlayer);
+}
+
 TEST(SimrunOptions, RefusesMalformedValues) {
   const std::vector<std::vector<std::string>> bad = {
       {"--ticks"},
@@ -117,6 +137,10 @@ TEST(SimrunOptions, RefusesMalformedValues) {
       {"--kill", "100:-1"},
       {"--surrender", ":1"},
       {"--surrender"},
+      {"--local-side", "32"},
+      {"--local-side", "-1"},
+      {"--local-side", "everyone"},
+      {"--local-side"},
   };
   for (const auto &arguments : bad) {
     TSimrunOptions options;

@@ -9,6 +9,7 @@
 # too: seeded path requests on the generated test map give the same path bytes in every process
 # and build.
 #   determinism-test.sh <check> <simrun> <build root>
+#   scan_threads compares runs whose visibility scan has 1, 8 and no worker threads.
 # Exits 77 (skipped) when what a check compares against is not there.
 set -euo pipefail
 check=$1
@@ -131,6 +132,15 @@ case $check in
     run again "$simrun" --ticks $ticks --units $units
     same reference again
     ;;
+  scan_threads)
+    # The visibility scan's workers never change the trace.
+    run one "$simrun" --ticks $ticks --units $units --scan-threads 1
+    run eight "$simrun" --ticks $ticks --units $units --scan-threads 8
+    run inline "$simrun" --ticks $ticks --units $units --scan-threads 0
+    same reference one
+    same reference eight
+    same reference inline
+    ;;
   sequential)
     run twice "$simrun" --ticks $ticks --units $units --repeat 2
     head -n $ticks "$work/twice.out" >"$work/first.out"
@@ -252,6 +262,18 @@ case $check in
     same whole_after continued
     says continued "simrun: side 1 state 2 observer 2 "
     says continued "simrun: alliance 1 beaten reason 2"
+    ;;
+  local_side)
+    # The side shown as the local player's is presentation only: the armies' battle gives the
+    # same trace shown as side 0, as side 1 and as an observer sees it.
+    battle=(--ticks $ticks --delay 4 --kill 600:1)
+    run shown_player "$simrun" "${battle[@]}"
+    run shown_0 "$simrun" "${battle[@]}" --local-side 0
+    run shown_1 "$simrun" "${battle[@]}" --local-side 1
+    run shown_observer "$simrun" "${battle[@]}" --local-side observer
+    same shown_player shown_0
+    same shown_player shown_1
+    same shown_player shown_observer
     ;;
   surrender)
     # Side 1 surrenders after tick 100: state 3, its units killed as eliminated (cause 6), which

@@ -1,0 +1,277 @@
+#include "ia/unit/tests/BaseUniteTestSupport.h"
+#include "ia/world/GeoDBWithTimer.h"
+#include "ia/world/SlicedProcessing.h"
+#include "ia/world/TargetFinder.h"
+#include "ia/world/TargetFinderProcessing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Qelvane::IA {
+namespace {
+
+using UnitTest::FakePosition;
+
+class TargetFinding : public UnitTest::UnitWorld {
+protected:
+  TBaseUnite &Place(float x, float y, bool candidateFlag = true) {
+    Units.push_back(std::make_unique<TBaseUnite>(true));
+    TBaseUnite &unit = *Units.back();
+    auto *position = new FakePosition();
+    position->Position = {x, y, 0.0f};
+    unit.SetPositionModule(position, true);
+    unit.Set_PackSignaux_BaseUnite(new TPackSignaux_BaseUnite_Manager_CPP());
+    if (candidateFlag) {
+      unit.SetStatusFlag(TTargetFinder::kCandidateFlagA);
+    }
+    return unit;
+  }
+  void AtTick(std::int32_t tick) { World->SetTimeDeterministe(tick); }
+};
+
+// Records every slice it is given, with the simulation time.
+class SliceLog final : public TIA_SlicedProcessing_OnBaseUnite {
+public:
+  float GetPassDuration() const override { return 1.5f; }
+  void ProcessSlice(float, TBaseUniteList &slice) override {
+    std::vector<TBaseUnite *> units;
+    for (std::uint32_t i = 0; i < slice.GetCount(); ++i) {
+      units.push_back(slice[i]);
+    }
+    Slices.push_back(units);
+    Completed.push_back(IsPassCompleted());
+  }
+  void AfterSlice(float) override { ++Afters; }
+  std::vector<std::vector<TBaseUnite *>> Slices;
+  std::vector<bool> Completed;
+  int Afters = 0;
+};
+
+TEST_F(TargetFinding, FifteenUnitsInPassesOfOneAndAHalfSecondsTakeTwoPerTickThenTheRest) {
+  AtTick(0);
+  SliceLog slices;
+  for (int i = 0; i < 15; ++i) {
+    slices.AddUnit(&Place(0, 0));
+  }
+  for (std::int32_t tick = 1; tick <= 8; ++tick) {
+    AtTick(tick);
+    slices.on_timer_task(0.2f);
+  }
+  ASSERT_EQ(slices.Slices.size(), 8u);
+  for (std::size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(slices.Slices[i].size(), 2u) << "tick " << i + 1;
+    EXPECT_FALSE(slices.Completed[i]);
+  }
+  EXPECT_EQ(slices.Slices[7].size(), 1u) << "at 1.6 s the pass ends with the unit left";
+  EXPECT_TRUE(slices.Completed[7]);
+  EXPECT_FALSE(slices.IsPassCompleted()) << "only while the completing slice runs";
+  EXPECT_EQ(slices.GetCursor(), 0);
+  EXPECT_FLOAT_EQ(slices.GetPassStart(), 1.6f);
+  EXPECT_EQ(slices.Afters, 8);
+}
+
+TEST_F(TargetFinding, ADeathBeforeTheCursorSkipsNoUnitOfThePass) {
+  AtTick(0);
+  SliceLog slices;
+  std::vector<TBaseUnite *> units;
+  for (int i = 0; i < 15; ++i) {
+    units.push_back(&Place(0, 0));
+    slices.AddUnit(units.back());
+  }
+  AtTick(1);
+  slices.on_timer_task(0.2f);
+  AtTick(2);
+  slices.on_timer_task(0.2f);
+  ASSERT_EQ(slices.GetCursor(), 4);
+  static_cast<TKillable *>(units[1])->Kill();
+  EXPECT_EQ(slices.GetCursor(), 3);
+  EXPECT_EQ(slices.GetUnits().size(), 14u);
+  for (std::int32_t tick = 3; tick <= 8; ++tick) {
+    AtTick(tick);
+    slices.on_timer_task(0.2f);
+  }
+  std::vector<TBaseUnite *> visited;
+  for (const auto &slice : slices.Slices) {
+    visited.insert(visited.end(), slice.begin(), slice.end());
+  }
+  EXPECT_EQ(visited, units) << "each unit once, in order";
+  EXPECT_TRUE(slices.Completed.back());
+}
+
+TEST_F(TargetFinding, EmptyListFollowsTheClockAndAKilledTaskLetsItsUnitsGo) {
+  AtTick(5);
+  SliceLog slices;
+  AtTick(9);
+  slices.on_timer_task(0.2f);
+  EXPECT_TRUE(slices.Slices.empty());
+  EXPECT_FLOAT_EQ(slices.GetPassStart(), 1.8f);
+  EXPECT_EQ(slices.Afters, 1);
+  TBaseUnite &unit = Place(0, 0);
+  const std::uint32_t before = unit.GetContainerCount();
+  slices.AddUnit(&unit);
+  slices.Kill();
+  EXPECT_TRUE(slices.GetUnits().empty());
+  EXPECT_EQ(unit.GetContainerCount(), before);
+}
+
+// Records the slice steps in order.
+class StepLog final : public ITargetFindingSteps {
+public:
+  void SearchTurretTargets(TBaseUnite &unit) override { Calls.push_back({"turrets", &unit}); }
+  void UpdateTargetFinding(TBaseUnite &unit) override { Calls.push_back({"update", &unit}); }
+  std::vector<std::pair<std::string, TBaseUnite *>> Calls;
+};
+
+TEST_F(TargetFinding, WorldProcessingRunsTurretsOfTheWholeSliceBeforeTheUpdates) {
+  TTargetFinderProcessing *processing = World->GetTargetFinderProcessing();
+  ASSERT_NE(processing, nullptr);
+  EXPECT_FLOAT_EQ(processing->GetPassDuration(), 1.5f);
+  StepLog steps;
+  processing->SetSteps(&steps);
+  TBaseUnite &a = Place(0, 0);
+  TBaseUnite &b = Place(0, 0);
+  TBaseUniteList slice;
+  slice.Add(&a);
+  slice.Add(&b);
+  processing->ProcessSlice(0.2f, slice);
+  using Calls = std::vector<std::pair<std::string, TBaseUnite *>>;
+  EXPECT_EQ(steps.Calls, (Calls{{"turrets", &a}, {"turrets", &b}, {"update", &a}, {"update", &b}}));
+  processing->SetSteps(nullptr);
+}
+
+// Accepts every unit but the refused one, and counts the questions.
+class AcceptAll final : public TTargetFinder {
+public:
+  using TTargetFinder::TTargetFinder;
+  bool AcceptCandidate(TBaseUnite *unit) override {
+    Asked.push_back(unit);
+    return unit != Refused;
+  }
+  std::vector<TBaseUnite *> Asked;
+  TBaseUnite *Refused = nullptr;
+};
+
+class Candidates : public TargetFinding {
+protected:
+  void SetUp() override {
+    TargetFinding::SetUp();
+    World->SetGeoDB(&GeoDB);
+  }
+  void TearDown() override {
+    World->SetGeoDB(nullptr);
+    TargetFinding::TearDown();
+  }
+  TBaseUnite &PlaceInDB(float x, float y, bool flag = true) {
+    TBaseUnite &unit = Place(x, y, flag);
+    GeoDB.Add(&unit);
+    return unit;
+  }
+  bool Connected(TBaseUnite &unit, const TTargetFinder &finder) {
+    return unit.Get_PackSignaux_BaseUnite()->IsConnected(EPackSignaux_BaseUnite::Signal0, &finder);
+  }
+  static std::vector<TBaseUnite *> Sorted(std::vector<TBaseUnite *> units) {
+    std::sort(units.begin(), units.end());
+    return units;
+  }
+  static std::vector<TBaseUnite *> SortedOf(const evector<TBaseUnite *> &units) {
+    return Sorted(std::vector<TBaseUnite *>(units.begin(), units.end()));
+  }
+  TGeoDBWithTimer GeoDB{0.0f, 0.0f, 300000.0f, 300000.0f};
+};
+
+TEST_F(Candidates, RefreshesFollowTheInterval) {
+  TBaseUnite &owner = PlaceInDB(1000, 1000);
+  struct Case {
+    std::int32_t Interval;
+    std::vector<std::int32_t> Ticks;
+    std::vector<std::int32_t> Refreshed;
+  };
+  const Case cases[] = {
+      {-1, {10, 15, 17}, {}},
+      {0, {10, 10, 11}, {10, 10, 11}},
+      {7, {10, 15, 17}, {10, 17}},
+  };
+  for (const Case &c : cases) {
+    AcceptAll finder(&owner, 5000.0f);
+    finder.SetRefreshInterval(c.Interval);
+    std::vector<std::int32_t> refreshed;
+    for (std::int32_t tick : c.Ticks) {
+      AtTick(tick);
+      const std::size_t asked = finder.Asked.size();
+      PlaceInDB(1100, 1000); // a new unit in range: a refresh asks about it
+      finder.GetCandidates();
+      if (finder.Asked.size() != asked) {
+        refreshed.push_back(tick);
+      }
+    }
+    EXPECT_EQ(refreshed, c.Refreshed) << "interval " << c.Interval;
+    if (c.Interval < 0) {
+      EXPECT_TRUE(finder.GetLiveCandidates().empty());
+    }
+  }
+}
+
+TEST_F(Candidates, OnlyFlaggedOtherUnitsAreOfferedAndConnectionsChangeForArrivalsAndLeavers) {
+  TBaseUnite &owner = PlaceInDB(1000, 1000);
+  TBaseUnite &flaggedA = PlaceInDB(1500, 1000);
+  TBaseUnite &flaggedB = PlaceInDB(1600, 1000, false);
+  flaggedB.SetStatusFlag(TTargetFinder::kCandidateFlagB);
+  TBaseUnite &plain = PlaceInDB(1200, 1000, false);
+  TBaseUnite &refused = PlaceInDB(1300, 1000);
+  TBaseUnite &far = PlaceInDB(200000, 1000);
+  AcceptAll finder(&owner, 5000.0f);
+  finder.Refused = &refused;
+  finder.SetRefreshInterval(0);
+  AtTick(1);
+  EXPECT_EQ(SortedOf(finder.GetCandidates()), Sorted({&flaggedA, &flaggedB}));
+  EXPECT_EQ(Sorted(finder.Asked), Sorted({&flaggedA, &flaggedB, &refused}))
+      << "neither the owner nor an unflagged unit is asked";
+  EXPECT_TRUE(Connected(flaggedA, finder));
+  EXPECT_FALSE(Connected(refused, finder));
+  EXPECT_FALSE(Connected(plain, finder));
+  EXPECT_FALSE(Connected(far, finder));
+
+  // The same units again: nothing is disconnected or connected twice.
+  finder.GetCandidates();
+  EXPECT_EQ(flaggedA.Get_PackSignaux_BaseUnite()->GetEntryCount(), 1u);
+  EXPECT_TRUE(Connected(flaggedA, finder));
+
+  // One leaves range, one arrives.
+  flaggedB.GetPositionModule()->SetPosition({250000, 1000, 0});
+  far.GetPositionModule()->SetPosition({1700, 1000, 0});
+  GeoDB.Refresh();
+  EXPECT_EQ(SortedOf(finder.GetCandidates()), Sorted({&flaggedA, &far}));
+  EXPECT_FALSE(Connected(flaggedB, finder));
+  EXPECT_TRUE(Connected(far, finder));
+
+  // Range 0 empties the list and every connection.
+  finder.SetRange(0.0f);
+  EXPECT_TRUE(finder.GetCandidates().empty());
+  EXPECT_FALSE(Connected(flaggedA, finder));
+  EXPECT_FALSE(Connected(far, finder));
+}
+
+TEST_F(Candidates, KilledCandidateIsSkippedThenPrunedAndSignalZeroRemovesOne) {
+  TBaseUnite &owner = PlaceInDB(1000, 1000);
+  TBaseUnite &a = PlaceInDB(1500, 1000);
+  TBaseUnite &b = PlaceInDB(1600, 1000);
+  TBaseUnite &c = PlaceInDB(1700, 1000);
+  AcceptAll finder(&owner, 5000.0f);
+  finder.SetRefreshInterval(100);
+  AtTick(1);
+  ASSERT_EQ(finder.GetCandidates().size(), 3u);
+  b.MarkKilled();
+  EXPECT_EQ(SortedOf(finder.GetLiveCandidates()), Sorted({&a, &c}));
+  EXPECT_EQ(finder.GetStoredCandidates().size(), 3u) << "kept until a prune";
+  EXPECT_EQ(SortedOf(finder.GetCandidates()), Sorted({&a, &c}));
+  EXPECT_FALSE(Connected(b, finder));
+  a.EmitSignal(EPackSignaux_BaseUnite::Signal0);
+  EXPECT_EQ(SortedOf(finder.GetStoredCandidates()), Sorted({&c}));
+  EXPECT_FALSE(Connected(a, finder));
+}
+
+} // namespace
+} // namespace Qelvane::IA
