@@ -67,12 +67,15 @@ IScannerModule *ScannerAt(const TModuleTableView &table, TModularUnitId unit) {
 TScannerManager::TScannerManager() : Meta::TSingleton<TScannerManager, 0>(this) {
   const TSoftwareCommandBufferEvaluator *evaluator = GetSCBEvaluator(true);
   ContextCount = 1 + (evaluator != nullptr ? evaluator->GetThreadCount() : 0u);
-  Contexts = std::make_unique<TKordaneScannerThreadLocalBatchContext[]>(ContextCount);
+  Contexts = std::make_unique<TScanThreadContext[]>(ContextCount);
+  for (std::uint32_t i = 0; i < ContextCount; ++i) {
+    Contexts[i].Index = i;
+  }
 }
 
 TScannerManager::~TScannerManager() = default;
 
-TKordaneScannerThreadLocalBatchContext *TScannerManager::FindContext(std::uint32_t threadId) const {
+TScanThreadContext *TScannerManager::FindContext(std::uint32_t threadId) const {
   for (std::uint32_t i = 0; i < ContextCount; ++i) {
     if (Contexts[i].GetThreadId() == threadId) {
       return &Contexts[i];
@@ -81,9 +84,9 @@ TKordaneScannerThreadLocalBatchContext *TScannerManager::FindContext(std::uint32
   return nullptr;
 }
 
-TKordaneScannerThreadLocalBatchContext &TScannerManager::ContextOfThisThread() {
+TScanThreadContext &TScannerManager::ContextOfThisThread() {
   const std::uint32_t me = Platform::CurrentThreadId();
-  if (TKordaneScannerThreadLocalBatchContext *bound = FindContext(me)) {
+  if (TScanThreadContext *bound = FindContext(me)) {
     return *bound;
   }
   for (std::uint32_t i = 1; i < ContextCount; ++i) {
@@ -92,8 +95,9 @@ TKordaneScannerThreadLocalBatchContext &TScannerManager::ContextOfThisThread() {
       return Contexts[i];
     }
   }
-  thread_local TKordaneScannerThreadLocalBatchContext stray;
+  thread_local TScanThreadContext stray;
   stray.ThreadId.store(me, std::memory_order_release);
+  stray.Index = TScanThreadContext::kStrayIndex;
   return stray;
 }
 
@@ -217,7 +221,7 @@ void TScannerManager::RunParallelLoop(const char *label,
 
 void TScannerManager::ProcessBatch(const TScannerProcessAndLaunchScanReverse *job,
                                    std::uint32_t first, std::uint32_t count) {
-  TKordaneScannerThreadLocalBatchContext &context = ContextOfThisThread();
+  TScanThreadContext &context = ContextOfThisThread();
   context.BeginBatch();
   for (std::uint32_t i = 0; i < count; ++i) {
     ScanUnit(*job, first + i, context);
@@ -226,7 +230,7 @@ void TScannerManager::ProcessBatch(const TScannerProcessAndLaunchScanReverse *jo
 }
 
 void TScannerManager::ScanUnit(const TScannerProcessAndLaunchScanReverse &job, std::uint32_t index,
-                               TKordaneScannerThreadLocalBatchContext &context) {
+                               TScanThreadContext &context) {
   if (IScannerModule *scanner = ScannerAt(job.ScannerModules, job.UnitIds[index])) {
     scanner->ScanReverse(job, context);
   }

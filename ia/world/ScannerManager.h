@@ -28,13 +28,19 @@ namespace Scanner {
 constexpr std::uint32_t kSideCount = 32;
 using TSideUnitLists = std::array<evector<TModularUnitId>, kSideCount>;
 
-// A worker's scratch for the scans of its batches; one per thread, never shared. The scanners
-// keep what they need in it between Begin and End of a batch.
-class TKordaneScannerThreadLocalBatchContext {
+// A worker's scratch for the scans of its batches; one per thread, never shared. Scanners that
+// need per-thread scratch of their own keep an array of it indexed by GetIndex (0 to the
+// manager's context count - 1; index 0 is the launching thread's).
+class TScanThreadContext {
 public:
-  virtual ~TKordaneScannerThreadLocalBatchContext() = default;
+  virtual ~TScanThreadContext() = default;
   // The thread the context belongs to (0: not bound yet).
   std::uint32_t GetThreadId() const { return ThreadId.load(std::memory_order_acquire); }
+  // The index of a thread-local context made for a thread beyond the manager's (its scanners
+  // then use scratch of their own).
+  static constexpr std::uint32_t kStrayIndex = 0xFFFFFFFFu;
+  // The context's place among the manager's, or kStrayIndex.
+  std::uint32_t GetIndex() const { return Index; }
   // Around each batch; nothing here.
   virtual void BeginBatch() {}
   virtual void EndBatch() {}
@@ -42,6 +48,7 @@ public:
 private:
   friend class TScannerManager;
   std::atomic<std::uint32_t> ThreadId{0};
+  std::uint32_t Index = 0;
 };
 
 struct TScannerProcessAndLaunchScanReverse;
@@ -57,7 +64,7 @@ public:
   // On a worker: the unit's scan. Reads the job and the committed state of other units; writes
   // only its own module and the context.
   virtual void ScanReverse(const TScannerProcessAndLaunchScanReverse &job,
-                           TKordaneScannerThreadLocalBatchContext &context) = 0;
+                           TScanThreadContext &context) = 0;
   // On the simulation thread, after every batch.
   virtual void CompleteScan(float currentTime) = 0;
 };
@@ -111,7 +118,7 @@ public:
 
   std::uint32_t GetContextCount() const { return ContextCount; }
   // The context bound to the thread; null when none is.
-  TKordaneScannerThreadLocalBatchContext *FindContext(std::uint32_t threadId) const;
+  TScanThreadContext *FindContext(std::uint32_t threadId) const;
 
   // The step of the tick: the world's side lists, then the launch over the world's controllers.
   void LaunchScan();
@@ -139,7 +146,7 @@ public:
                     std::uint32_t count);
   // The scan of the unit at that position of the job's units; skipped when its scanner is gone.
   static void ScanUnit(const TScannerProcessAndLaunchScanReverse &job, std::uint32_t index,
-                       TKordaneScannerThreadLocalBatchContext &context);
+                       TScanThreadContext &context);
 
   // Ports created by RunParallelLoop so far (a launch without units creates none).
   std::uint32_t GetPortCount() const { return PortCount; }
@@ -147,11 +154,11 @@ public:
 private:
   // The context of the calling thread: its bound one, else a free one bound now; a thread that
   // finds none free gets its own thread-local one, so a batch never runs without a context.
-  TKordaneScannerThreadLocalBatchContext &ContextOfThisThread();
+  TScanThreadContext &ContextOfThisThread();
 
   std::uint32_t ContextCount = 0;
   // Entry 0 is the launching thread's.
-  std::unique_ptr<TKordaneScannerThreadLocalBatchContext[]> Contexts;
+  std::unique_ptr<TScanThreadContext[]> Contexts;
   std::uint32_t PortCount = 0;
 };
 

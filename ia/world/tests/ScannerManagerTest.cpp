@@ -47,8 +47,10 @@ public:
     Prepared = true;
   }
   void ScanReverse(const TScannerProcessAndLaunchScanReverse &job,
-                   TKordaneScannerThreadLocalBatchContext &context) override {
-    if (!Prepared || Completed || context.GetThreadId() != Platform::CurrentThreadId()) {
+                   TScanThreadContext &context) override {
+    if (!Prepared || Completed || context.GetThreadId() != Platform::CurrentThreadId() ||
+        (context.GetIndex() != TScanThreadContext::kStrayIndex &&
+         context.GetIndex() >= TScannerManager::GetInstance()->GetContextCount())) {
       Faults.fetch_add(1);
     }
     std::uint64_t value = std::uint64_t(std::uint32_t(job.Seed)) * 2654435761u + Unit;
