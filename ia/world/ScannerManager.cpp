@@ -67,7 +67,7 @@ IScannerModule *ScannerAt(const TModuleTableView &table, TModularUnitId unit) {
 TScannerManager::TScannerManager() : Meta::TSingleton<TScannerManager, 0>(this) {
   const TSoftwareCommandBufferEvaluator *evaluator = GetSCBEvaluator(true);
   ContextCount = 1 + (evaluator != nullptr ? evaluator->GetThreadCount() : 0u);
-  Contexts = std::make_unique<TScanThreadContext[]>(ContextCount);
+  Contexts = std::make_unique<TKordaneScannerThreadLocalBatchContext[]>(ContextCount);
   for (std::uint32_t i = 0; i < ContextCount; ++i) {
     Contexts[i].Index = i;
   }
@@ -75,7 +75,7 @@ TScannerManager::TScannerManager() : Meta::TSingleton<TScannerManager, 0>(this) 
 
 TScannerManager::~TScannerManager() = default;
 
-TScanThreadContext *TScannerManager::FindContext(std::uint32_t threadId) const {
+TKordaneScannerThreadLocalBatchContext *TScannerManager::FindContext(std::uint32_t threadId) const {
   for (std::uint32_t i = 0; i < ContextCount; ++i) {
     if (Contexts[i].GetThreadId() == threadId) {
       return &Contexts[i];
@@ -84,9 +84,9 @@ TScanThreadContext *TScannerManager::FindContext(std::uint32_t threadId) const {
   return nullptr;
 }
 
-TScanThreadContext &TScannerManager::ContextOfThisThread() {
+TKordaneScannerThreadLocalBatchContext &TScannerManager::ContextOfThisThread() {
   const std::uint32_t me = Platform::CurrentThreadId();
-  if (TScanThreadContext *bound = FindContext(me)) {
+  if (TKordaneScannerThreadLocalBatchContext *bound = FindContext(me)) {
     return *bound;
   }
   for (std::uint32_t i = 1; i < ContextCount; ++i) {
@@ -95,9 +95,9 @@ TScanThreadContext &TScannerManager::ContextOfThisThread() {
       return Contexts[i];
     }
   }
-  thread_local TScanThreadContext stray;
+  thread_local TKordaneScannerThreadLocalBatchContext stray;
   stray.ThreadId.store(me, std::memory_order_release);
-  stray.Index = TScanThreadContext::kStrayIndex;
+  stray.Index = TKordaneScannerThreadLocalBatchContext::kStrayIndex;
   return stray;
 }
 
@@ -159,6 +159,7 @@ void TScannerManager::VirtualLaunchScan(const IScanTableSource &tables,
   TScannerProcessAndLaunchScanReverse job;
   job.ScannerModules = scanners;
   job.VisibilityModules = tables.GetVisibilityModules();
+  job.PositionModules = positions;
   job.UnitIds = units.data();
   job.UnitCount = units.size();
   job.Parameters = parameters;
@@ -221,7 +222,7 @@ void TScannerManager::RunParallelLoop(const char *label,
 
 void TScannerManager::ProcessBatch(const TScannerProcessAndLaunchScanReverse *job,
                                    std::uint32_t first, std::uint32_t count) {
-  TScanThreadContext &context = ContextOfThisThread();
+  TKordaneScannerThreadLocalBatchContext &context = ContextOfThisThread();
   context.BeginBatch();
   for (std::uint32_t i = 0; i < count; ++i) {
     ScanUnit(*job, first + i, context);
@@ -230,7 +231,7 @@ void TScannerManager::ProcessBatch(const TScannerProcessAndLaunchScanReverse *jo
 }
 
 void TScannerManager::ScanUnit(const TScannerProcessAndLaunchScanReverse &job, std::uint32_t index,
-                               TScanThreadContext &context) {
+                               TKordaneScannerThreadLocalBatchContext &context) {
   if (IScannerModule *scanner = ScannerAt(job.ScannerModules, job.UnitIds[index])) {
     scanner->ScanReverse(job, context);
   }

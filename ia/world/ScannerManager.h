@@ -31,9 +31,9 @@ using TSideUnitLists = std::array<evector<TModularUnitId>, kSideCount>;
 // A worker's scratch for the scans of its batches; one per thread, never shared. Scanners that
 // need per-thread scratch of their own keep an array of it indexed by GetIndex (0 to the
 // manager's context count - 1; index 0 is the launching thread's).
-class TScanThreadContext {
+class TKordaneScannerThreadLocalBatchContext {
 public:
-  virtual ~TScanThreadContext() = default;
+  virtual ~TKordaneScannerThreadLocalBatchContext() = default;
   // The thread the context belongs to (0: not bound yet).
   std::uint32_t GetThreadId() const { return ThreadId.load(std::memory_order_acquire); }
   // The index of a thread-local context made for a thread beyond the manager's (its scanners
@@ -64,7 +64,7 @@ public:
   // On a worker: the unit's scan. Reads the job and the committed state of other units; writes
   // only its own module and the context.
   virtual void ScanReverse(const TScannerProcessAndLaunchScanReverse &job,
-                           TScanThreadContext &context) = 0;
+                           TKordaneScannerThreadLocalBatchContext &context) = 0;
   // On the simulation thread, after every batch.
   virtual void CompleteScan(float currentTime) = 0;
 };
@@ -74,6 +74,8 @@ struct TScannerProcessAndLaunchScanReverse {
   // Active modules of the scanner and visibility controllers, by unit slot.
   TModuleTableView ScannerModules;
   TModuleTableView VisibilityModules;
+  // Active modules of the position controller, by unit slot.
+  TModuleTableView PositionModules;
   // The units to scan, in the scanner controller's active order.
   const TModularUnitId *UnitIds = nullptr;
   std::uint32_t UnitCount = 0;
@@ -118,7 +120,7 @@ public:
 
   std::uint32_t GetContextCount() const { return ContextCount; }
   // The context bound to the thread; null when none is.
-  TScanThreadContext *FindContext(std::uint32_t threadId) const;
+  TKordaneScannerThreadLocalBatchContext *FindContext(std::uint32_t threadId) const;
 
   // The step of the tick: the world's side lists, then the launch over the world's controllers.
   void LaunchScan();
@@ -146,7 +148,7 @@ public:
                     std::uint32_t count);
   // The scan of the unit at that position of the job's units; skipped when its scanner is gone.
   static void ScanUnit(const TScannerProcessAndLaunchScanReverse &job, std::uint32_t index,
-                       TScanThreadContext &context);
+                       TKordaneScannerThreadLocalBatchContext &context);
 
   // Ports created by RunParallelLoop so far (a launch without units creates none).
   std::uint32_t GetPortCount() const { return PortCount; }
@@ -154,11 +156,11 @@ public:
 private:
   // The context of the calling thread: its bound one, else a free one bound now; a thread that
   // finds none free gets its own thread-local one, so a batch never runs without a context.
-  TScanThreadContext &ContextOfThisThread();
+  TKordaneScannerThreadLocalBatchContext &ContextOfThisThread();
 
   std::uint32_t ContextCount = 0;
   // Entry 0 is the launching thread's.
-  std::unique_ptr<TScanThreadContext[]> Contexts;
+  std::unique_ptr<TKordaneScannerThreadLocalBatchContext[]> Contexts;
   std::uint32_t PortCount = 0;
 };
 

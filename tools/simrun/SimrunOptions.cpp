@@ -22,6 +22,8 @@ constexpr std::uint32_t kSimrunMostUnits = 10000;
 constexpr std::int32_t kSimrunMostScanThreads = 16;
 // Longest command delay: a minute of turns.
 constexpr std::int32_t kSimrunLongestDelay = 300;
+// Team numbers a world can have.
+constexpr std::int32_t kSimrunSideCount = 32;
 
 bool SimrunFrames(const std::string &text, TSimrunOptions &options) {
   const std::string fixed = "fixed:";
@@ -60,7 +62,7 @@ const char *SimrunUsage() {
          "              [--inject-fault TICK] [--commands EVERY] [--save-at TICK:FILE]\n"
          "              [--load FILE] [--map FOLDER [--map-data NAME] [--paths N]]\n"
          "              [--armies] [--kill TICK:SIDE] [--surrender TICK:SIDE]\n"
-         "              [--scan-threads N]\n"
+         "              [--local-side SIDE|observer] [--scan-threads N]\n"
          "Runs the simulation from the built data without display and prints, per deterministic\n"
          "tick, \"tick md5 units\": the tick, the turn digest of the deterministic state and the\n"
          "number of units (--units makes that many fixture units at the start of every run). Ticks "
@@ -78,7 +80,9 @@ const char *SimrunUsage() {
          "side's units after the tick, --surrender that side's surrender (both imply --armies;\n"
          "its replay needs --armies again, its saved game needs it to load the kinds); the\n"
          "sides' states are reported at the end. --scan-threads runs the visibility scan on N\n"
-         "worker threads (0: on the simulation thread); the trace does not depend on it.\n";
+         "worker threads (0: on the simulation thread); the trace does not depend on it.\n"
+         "--local-side shows the battle as that side's player (0 to 31) or as an observer sees\n"
+         "it; the trace is the same whichever side is shown.\n";
 }
 
 bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOptions &options,
@@ -98,7 +102,7 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
           "--ticks",        "--seed",     "--units",   "--dt",    "--repeat", "--pack",
           "--program",      "--record",   "--replay",  "--delay", "--peers",  "--peer-trace",
           "--inject-fault", "--commands", "--save-at", "--load",   "--map",   "--paths",  "--map-data",
-          "--kill",         "--surrender", "--scan-threads"};
+          "--kill",         "--surrender", "--local-side", "--scan-threads"};
       bool known = false;
       for (const char *option : withValue) {
         known = known || name == option;
@@ -161,6 +165,13 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
     } else if (name == "--kill") {
       good = SimrunTickAndSide(value, options.KillAt, options.KillSide);
       options.Armies = true;
+    } else if (name == "--local-side") {
+      if (value == "observer") {
+        options.LocalSide = TSimrunOptions::kLocalSideObserver;
+      } else {
+        good = SimrunNumber(value, options.LocalSide) && options.LocalSide >= 0 &&
+               options.LocalSide < kSimrunSideCount;
+      }
     } else if (name == "--surrender") {
       good = SimrunTickAndSide(value, options.SurrenderAt, options.SurrenderSide);
       options.Armies = true;

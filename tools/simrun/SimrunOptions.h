@@ -67,6 +67,12 @@ struct TSimrunOptions {
   // Worker threads of the visibility scan (the command-buffer evaluator's); -1: the machine's
   // default, 0: every batch on the simulation thread.
   std::int32_t ScanThreads = -1;
+  // The side shown as the local player's (what the presentation reveals and hides), which the
+  // simulation's results never depend on: kLocalSideOfPlayer (the playing side), a team number,
+  // or kLocalSideObserver (no side: an observer).
+  static constexpr std::int32_t kLocalSideOfPlayer = -1;
+  static constexpr std::int32_t kLocalSideObserver = -2;
+  std::int32_t LocalSide = kLocalSideOfPlayer;
 };
 
 // Reads the arguments (after the program name) into the options; false with a message on a

@@ -316,6 +316,13 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   if (IA::TTeam *local = world.GetCampByTeamNumber(player)) {
     world.SetCampDuJoueur(local);
   }
+  // The side shown is presentation only: the commands still come from the player's side.
+  IA::TTeam::SetLocalSideIsObserver(options.LocalSide == TSimrunOptions::kLocalSideObserver);
+  if (options.LocalSide == TSimrunOptions::kLocalSideObserver) {
+    world.SetCampDuJoueur(nullptr);
+  } else if (options.LocalSide >= 0) {
+    world.SetCampDuJoueur(world.GetCampByTeamNumber(options.LocalSide));
+  }
   auto sink = std::make_unique<IA::TNetworkEventSinkStream>();
   IA::TNetworkEventSinkStream &recorded = *sink;
   manager->SetEventSink(std::move(sink));
@@ -420,6 +427,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   }
   ReportSides(*flow, stderr);
   result.MostPending = flow->GetMostPendingItems();
+  IA::TTeam::SetLocalSideIsObserver(false);
   units.reset();
   manager.reset();
   flow.reset();

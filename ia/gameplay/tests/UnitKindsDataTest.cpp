@@ -2,7 +2,10 @@
 #include "ia/gameplay/BaseUniteConstantes.h"
 #include "ia/gameplay/UnitDescriptorResource.h"
 #include "ia/gameplay/UniteDescriptor.h"
+#include "ia/modular/VisibilityModule.h"
 #include "ia/modules/PositionModule.h"
+#include "ia/placement/ScannerConfiguration.h"
+#include "ia/states/KordaneVisibilityRollRule.h"
 #include "ia/rules/KordaneUnitNamesDico.h"
 #include "ia/unit/tests/UnitTestData.h"
 
@@ -40,6 +43,27 @@ TEST_F(UnitKindsData, TheKindsLoadWithTheirDerivedValues) {
       tank->GetModuleDescriptor(TModuleNameToken("Position")));
   ASSERT_NE(position, nullptr);
   EXPECT_EQ(position->Radius, 40.0f);
+
+  const auto *sensors = dynamic_cast<const TScannerConfigurationDescriptor *>(
+      tank->GetModuleDescriptor(TModuleNameToken("ScannerConfiguration")));
+  ASSERT_NE(sensors, nullptr);
+  EXPECT_EQ(sensors->PorteeVision, 3000.0f);
+  const auto *scanner = dynamic_cast<const TKordaneScannerModuleDescriptor *>(
+      tank->GetModuleDescriptor(TModuleNameToken("Scanner")));
+  ASSERT_NE(scanner, nullptr);
+  ASSERT_NE(scanner->VisibilityRollRule, nullptr);
+  EXPECT_EQ(scanner->VisibilityRollRule->SpotBaseProbability, 0.0f) << "no spot roll";
+  EXPECT_EQ(scanner->VisibilityRollRule->IdentifyBaseProbability, 0.3f);
+  const TKordaneVisibilityRollRuleDescriptor *table =
+      scanner->VisibilityRollRule->VisibilityRuleDescriptor.Get();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->ShortDistancePercent, 0.3f) << "read under its French name";
+  EXPECT_EQ(table->MovingTargetModifier, 0.1f) << "read under its French name";
+  EXPECT_EQ(table->MediumDistancePercent, 0.7f);
+  const auto *visibility = dynamic_cast<const TVisibilityModuleDescriptor *>(
+      tank->GetModuleDescriptor(TModuleNameToken("Visibility")));
+  ASSERT_NE(visibility, nullptr);
+  EXPECT_EQ(visibility->UnitStealthBonus, 1.0f);
 
   TUniteDescriptor *squad = TUniteDescriptor::GetFromID(8002);
   TUniteDescriptor *recon = TUniteDescriptor::GetFromID(8003);

@@ -47,9 +47,9 @@ public:
     Prepared = true;
   }
   void ScanReverse(const TScannerProcessAndLaunchScanReverse &job,
-                   TScanThreadContext &context) override {
+                   TKordaneScannerThreadLocalBatchContext &context) override {
     if (!Prepared || Completed || context.GetThreadId() != Platform::CurrentThreadId() ||
-        (context.GetIndex() != TScanThreadContext::kStrayIndex &&
+        (context.GetIndex() != TKordaneScannerThreadLocalBatchContext::kStrayIndex &&
          context.GetIndex() >= TScannerManager::GetInstance()->GetContextCount())) {
       Faults.fetch_add(1);
     }

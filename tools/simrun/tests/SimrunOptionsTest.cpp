@@ -91,6 +91,20 @@ TEST(SimrunOptions, BattleCommandsBringTheArmies) {
   EXPECT_FALSE(plain.Armies);
 }
 
+TEST(SimrunOptions, TheLocalSideIsASideNumberOrTheObserver) {
+  struct Case {
+    const char *Value;
+    std::int32_t Side;
+  };
+  for (const Case &c : {Case{"0", 0}, Case{"31", 31}, Case{"observer", -2}}) {
+    TSimrunOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseSimrunOptions({"--local-side", c.Value}, options, error)) << c.Value;
+    EXPECT_EQ(options.LocalSide, c.Side) << c.Value;
+  }
+  EXPECT_EQ(TSimrunOptions().LocalSide, TSimrunOptions::kLocalSideOfPlayer);
+}
+
 TEST(SimrunOptions, RefusesMalformedValues) {
   const std::vector<std::vector<std::string>> bad = {
       {"--ticks"},
@@ -123,6 +137,10 @@ TEST(SimrunOptions, RefusesMalformedValues) {
       {"--kill", "100:-1"},
       {"--surrender", ":1"},
       {"--surrender"},
+      {"--local-side", "32"},
+      {"--local-side", "-1"},
+      {"--local-side", "everyone"},
+      {"--local-side"},
   };
   for (const auto &arguments : bad) {
     TSimrunOptions options;

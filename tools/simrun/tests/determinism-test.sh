@@ -262,6 +262,18 @@ case $check in
     says continued "simrun: side 1 state 2 observer 2 "
     says continued "simrun: alliance 1 beaten reason 2"
     ;;
+  local_side)
+    # The side shown as the local player's is presentation only: the armies' battle gives the
+    # same trace shown as side 0, as side 1 and as an observer sees it.
+    battle=(--ticks $ticks --delay 4 --kill 600:1)
+    run shown_player "$simrun" "${battle[@]}"
+    run shown_0 "$simrun" "${battle[@]}" --local-side 0
+    run shown_1 "$simrun" "${battle[@]}" --local-side 1
+    run shown_observer "$simrun" "${battle[@]}" --local-side observer
+    same shown_player shown_0
+    same shown_player shown_1
+    same shown_player shown_observer
+    ;;
   surrender)
     # Side 1 surrenders after tick 100: state 3, its units killed as eliminated (cause 6), which
     # credits side 0 with their prices (150 + 150 + 40), its alliance beaten (reason 3).
