@@ -68,6 +68,9 @@ TScannerManager::TScannerManager() : Meta::TSingleton<TScannerManager, 0>(this) 
   const TSoftwareCommandBufferEvaluator *evaluator = GetSCBEvaluator(true);
   ContextCount = 1 + (evaluator != nullptr ? evaluator->GetThreadCount() : 0u);
   Contexts = std::make_unique<TKordaneScannerThreadLocalBatchContext[]>(ContextCount);
+  for (std::uint32_t i = 0; i < ContextCount; ++i) {
+    Contexts[i].Index = i;
+  }
 }
 
 TScannerManager::~TScannerManager() = default;
@@ -94,6 +97,7 @@ TKordaneScannerThreadLocalBatchContext &TScannerManager::ContextOfThisThread() {
   }
   thread_local TKordaneScannerThreadLocalBatchContext stray;
   stray.ThreadId.store(me, std::memory_order_release);
+  stray.Index = TKordaneScannerThreadLocalBatchContext::kStrayIndex;
   return stray;
 }
 

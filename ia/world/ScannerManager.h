@@ -28,13 +28,19 @@ namespace Scanner {
 constexpr std::uint32_t kSideCount = 32;
 using TSideUnitLists = std::array<evector<TModularUnitId>, kSideCount>;
 
-// A worker's scratch for the scans of its batches; one per thread, never shared. The scanners
-// keep what they need in it between Begin and End of a batch.
+// A worker's scratch for the scans of its batches; one per thread, never shared. Scanners that
+// need per-thread scratch of their own keep an array of it indexed by GetIndex (0 to the
+// manager's context count - 1; index 0 is the launching thread's).
 class TKordaneScannerThreadLocalBatchContext {
 public:
   virtual ~TKordaneScannerThreadLocalBatchContext() = default;
   // The thread the context belongs to (0: not bound yet).
   std::uint32_t GetThreadId() const { return ThreadId.load(std::memory_order_acquire); }
+  // The index of a thread-local context made for a thread beyond the manager's (its scanners
+  // then use scratch of their own).
+  static constexpr std::uint32_t kStrayIndex = 0xFFFFFFFFu;
+  // The context's place among the manager's, or kStrayIndex.
+  std::uint32_t GetIndex() const { return Index; }
   // Around each batch; nothing here.
   virtual void BeginBatch() {}
   virtual void EndBatch() {}
@@ -42,6 +48,7 @@ public:
 private:
   friend class TScannerManager;
   std::atomic<std::uint32_t> ThreadId{0};
+  std::uint32_t Index = 0;
 };
 
 struct TScannerProcessAndLaunchScanReverse;

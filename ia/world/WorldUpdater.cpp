@@ -1,9 +1,12 @@
 #include "ia/world/WorldUpdater.h"
 
 #include "ia/GameType.h"
+#include "ia/modular/VisibilityModule.h"
 #include "ia/settlement/GameWorldBank.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
+#include "ia/unit/BaseUnite.h"
 #include "ia/world/ControllerNamesManager.h"
+#include "ia/world/GeoDBWithTimer.h"
 #include "ia/world/ScannerManager.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldController.h"
@@ -74,6 +77,27 @@ void RunVisibilityScan() {
   }
 }
 
+// The levels of every unit of the world's geo database (grid A's, then grid B's) are committed
+// for the next scan.
+void RunVisibilityUpdate() {
+  const TWorld *world = TWorld::GetInstance();
+  const TGeoDBWithTimer *geoDB = world != nullptr ? world->GetGeoDB() : nullptr;
+  if (geoDB == nullptr) {
+    return;
+  }
+  evector<TVisibilityModule *> modules;
+  for (const TUnitGeoDB *grid : {&geoDB->GetGridA(), &geoDB->GetGridB()}) {
+    for (std::uint32_t i = 0; i < grid->GetEntryCount(); ++i) {
+      if (auto *module = dynamic_cast<TVisibilityModule *>(
+              grid->GetObjectAt(i)->GetVisibilityManager())) {
+        modules.push_back(module);
+      }
+    }
+  }
+  TVisibilityModule::UpdateAllVisibility(
+      std::span<TVisibilityModule *const>(modules.data(), modules.size()));
+}
+
 } // namespace
 
 TWorldController *NamedController(TControllerNameToken (TControllerNamesManager::*getter)() const) {
@@ -136,6 +160,9 @@ void Tick(std::int32_t, float, float) {
   UpdaterPass("Updater.VisibilityScan");
   RunVisibilityScan();
   UpdaterPassOver(&N::GetVisibilityControllerName, "Updater.VisibilityPass");
+  if (NamedController(&N::GetVisibilityControllerName) != nullptr) {
+    RunVisibilityUpdate();
+  }
   UpdaterStep(&N::GetDamageControllerName);
   UpdaterPassOver(&N::GetTargetManagerControllerName, "Updater.TargetManagerPass");
   UpdaterPassOver(&N::GetCommandManagerControllerName, "Updater.CommandManagerPass");

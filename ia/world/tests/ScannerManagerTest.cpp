@@ -48,7 +48,9 @@ public:
   }
   void ScanReverse(const TScannerProcessAndLaunchScanReverse &job,
                    TKordaneScannerThreadLocalBatchContext &context) override {
-    if (!Prepared || Completed || context.GetThreadId() != Platform::CurrentThreadId()) {
+    if (!Prepared || Completed || context.GetThreadId() != Platform::CurrentThreadId() ||
+        (context.GetIndex() != TKordaneScannerThreadLocalBatchContext::kStrayIndex &&
+         context.GetIndex() >= TScannerManager::GetInstance()->GetContextCount())) {
       Faults.fetch_add(1);
     }
     std::uint64_t value = std::uint64_t(std::uint32_t(job.Seed)) * 2654435761u + Unit;

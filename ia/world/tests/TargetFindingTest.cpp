@@ -162,6 +162,10 @@ protected:
   }
   void TearDown() override {
     World->SetGeoDB(nullptr);
+    // The container stops watching the units before they go.
+    for (const auto &unit : Units) {
+      GeoDB.RemoveAndUnwatch(unit.get());
+    }
     TargetFinding::TearDown();
   }
   TBaseUnite &PlaceInDB(float x, float y, bool flag = true) {
