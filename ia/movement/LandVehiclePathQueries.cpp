@@ -49,21 +49,21 @@ bool HasArrived(const TWaypointList &waypoints, const TWaypointProgress &progres
     return false;
   }
   const Vector2 last = waypoints.back().Point;
-  const float distance = std::sqrt(LengthSquared(Sub(in.Position, last)));
+  const float distance = std::sqrt(CollisionGeometry::LengthSquared(Sub(in.Position, last)));
   const float previous = distanceToEnd;
   distanceToEnd = distance;
   if (progress.Index != std::int32_t(waypoints.size()) - 1 ||
       !(distance < (in.Length + kArrivalMarginData) * kDataToWorld)) {
     return false;
   }
-  if (LengthSquared(in.Velocity) < kArrivalSpeedSquared &&
+  if (CollisionGeometry::LengthSquared(in.Velocity) < kArrivalSpeedSquared &&
       std::fabs(in.LastAcceleration) < kSettledAccelerationShare * in.Acceleration) {
     return true;
   }
   if (distance > previous) {
     float c, s;
     CosSin(in.TravelHeading, c, s);
-    return Dot(Sub(last, in.Position), Vector2{c, s}) < 0.0f;
+    return CollisionGeometry::Dot(Sub(last, in.Position), Vector2{c, s}) < 0.0f;
   }
   return false;
 }
@@ -116,7 +116,7 @@ bool RoadCheck(const TPath &path, std::int32_t aheadSegment, std::int32_t candid
     return false;
   }
   const Vector2 axis = Normalize2D(ahead.Direction());
-  const float candidateOffset = Cross(axis, Sub(candidate, ahead.Start));
+  const float candidateOffset = CollisionGeometry::Cross(axis, Sub(candidate, ahead.Start));
   if (candidateOffset * candidateOffset < kRoadCorridorSquared) {
     return true;
   }
@@ -124,7 +124,7 @@ bool RoadCheck(const TPath &path, std::int32_t aheadSegment, std::int32_t candid
       !path.GetSegment(std::uint32_t(candidateSegment)).IsOnRoad()) {
     return false;
   }
-  const float vehicleOffset = Cross(axis, Sub(position, ahead.Start));
+  const float vehicleOffset = CollisionGeometry::Cross(axis, Sub(position, ahead.Start));
   if (std::fabs(vehicleOffset) > kRoadCorridor) {
     return false;
   }
@@ -143,7 +143,7 @@ Vector2 PointOnWaypoints(const TWaypointList &waypoints, std::int32_t index, flo
     return from;
   }
   const Vector2 d = Sub(waypoints[index + 1].Point, from);
-  const float length = std::sqrt(LengthSquared(d));
+  const float length = std::sqrt(CollisionGeometry::LengthSquared(d));
   if (!(length > 0.0f)) {
     return from;
   }
@@ -151,8 +151,8 @@ Vector2 PointOnWaypoints(const TWaypointList &waypoints, std::int32_t index, flo
 }
 
 void CollectLookAheadCandidates(const TWaypointList &waypoints, const TWaypointProgress &progress,
-                                float lookAhead, float progressDistance,
-                                TLookAheadCandidate *out, std::int32_t &count) {
+                                float lookAhead, float progressDistance, TLookAheadCandidate *out,
+                                std::int32_t &count) {
   const std::int32_t size = std::int32_t(waypoints.size());
   count = 0;
   TLookAheadCandidate first;
@@ -169,8 +169,8 @@ void CollectLookAheadCandidates(const TWaypointList &waypoints, const TWaypointP
   std::int32_t index = progress.Index;
   float along = progress.Distance;
   while (count <= kLookAheadCandidates && lookAhead > 0.0f && index + 1 < size) {
-    const float length =
-        std::sqrt(LengthSquared(Sub(waypoints[index + 1].Point, waypoints[index].Point)));
+    const float length = std::sqrt(
+        CollisionGeometry::LengthSquared(Sub(waypoints[index + 1].Point, waypoints[index].Point)));
     const float step = std::min(lookAhead, left);
     TLookAheadCandidate next;
     if (along + step < length) {

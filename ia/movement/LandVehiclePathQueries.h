@@ -58,8 +58,8 @@ constexpr std::int32_t kLookAheadCandidates = 14;
 // step that starts at max(215, 0.1 × distance to the progress point) and grows by 1.3 at each
 // exhausted spacing.
 void CollectLookAheadCandidates(const TWaypointList &waypoints, const TWaypointProgress &progress,
-                                float lookAhead, float progressDistance,
-                                TLookAheadCandidate *out, std::int32_t &count);
+                                float lookAhead, float progressDistance, TLookAheadCandidate *out,
+                                std::int32_t &count);
 // The point at distance along the segment from waypoint index to the next.
 Vector2 PointOnWaypoints(const TWaypointList &waypoints, std::int32_t index, float distance);
 

@@ -52,13 +52,15 @@ constexpr float kShortestSubStep = 0.001f;
 // Sub-steps of one tick at most; the last one takes what is left.
 constexpr std::int32_t kMostSubSteps = 64;
 
-Vector2 Direction(float angle) {
+Vector2 SteerDirection(float angle) {
   float c, s;
   CosSin(angle, c, s);
   return {c, s};
 }
 
-float Clamp(float value, float low, float high) { return std::min(high, std::max(low, value)); }
+float SteerClamp(float value, float low, float high) {
+  return std::min(high, std::max(low, value));
+}
 
 // The time that can be spent accelerating at a before braking at d stops the vehicle within
 // length; negative when none, unlimited when it never has to brake.
@@ -84,7 +86,7 @@ float TimeBeforeBraking(float v, float a, float d, float length) {
 }
 
 // sin(x) / x for |x| up to about 0.4, to far below float precision.
-float Sinc(float x) {
+float ArcSinc(float x) {
   const float x2 = x * x;
   return 1.0f - x2 / 6.0f * (1.0f - x2 / 20.0f * (1.0f - x2 / 42.0f));
 }
@@ -103,7 +105,7 @@ float WrapTurn(float angle) {
 }
 
 float BrakeStep(TLandVehicleState &state, float deceleration) {
-  const float speed = std::sqrt(LengthSquared(state.Velocity));
+  const float speed = std::sqrt(CollisionGeometry::LengthSquared(state.Velocity));
   const float slower = std::max(0.0f, speed - deceleration * kLandVehicleTick);
   if (slower > 0.0f) {
     state.Velocity = Scale(state.Velocity, slower / speed);
@@ -144,7 +146,7 @@ TSteerCommand Steer(const TSteerInputs &in) {
   const float wanted = in.DesiredSpeed;
   const float v = in.Speed;
   const Vector2 to = Sub(in.SteeringPoint, in.Position);
-  const float distance = std::sqrt(LengthSquared(to)) - in.Clearance;
+  const float distance = std::sqrt(CollisionGeometry::LengthSquared(to)) - in.Clearance;
   TSteerCommand command;
   command.Time = total;
 
@@ -153,7 +155,7 @@ TSteerCommand Steer(const TSteerInputs &in) {
       command.Acceleration = v > 0.0f ? -d : d;
       command.Time = std::min(total, std::fabs(v) / d);
     } else {
-      command.Acceleration = Clamp(-v / total, -d, d);
+      command.Acceleration = SteerClamp(-v / total, -d, d);
     }
   } else {
     if (v < -kBackwardRoll) {
@@ -185,7 +187,7 @@ TSteerCommand Steer(const TSteerInputs &in) {
       }
       if (v + command.Acceleration * command.Time > wanted) {
         const float aim = wanted < v - kFullBrakeShare * d ? -d : (wanted - v) / command.Time;
-        command.Acceleration = Clamp(aim, -d, a);
+        command.Acceleration = SteerClamp(aim, -d, a);
       }
     }
 
@@ -195,15 +197,17 @@ TSteerCommand Steer(const TSteerInputs &in) {
       command.Turn = error / total;
     } else {
       const Vector2 half = Scale(to, 0.5f);
-      const float cross = std::fabs(Cross(Direction(in.TravelHeading), half));
-      const float radius = cross > 0.0f ? LengthSquared(half) / cross : kUnlimited;
+      const float cross =
+          std::fabs(CollisionGeometry::Cross(SteerDirection(in.TravelHeading), half));
+      const float radius =
+          cross > 0.0f ? CollisionGeometry::LengthSquared(half) / cross : kUnlimited;
       float cap = radius * in.TurnRate;
       if (std::fabs(error) > kSlowTurnError) {
         const float share = std::min(1.0f, (std::fabs(error) - kSlowTurnError) * kSlowTurnScale);
         cap = std::min(cap, wanted + (kSlowTurnSpeed - wanted) * share);
       }
       if (cap < v + command.Acceleration * command.Time) {
-        command.Acceleration = Clamp((cap - v) / command.Time, -d, a);
+        command.Acceleration = SteerClamp((cap - v) / command.Time, -d, a);
       }
       command.Turn = error < 0.0f ? -in.TurnRate : in.TurnRate;
       if (in.TurnRate > 0.0f) {
@@ -211,7 +215,7 @@ TSteerCommand Steer(const TSteerInputs &in) {
       }
       if (radius < kTightTurnRadius) {
         command.Acceleration =
-            v > 0.0f ? -d : Clamp((-kBackUpShare * wanted - v) / command.Time, -a, a);
+            v > 0.0f ? -d : SteerClamp((-kBackUpShare * wanted - v) / command.Time, -a, a);
       }
     }
   }
@@ -227,7 +231,7 @@ TSteerCommand Steer(const TSteerInputs &in) {
 float DriveTick(TLandVehicleState &state, const TDriveInputs &in) {
   const float backward = in.Reverse ? kPiFloat : 0.0f;
   float travel = state.Heading + backward;
-  float speed = Dot(state.Velocity, Direction(travel));
+  float speed = CollisionGeometry::Dot(state.Velocity, SteerDirection(travel));
   if (std::fabs(speed - in.DesiredSpeed) < kSpeedSnap) {
     speed = in.DesiredSpeed;
   }
@@ -240,8 +244,9 @@ float DriveTick(TLandVehicleState &state, const TDriveInputs &in) {
     steer.Speed = speed;
     steer.SteeringPoint = in.SteeringPoint;
     steer.Pushed = in.Pushed;
-    steer.Clearance = std::max(
-        0.0f, 2.0f * in.HalfLength - std::sqrt(LengthSquared(Sub(state.Position, in.LastWaypoint))));
+    steer.Clearance =
+        std::max(0.0f, 2.0f * in.HalfLength - std::sqrt(CollisionGeometry::LengthSquared(
+                                                  Sub(state.Position, in.LastWaypoint))));
     steer.MaxAcceleration = in.MaxAcceleration;
     steer.MaxDeceleration = in.MaxDeceleration;
     steer.TurnRate = in.TurnRate;
@@ -269,17 +274,17 @@ float DriveTick(TLandVehicleState &state, const TDriveInputs &in) {
     const float length = 0.5f * (speed + newSpeed) * time;
     if (std::fabs(command.Turn) >= kStraightTurn) {
       // The chord of the arc: along the mean heading, shortened by sin(x)/x of half the turn.
-      state.Position = Add(state.Position, Scale(Direction(travel + 0.5f * turned),
-                                                 length * Sinc(0.5f * turned)));
+      state.Position = Add(state.Position, Scale(SteerDirection(travel + 0.5f * turned),
+                                                 length * ArcSinc(0.5f * turned)));
     } else {
-      state.Position = Add(state.Position, Scale(Direction(newTravel), length));
+      state.Position = Add(state.Position, Scale(SteerDirection(newTravel), length));
     }
     travel = newTravel;
     speed = newSpeed;
     state.TurnStep = command.Turn;
     left -= time;
   }
-  state.Velocity = Scale(Direction(travel), speed);
+  state.Velocity = Scale(SteerDirection(travel), speed);
   state.Heading = WrapTurn(travel + backward);
   return lastAcceleration;
 }

@@ -55,8 +55,8 @@ void BuildWaypoints(const TPath &path, std::int32_t from, const Vector2 &positio
     const bool road = segment.IsOnRoad();
     const Vector2 shift = RoadShift(segment);
     if (road) {
-      out.push_back(MakeWaypoint(
-          i, {segment.Start.x + shift.x, segment.Start.y + shift.y}, true, true));
+      out.push_back(
+          MakeWaypoint(i, {segment.Start.x + shift.x, segment.Start.y + shift.y}, true, true));
     }
     const std::int32_t next = i + 1 < count ? i + 1 : i;
     out.push_back(MakeWaypoint(next, {segment.End.x + shift.x, segment.End.y + shift.y}, true,

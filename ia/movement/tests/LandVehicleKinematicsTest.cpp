@@ -101,8 +101,11 @@ TEST(LandVehicleWaypointsTest, RoadSegmentsLieToTheSideAndKeepTheirIndices) {
 TEST(LandVehicleSteeringTest, WrapKeepsAnglesWithinHalfATurn) {
   const struct {
     float in, out;
-  } cases[] = {{0.5f, 0.5f}, {kPi + 0.5f, 0.5f - kPi}, {-kPi - 0.5f, kPi - 0.5f},
-               {7.0f * kPi + 0.25f, -kPi + 0.25f}, {-0.25f, -0.25f}};
+  } cases[] = {{0.5f, 0.5f},
+               {kPi + 0.5f, 0.5f - kPi},
+               {-kPi - 0.5f, kPi - 0.5f},
+               {7.0f * kPi + 0.25f, -kPi + 0.25f},
+               {-0.25f, -0.25f}};
   for (const auto &c : cases) {
     EXPECT_NEAR(WrapTurn(c.in), c.out, 2e-5f) << c.in;
   }
@@ -117,8 +120,8 @@ TEST(LandVehicleSteeringTest, TurningOnTheSpot) {
     bool aligned;
     float turned;
   } cases[] = {
-      {1.0f * kDegree, true, true, 0.0f},             // within 2 degrees: stays
-      {3.0f * kDegree, true, true, 3.0f * kDegree},   // whole error in one step
+      {1.0f * kDegree, true, true, 0.0f},              // within 2 degrees: stays
+      {3.0f * kDegree, true, true, 3.0f * kDegree},    // whole error in one step
       {10.0f * kDegree, true, false, 3.01f * kDegree}, // cut to the step
       {-10.0f * kDegree, false, false, -3.01f * kDegree},
   };
@@ -369,7 +372,9 @@ TEST(LandVehiclePathQueriesTest, HashAndUnstickDirection) {
   // 1.0f + 2.0f: 0x3F800000 + 0x40000000 = 0x7F800000, a multiple of 16.
   EXPECT_EQ(UnstickDirectionIndex({1.0f, 2.0f}), 0);
   // Two negative values wrap past 2^32 and keep their sign: 0xBF800001 × 2 = 0x7F000002.
-  EXPECT_EQ(UnstickDirectionIndex({std::bit_cast<float>(0xBF800001u), std::bit_cast<float>(0xBF800001u)}), 2);
+  EXPECT_EQ(
+      UnstickDirectionIndex({std::bit_cast<float>(0xBF800001u), std::bit_cast<float>(0xBF800001u)}),
+      2);
   // A negative 32-bit sum gives a negative index: 0x80000003 % 16 = −13.
   EXPECT_EQ(UnstickDirectionIndex({std::bit_cast<float>(0x80000001u), std::bit_cast<float>(2u)}),
             -13);
