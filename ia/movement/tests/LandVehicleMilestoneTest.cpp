@@ -1,9 +1,11 @@
-// A tank ordered 20000 units east reaches its point, alone and with a second tank parked on its
+// A tank of the compiled tracked-tank kind ordered 20000 units east reaches its point, alone and with a second tank parked on its
 // line; the per-tick traces are the result of the simulation, which must not depend on the
 // process, the build or the addresses. With QEL_LAND_VEHICLE_TRACE set, the traces are written
 // to that file for the cross-process check; with QEL_LAND_VEHICLE_PERTURB set, the heap is first
 // disturbed by blocks of drawn sizes.
+#include "ia/gameplay/UniteDescriptor.h"
 #include "ia/movement/tests/LandVehicleTestSupport.h"
+#include "ia/unit/tests/UnitTestData.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,8 @@ constexpr Vector2 kStart{10000, 10000};
 constexpr Vector2 kGoal{30000, 10000};
 constexpr Vector2 kParked{20000, 10000};
 constexpr std::int32_t kMostTicks = 2000;
+// The tracked tank of the first battles' unit kinds.
+constexpr std::int32_t kTrackedTankKind = 8001;
 
 struct TMilestoneRun {
   std::string Trace;
@@ -43,7 +47,23 @@ TMilestoneRun RunMilestone(bool parked) {
     }
   }
   TMilestoneRun run;
-  TLandVehicleScene scene;
+  const std::uint32_t gameType = GetGameType();
+  SetGameType(kGameTypeKordane);
+  UnitTest::UnitTestData data("Gameplay/Units");
+  EXPECT_TRUE(data.IsLoaded());
+  const TUniteDescriptor *kind = TUniteDescriptor::GetFromIDIfPresent(kTrackedTankKind);
+  const auto *movement =
+      kind != nullptr ? dynamic_cast<const TMouvementHandlerLandVehicleDescriptor *>(
+                            kind->GetModuleDescriptor(TModuleNameToken("Mouvement")))
+                      : nullptr;
+  SetGameType(gameType);
+  if (movement == nullptr) {
+    ADD_FAILURE() << "the tracked tank kind has no land-vehicle movement";
+    return run;
+  }
+  TLandVehicleScene scene(
+      refptr<TMouvementHandlerLandVehicleDescriptor>(
+          const_cast<TMouvementHandlerLandVehicleDescriptor *>(movement)));
   TMouvementHandlerLandVehicle &tank = scene.AddVehicle(kStart, 7);
   TMouvementHandlerLandVehicle *other = parked ? &scene.AddVehicle(kParked, 9) : nullptr;
   scene.Tick();
