@@ -7,6 +7,7 @@
 // on its saved state, the collision world and the tick counter, so lockstep peers agree.
 #pragma once
 
+#include "ia/groups/Target.h"
 #include "ia/movement/LandCollisionAgent.h"
 #include "ia/movement/LandVehicleLimits.h"
 #include "ia/movement/LandVehicleSteering.h"

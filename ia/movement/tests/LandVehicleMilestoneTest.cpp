@@ -1,8 +1,8 @@
-// A tank of the compiled tracked-tank kind ordered 20000 units east reaches its point, alone and with a second tank parked on its
-// line; the per-tick traces are the result of the simulation, which must not depend on the
-// process, the build or the addresses. With QEL_LAND_VEHICLE_TRACE set, the traces are written
-// to that file for the cross-process check; with QEL_LAND_VEHICLE_PERTURB set, the heap is first
-// disturbed by blocks of drawn sizes.
+// A tank of the compiled tracked-tank kind ordered 20000 units east reaches its point, alone and
+// with a second tank parked on its line; the per-tick traces are the result of the simulation,
+// which must not depend on the process, the build or the addresses. With QEL_LAND_VEHICLE_TRACE
+// set, the traces are written to that file for the cross-process check; with
+// QEL_LAND_VEHICLE_PERTURB set, the heap is first disturbed by blocks of drawn sizes.
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/movement/tests/LandVehicleTestSupport.h"
 #include "ia/unit/tests/UnitTestData.h"
@@ -52,18 +52,17 @@ TMilestoneRun RunMilestone(bool parked) {
   UnitTest::UnitTestData data("Gameplay/Units");
   EXPECT_TRUE(data.IsLoaded());
   const TUniteDescriptor *kind = TUniteDescriptor::GetFromIDIfPresent(kTrackedTankKind);
-  const auto *movement =
-      kind != nullptr ? dynamic_cast<const TMouvementHandlerLandVehicleDescriptor *>(
-                            kind->GetModuleDescriptor(TModuleNameToken("Mouvement")))
-                      : nullptr;
+  const auto *movement = kind != nullptr
+                             ? dynamic_cast<const TMouvementHandlerLandVehicleDescriptor *>(
+                                   kind->GetModuleDescriptor(TModuleNameToken("Mouvement")))
+                             : nullptr;
   SetGameType(gameType);
   if (movement == nullptr) {
     ADD_FAILURE() << "the tracked tank kind has no land-vehicle movement";
     return run;
   }
-  TLandVehicleScene scene(
-      refptr<TMouvementHandlerLandVehicleDescriptor>(
-          const_cast<TMouvementHandlerLandVehicleDescriptor *>(movement)));
+  TLandVehicleScene scene(refptr<TMouvementHandlerLandVehicleDescriptor>(
+      const_cast<TMouvementHandlerLandVehicleDescriptor *>(movement)));
   TMouvementHandlerLandVehicle &tank = scene.AddVehicle(kStart, 7);
   TMouvementHandlerLandVehicle *other = parked ? &scene.AddVehicle(kParked, 9) : nullptr;
   scene.Tick();
