@@ -75,53 +75,58 @@ void TMouvementHandler::FillHandlerState(TSaveWriter &writer) const {
 }
 
 bool TMouvementHandler::LoadHandlerState(TStreamSaveReader &reader) {
-  // Everything is read aside first so that a broken record changes nothing.
-  reader.ReadValue<std::int32_t>();
-  const auto key = reader.ReadValue<std::int32_t>();
-  const auto maxSpeed = reader.ReadValue<float>();
-  const auto rotorStart = reader.ReadValue<float>();
-  SpeedModifier::TModifierContainer speed;
-  SpeedModifier::TModifierContainer rotation;
-  if (!speed.LoadState(reader) || !rotation.LoadState(reader)) {
+  TLoadedBaseState loaded;
+  if (!ReadBaseState(reader, loaded)) {
     return false;
   }
-  const auto orientation = reader.ReadValue<Vector3>();
-  const auto velocity = reader.ReadValue<Vector3>();
-  const auto position = reader.ReadValue<Vector3>();
-  std::uint8_t flags = Data.Flags & ~TMouvementHandlerData::kOwnedFlags;
+  ApplyBaseState(loaded);
+  return true;
+}
+
+bool TMouvementHandler::ReadBaseState(TStreamSaveReader &reader, TLoadedBaseState &out) const {
+  reader.ReadValue<std::int32_t>();
+  out.UpdateOrderKey = reader.ReadValue<std::int32_t>();
+  out.MaxSpeed = reader.ReadValue<float>();
+  out.RotorStartTime = reader.ReadValue<float>();
+  if (!out.SpeedModifiers.LoadState(reader) || !out.RotationModifiers.LoadState(reader)) {
+    return false;
+  }
+  out.Orientation = reader.ReadValue<Vector3>();
+  out.Velocity = reader.ReadValue<Vector3>();
+  out.Position = reader.ReadValue<Vector3>();
+  out.Flags = Data.Flags & ~TMouvementHandlerData::kOwnedFlags;
   const std::uint8_t bits[] = {TMouvementHandlerData::kTargetInProgress,
                                TMouvementHandlerData::kStopped, TMouvementHandlerData::kMoving,
                                TMouvementHandlerData::kPositionChanged};
   for (std::uint8_t bit : bits) {
     if ((reader.ReadValue<std::uint8_t>() & 1u) != 0) {
-      flags |= bit;
+      out.Flags |= bit;
     }
   }
   if (reader.HasFailed()) {
     return false;
   }
-  TMovementEventList events;
-  if (!events.LoadState(reader.GetStream())) {
+  if (!out.Events.LoadState(reader.GetStream())) {
     reader.MarkFailed();
     return false;
   }
-  const auto groundHeight = reader.ReadValue<float>();
+  out.GroundHeight = reader.ReadValue<float>();
   reader.ReadValue<std::int32_t>();
-  if (reader.HasFailed()) {
-    return false;
-  }
-  UpdateOrderKey = key;
-  MaxSpeed = maxSpeed;
-  RotorStartTime = rotorStart;
-  SpeedModifiers = std::move(speed);
-  RotationModifiers = std::move(rotation);
-  Data.Orientation = orientation;
-  Data.Velocity = velocity;
-  Data.Position = position;
-  Data.Flags = flags;
-  Data.Events = events;
-  Data.GroundHeight = groundHeight;
-  return true;
+  return !reader.HasFailed();
+}
+
+void TMouvementHandler::ApplyBaseState(TLoadedBaseState &loaded) {
+  UpdateOrderKey = loaded.UpdateOrderKey;
+  MaxSpeed = loaded.MaxSpeed;
+  RotorStartTime = loaded.RotorStartTime;
+  SpeedModifiers = std::move(loaded.SpeedModifiers);
+  RotationModifiers = std::move(loaded.RotationModifiers);
+  Data.Orientation = loaded.Orientation;
+  Data.Velocity = loaded.Velocity;
+  Data.Position = loaded.Position;
+  Data.Flags = loaded.Flags;
+  Data.Events = loaded.Events;
+  Data.GroundHeight = loaded.GroundHeight;
 }
 
 void TMouvementHandler::SetOwner(const TModularUnitId &unit, std::int32_t value,

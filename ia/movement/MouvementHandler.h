@@ -215,6 +215,13 @@ public:
   void SetOrientationSource(IMovementOrientationSource *source) { OrientationSource = source; }
   // The unit's presentation mover (null: keyframes go nowhere); not owned.
   void SetPresentationMover(IMovementPresentationMover *mover) { PresentationMover = mover; }
+  // The unit's position and company modules, found by the descriptor's names (null: none).
+  void SetModuleLinks(TModuleInstance *position, TModuleInstance *company) {
+    PositionModuleLink = position;
+    CompanyModuleLink = company;
+  }
+  TModuleInstance *GetPositionModuleLink() const { return PositionModuleLink; }
+  TModuleInstance *GetCompanyModuleLink() const { return CompanyModuleLink; }
   // True when the last LoadState did not read a whole record.
   bool LoadFailed() const { return LastLoadFailed; }
 
@@ -235,6 +242,25 @@ public:
   static float WrapAngle(float angle);
 
 protected:
+  // The base record read aside, so that a subclass can read its own fields before anything
+  // changes: ReadBaseState, then (when every field read) ApplyBaseState.
+  struct TLoadedBaseState {
+    std::int32_t UpdateOrderKey = 0;
+    float MaxSpeed = 0.0f;
+    float RotorStartTime = 0.0f;
+    SpeedModifier::TModifierContainer SpeedModifiers;
+    SpeedModifier::TModifierContainer RotationModifiers;
+    Vector3 Orientation{};
+    Vector3 Velocity{};
+    Vector3 Position{};
+    std::uint8_t Flags = 0;
+    TMovementEventList Events;
+    float GroundHeight = 0.0f;
+  };
+  // False when the record does not read whole or a count exceeds the bytes left.
+  bool ReadBaseState(TStreamSaveReader &reader, TLoadedBaseState &out) const;
+  void ApplyBaseState(TLoadedBaseState &loaded);
+
   TMouvementHandlerData Data;
   float MaxSpeed = 0.0f;
 
@@ -242,6 +268,8 @@ private:
   TBaseUnite *Unit = nullptr;
   IMovementOrientationSource *OrientationSource = nullptr;
   IMovementPresentationMover *PresentationMover = nullptr;
+  TModuleInstance *PositionModuleLink = nullptr;
+  TModuleInstance *CompanyModuleLink = nullptr;
   std::int32_t HandlerKind;
   float RotorStartTime = 0.0f;
   std::int32_t UpdateOrderKey = 0;

@@ -1,7 +1,9 @@
 // The one place that maps a handler kind to its class.
+#include "ia/gameplay/MouvementHandlerLandVehicleDescriptor.h"
 #include "ia/movement/MouvementHandlerController.h"
 #include "ia/movement/MouvementHandlerLandVehicle.h"
-#include "ia/movement/MouvementHandlerLandVehicleDescriptor.h"
+#include "ia/movement/MouvementHandler_Barycentre.h"
+#include "ia/movement/MouvementHandler_Cadavre.h"
 
 namespace Qelvane::IA {
 
@@ -16,6 +18,10 @@ TMouvementHandler *CreateMouvementHandler(const TMouvementHandlerDescriptor *des
     }
     return new TMouvementHandlerLandVehicle(
         static_cast<const TMouvementHandlerLandVehicleDescriptor *>(descriptor));
+  case kHandlerBarycentre:
+    return new TMouvementHandler_Barycentre(descriptor);
+  case kHandlerCadavre:
+    return new TMouvementHandler_Cadavre(descriptor);
   default:
     // Helicopters and guided missiles are built by their own layer; other kinds build nothing.
     return nullptr;

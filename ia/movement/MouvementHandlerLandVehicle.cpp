@@ -3,6 +3,7 @@
 #include "core3d/world/ZQueryBatch.h"
 #include "ia/GameType.h"
 #include "ia/data/TunableConstante.h"
+#include "ia/gameplay/MouvementHandlerLandVehicleDescriptor.h"
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/groups/TargetFactory.h"
 #include "ia/groups/TargetFormation.h"
@@ -10,7 +11,6 @@
 #include "ia/groups/WorldPathServices.h"
 #include "ia/movement/CollisionGeometry.h"
 #include "ia/movement/LandVehicleCollisionWorld.h"
-#include "ia/movement/MouvementHandlerLandVehicleDescriptor.h"
 #include "ia/movement/Path.h"
 #include "ia/phases/KordaneTerrainsManager.h"
 #include "ia/save/StreamSaveReader.h"
@@ -854,10 +854,11 @@ void TMouvementHandlerLandVehicle::FillHandlerState(TSaveWriter &writer) const {
 }
 
 bool TMouvementHandlerLandVehicle::LoadHandlerState(TStreamSaveReader &reader) {
-  if (!TMouvementHandlerWithTarget::LoadHandlerState(reader)) {
+  // Every field is read aside: a record that does not read whole changes nothing.
+  TLoadedBaseState base;
+  if (!ReadBaseState(reader, base)) {
     return false;
   }
-  // Every field is read aside: a record that does not read whole changes nothing here.
   const auto version = reader.ReadValue<std::int32_t>();
   const auto speedLimit = reader.ReadValue<float>();
   const auto state = reader.ReadValue<std::int32_t>();
@@ -963,6 +964,7 @@ bool TMouvementHandlerLandVehicle::LoadHandlerState(TStreamSaveReader &reader) {
     return false;
   }
 
+  ApplyBaseState(base);
   SpeedLimit = speedLimit;
   State = static_cast<TMovementState>(state);
   TicksSinceLocalPlan = counters[0];

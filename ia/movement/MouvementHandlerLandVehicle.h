@@ -45,7 +45,8 @@ public:
 
   // --- Module framework and handler passes ---
   void FillHandlerState(TSaveWriter &writer) const override;
-  // Also fails on an unknown target type code or a count beyond the bytes left.
+  // Also fails on an unknown target type code or a count beyond the bytes left; a record that
+  // does not load whole changes nothing.
   bool LoadHandlerState(TStreamSaveReader &reader) override;
   // Base, then the sizes, the sub type, the speeds and the limits.
   void SetOwner(const TModularUnitId &unit, std::int32_t value,

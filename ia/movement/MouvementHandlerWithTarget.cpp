@@ -9,7 +9,7 @@
 namespace Qelvane::IA {
 
 void TMouvementHandlerWithTarget::ClearTarget() {
-  SetTarget(CreateIdleTarget(), false, false, GetPosition(), 0);
+  SetTarget(CreateIdleTarget(), false, false, Vector3{}, 0);
 }
 
 void TMouvementHandlerWithTarget::GetTargetDestination(Vector3 &out) const {

@@ -8,7 +8,7 @@
 #include "ia/modular/ModuleInstance.h"
 #include "ia/movement/MouvementHandlerController.h"
 #include "ia/movement/MouvementHandlerLandVehicle.h"
-#include "ia/movement/MouvementHandlerLandVehicleDescriptor.h"
+#include "ia/gameplay/MouvementHandlerLandVehicleDescriptor.h"
 #include "ia/movement/tests/CollisionWorldTestSupport.h"
 #include "ia/unit/UnitCreationParameters.h"
 

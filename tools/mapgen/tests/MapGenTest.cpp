@@ -1,6 +1,6 @@
 // The flat test map that the build generates with mapgen, read back by the game's own readers
 // from the build tree mounted as "DATASMAP": the zone engine, the scenario loader (areas and
-// game-design items) and the map constants' vision cache.
+// game-design items), the map constants' vision cache and the land vehicles' collision world.
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
 #include "core/testsupport/TemporaryFolder.h"
@@ -14,6 +14,7 @@
 #include "ia/data/MapInfoGeneratorInfo.h"
 #include "ia/data/MapInfoVisionCache.h"
 #include "ia/map/MapInfo.h"
+#include "ia/movement/LandVehicleCollisionWorld.h"
 #include "ia/phases/KordaneTerrain.h"
 #include "ia/phases/KordaneTerrainsManager.h"
 #include "ia/phases/TriangleTerrainZoneQueryEngine.h"
@@ -68,6 +69,13 @@ protected:
   std::unique_ptr<IA::TKordaneTerrainsManager> Terrains;
   refptr<TNDFTransaction> Transaction;
 };
+
+TEST_F(TestFlatMap, TheMapBringsItsLandVehicleCollisionWorld) {
+  const IA::TLandVehicleCollisionWorld *collisions = IA::TLandVehicleCollisionWorld::GetInstance();
+  ASSERT_NE(collisions, nullptr);
+  EXPECT_EQ(collisions->ObstacleMobileCellSize, 1600.0f);
+  EXPECT_EQ(collisions->MaxCase, 16u);
+}
 
 TEST_F(TestFlatMap, MapInformationCoversTheSquareOnTheTacticalLayers) {
   const IA::THexagonMapConfig *config = IA::THexagonMapConfig::GetInstance();

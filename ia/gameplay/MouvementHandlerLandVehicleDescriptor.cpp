@@ -1,8 +1,7 @@
-#include "ia/movement/MouvementHandlerLandVehicleDescriptor.h"
+#include "ia/gameplay/MouvementHandlerLandVehicleDescriptor.h"
 
 #include "ia/data/FieldRegistration.h"
-#include "ia/movement/MouvementHandlerController.h"
-#include "ia/movement/MouvementHandlerLandVehicle.h"
+#include "ia/movement/MouvementHandler.h"
 #include "reflection/rtti/ClassImplementation.h"
 #include "reflection/rtti/DataErrorReport.h"
 #include "reflection/rtti/DroppedProperty.h"
@@ -19,20 +18,12 @@ void TMouvementHandlerLandVehicleDescriptor::RegisterProperties(RTTI::TMetaClass
   RegisterFieldProperty(metaClass, "MaxDeceleration", &Self::MaxDeceleration);
   RegisterFieldProperty(metaClass, "VehicleSubType", &Self::VehicleSubType);
   RegisterFieldProperty(metaClass, "CriticalEffectModule", &Self::CriticalEffectModule);
-  // Older data still carries these; the movement reads neither.
   RTTI::RegisterDroppedProperty<float, Self>(metaClass, "TempsDemiTourMorphe");
   RTTI::RegisterDroppedProperty<float, Self>(metaClass, "RayonDetection");
 }
 
-TModuleInstance *
-TMouvementHandlerLandVehicleDescriptor::CreateInstance(const TModularUnitId &unit,
-                                                       TModularUnitDynamicParameters &request,
-                                                       TUnitCreationParameters &params) const {
-  (void)unit, (void)request, (void)params;
-  if (auto *controller = dynamic_cast<TMouvementHandlerController *>(GetController())) {
-    return controller->CreateHandler(this, kHandlerLandVehicle);
-  }
-  return new TMouvementHandlerLandVehicle(this);
+std::int32_t TMouvementHandlerLandVehicleDescriptor::GetHandlerKind() const {
+  return kHandlerLandVehicle;
 }
 
 void TMouvementHandlerLandVehicleDescriptor::ReportBrakeFault() const {
