@@ -5,10 +5,10 @@
 
 #include "core3d/world/ZQueryBatch.h"
 #include "ia/GameType.h"
+#include "ia/gameplay/MouvementHandlerLandVehicleDescriptor.h"
 #include "ia/modular/ModuleInstance.h"
 #include "ia/movement/MouvementHandlerController.h"
 #include "ia/movement/MouvementHandlerLandVehicle.h"
-#include "ia/gameplay/MouvementHandlerLandVehicleDescriptor.h"
 #include "ia/movement/tests/CollisionWorldTestSupport.h"
 #include "ia/unit/UnitCreationParameters.h"
 
@@ -46,12 +46,13 @@ public:
   std::map<const TMouvementHandler *, std::vector<TMovementEvent>> Delivered;
 };
 
-// Game type 3, a world of 4000-unit cells, a controller stepping land vehicles.
+// Game type 3, a collision world as the flat test map's (cells of 1600 units, slow below 100
+// units/s), a controller stepping land vehicles.
 class TLandVehicleScene {
 public:
   explicit TLandVehicleScene(
       refptr<TMouvementHandlerLandVehicleDescriptor> descriptor = TankDescriptor())
-      : PreviousGameType(GetGameType()), World(CollisionWorldTest::MakeWorld(4000.0f)),
+      : PreviousGameType(GetGameType()), World(CollisionWorldTest::MakeWorld(1600.0f)),
         Descriptor(descriptor) {
     SetGameType(kGameTypeKordane);
     Controller.SetWorldServices(&Recorder);
