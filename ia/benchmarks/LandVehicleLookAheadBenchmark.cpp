@@ -31,11 +31,19 @@ TWaypointProgress StartProgress() {
   return progress;
 }
 
+bool RoadAt(const TWaypointList &waypoints, std::int32_t index) {
+  if (index + 1 < std::int32_t(waypoints.size())) {
+    return waypoints[index].Road != 0 && waypoints[index + 1].Road != 0;
+  }
+  return waypoints[index].Road != 0 && (index == 0 || waypoints[index - 1].Road != 0);
+}
+
 // The same walk as CollectLookAheadCandidates, into a vector.
 void CollectIntoVector(const TWaypointList &waypoints, const TWaypointProgress &progress,
                        float lookAhead, float progressDistance,
                        std::vector<TLookAheadCandidate> &out) {
-  out.push_back(TLookAheadCandidate{progress.Index, progress.Distance, progress.Point, false});
+  out.push_back(
+      TLookAheadCandidate{progress.Index, progress.Distance, progress.Point, progress.Road != 0});
   float spacing = std::max(215.0f, 0.1f * progressDistance);
   float left = spacing;
   std::int32_t index = progress.Index;
@@ -60,7 +68,8 @@ void CollectIntoVector(const TWaypointList &waypoints, const TWaypointProgress &
       }
       ++index;
       along = 0.0f;
-      out.push_back(TLookAheadCandidate{index, 0.0f, waypoints[index].Point, false});
+      out.push_back(
+          TLookAheadCandidate{index, 0.0f, waypoints[index].Point, RoadAt(waypoints, index)});
     }
   }
 }
