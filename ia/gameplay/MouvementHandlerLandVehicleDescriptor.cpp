@@ -3,6 +3,7 @@
 #include "ia/data/FieldRegistration.h"
 #include "ia/movement/MouvementHandler.h"
 #include "reflection/rtti/ClassImplementation.h"
+#include "reflection/rtti/DataErrorReport.h"
 #include "reflection/rtti/DroppedProperty.h"
 
 namespace Qelvane::IA {
@@ -23,6 +24,17 @@ void TMouvementHandlerLandVehicleDescriptor::RegisterProperties(RTTI::TMetaClass
 
 std::int32_t TMouvementHandlerLandVehicleDescriptor::GetHandlerKind() const {
   return kHandlerLandVehicle;
+}
+
+void TMouvementHandlerLandVehicleDescriptor::ReportBrakeFault() const {
+  if (BrakeFaultReported) {
+    return;
+  }
+  BrakeFaultReported = true;
+  RTTI::ReportDataError(__LINE__,
+                        u"TMouvementHandlerLandVehicleDescriptor: MaxDeceleration cannot stop "
+                        u"the vehicle; its stopping distance is taken as 0",
+                        {});
 }
 
 } // namespace Qelvane::IA

@@ -18,6 +18,8 @@ class TMouvementHandlerLandVehicleDescriptor : public TMouvementHandlerDescripto
 
   // Land vehicles: kind 0.
   std::int32_t GetHandlerKind() const override;
+  // Shows the data error of a "MaxDeceleration" that cannot stop the vehicle, once per kind.
+  void ReportBrakeFault() const;
 
   // Seconds for a half turn.
   float TempsDemiTour = 0.0f;
@@ -27,6 +29,9 @@ class TMouvementHandlerLandVehicleDescriptor : public TMouvementHandlerDescripto
   std::uint32_t VehicleSubType = 0;
   // The vehicle's critical-effect module descriptor; the reference is released with this one.
   refptr<RTTI::TBaseClass> CriticalEffectModule;
+
+private:
+  mutable bool BrakeFaultReported = false;
 };
 
 } // namespace Qelvane::IA

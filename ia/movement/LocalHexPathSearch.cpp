@@ -1,10 +1,10 @@
 #include "ia/movement/LocalHexPathSearch.h"
 
-#include "core/runtime/Crc.h"
 #include "core/runtime/HashWrap.h"
 #include "ia/movement/CollisionGeometry.h"
 #include "ia/movement/LandCollisionAgent.h"
 #include "ia/movement/LandVehicleCollisionWorld.h"
+#include "ia/movement/TickHash.h"
 #include "ia/world/World.h"
 
 #include <algorithm>
@@ -34,10 +34,7 @@ std::uint32_t TLocalHexKeyHash::operator()(const Int3 &key) const {
 }
 
 float TLocalHexPathSearch::SeedAngle(std::uint32_t agentWord, std::uint64_t tick) {
-  unsigned char bytes[16];
-  const std::uint32_t words[4] = {agentWord, 0u, std::uint32_t(tick), std::uint32_t(tick >> 32)};
-  std::memcpy(bytes, words, sizeof(bytes));
-  return float(Crc32(bytes, sizeof(bytes)) & 0xFFFFu) * kSeedScale;
+  return float(Hash16(agentWord, tick)) * kSeedScale;
 }
 
 Vector2 TLocalHexPathSearch::LatticePoint(std::int32_t i, std::int32_t j, std::int32_t direction) {

@@ -75,9 +75,10 @@ template <class T> T *TBaseUnite::FindModuleAs(const char *name) const {
   const TModuleNameToken token(name);
   return dynamic_cast<T *>(FindModule(token));
 }
-// The save code finds the state machine too, from another file: an optimised build would
-// otherwise inline every use here and leave it no definition to link to.
+// The save code finds the state machine and the weapon manager too, from another file: an
+// optimised build would otherwise inline every use here and leave it no definition to link to.
 template IUnitStateMachine *TBaseUnite::FindModuleAs<IUnitStateMachine>(const char *) const;
+template IUnitWeaponManager *TBaseUnite::FindModuleAs<IUnitWeaponManager>(const char *) const;
 
 // --- Flags ---
 
