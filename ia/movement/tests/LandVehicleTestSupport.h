@@ -12,6 +12,7 @@
 #include "ia/movement/tests/CollisionWorldTestSupport.h"
 #include "ia/unit/UnitCreationParameters.h"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
