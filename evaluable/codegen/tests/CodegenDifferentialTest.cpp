@@ -310,6 +310,28 @@ protected:
     }
     return pair;
   }
+  // The compiled member's values on inputs written as a witness writes them ("p0=1 p1=-0 ..."),
+  // in the form the count selects; row, when given, receives the key's row.
+  std::vector<TCodegenBits> GeneratedOn(const char *key, const char *inputs, std::uint32_t count,
+                                        const TCodegenMemberRow **found = nullptr) {
+    const TCodegenMemberRow *row = nullptr;
+    for (const TCodegenMemberRow *candidate : GetCodegenMembers()) {
+      row = std::string(candidate->Name + 7) == key ? candidate : row;
+    }
+    if (row == nullptr) {
+      ADD_FAILURE() << key << ": no such member";
+      return {};
+    }
+    if (found != nullptr) {
+      *found = row;
+    }
+    TCodegenMemberRow copy = *row;
+    const std::string line = std::string("single any : ") + inputs;
+    copy.Differences = line.c_str();
+    const TPair pair = Compare(*row, TCodegenInputs(*row, ParseDifferences(copy)[0], count), count);
+    EXPECT_FALSE(pair.Generated.empty()) << key;
+    return pair.Generated;
+  }
   // Whether the generated value may stand for the interpreted one under the difference.
   static bool Allowed(const TCodegenDifference &difference, std::int32_t code,
                       const TCodegenBits &a, const TCodegenBits &b) {
@@ -476,18 +498,7 @@ TEST_F(CodegenDifferentialTest, CatalogueEdgeCases) {
       {"22946db1e464c460ecd1d6ff6f2f5b14", "p0=1 p1=0x7fc00000 p2=3", 1, {bits(1.0f), 0, 0}},
   };
   for (const TCase &c : cases) {
-    const TCodegenMemberRow *row = nullptr;
-    for (const TCodegenMemberRow *candidate : GetCodegenMembers()) {
-      row = std::string(candidate->Name + 7) == c.Key ? candidate : row;
-    }
-    ASSERT_NE(row, nullptr) << c.Key;
-    TCodegenMemberRow copy = *row;
-    const std::string line = std::string("single any : ") + c.Inputs;
-    copy.Differences = line.c_str();
-    const TCodegenDifference inputs = ParseDifferences(copy)[0];
-    const TPair pair = Compare(*row, TCodegenInputs(*row, inputs, c.Count), c.Count);
-    ASSERT_FALSE(pair.Generated.empty()) << c.Key;
-    for (const TCodegenBits &value : pair.Generated) {
+    for (const TCodegenBits &value : GeneratedOn(c.Key, c.Inputs, c.Count)) {
       EXPECT_EQ(value, c.Expected) << c.Key << " " << c.Inputs << " count " << c.Count;
     }
   }
@@ -539,18 +550,7 @@ TEST_F(CodegenDifferentialTest, ThirdAndFourthCatalogueEdgeCases) {
        {bits(-3.5f), 0, 0}},
   };
   for (const TCase &c : cases) {
-    const TCodegenMemberRow *row = nullptr;
-    for (const TCodegenMemberRow *candidate : GetCodegenMembers()) {
-      row = std::string(candidate->Name + 7) == c.Key ? candidate : row;
-    }
-    ASSERT_NE(row, nullptr) << c.Key;
-    TCodegenMemberRow copy = *row;
-    const std::string line = std::string("single any : ") + c.Inputs;
-    copy.Differences = line.c_str();
-    const TCodegenDifference inputs = ParseDifferences(copy)[0];
-    const TPair pair = Compare(*row, TCodegenInputs(*row, inputs, c.Count), c.Count);
-    ASSERT_FALSE(pair.Generated.empty()) << c.Key;
-    for (const TCodegenBits &value : pair.Generated) {
+    for (const TCodegenBits &value : GeneratedOn(c.Key, c.Inputs, c.Count)) {
       if (c.Expected[0] == AnyNan) {
         EXPECT_TRUE(std::isnan(std::bit_cast<float>(value[0]))) << c.Key << " " << c.Inputs;
       } else {
@@ -621,17 +621,7 @@ TEST_F(CodegenDifferentialTest, FifthAndSixthCatalogueEdgeCases) {
   };
   for (const TCase &c : cases) {
     const TCodegenMemberRow *row = nullptr;
-    for (const TCodegenMemberRow *candidate : GetCodegenMembers()) {
-      row = std::string(candidate->Name + 7) == c.Key ? candidate : row;
-    }
-    ASSERT_NE(row, nullptr) << c.Key;
-    TCodegenMemberRow copy = *row;
-    const std::string line = std::string("single any : ") + c.Inputs;
-    copy.Differences = line.c_str();
-    const TPair pair = Compare(*row, TCodegenInputs(*row, ParseDifferences(copy)[0], c.Count),
-                               c.Count);
-    ASSERT_FALSE(pair.Generated.empty()) << c.Key;
-    for (const TCodegenBits &value : pair.Generated) {
+    for (const TCodegenBits &value : GeneratedOn(c.Key, c.Inputs, c.Count, &row)) {
       if (!CodegenIsFloat(row->ResultType)) {
         EXPECT_EQ(value[0], c.Bits) << c.Key << " " << c.Inputs << " count " << c.Count;
         continue;
@@ -651,12 +641,6 @@ TEST_F(CodegenDifferentialTest, FifthAndSixthCatalogueEdgeCases) {
     }
   }
 }
-
-} // namespace
-} // namespace Qelvane::Evaluable::CodegenTesting
-
-namespace Qelvane::Evaluable::CodegenTesting {
-namespace {
 
 // The edge cases of the later evaluator groups, from their formulas: each member's values for
 // inputs given as a witness line gives them, in the form the count selects (1 single, 8 4-wide).
@@ -758,18 +742,7 @@ TEST_F(CodegenDifferentialTest, EvaluatorGroupEdgeCases) {
       {"dde1006c8d1164b13d75e74f0612e8ec", "p0=1 p1=0.9 p2=1 p3=0 p4=2.5", 8, {0, 0, 0}},
   };
   for (const TCase &c : cases) {
-    const TCodegenMemberRow *row = nullptr;
-    for (const TCodegenMemberRow *candidate : GetCodegenMembers()) {
-      row = std::string(candidate->Name + 7) == c.Key ? candidate : row;
-    }
-    ASSERT_NE(row, nullptr) << c.Key;
-    TCodegenMemberRow copy = *row;
-    const std::string line = std::string("single any : ") + c.Inputs;
-    copy.Differences = line.c_str();
-    const TCodegenDifference inputs = ParseDifferences(copy)[0];
-    const TPair pair = Compare(*row, TCodegenInputs(*row, inputs, c.Count), c.Count);
-    ASSERT_FALSE(pair.Generated.empty()) << c.Key;
-    for (const TCodegenBits &value : pair.Generated) {
+    for (const TCodegenBits &value : GeneratedOn(c.Key, c.Inputs, c.Count)) {
       EXPECT_EQ(value, c.Expected) << c.Key << " " << c.Inputs << " count " << c.Count;
     }
   }
