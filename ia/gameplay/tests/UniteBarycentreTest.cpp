@@ -1,6 +1,6 @@
 #include "ia/gameplay/UniteBarycentre.h"
 
-#include "ia/unit/tests/BaseUniteTestSupport.h"
+#include "ia/unit/tests/SideMembersFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,32 +10,7 @@ namespace Qelvane::IA {
 namespace {
 
 // Units of one side at given points; a revealed one is seen by the other side.
-struct BarycentreUnitFixture : UnitTest::UnitWorld {
-  UnitTest::RecordingTeam Own{0, 0};
-  UnitTest::RecordingTeam Enemy{1, 1};
-  TBaseUniteList Members;
-
-  TBaseUnite &AddMember(const Vector3 &at, bool revealed) {
-    TBaseUnite &unit = MakeUnit();
-    auto *position = new UnitTest::FakePosition();
-    position->Position = at;
-    unit.SetPositionModule(position, true);
-    unit.SetTeam(&Own);
-    if (revealed) {
-      unit.SetStatusFlag(107);
-    }
-    Members.Add(&unit);
-    return unit;
-  }
-  void TearDown() override {
-    // The list lets go of the units before they are deleted.
-    Members.Clear();
-    for (auto &unit : Units) {
-      unit->SetTeam(nullptr);
-    }
-    UnitWorld::TearDown();
-  }
-};
+struct BarycentreUnitFixture : UnitTest::SideMembersFixture {};
 
 TEST_F(BarycentreUnitFixture, StandsAtTheMeanOfWhatItsSideSees) {
   AddMember({0, 0, 0}, true);

@@ -1,9 +1,7 @@
 #include "ia/modules/PositionModule.h"
-#include "core/files/MemoryStream.h"
 #include "ia/GameType.h"
 #include "ia/modular/ModuleInstance.h"
-#include "ia/save/PhysicalSaveReader.h"
-#include "ia/save/PhysicalSaveWriter.h"
+#include "ia/save/SavedBytes.h"
 #include "ia/save/SaveLoadContext.h"
 #include "ia/unit/UnitCreationParameters.h"
 
@@ -177,22 +175,15 @@ TEST_F(PositionFixture, TheGraphicInstanceGetsItsParametersAndEveryTransform) {
 }
 
 PositionBytes SavePosition(TPositionModule &module) {
-  TMemoryStream stream;
-  {
-    TPhysicalSaveWriter writer(stream, kCurrentSaveVersion, nullptr);
-    module.FillState(writer, nullptr);
-  }
-  const auto *data = static_cast<const std::uint8_t *>(stream.GetData());
-  return PositionBytes(data, data + stream.GetSize());
+  const std::string saved =
+      SavePhysicalToBytes([&](TPhysicalSaveWriter &writer) { module.FillState(writer, nullptr); });
+  return PositionBytes(saved.begin(), saved.end());
 }
 
 bool LoadPosition(TPositionModule &module, const PositionBytes &bytes) {
-  TMemoryStream stream;
-  stream.Write(bytes.data(), std::uint32_t(bytes.size()));
-  stream.SetPosition(0);
-  TPhysicalSaveReader reader(stream, nullptr);
-  module.LoadState(reader, nullptr);
-  return !reader.HasFailed();
+  TPhysicalBytesSaveReader reader(bytes.data(), bytes.size());
+  module.LoadState(reader.Get(), nullptr);
+  return !reader.Get().HasFailed();
 }
 
 TEST_F(PositionFixture, TheSaveHoldsSeventySixBytesAfterTheBaseChunk) {

@@ -1,10 +1,8 @@
-#include "core/files/MemoryStream.h"
 #include "ia/modules/CapturableModule.h"
 #include "ia/modules/LinkManagerModule.h"
 #include "ia/modules/TypeUnitModuleDescriptor.h"
 #include "ia/save/CrcSaveWriter.h"
-#include "ia/save/PhysicalSaveReader.h"
-#include "ia/save/PhysicalSaveWriter.h"
+#include "ia/save/SavedBytes.h"
 #include "ia/save/SaveStream.h"
 #include "ia/unit/ModularUnitDynamicParameters.h"
 #include "ia/unit/UnitCreationParameters.h"
@@ -20,22 +18,15 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes SaveCapture(TCapturableModuleInstance &module) {
-  TMemoryStream stream;
-  {
-    TPhysicalSaveWriter writer(stream, kCurrentSaveVersion, nullptr);
-    module.FillState(writer, nullptr);
-  }
-  const auto *data = static_cast<const std::uint8_t *>(stream.GetData());
-  return Bytes(data, data + stream.GetSize());
+  const std::string saved =
+      SavePhysicalToBytes([&](TPhysicalSaveWriter &writer) { module.FillState(writer, nullptr); });
+  return Bytes(saved.begin(), saved.end());
 }
 
 bool LoadCapture(TCapturableModuleInstance &module, const Bytes &bytes) {
-  TMemoryStream stream;
-  stream.Write(bytes.data(), std::uint32_t(bytes.size()));
-  stream.SetPosition(0);
-  TPhysicalSaveReader reader(stream, nullptr);
-  module.LoadState(reader, nullptr);
-  return !reader.HasFailed();
+  TPhysicalBytesSaveReader reader(bytes.data(), bytes.size());
+  module.LoadState(reader.Get(), nullptr);
+  return !reader.Get().HasFailed();
 }
 
 TEST(CapturableModule, SavedRadiusOutlivesAChangeOfTheKindsRadius) {

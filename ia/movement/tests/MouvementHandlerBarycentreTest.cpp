@@ -2,7 +2,7 @@
 
 #include "core3d/world/ZQueryBatchForIA.h"
 #include "ia/unit/BaseUniteList.h"
-#include "ia/unit/tests/BaseUniteTestSupport.h"
+#include "ia/unit/tests/SideMembersFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +12,10 @@ namespace Qelvane::IA {
 namespace {
 
 // Units of one side at given points, some of them revealed to the other side.
-struct BarycentreFixture : UnitTest::UnitWorld {
-  UnitTest::RecordingTeam Own{0, 0};
-  UnitTest::RecordingTeam Enemy{1, 1};
-  TBaseUniteList Members;
+struct BarycentreFixture : UnitTest::SideMembersFixture {
   TMouvementHandler_Barycentre Handler{nullptr};
   std::unique_ptr<TZQueryBatchForIA> Batch = std::make_unique<TZQueryBatchForIA>();
 
-  TBaseUnite &AddMember(const Vector3 &at, bool revealed) {
-    TBaseUnite &unit = MakeUnit();
-    auto *position = new UnitTest::FakePosition();
-    position->Position = at;
-    unit.SetPositionModule(position, true);
-    unit.SetTeam(&Own);
-    if (revealed) {
-      unit.SetStatusFlag(107);
-    }
-    Members.Add(&unit);
-    return unit;
-  }
-  void TearDown() override {
-    // The list lets go of the units before they are deleted.
-    Members.Clear();
-    for (auto &unit : Units) {
-      unit->SetTeam(nullptr);
-    }
-    UnitWorld::TearDown();
-  }
   // The keyframe of one step; false when none was added.
   bool Step(TMovementKeyframe &out) {
     TMovementKeyframeList keyframes;

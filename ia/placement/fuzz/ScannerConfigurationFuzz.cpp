@@ -2,11 +2,9 @@
 // resynchronisations: any bytes load or are refused without reading past them, a refused load
 // leaves the configuration as it was, and what a load accepted saves to bytes that load back the
 // same.
-#include "core/files/MemoryStream.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
 #include "ia/placement/ScannerConfiguration.h"
-#include "ia/save/PhysicalSaveReader.h"
-#include "ia/save/PhysicalSaveWriter.h"
+#include "ia/save/SavedBytes.h"
 
 #include <cstdint>
 #include <string>
@@ -17,24 +15,16 @@ using namespace IA;
 namespace {
 
 std::string ConfigurationFuzzBytes(TScannerConfiguration &configuration) {
-  TMemoryStream stream;
-  {
-    TPhysicalSaveWriter writer(stream, kCurrentSaveVersion, nullptr);
-    configuration.FillState(writer, nullptr);
-  }
-  const auto *data = static_cast<const char *>(stream.GetData());
-  return std::string(data, data + stream.GetSize());
+  return SavePhysicalToBytes(
+      [&](TPhysicalSaveWriter &writer) { configuration.FillState(writer, nullptr); });
 }
 
 std::string ConfigurationFuzzReload(const std::uint8_t *data, std::size_t size, bool &loaded) {
   TScannerConfiguration configuration(nullptr);
   const std::string before = ConfigurationFuzzBytes(configuration);
-  TMemoryStream stream;
-  stream.Write(data, static_cast<std::uint32_t>(size));
-  stream.SetPosition(0);
-  TPhysicalSaveReader reader(stream, nullptr);
-  configuration.LoadState(reader, nullptr);
-  loaded = !reader.HasFailed();
+  TPhysicalBytesSaveReader reader(data, size);
+  configuration.LoadState(reader.Get(), nullptr);
+  loaded = !reader.Get().HasFailed();
   QEL_FUZZ_CHECK(loaded || ConfigurationFuzzBytes(configuration) == before);
   return loaded ? ConfigurationFuzzBytes(configuration) : std::string();
 }

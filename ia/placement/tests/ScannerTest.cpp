@@ -1,4 +1,3 @@
-#include "core/files/MemoryStream.h"
 #include "ia/data/TunableConstante.h"
 #include "ia/placement/Scanner.h"
 #include "ia/placement/ScannerConfiguration.h"
@@ -130,31 +129,22 @@ TEST_F(ConfigurationFixture, BindingAgainRecomputesTheCopiedValues) {
 }
 
 Bytes PhysicalForm(TScannerConfiguration &configuration) {
-  TMemoryStream stream;
-  {
-    TPhysicalSaveWriter writer(stream, kCurrentSaveVersion, nullptr);
-    configuration.FillState(writer, nullptr);
-  }
-  const auto *data = static_cast<const std::uint8_t *>(stream.GetData());
-  return Bytes(data, data + stream.GetSize());
+  const std::string saved = SavePhysicalToBytes(
+      [&](TPhysicalSaveWriter &writer) { configuration.FillState(writer, nullptr); });
+  return Bytes(saved.begin(), saved.end());
 }
 
 Bytes ChunkForm(TScannerConfiguration &configuration) {
-  TMemoryStream stream;
-  {
-    TPhysicalSaveWriter writer(stream, kCurrentSaveVersion, nullptr);
+  const std::string saved = SavePhysicalToBytes([&](TPhysicalSaveWriter &writer) {
     TChunkSaveWriter chunk(writer);
     configuration.FillState(chunk, nullptr);
-  }
-  const auto *data = static_cast<const std::uint8_t *>(stream.GetData());
-  return Bytes(data, data + stream.GetSize());
+  });
+  return Bytes(saved.begin(), saved.end());
 }
 
 bool LoadForm(TScannerConfiguration &configuration, const Bytes &bytes, bool throughChunk) {
-  TMemoryStream stream;
-  stream.Write(bytes.data(), std::uint32_t(bytes.size()));
-  stream.SetPosition(0);
-  TPhysicalSaveReader reader(stream, nullptr);
+  TPhysicalBytesSaveReader bytesReader(bytes.data(), bytes.size());
+  TPhysicalSaveReader &reader = bytesReader.Get();
   if (throughChunk) {
     TChunkSaveReader chunk(reader);
     configuration.LoadState(chunk, nullptr);
