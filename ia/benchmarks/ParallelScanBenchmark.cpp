@@ -5,6 +5,7 @@
 #include "core/commandbuffers/SoftwareCommandBufferSystem.h"
 #include "core/commandbuffers/TheadLocalSoftwareCommandBufferSystemData.h"
 #include "core/math/QelVector.h"
+#include "core/runtime/ThreadLocalStorageManager.h"
 #include "ia/modular/ModuleInstance.h"
 #include "ia/world/ScannerManager.h"
 
@@ -93,6 +94,11 @@ void BM_ScanPlainLoop(benchmark::State &state) {
 BENCHMARK(BM_ScanPlainLoop)->Unit(benchmark::kMicrosecond);
 
 void BM_ScanManagerWorkers(benchmark::State &state) {
+  // The command-buffer workers keep their data in thread-local slots; the manager lives for the
+  // whole program.
+  if (TThreadLocalStorageManager::GetInstance() == nullptr) {
+    new TThreadLocalStorageManager();
+  }
   RegisterSoftwareCommandBufferSlot();
   new TSCBEvaluatorMultiThread(false, std::uint32_t(state.range(0)));
   new TSCBEvaluatorImmediate();

@@ -4,8 +4,6 @@
 // generator do not depend on the number of scan workers.
 #include "core/commandbuffers/SoftwareCommandBufferSystem.h"
 #include "core/commandbuffers/TheadLocalSoftwareCommandBufferSystemData.h"
-#include "core/files/FileSystemComponentRealDisk.h"
-#include "core/files/VirtualFileSystem.h"
 #include "core/platform/Thread.h"
 #include "core/runtime/ThreadIdentity.h"
 #include "ia/Team.h"
@@ -19,10 +17,8 @@
 #include "ia/unit/ModularUnitIdAllocatorBank.h"
 #include "ia/unit/UnitCreation.h"
 #include "ia/unit/UnitStates.h"
+#include "ia/unit/tests/UnitTestData.h"
 #include "ia/world/World.h"
-#include "reflection/ndf/NDFTransaction.h"
-#include "reflection/ndf/NdfDatabase.h"
-#include "reflection/rtti/MetaClass.h"
 
 #include <gtest/gtest.h>
 
@@ -64,39 +60,9 @@ public:
 };
 
 // The game world and the unit kinds, compiled by the build, in one fresh database.
-class FogData {
+class FogData : public UnitTest::UnitTestData {
 public:
-  FogData() {
-    delete TNdfDatabase::GetInstance();
-    Database = std::make_unique<TNdfDatabase>();
-    Files.Mount(TMountAliasToken("Plovar"),
-                new TFileSystemComponentRealDisk(QEL_NDF_OUTPUT_DIR, false));
-    for (const char *name : {"Simulation", "Gameplay/Units"}) {
-      refptr<TNDFTransaction> transaction(
-          static_cast<TNDFTransaction *>(TNDFTransaction::StaticMetaClass()->CreateInstance()));
-      transaction->BaseName = TFileName::FromPath(name);
-      if (!transaction->Load()) {
-        Loaded = false;
-        return;
-      }
-      Transactions.push_back(transaction);
-    }
-  }
-  ~FogData() {
-    for (auto transaction = Transactions.rbegin(); transaction != Transactions.rend();
-         ++transaction) {
-      (*transaction)->Unload();
-    }
-  }
-  FogData(const FogData &) = delete;
-  FogData &operator=(const FogData &) = delete;
-  bool IsLoaded() const { return Loaded; }
-
-private:
-  std::unique_ptr<TNdfDatabase> Database;
-  TVirtualFileSystem Files;
-  std::vector<refptr<TNDFTransaction>> Transactions;
-  bool Loaded = true;
+  FogData() : UnitTestData({"Simulation", "Gameplay/Units"}) {}
 };
 
 // A battle of the native game flow with tanks placed by hand.
