@@ -160,10 +160,7 @@ void TKordaneScannerReverse::PrepareScan(float currentTime, const TModuleTableVi
 }
 
 void TKordaneScannerReverse::ScanReverse(const Scanner::TScannerProcessAndLaunchScanReverse &job,
-                                         Scanner::TKordaneScannerThreadLocalBatchContext &) {
-  // Made once per worker thread, reused by every pass, never shared.
-  thread_local TKordaneScannerThreadLocalBatchContext context;
-  context.Thread = Platform::CurrentThreadId();
+                                         TKordaneScannerThreadLocalBatchContext &context) {
   std::span<const evector<TModularUnitId>> sides;
   if (job.SideUnitLists != nullptr) {
     sides = std::span<const evector<TModularUnitId>>(job.SideUnitLists->data(),

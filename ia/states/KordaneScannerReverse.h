@@ -11,11 +11,9 @@
 // previous visibility update, which the scan never writes.
 #pragma once
 
-#include "core/platform/Thread.h"
 #include "core/runtime/Vector.h"
 #include "ia/placement/Scanner.h"
-#include "ia/placement/ScannerThreadLocalBatchContext.h"
-#include "ia/phases/TerrainZoneQueryEngine.h"
+#include "ia/world/KordaneScannerThreadLocalBatchContext.h"
 #include "ia/world/ScannerManager.h"
 #include "ia/world/SightTests.h"
 
@@ -30,30 +28,8 @@ class TScannerConfiguration;
 class TVisibilityModule;
 class IIdentifyRollDraw;
 
-// One observer that may see the unit being scanned.
-struct TScanCandidate {
-  TModularUnitId Observer;
-  TSightRecord Sight;
-  Vector3 Position{};
-  float SpotDistanceLimit = 0.0f;
-  TKordaneScannerReverse *Scanner = nullptr;
-  // Order key: 0 the side's last identifier, 1 an observer that identified the unit this pass,
-  // otherwise the squared planar distance truncated.
-  std::int64_t Key = 0;
-};
-
-class TKordaneScannerThreadLocalBatchContext final : public TScannerThreadLocalBatchContext {
-public:
-  TKordaneScannerThreadLocalBatchContext() = default;
-  // The worker thread the context serves.
-  Platform::ThreadId Thread{};
-  // The terrain test's scratch runs.
-  TZoneRunList Scratch;
-  // The candidates of the side being processed; grows, emptied between sides, never freed.
-  evector<TScanCandidate> Candidates;
-  // The scanned unit's company members; same life as the candidates.
-  evector<TModularUnitId> Company;
-};
+// The scan's per-thread scratch is the scanner manager's context.
+using Scanner::TKordaneScannerThreadLocalBatchContext;
 
 // What the scan pass reads of the world; the scanner manager gives the world's, tests give fakes.
 // Every answer may be asked from worker threads and only reads.
@@ -113,12 +89,12 @@ public:
   bool ReadRawState(TSaveReader &reader) override;
 
   // The scanner manager's launch: the three steps below over the battle's tables (the
-  // identification step's rolls draw from the world's generator; each worker thread keeps its
-  // own batch context).
+  // identification step's rolls draw from the world's generator; the reverse scan uses the
+  // batch context the manager hands to the calling thread).
   void PrepareScan(float currentTime, const TModuleTableView &visibility,
                    const TModuleTableView &positions) override;
   void ScanReverse(const Scanner::TScannerProcessAndLaunchScanReverse &job,
-                   Scanner::TKordaneScannerThreadLocalBatchContext &context) override;
+                   TKordaneScannerThreadLocalBatchContext &context) override;
   void CompleteScan(float currentTime) override;
 
   // The three steps of a pass (see the header comment), for this unit as observer and as target.

@@ -259,6 +259,9 @@ public:
   // --- Perception ---
   std::int32_t GetVisibilityLevel(const TTeam *team) const;
   bool IsVisibleForReflexe(const TTeam *team) const;
+  // True for a team that is not the unit's enemy; for an enemy, when the unit's visibility module
+  // reports it spotted by that team (in the tactical game type any level above 0, otherwise 2).
+  bool IsVisibleForTeam(const TTeam *team) const;
   bool IsRevealedToTeam(const TTeam *team) const;
   bool IsStealth(const TTeam *team) const;
   bool IsDetectableBy(const TTeam *team) const;

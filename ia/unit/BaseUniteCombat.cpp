@@ -242,7 +242,9 @@ std::int32_t TBaseUnite::GetVisibilityLevel(const TTeam *team) const {
   return VisibilityManager != nullptr && index >= 0 ? VisibilityManager->GetLevel(index) : 0;
 }
 
-bool TBaseUnite::IsVisibleForReflexe(const TTeam *team) const {
+bool TBaseUnite::IsVisibleForReflexe(const TTeam *team) const { return IsVisibleForTeam(team); }
+
+bool TBaseUnite::IsVisibleForTeam(const TTeam *team) const {
   if (!TBaseUniteNeighbours::Get().AreEnemies(Team, team)) {
     return true;
   }

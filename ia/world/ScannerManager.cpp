@@ -95,10 +95,17 @@ TKordaneScannerThreadLocalBatchContext &TScannerManager::ContextOfThisThread() {
       return Contexts[i];
     }
   }
-  thread_local TKordaneScannerThreadLocalBatchContext stray;
-  stray.ThreadId.store(me, std::memory_order_release);
-  stray.Index = TKordaneScannerThreadLocalBatchContext::kStrayIndex;
-  return stray;
+  const std::lock_guard<std::mutex> hold(StrayLock);
+  for (const auto &stray : Strays) {
+    if (stray->GetThreadId() == me) {
+      return *stray;
+    }
+  }
+  auto stray = std::make_unique<TKordaneScannerThreadLocalBatchContext>();
+  stray->ThreadId.store(me, std::memory_order_release);
+  stray->Index = TKordaneScannerThreadLocalBatchContext::kStrayIndex;
+  Strays.push_back(std::move(stray));
+  return *Strays.back();
 }
 
 void TScannerManager::CollectSideUnits(const evector<TTeam *> &sides,

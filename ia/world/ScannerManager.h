@@ -11,12 +11,14 @@
 #include "core/memory/Singleton.h"
 #include "core/runtime/Vector.h"
 #include "ia/ModularUnitId.h"
+#include "ia/world/KordaneScannerThreadLocalBatchContext.h"
 #include "ia/world/WorldController.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 namespace Qelvane::IA {
 
@@ -27,29 +29,6 @@ namespace Scanner {
 // Team numbers that have a side list.
 constexpr std::uint32_t kSideCount = 32;
 using TSideUnitLists = std::array<evector<TModularUnitId>, kSideCount>;
-
-// A worker's scratch for the scans of its batches; one per thread, never shared. Scanners that
-// need per-thread scratch of their own keep an array of it indexed by GetIndex (0 to the
-// manager's context count - 1; index 0 is the launching thread's).
-class TKordaneScannerThreadLocalBatchContext {
-public:
-  virtual ~TKordaneScannerThreadLocalBatchContext() = default;
-  // The thread the context belongs to (0: not bound yet).
-  std::uint32_t GetThreadId() const { return ThreadId.load(std::memory_order_acquire); }
-  // The index of a thread-local context made for a thread beyond the manager's (its scanners
-  // then use scratch of their own).
-  static constexpr std::uint32_t kStrayIndex = 0xFFFFFFFFu;
-  // The context's place among the manager's, or kStrayIndex.
-  std::uint32_t GetIndex() const { return Index; }
-  // Around each batch; nothing here.
-  virtual void BeginBatch() {}
-  virtual void EndBatch() {}
-
-private:
-  friend class TScannerManager;
-  std::atomic<std::uint32_t> ThreadId{0};
-  std::uint32_t Index = 0;
-};
 
 struct TScannerProcessAndLaunchScanReverse;
 
@@ -155,12 +134,16 @@ public:
 
 private:
   // The context of the calling thread: its bound one, else a free one bound now; a thread that
-  // finds none free gets its own thread-local one, so a batch never runs without a context.
+  // finds none free gets a stray one of its own, kept until the manager goes, so a batch never
+  // runs without a context.
   TKordaneScannerThreadLocalBatchContext &ContextOfThisThread();
 
   std::uint32_t ContextCount = 0;
   // Entry 0 is the launching thread's.
   std::unique_ptr<TKordaneScannerThreadLocalBatchContext[]> Contexts;
+  // Contexts of threads beyond the workers (a port's closing thread may run queued batches).
+  std::mutex StrayLock;
+  evector<std::unique_ptr<TKordaneScannerThreadLocalBatchContext>> Strays;
   std::uint32_t PortCount = 0;
 };
 

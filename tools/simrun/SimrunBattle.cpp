@@ -5,6 +5,7 @@
 #include "ia/modular/ModularUnitInstance.h"
 #include "ia/orders/NetworkActionsSide.h"
 #include "ia/orders/NetworkActionsUnits.h"
+#include "ia/unit/BaseUnite.h"
 #include "ia/unit/UnitStates.h"
 #include "ia/world/NetworkActionManager.h"
 #include "ia/world/World.h"
@@ -23,6 +24,20 @@ std::uint32_t SimrunSideUnits(std::int32_t team) {
   std::uint32_t count = 0;
   for (const IA::TModularUnitInstance *unit : IA::GetUnitsInSaveableIdOrder()) {
     count += unit->GetTeamNumber() == team && unit->IsInWorld() ? 1u : 0u;
+  }
+  return count;
+}
+
+// The units of other sides the side sees (its enemies' units it has spotted, and every unit of
+// its allies'); the fog of war's result reaching the side.
+std::uint32_t SimrunUnitsSeenBy(const IA::TTeam &side) {
+  std::uint32_t count = 0;
+  for (IA::TModularUnitInstance *unit : IA::GetUnitsInSaveableIdOrder()) {
+    const auto *base = dynamic_cast<const IA::TBaseUnite *>(unit);
+    count += base != nullptr && base->IsInWorld() && base->GetTeam() != &side &&
+                     base->IsVisibleForTeam(&side)
+                 ? 1u
+                 : 0u;
   }
   return count;
 }
@@ -59,6 +74,8 @@ void ReportSides(IA::TNativeGameFlow &flow, std::FILE *out) {
                  side.GetTeamNumber(), side.GetState(), side.GetObservatorMode(),
                  static_cast<long long>(side.PiggyBank().GetMoney()), side.GetActualScore(),
                  SimrunSideUnits(side.GetTeamNumber()));
+    std::fprintf(out, "simrun: side %d sees %u units of other sides\n", side.GetTeamNumber(),
+                 SimrunUnitsSeenBy(side));
   }
   for (const auto &beaten : flow.GetWorld().GetBeatenAlliances()) {
     std::fprintf(out, "simrun: alliance %d beaten reason %d\n", beaten.AllianceNum,

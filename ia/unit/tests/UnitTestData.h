@@ -1,5 +1,5 @@
-// A compiled transaction of the build's data, loaded for one test: a fresh NDF database, the
-// generated files mounted as "Plovar", the transaction loaded, then unloaded at the end.
+// Compiled transactions of the build's data, loaded for one test: a fresh NDF database, the
+// generated files mounted as "Plovar", the transactions loaded, then unloaded at the end.
 #pragma once
 
 #include "core/files/FileSystemComponentRealDisk.h"
@@ -9,25 +9,37 @@
 #include "reflection/ndf/NdfName.h"
 #include "reflection/rtti/MetaClass.h"
 
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace Qelvane::IA::UnitTest {
 
 class UnitTestData {
 public:
-  explicit UnitTestData(const char *baseName) {
+  explicit UnitTestData(const char *baseName) : UnitTestData({baseName}) {}
+  // Several transactions in one database, loaded in order (none after one that fails).
+  explicit UnitTestData(std::initializer_list<const char *> baseNames) {
     delete TNdfDatabase::GetInstance();
     Database = std::make_unique<TNdfDatabase>();
     Files.Mount(TMountAliasToken("Plovar"),
                 new TFileSystemComponentRealDisk(QEL_NDF_OUTPUT_DIR, false));
-    Transaction = refptr<TNDFTransaction>(
-        static_cast<TNDFTransaction *>(TNDFTransaction::StaticMetaClass()->CreateInstance()));
-    Transaction->BaseName = TFileName::FromPath(baseName);
-    Loaded = Transaction->Load();
+    Loaded = true;
+    for (const char *baseName : baseNames) {
+      refptr<TNDFTransaction> transaction(
+          static_cast<TNDFTransaction *>(TNDFTransaction::StaticMetaClass()->CreateInstance()));
+      transaction->BaseName = TFileName::FromPath(baseName);
+      if (!transaction->Load()) {
+        Loaded = false;
+        break;
+      }
+      Transactions.push_back(transaction);
+    }
   }
   ~UnitTestData() {
-    if (Loaded) {
-      Transaction->Unload();
+    for (auto transaction = Transactions.rbegin(); transaction != Transactions.rend();
+         ++transaction) {
+      (*transaction)->Unload();
     }
   }
   UnitTestData(const UnitTestData &) = delete;
@@ -44,7 +56,7 @@ public:
 private:
   std::unique_ptr<TNdfDatabase> Database;
   TVirtualFileSystem Files;
-  refptr<TNDFTransaction> Transaction;
+  std::vector<refptr<TNDFTransaction>> Transactions;
   bool Loaded = false;
 };
 

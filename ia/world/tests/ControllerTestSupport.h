@@ -44,11 +44,20 @@ struct UnitPass {
   TModuleActivationContext Context;
 };
 
-// The names manager with every property set to its own name.
+// The controller name the game's data gives a property: the property's name without "Name".
+// Controller names are interned for the whole process and the world has 64 controller slots, so
+// tests reuse the data's names instead of adding 38 of their own (which pushed later names past
+// the slots when every test ran in one process).
+inline std::string DataControllerName(std::uint32_t property) {
+  std::string name = TControllerNamesManager::kPropertyNames[property];
+  return name.substr(0, name.size() - 4);
+}
+
+// The names manager with every property set to the data's controller name.
 inline refptr<TControllerNamesManager> MakeNamesManager() {
   refptr<TControllerNamesManager> names = NewData<TControllerNamesManager>();
   for (std::uint32_t i = 0; i < TControllerNamesManager::kNameCount; ++i) {
-    names->Names[i] = TControllerNameToken(TControllerNamesManager::kPropertyNames[i]);
+    names->Names[i] = TControllerNameToken(DataControllerName(i).c_str());
   }
   return names;
 }

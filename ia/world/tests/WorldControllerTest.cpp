@@ -128,7 +128,7 @@ protected:
     Updater = NewData<WorldUpdater::TWorldUpdater>();
     Game = NewData<TGameWorldDescriptor>();
     for (std::uint32_t i = 0; i < TControllerNamesManager::kNameCount; ++i) {
-      if (Unused.count(TControllerNamesManager::kPropertyNames[i]) != 0) {
+      if (Unused.count(ControllerTest::DataControllerName(i)) != 0) {
         continue;
       }
       refptr<TQelGameModuleInstanceWorldControllerDescriptor> controller =
@@ -157,7 +157,7 @@ protected:
       world->UnitIds.Add(unit);
     }
   }
-  std::set<std::string> Unused = {"FxControllerName", "DamageControllerName"};
+  std::set<std::string> Unused = {"FxController", "DamageController"};
   refptr<TControllerNamesManager> Names;
   refptr<WorldUpdater::TWorldUpdater> Updater;
   refptr<TGameWorldDescriptor> Game;
@@ -179,7 +179,7 @@ TEST_F(WorldUpdaterSequence, OneTickRunsTheNamedControllersAndPassesInTheirOrder
   WorldUpdater::Tick(0, TWorld::kTickSeconds, 0.0f);
   EXPECT_EQ(Log, (Strings{"Updater.CompanyListPass",
                           "Updater.StateMachinePass",
-                          "MouvementHandlerControllerName",
+                          "MouvementHandlerController",
                           "Updater.CompanySweeps",
                           "Updater.HexagonOccupancyPass",
                           "Updater.CompanyModulePass",
@@ -188,16 +188,16 @@ TEST_F(WorldUpdaterSequence, OneTickRunsTheNamedControllersAndPassesInTheirOrder
                           "Updater.VisibilityPass",
                           "Updater.TargetManagerPass",
                           "Updater.CommandManagerPass",
-                          "DebugControllerName",
-                          "GuidedMissileControllerName",
-                          "MainApparenceControllerName",
+                          "DebugController",
+                          "GuidedMissileController",
+                          "MainApparenceController",
                           "Updater.CompanyPass",
                           "Updater.SupplyUpdaterStep",
                           "Updater.ExperienceUpdaterStep",
-                          "GroupeCombatControllerName",
-                          "CriticalEffectControllerName",
+                          "GroupeCombatController",
+                          "CriticalEffectController",
                           "Updater.CapturePass",
-                          "KordaneSupplyControllerName"}))
+                          "KordaneSupplyController"}))
       << "the unused names (damage, effects) are skipped";
   scope.World->GetNeighbours().SetRecorder(&scope.Log);
 }
@@ -267,8 +267,8 @@ TEST(WorldUpdaterRouting, EventsAndMessagesReachControllersByTheirRules) {
   refptr<TControllerNamesManager> names = ControllerTest::MakeNamesManager();
   refptr<WorldUpdater::TWorldUpdater> updater = NewData<WorldUpdater::TWorldUpdater>();
   refptr<TGameWorldDescriptor> game = NewData<TGameWorldDescriptor>();
-  for (const char *name : {"UnitListCompanyControllerName", "GroupableUnitControllerName",
-                           "StateMachineGroupControllerName", "FuelControllerName"}) {
+  for (const char *name : {"UnitListCompanyController", "GroupableUnitController",
+                           "StateMachineGroupController", "FuelController"}) {
     refptr<RoutingProbeDescriptor> descriptor(new RoutingProbeDescriptor());
     descriptor->Name = TControllerNameToken(name);
     descriptor->Log = &log;
@@ -279,12 +279,12 @@ TEST(WorldUpdaterRouting, EventsAndMessagesReachControllersByTheirRules) {
     WorldTest::WorldScope scope;
     scope.Log.Take();
     WorldUpdater::RouteUnitEvent(TModularUnitId(7), 3);
-    EXPECT_EQ(log, (Strings{"UnitListCompanyControllerName units 7/3"}));
+    EXPECT_EQ(log, (Strings{"UnitListCompanyController units 7/3"}));
     EXPECT_EQ(scope.Log.Take(), (Strings{"Unit.Event"}));
     log.clear();
     WorldUpdater::RouteUnitMessage(TModularUnitId::FromPageAndSlot(1, 2), 9, true);
-    EXPECT_EQ(log, (Strings{"GroupableUnitControllerName modules 65538/9",
-                            "StateMachineGroupControllerName modules 65538/9"}));
+    EXPECT_EQ(log, (Strings{"GroupableUnitController modules 65538/9",
+                            "StateMachineGroupController modules 65538/9"}));
     EXPECT_EQ(scope.Log.Take(),
               (Strings{"Unit.Message", "Unit.MessageToServicesAndKillListeners"}));
     log.clear();

@@ -140,6 +140,12 @@ case $check in
     same reference one
     same reference eight
     same reference inline
+    # The scan's levels reach the sides: the base units stand 100 apart, sides alternating, well
+    # inside every kind's sight, so each side sees the other's 12.
+    for name in reference one eight inline; do
+      says $name "simrun: side 0 sees 12 units of other sides"
+      says $name "simrun: side 1 sees 12 units of other sides"
+    done
     ;;
   sequential)
     run twice "$simrun" --ticks $ticks --units $units --repeat 2
