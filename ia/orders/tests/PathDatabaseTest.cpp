@@ -25,7 +25,7 @@ class FakeFinder final : public IPathFinder {
 public:
   bool FindPath(const TPathRequest &request, TPath &path, IPathWorld &) override {
     Searches.fetch_add(1);
-    LastRoadWeight = request.RoadWeight;
+    LastRoadWeight.store(request.RoadWeight);
     if (request.End.x > kUnreachableX) {
       return false;
     }
@@ -43,7 +43,7 @@ public:
   }
 
   std::atomic<int> Searches{0};
-  float LastRoadWeight = 0.0f;
+  std::atomic<float> LastRoadWeight{0.0f};
 };
 
 class FakePathWorld final : public IPathWorld {
@@ -98,7 +98,7 @@ TEST(PathDatabaseTest, BatchComputesEachMissingKeyOnce) {
   const TPathDatabaseRequest batch[] = {same, same, same};
   f.Database.PrecomputeRequests(batch, 3);
   EXPECT_EQ(f.World.Finder.Searches.load(), 1);
-  EXPECT_EQ(f.World.Finder.LastRoadWeight, TPathDatabase::kRoadWeight);
+  EXPECT_EQ(f.World.Finder.LastRoadWeight.load(), TPathDatabase::kRoadWeight);
   EXPECT_NE(f.Database.Find(TPathDatabaseKey{0, 0, 300000, 50000, 1}), nullptr);
 
   // Cached keys are skipped; the new ones are searched once each.
