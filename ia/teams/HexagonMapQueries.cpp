@@ -436,6 +436,82 @@ bool THexagonMapQueries::SegmentCrossesCellOutline(const THexSegment &segment, s
   return false;
 }
 
+THexCellOffsetDisc THexagonMapQueries::CellOffsetDisc(float radius, bool withCentre) const {
+  THexCellOffsetDisc disc;
+  disc.SquaredRadius = radius * radius;
+  const float h = Config.Height;
+  const float columnStep = 0.75f * Config.ParamWidthHexagon;
+  if (h > 0.0f && radius > 0.0f) {
+    const auto rings = static_cast<std::size_t>(std::ceil(radius / h));
+    disc.Even.reserve(3 * rings * (rings + 1) + 1);
+    disc.Odd.reserve(3 * rings * (rings + 1) + 1);
+  }
+  if (withCentre) {
+    disc.Even.push_back({0, 0});
+    disc.Odd.push_back({0, 0});
+  }
+  if (!(radius > 0.0f) || !(h > 0.0f)) {
+    return disc;
+  }
+  const auto within = [&](std::int32_t q, float dy) {
+    const float dx = static_cast<float>(std::abs(q)) * columnStep;
+    return disc.SquaredRadius >= dx * dx + dy * dy;
+  };
+  for (std::int32_t ring = 1;; ++ring) {
+    bool added = false;
+    std::int32_t q = 0;
+    std::int32_t p = ring;
+    std::int32_t r = ring;
+    for (std::int32_t visited = 0; visited < 6 * ring; ++visited) {
+      if (visited > 0) {
+        const bool even = (q & 1) == 0;
+        switch ((visited - 1) / ring) {
+        case 0: (even ? p : r) -= 1; q += 1; break;
+        case 1: p -= 1; r -= 1; break;
+        case 2: (even ? p : r) -= 1; q -= 1; break;
+        case 3: (even ? r : p) += 1; q -= 1; break;
+        case 4: p += 1; r += 1; break;
+        default: (even ? r : p) += 1; q += 1; break;
+        }
+      }
+      const bool oddColumn = (q & 1) != 0;
+      float dyEven = static_cast<float>(std::abs(p)) * h;
+      float dyOdd = static_cast<float>(std::abs(r)) * h;
+      if (oddColumn) {
+        dyEven += p < 0 ? -h / 2.0f : h / 2.0f;
+        dyOdd += r < 0 ? h / 2.0f : -h / 2.0f;
+      }
+      if (within(q, dyEven)) {
+        disc.Even.push_back({q, p});
+        added = true;
+      }
+      if (within(q, dyOdd)) {
+        disc.Odd.push_back({q, r});
+        added = true;
+      }
+    }
+    if (!added) {
+      break;
+    }
+  }
+  return disc;
+}
+
+void THexagonMapQueries::GetDiscCells(const THexCellOffsetDisc &disc, std::int32_t origin,
+                                      std::vector<std::int32_t> &out) const {
+  out.clear();
+  if (!IsCellOnMap(origin)) {
+    return;
+  }
+  const std::int32_t column = origin % Config.Columns;
+  const std::int32_t row = origin / Config.Columns;
+  for (const THexCellOffsetDisc::TOffset &offset : (column & 1) != 0 ? disc.Odd : disc.Even) {
+    if (IsOnMap(column + offset.Column, row + offset.Row)) {
+      out.push_back(GetCellIndex(column + offset.Column, row + offset.Row));
+    }
+  }
+}
+
 bool THexagonMapQueries::AreAllPointsInCells(const std::vector<Vector2> &points, std::int32_t a,
                                              std::int32_t b) const {
   for (const Vector2 &point : points) {

@@ -35,6 +35,20 @@ struct THexCellPathRequest {
   std::vector<std::int32_t> *Out = nullptr;
 };
 
+// The column and row offsets of the cells whose centres lie within a radius of an origin cell,
+// one list for an origin in an even column and one for an odd column (odd columns sit half a cell
+// lower, so their row offsets differ).
+struct THexCellOffsetDisc {
+  struct TOffset {
+    std::int32_t Column;
+    std::int32_t Row;
+    bool operator==(const TOffset &) const = default;
+  };
+  std::vector<TOffset> Even;
+  std::vector<TOffset> Odd;
+  float SquaredRadius = 0.0f;
+};
+
 class THexagonMapQueries {
 public:
   // No radius: the ring walk goes on until a ring lies wholly off the map.
@@ -106,6 +120,12 @@ public:
   // Whether every point lies in cell a or cell b.
   bool AreAllPointsInCells(const std::vector<Vector2> &points, std::int32_t a,
                            std::int32_t b) const;
+
+  // Both offset lists of the disc of the radius, ring by ring, the origin first when withCentre.
+  THexCellOffsetDisc CellOffsetDisc(float radius, bool withCentre) const;
+  // The cells of the disc around the origin that lie on the map, in list order.
+  void GetDiscCells(const THexCellOffsetDisc &disc, std::int32_t origin,
+                    std::vector<std::int32_t> &out) const;
 
   // Bit n (0 to 7) of the cell's byte.
   static bool TestCellBit(const std::vector<std::uint8_t> &bits, std::int32_t cell, int n) {

@@ -261,6 +261,30 @@ TEST_F(HexagonMapQueriesTest, SegmentAgainstCellOutline) {
   EXPECT_FALSE(queries.AreAllPointsInCells({{0.0f, 0.0f}, {150.0f, 0.0f}}, 0, 1));
 }
 
+TEST_F(HexagonMapQueriesTest, OffsetDiscMatchesTheCellsWithinTheRadius) {
+  // For origins of both parities and several radii, the disc's cells are exactly the cells whose
+  // centres lie within the radius: the same set as the ring walk gives.
+  const THexagonMapQueries queries(*Config);
+  for (const float radius : {50.0f, 90.0f, 180.0f, 260.0f}) {
+    const THexCellOffsetDisc disc = queries.CellOffsetDisc(radius, true);
+    for (const std::int32_t origin : {Cell(6, 6), Cell(7, 6), Cell(0, 0), Cell(15, 13)}) {
+      std::vector<std::int32_t> fromDisc, fromRings;
+      queries.GetDiscCells(disc, origin, fromDisc);
+      queries.GetCellsInRadius(origin, radius, true, fromRings);
+      ASSERT_FALSE(fromDisc.empty());
+      EXPECT_EQ(fromDisc.front(), origin);
+      EXPECT_EQ(std::set<std::int32_t>(fromDisc.begin(), fromDisc.end()),
+                std::set<std::int32_t>(fromRings.begin(), fromRings.end()))
+          << radius << " around " << origin;
+      EXPECT_EQ(std::set<std::int32_t>(fromDisc.begin(), fromDisc.end()).size(), fromDisc.size());
+    }
+  }
+  const THexCellOffsetDisc noCentre = queries.CellOffsetDisc(90.0f, false);
+  EXPECT_EQ(noCentre.Even.size(), 6u);
+  EXPECT_EQ(noCentre.Odd.size(), 6u);
+  EXPECT_EQ(noCentre.Even.front(), (THexCellOffsetDisc::TOffset{0, 1}));
+}
+
 TEST_F(HexagonMapQueriesTest, CellBits) {
   std::vector<std::uint8_t> bits(4, 0);
   THexagonMapQueries::SetCellBit(bits, 2, 5);
