@@ -16,7 +16,7 @@ constexpr float kEnvelopSmallestStart = 1000000.0f;
 // Two segment normals closer to parallel than this never cross.
 constexpr float kEnvelopParallelDeterminant = 1e-5f;
 
-bool IsUnset(const Vector2 &v) { return v.x == 0.0f && v.y == 0.0f; }
+bool IsUnsetEnvelopVector(const Vector2 &v) { return v.x == 0.0f && v.y == 0.0f; }
 
 float EnvelopLength(const Vector2 &v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
@@ -30,14 +30,14 @@ float EnvelopSquaredDistance(const Vector2 &a, const Vector2 &b) {
   return dx * dx + dy * dy;
 }
 
-Vector2 UnitOrSelf(const Vector2 &v) {
+Vector2 EnvelopUnitOrSelf(const Vector2 &v) {
   const float length = EnvelopLength(v);
   return length != 0.0f ? Vector2{v.x / length, v.y / length} : v;
 }
 
 // The point at distance d from the segment's start, along its line.
-Vector2 PointAlong(const TSegmentPath &s, float d) {
-  const Vector2 u = UnitOrSelf(s.Direction());
+Vector2 EnvelopPointAlong(const TSegmentPath &s, float d) {
+  const Vector2 u = EnvelopUnitOrSelf(s.Direction());
   return {s.Start.x + u.x * d, s.Start.y + u.y * d};
 }
 
@@ -45,8 +45,8 @@ Vector2 PointAlong(const TSegmentPath &s, float d) {
 // they intersect when the normals are not parallel and the lines' crossing projects inside both.
 bool EnvelopSegmentsIntersect(const Vector2 &a0, const Vector2 &a1, const Vector2 &b0,
                               const Vector2 &b1) {
-  const Vector2 da = UnitOrSelf({a1.x - a0.x, a1.y - a0.y});
-  const Vector2 db = UnitOrSelf({b1.x - b0.x, b1.y - b0.y});
+  const Vector2 da = EnvelopUnitOrSelf({a1.x - a0.x, a1.y - a0.y});
+  const Vector2 db = EnvelopUnitOrSelf({b1.x - b0.x, b1.y - b0.y});
   const Vector2 na{-da.y, da.x};
   const Vector2 nb{-db.y, db.x};
   const float determinant = na.x * nb.y - na.y * nb.x;
@@ -72,7 +72,7 @@ void SetEnvelopIndices(TPath &path, std::uint16_t from, std::uint16_t to) {
   }
 }
 
-void AppendFiltered(TPath &to, const TPath &from) {
+void AppendEnvelopFiltered(TPath &to, const TPath &from) {
   if (!from.IsEmpty()) {
     to.AddSegmentsFiltered(&from.GetSegment(0), from.GetSegmentCount());
   }
@@ -181,7 +181,7 @@ void TFormationEnvelop::BuildEnvelopePoints() {
   };
   bool onRoad = false;
   if (!segment(0).IsOnRoad()) {
-    Points.push_back(MakeCrossSection(segment(0).Start, UnitOrSelf(segment(0).Direction())));
+    Points.push_back(MakeCrossSection(segment(0).Start, EnvelopUnitOrSelf(segment(0).Direction())));
   } else {
     TEnvelopPoint point;
     point.Kind = TEnvelopPoint::OnRoad;
@@ -212,7 +212,7 @@ void TFormationEnvelop::BuildEnvelopePoints() {
           continue;
         }
         point.Stretch->AddSegment(TSegmentPath(segment(k).Start,
-                                              PointAlong(segment(k), Width - length),
+                                              EnvelopPointAlong(segment(k), Width - length),
                                               segment(k).RoadEdge));
         break;
       }
@@ -244,7 +244,7 @@ void TFormationEnvelop::BuildEnvelopePoints() {
           length += segmentLength;
           continue;
         }
-        const Vector2 d = PointAlong(TSegmentPath(back.End, back.Start), Width - length);
+        const Vector2 d = EnvelopPointAlong(TSegmentPath(back.End, back.Start), Width - length);
         TEnvelopPoint road;
         road.Kind = TEnvelopPoint::OnRoad;
         road.Centre = d;
@@ -277,7 +277,7 @@ void TFormationEnvelop::BuildEnvelopePoints() {
       const Vector2 next = segment(i + 1).Direction();
       direction = {direction.x + next.x, direction.y + next.y};
     }
-    Points.push_back(MakeCrossSection(s.End, UnitOrSelf(direction)));
+    Points.push_back(MakeCrossSection(s.End, EnvelopUnitOrSelf(direction)));
     ++i;
   }
 }
@@ -356,7 +356,7 @@ void TFormationEnvelop::SmoothExtents() {
     if (point.Kind != TEnvelopPoint::OffRoad) {
       continue;
     }
-    const Vector2 a = UnitOrSelf(point.Axis);
+    const Vector2 a = EnvelopUnitOrSelf(point.Axis);
     point.Sides[0] = ClampToMap({point.Centre.x - a.x * point.Extents[0] * HalfWidth,
                                  point.Centre.y - a.y * point.Extents[0] * HalfWidth});
     point.Sides[1] = ClampToMap({point.Centre.x + a.x * point.Extents[1] * HalfWidth,
@@ -405,7 +405,7 @@ void TFormationEnvelop::ComputeLanePoints(TEnvelopPoint &point,
         const TSegmentPath &segment = point.Stretch->GetSegment(s);
         const float length = segment.Length();
         if (left <= length || s + 1 == count) {
-          position = PointAlong(segment, left);
+          position = EnvelopPointAlong(segment, left);
           break;
         }
         left -= length;
@@ -427,7 +427,7 @@ void TFormationEnvelop::ComputeLanePoints(TEnvelopPoint &point,
     out.assign(static_cast<std::size_t>(n), point.Centre);
     return;
   }
-  const Vector2 a = UnitOrSelf(point.Axis);
+  const Vector2 a = EnvelopUnitOrSelf(point.Axis);
   std::int32_t surplus = n - h;
   const std::int32_t quotient = n / h;
   for (std::int32_t j = 0; j < h && static_cast<std::int32_t>(out.size()) < n; ++j) {
@@ -462,7 +462,7 @@ void TFormationEnvelop::LaneRouteThroughStretch(const TEnvelopPoint &point, floa
   for (std::uint32_t s = 0; s < count; ++s) {
     const float length = stretch.GetSegment(s).Length();
     if (left <= length) {
-      x = PointAlong(stretch.GetSegment(s), left);
+      x = EnvelopPointAlong(stretch.GetSegment(s), left);
       e = s;
       break;
     }
@@ -470,7 +470,7 @@ void TFormationEnvelop::LaneRouteThroughStretch(const TEnvelopPoint &point, floa
   }
   const TSegmentPath &held = stretch.GetSegment(e);
   if (entering) {
-    if (IsUnset(x)) {
+    if (IsUnsetEnvelopVector(x)) {
       route.AddSegments(&stretch.GetSegment(0), count);
       return;
     }
@@ -519,7 +519,7 @@ void TFormationEnvelop::BuildLanePaths() {
           leg.Clear();
           if (Services->RequestPath(previous, c, nullptr, MovementKind, DirectPaths, leg)) {
             SetEnvelopIndices(leg, before, before);
-            AppendFiltered(lane, leg);
+            AppendEnvelopFiltered(lane, leg);
           }
         }
         previous = c;
@@ -537,11 +537,11 @@ void TFormationEnvelop::BuildLanePaths() {
           if (!leg.IsEmpty()) {
             leg.GetSegment(leg.GetSegmentCount() - 1).ToEnvelopePoint = here;
           }
-          AppendFiltered(lane, leg);
+          AppendEnvelopFiltered(lane, leg);
         }
       }
       SetEnvelopIndices(route, here, here);
-      AppendFiltered(lane, route);
+      AppendEnvelopFiltered(lane, route);
       previous = route.GetSegment(route.GetSegmentCount() - 1).End;
       hasPrevious = true;
     }
@@ -573,7 +573,7 @@ bool TFormationEnvelop::GetLanePath(const TMouvementHandlerData *unit, float off
 }
 
 float TFormationEnvelop::VectorAngle(const Vector2 &v, const Vector2 &w) {
-  if (IsUnset(v) || IsUnset(w)) {
+  if (IsUnsetEnvelopVector(v) || IsUnsetEnvelopVector(w)) {
     TMessageBoxDescription box;
     box.SourceLine = __LINE__;
     box.Icon = MBI_Error;
@@ -589,7 +589,7 @@ float TFormationEnvelop::VectorAngle(const Vector2 &v, const Vector2 &w) {
 }
 
 float TFormationEnvelop::AbsoluteAngle(const Vector2 &v, const Vector2 &w) {
-  return IsUnset(v) || IsUnset(w) ? 0.0f : std::fabs(VectorAngle(v, w));
+  return IsUnsetEnvelopVector(v) || IsUnsetEnvelopVector(w) ? 0.0f : std::fabs(VectorAngle(v, w));
 }
 
 bool TFormationEnvelop::AdjustStart(TPath &path, const Vector2 &unitPosition,
@@ -610,7 +610,7 @@ bool TFormationEnvelop::AdjustStart(TPath &path, const Vector2 &unitPosition,
   for (std::uint32_t k = nearest; k < count && !stopped; ++k) {
     const TSegmentPath s = path.GetSegment(k);
     const Vector2 ds = s.Direction();
-    if (IsUnset(ds)) {
+    if (IsUnsetEnvelopVector(ds)) {
       continue;
     }
     const float alpha = AbsoluteAngle({s.Start.x - u.x, s.Start.y - u.y}, ds);
@@ -676,7 +676,7 @@ void TFormationEnvelop::AdjustEnd(TPath &path, const Vector2 &unitPosition,
   for (std::uint32_t i = nearest; i >= 1 && !stopped; --i) {
     const TSegmentPath s = path.GetSegment(i);
     const Vector2 ds = s.Direction();
-    if (IsUnset(ds)) {
+    if (IsUnsetEnvelopVector(ds)) {
       continue;
     }
     const float alpha = AbsoluteAngle({d.x - s.Start.x, d.y - s.Start.y}, ds);

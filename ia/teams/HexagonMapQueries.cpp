@@ -17,7 +17,7 @@ constexpr std::int32_t kHexStepOdd[6][2] = {{1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {0
 
 // The ring walk's sides, from the bottom cell of a ring: each side moves one column or row and
 // its row change depends on the parity of the column it leaves.
-void StepRingSide(int side, std::int32_t &column, std::int32_t &row) {
+void HexStepRingSide(int side, std::int32_t &column, std::int32_t &row) {
   const bool odd = (column & 1) != 0;
   switch (side) {
   case 0: row -= odd ? 0 : 1; column += 1; break;
@@ -129,7 +129,7 @@ void THexagonMapQueries::WalkRings(std::int32_t cell, float radius, bool withCen
     // 6 x ring cells: the bottom one, then every step but the last, which closes the ring.
     for (std::int32_t visited = 0; visited < 6 * ring; ++visited) {
       if (visited > 0) {
-        StepRingSide(static_cast<int>((visited - 1) / ring), column, row);
+        HexStepRingSide(static_cast<int>((visited - 1) / ring), column, row);
       }
       if (!IsOnMap(column, row)) {
         continue;

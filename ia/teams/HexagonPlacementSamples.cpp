@@ -10,32 +10,32 @@ namespace Qelvane::IA {
 namespace {
 
 // cos 30 degrees: the sector borders of the unit vector's x component.
-constexpr float kSectorCos30 = 0.866025f;
+constexpr float kPlacementSectorCos30 = 0.866025f;
 // The order in which sectors give their centroids, from the fullest sector D: opposite first,
 // then the quarters, then the rest.
-constexpr std::int32_t kSectorOrder[12] = {0, 6, 3, 9, 5, 11, 8, 2, 7, 1, 10, 4};
+constexpr std::int32_t kPlacementSectorOrder[12] = {0, 6, 3, 9, 5, 11, 8, 2, 7, 1, 10, 4};
 // Search bounds the grid regions start from: larger than any distance on a 31 x 31 grid.
-constexpr std::int32_t kFrontierBound = 305419896;
-constexpr float kMeanBound = 3.054199e8f;
-constexpr std::int32_t kGridCellCount = 31 * 31;
-constexpr std::uint8_t kZoneSample = 255;
-constexpr std::uint8_t kReached = 1;
+constexpr std::int32_t kPlacementFrontierBound = 305419896;
+constexpr float kPlacementMeanBound = 3.054199e8f;
+constexpr std::int32_t kPlacementGridCellCount = 31 * 31;
+constexpr std::uint8_t kPlacementZoneSample = 255;
+constexpr std::uint8_t kPlacementReached = 1;
 // The cells of the seed scan: rows 1 to 29 with their neighbours inside the grid.
-constexpr std::int32_t kSeedScanFirst = 32;
-constexpr std::int32_t kSeedScanLast = 929;
+constexpr std::int32_t kPlacementSeedScanFirst = 32;
+constexpr std::int32_t kPlacementSeedScanLast = 929;
 
-bool InsideHexagon(float dx, float dy, float halfWidth, float halfHeight) {
+bool IsInsidePlacementHexagon(float dx, float dy, float halfWidth, float halfHeight) {
   const float ax = std::fabs(dx);
   const float ay = std::fabs(dy);
   return ay <= halfHeight && ax <= halfWidth &&
          halfHeight * halfWidth >= ax * halfHeight + ay * halfWidth * 0.5f;
 }
 
-std::int32_t SectorOf(const Vector2 &p) {
+std::int32_t PlacementSectorOf(const Vector2 &p) {
   const float length = std::sqrt(p.x * p.x + p.y * p.y);
   const float e = length > 0.0f ? p.x / length : 0.0f;
   std::int32_t sector = 5;
-  if (e >= kSectorCos30) {
+  if (e >= kPlacementSectorCos30) {
     sector = 0;
   } else if (e >= 0.5f) {
     sector = 1;
@@ -43,19 +43,19 @@ std::int32_t SectorOf(const Vector2 &p) {
     sector = 2;
   } else if (e >= -0.5f) {
     sector = 3;
-  } else if (e >= -kSectorCos30) {
+  } else if (e >= -kPlacementSectorCos30) {
     sector = 4;
   }
   return p.y < 0.0f ? 11 - sector : sector;
 }
 
-std::int32_t GridSquaredDistance(std::int32_t a, std::int32_t b) {
+std::int32_t PlacementGridSquaredDistance(std::int32_t a, std::int32_t b) {
   const std::int32_t dr = a / 31 - b / 31;
   const std::int32_t dc = a % 31 - b % 31;
   return dr * dr + dc * dc;
 }
 
-struct TSectorBin {
+struct TPlacementSectorBin {
   std::vector<Vector2> Positions;
   std::int32_t Count = 0;
   Vector2 Sum{0.0f, 0.0f};
@@ -65,9 +65,9 @@ struct TSectorBin {
 };
 
 // Grows one region of at most q cells of value 1 from the seed, marking them g.
-std::vector<std::int32_t> GrowGridRegion(std::array<std::uint8_t, kGridCellCount> &grid,
+std::vector<std::int32_t> GrowPlacementGridRegion(std::array<std::uint8_t, kPlacementGridCellCount> &grid,
                                          std::int32_t seed, std::int32_t q, std::uint8_t g) {
-  std::array<std::int32_t, kGridCellCount> distance{};
+  std::array<std::int32_t, kPlacementGridCellCount> distance{};
   std::vector<std::int32_t> region{seed};
   grid[static_cast<std::size_t>(seed)] = g;
   distance[static_cast<std::size_t>(seed)] = -1;
@@ -81,11 +81,11 @@ std::vector<std::int32_t> GrowGridRegion(std::array<std::uint8_t, kGridCellCount
   for (;;) {
     for (const std::int32_t step : kSteps) {
       const std::int32_t next = last + step;
-      if (next < 0 || next >= kGridCellCount || grid[static_cast<std::size_t>(next)] != kReached ||
+      if (next < 0 || next >= kPlacementGridCellCount || grid[static_cast<std::size_t>(next)] != kPlacementReached ||
           distance[static_cast<std::size_t>(next)] != 0) {
         continue;
       }
-      distance[static_cast<std::size_t>(next)] = GridSquaredDistance(next, seed);
+      distance[static_cast<std::size_t>(next)] = PlacementGridSquaredDistance(next, seed);
       bool placed = false;
       for (std::int32_t &slot : frontier) {
         if (slot == -1) {
@@ -102,7 +102,7 @@ std::vector<std::int32_t> GrowGridRegion(std::array<std::uint8_t, kGridCellCount
       break;
     }
     std::int32_t bestSlot = -1;
-    std::int32_t bestDistance = kFrontierBound;
+    std::int32_t bestDistance = kPlacementFrontierBound;
     for (std::size_t slot = 0; slot < frontier.size(); ++slot) {
       const std::int32_t cell = frontier[slot];
       if (cell != -1 && distance[static_cast<std::size_t>(cell)] < bestDistance) {
@@ -167,9 +167,9 @@ void THexagonPlacementSamples::Build(const THexagonMapConfig &config, bool useHe
                            (to.y * s - a.y) / static_cast<float>(m + 1)};
         for (int u = 1; u <= m; ++u) {
           const Vector2 p{a.x + static_cast<float>(u) * step.x, a.y + static_cast<float>(u) * step.y};
-          if (InsideHexagon(p.x, p.y, r, halfHeight)) {
+          if (IsInsidePlacementHexagon(p.x, p.y, r, halfHeight)) {
             Offsets.push_back(p);
-            Sectors.push_back(SectorOf(p));
+            Sectors.push_back(PlacementSectorOf(p));
           }
         }
       }
@@ -189,7 +189,7 @@ void THexagonPlacementSamples::Build(const THexagonMapConfig &config, bool useHe
       }
       const Vector2 p{-w / 2.0f + static_cast<float>(k) * w / 30.0f,
                       -h / 2.0f + static_cast<float>(i) * h / 30.0f};
-      if (InsideHexagon(p.x, p.y, kGridScale * r, kGridScale * halfHeight)) {
+      if (IsInsidePlacementHexagon(p.x, p.y, kGridScale * r, kGridScale * halfHeight)) {
         Offsets.push_back(p);
         GridCells.push_back(j);
       }
@@ -230,13 +230,13 @@ void THexagonPlacementSamples::SpreadPositionsInSectors(const THexagonMapConfig 
     return;
   }
   const Vector2 centre = config.GetCellCentre(cell);
-  std::array<TSectorBin, kSectorCount> bins;
+  std::array<TPlacementSectorBin, kSectorCount> bins;
   const std::size_t samples = std::min(Offsets.size(), zones.Zones.size());
   for (std::size_t i = 0; i < samples; ++i) {
     if (zones.Zones[i] != z) {
       continue;
     }
-    TSectorBin &bin = bins[static_cast<std::size_t>(Sectors[i])];
+    TPlacementSectorBin &bin = bins[static_cast<std::size_t>(Sectors[i])];
     const Vector2 p{centre.x + Offsets[i].x, centre.y + Offsets[i].y};
     bin.Positions.push_back(p);
     ++bin.Count;
@@ -254,13 +254,13 @@ void THexagonPlacementSamples::SpreadPositionsInSectors(const THexagonMapConfig 
   }
   // Drop the thinnest sectors when enough others remain.
   std::int32_t thin = 0;
-  for (const TSectorBin &bin : bins) {
+  for (const TPlacementSectorBin &bin : bins) {
     thin += (bin.Count > 0 && bin.Count <= smallest) ? 1 : 0;
   }
   if (thin > 0 && used - thin >= n) {
-    for (TSectorBin &bin : bins) {
+    for (TPlacementSectorBin &bin : bins) {
       if (bin.Count > 0 && bin.Count <= smallest) {
-        bin = TSectorBin{};
+        bin = TPlacementSectorBin{};
       }
     }
     used -= thin;
@@ -272,7 +272,7 @@ void THexagonPlacementSamples::SpreadPositionsInSectors(const THexagonMapConfig 
         fullest = b;
       }
     }
-    for (const std::int32_t offset : kSectorOrder) {
+    for (const std::int32_t offset : kPlacementSectorOrder) {
       const std::size_t b = (fullest + static_cast<std::size_t>(offset)) % kSectorCount;
       if (bins[b].Count > 0) {
         out.push_back(centroids[b]);
@@ -284,7 +284,7 @@ void THexagonPlacementSamples::SpreadPositionsInSectors(const THexagonMapConfig 
     return;
   }
   std::int32_t total = 0;
-  for (const TSectorBin &bin : bins) {
+  for (const TPlacementSectorBin &bin : bins) {
     total += bin.Count;
   }
   if (total < n) {
@@ -309,7 +309,7 @@ void THexagonPlacementSamples::SpreadPositionsInSectors(const THexagonMapConfig 
     return;
   }
   std::vector<Vector2> gathered;
-  for (const TSectorBin &bin : bins) {
+  for (const TPlacementSectorBin &bin : bins) {
     gathered.insert(gathered.end(), bin.Positions.begin(), bin.Positions.end());
   }
   for (std::int32_t j = 0; j < n; ++j) {
@@ -326,7 +326,7 @@ void THexagonPlacementSamples::SpreadPositionsInGrid(const THexagonMapConfig &co
   if (!Built || Mode || n <= 0) {
     return;
   }
-  std::array<std::uint8_t, kGridCellCount> grid{};
+  std::array<std::uint8_t, kPlacementGridCellCount> grid{};
   const std::size_t samples = std::min(GridCells.size(), zones.Zones.size());
   std::int32_t start = -1;
   std::int32_t startDistance = 0;
@@ -335,8 +335,8 @@ void THexagonPlacementSamples::SpreadPositionsInGrid(const THexagonMapConfig &co
       continue;
     }
     const std::int32_t cell = GridCells[i];
-    grid[static_cast<std::size_t>(cell)] = kZoneSample;
-    const std::int32_t distance = GridSquaredDistance(cell, GridCells[0]);
+    grid[static_cast<std::size_t>(cell)] = kPlacementZoneSample;
+    const std::int32_t distance = PlacementGridSquaredDistance(cell, GridCells[0]);
     if (start < 0 || distance < startDistance) {
       start = cell;
       startDistance = distance;
@@ -348,15 +348,15 @@ void THexagonPlacementSamples::SpreadPositionsInGrid(const THexagonMapConfig &co
   // Breadth-first fill of the samples connected to the start.
   std::int32_t filled = 0;
   std::deque<std::int32_t> queue{start};
-  grid[static_cast<std::size_t>(start)] = kReached;
+  grid[static_cast<std::size_t>(start)] = kPlacementReached;
   while (!queue.empty()) {
     const std::int32_t cell = queue.front();
     queue.pop_front();
     ++filled;
     for (const std::int32_t step : {1, -1, -31, 31}) {
       const std::int32_t next = cell + step;
-      if (next >= 0 && next < kGridCellCount && grid[static_cast<std::size_t>(next)] == kZoneSample) {
-        grid[static_cast<std::size_t>(next)] = kReached;
+      if (next >= 0 && next < kPlacementGridCellCount && grid[static_cast<std::size_t>(next)] == kPlacementZoneSample) {
+        grid[static_cast<std::size_t>(next)] = kPlacementReached;
         queue.push_back(next);
       }
     }
@@ -373,19 +373,19 @@ void THexagonPlacementSamples::SpreadPositionsInGrid(const THexagonMapConfig &co
     std::int32_t lastSeen = -1;
     std::int32_t bestCount = 10;
     std::int32_t bestDistance = 0;
-    for (std::int32_t cell = kSeedScanFirst; cell <= kSeedScanLast; ++cell) {
-      if (grid[static_cast<std::size_t>(cell)] != kReached) {
+    for (std::int32_t cell = kPlacementSeedScanFirst; cell <= kPlacementSeedScanLast; ++cell) {
+      if (grid[static_cast<std::size_t>(cell)] != kPlacementReached) {
         continue;
       }
       lastSeen = cell;
       std::int32_t count = 0;
       for (const std::int32_t step : {1, -1, 30, -30, 31, -31, 32, -32}) {
-        count += grid[static_cast<std::size_t>(cell + step)] == kReached ? 1 : 0;
+        count += grid[static_cast<std::size_t>(cell + step)] == kPlacementReached ? 1 : 0;
       }
       if (count == 0) {
         continue;
       }
-      const std::int32_t distance = GridSquaredDistance(cell, GridCells[0]);
+      const std::int32_t distance = PlacementGridSquaredDistance(cell, GridCells[0]);
       if (count <= bestCount && distance > bestDistance) {
         seed = cell;
         bestCount = count;
@@ -398,7 +398,7 @@ void THexagonPlacementSamples::SpreadPositionsInGrid(const THexagonMapConfig &co
     if (seed < 0) {
       break;
     }
-    regions.push_back(GrowGridRegion(grid, seed, q, g));
+    regions.push_back(GrowPlacementGridRegion(grid, seed, q, g));
     remaining -= static_cast<std::int32_t>(regions.back().size());
     ++g;
   }
@@ -424,7 +424,7 @@ void THexagonPlacementSamples::SpreadPositionsInGrid(const THexagonMapConfig &co
     meanColumn /= static_cast<float>(region.size());
     meanRow /= static_cast<float>(region.size());
     std::int32_t nearest = region.front();
-    float best = kMeanBound;
+    float best = kPlacementMeanBound;
     for (const std::int32_t cell : region) {
       const float dc = static_cast<float>(cell % 31) - meanColumn;
       const float dr = static_cast<float>(cell / 31) - meanRow;
