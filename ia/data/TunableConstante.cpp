@@ -24,6 +24,8 @@ float SquaredDistanceMaxPourAttackWhileMoving = 0.0f;
 float SquaredDistanceMaxPourAttackWhileMoving_UnitTirIndirecte = 0.0f;
 ColorRGBA NamedColors[kNamedColorCount] = {};
 bool CombatZoneRadiusSystemDebugEnable = false;
+float StealthCoefficient = kDefaultStealthCoefficient;
+float StealthCooldownSeconds = kDefaultStealthCooldownSeconds;
 
 void Reset() {
 #define QEL_TUNABLE_RESET(type, name) name = decltype(name){};
@@ -38,6 +40,8 @@ void Reset() {
     color = {};
   }
   CombatZoneRadiusSystemDebugEnable = false;
+  StealthCoefficient = kDefaultStealthCoefficient;
+  StealthCooldownSeconds = kDefaultStealthCooldownSeconds;
 }
 
 std::int32_t GetBonusOptique(std::int32_t difficultyCode) {

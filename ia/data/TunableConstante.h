@@ -41,9 +41,9 @@ class TTunableConstante : public RTTI::TBaseClass {
   bool CombatZoneRadiusSystemDebugEnable = false;
 };
 
-// The values every subsystem reads. They start at zero, false, empty or null, are written by the
-// after-load of each loaded TTunableConstante (on the loading thread, before the simulation) and
-// are only read afterwards.
+// The values every subsystem reads. They start at zero, false, empty or null (the stealth tuning
+// at its defaults), are written by the after-load of each loaded TTunableConstante (on the
+// loading thread, before the simulation) and are only read afterwards.
 namespace TunableStatics {
 
 // How many named colours the table holds: nine side colours, then neutral, surrendered side and
@@ -68,7 +68,19 @@ extern float SquaredDistanceMaxPourAttackWhileMoving_UnitTirIndirecte;
 extern ColorRGBA NamedColors[kNamedColorCount];
 extern bool CombatZoneRadiusSystemDebugEnable;
 
-// Puts every static back to zero, false, empty or null, as at program start (a new simulation
+// The visibility module's stealth tuning. The data object has no property for them, so they keep
+// these neutral values unless the game sets them: a coefficient of 1 leaves every unit's stealth
+// value as its kind and weapons make it, and a cooldown of 0 s ends a unit's cooldown at the first
+// run of its task.
+inline constexpr float kDefaultStealthCoefficient = 1.0f;
+inline constexpr float kDefaultStealthCooldownSeconds = 0.0f;
+// Scales every unit's stealth value.
+extern float StealthCoefficient;
+// How long a unit that fired stays unable to hide, in seconds.
+extern float StealthCooldownSeconds;
+
+// Puts every static back to zero, false, empty or null (the stealth tuning to its defaults), as at
+// program start (a new simulation
 // in the same process, tests).
 void Reset();
 

@@ -3,6 +3,7 @@
 #include "ia/GameType.h"
 #include "ia/Team.h"
 #include "ia/data/FieldRegistration.h"
+#include "ia/data/TunableConstante.h"
 #include "ia/data/PackSignauxBufferisation.h"
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
@@ -19,10 +20,6 @@ QEL_IMPLEMENT_CLASS(TVisibilityModuleDescriptor, 0, &TVisibilityModuleDescriptor
 
 namespace {
 
-bool VisibilityFogOfWar = true;
-float VisibilityStealthCoefficient = 1.0f;
-float VisibilityStealthCooldownSeconds = 0.0f;
-
 bool VisibilityTeamInRange(std::int32_t team) {
   return team >= 0 && team < TVisibilityModule::kTeamCount;
 }
@@ -30,6 +27,12 @@ bool VisibilityTeamInRange(std::int32_t team) {
 const evector<TTeam *> *VisibilityWorldTeams() {
   TWorld *world = TWorld::GetInstance();
   return world != nullptr ? &world->GetTeamList() : nullptr;
+}
+
+// The world's fog of war; a module outside any world keeps the world's default, on.
+bool VisibilityFogOfWar() {
+  const TWorld *world = TWorld::GetInstance();
+  return world == nullptr || world->Fow();
 }
 
 std::int32_t VisibilityNow() {
@@ -66,14 +69,6 @@ TVisibilityModule::TVisibilityModule(const TVisibilityModuleDescriptor *descript
 
 TVisibilityModule::~TVisibilityModule() = default;
 
-void TVisibilityModule::SetFogOfWar(bool on) { VisibilityFogOfWar = on; }
-bool TVisibilityModule::IsFogOfWarOn() { return VisibilityFogOfWar; }
-
-void TVisibilityModule::SetStealthTuning(float coefficient, float cooldownSeconds) {
-  VisibilityStealthCoefficient = coefficient;
-  VisibilityStealthCooldownSeconds = cooldownSeconds;
-}
-
 TTeam *TVisibilityModule::OwnTeam() const { return Unit != nullptr ? Unit->GetTeam() : nullptr; }
 
 bool TVisibilityModule::IsAlliedToOwn(std::int32_t team) const {
@@ -84,7 +79,7 @@ bool TVisibilityModule::IsAlliedToOwn(std::int32_t team) const {
 bool TVisibilityModule::CanHide() const {
   const TTeam *own = OwnTeam();
   return Cooldown == 0 && StealthFactor > 1.0f && !(own != nullptr && own->GetUnableToHide()) &&
-         VisibilityFogOfWar;
+         VisibilityFogOfWar();
 }
 
 // --- Per side ---
@@ -143,7 +138,7 @@ bool TVisibilityModule::IsHiddenFrom(std::int32_t team) const {
 bool TVisibilityModule::IsUnseenBy(std::int32_t team) const {
   const TTeam *own = OwnTeam();
   return Cooldown == 0 && !IsSteadilySpottedBy(team) &&
-         !(own != nullptr && own->GetUnableToHide()) && VisibilityFogOfWar;
+         !(own != nullptr && own->GetUnableToHide()) && VisibilityFogOfWar();
 }
 
 float TVisibilityModule::GetLastSpottedTime(std::int32_t team) const {
@@ -240,7 +235,7 @@ void TVisibilityModule::UpdateVisibility() {
     }
     TTeamRecord &record = Records[number];
     std::uint8_t level = kInvisible;
-    if (VisibilityTeamsAllied(y, own) || ownCannotHide || !VisibilityFogOfWar ||
+    if (VisibilityTeamsAllied(y, own) || ownCannotHide || !VisibilityFogOfWar() ||
         record.Identified) {
       level = kRevealed;
     } else if (record.Spotted) {
@@ -307,7 +302,7 @@ void TVisibilityModule::UpdateIfRequested() {
 void TVisibilityModule::UpdateStealth() {
   const auto *descriptor = static_cast<const TVisibilityModuleDescriptor *>(GetDescriptor());
   const float bonus = descriptor != nullptr ? descriptor->UnitStealthBonus : 1.0f;
-  StealthValue = bonus * StealthFactor * VisibilityStealthCoefficient / StealthDivisor;
+  StealthValue = bonus * StealthFactor * TunableStatics::StealthCoefficient / StealthDivisor;
   const TTeam *own = OwnTeam();
   bool othersSee = false;
   for (std::int32_t team = 0; team < kTeamCount; ++team) {
@@ -339,7 +334,8 @@ void TVisibilityModule::StartStealthCooldown(float divisor) {
   }
   UpdateStealth();
   if (Cooldown) {
-    ScheduleCooldown(std::int32_t(std::lround(kTicksPerSecond * VisibilityStealthCooldownSeconds)));
+    ScheduleCooldown(
+        std::int32_t(std::lround(kTicksPerSecond * TunableStatics::StealthCooldownSeconds)));
   }
 }
 
@@ -510,7 +506,7 @@ bool TVisibilityModule::ReadRawState(TSaveReader &reader) {
   }
   const auto *descriptor = static_cast<const TVisibilityModuleDescriptor *>(GetDescriptor());
   StealthValue = (descriptor != nullptr ? descriptor->UnitStealthBonus : 1.0f) * StealthFactor *
-                 VisibilityStealthCoefficient / StealthDivisor;
+                 TunableStatics::StealthCoefficient / StealthDivisor;
   return true;
 }
 

@@ -5,7 +5,9 @@
 // them into levels, so a side loses sight of a unit one pass after its scanners stop reporting it.
 // A unit that nobody spots and that may hide is stealthed: enemies then detect it only at a
 // distance scaled by its stealth value; firing reveals it for a cooldown. Teams outside 0 to 31
-// have no record: they read level 0 and are never marked. Simulation thread only.
+// have no record: they read level 0 and are never marked. The world's fog of war switch and the
+// stealth tuning of the tunable constants are read where they apply, never copied. Simulation
+// thread only.
 #pragma once
 
 #include "ia/modular/ModuleDescriptor.h"
@@ -72,13 +74,6 @@ public:
 
   explicit TVisibilityModule(const TVisibilityModuleDescriptor *descriptor);
   ~TVisibilityModule() override;
-
-  // --- World-wide settings (the world sets them; tests too) ---
-  // The fog of war: off, every side sees every unit.
-  static void SetFogOfWar(bool on);
-  static bool IsFogOfWarOn();
-  // The global stealth coefficient and the stealth cooldown in seconds of the tuning.
-  static void SetStealthTuning(float coefficient, float cooldownSeconds);
 
   // --- Per side (by team number, or by team: its number) ---
   // 2 for the own side and its allies; the record's level otherwise; 0 outside 0 to 31.

@@ -153,6 +153,14 @@ void TWorld::OnTimerUpdateGeoDB() {
   }
 }
 
+void TWorld::SetFow(bool on) {
+  if (on == FogOfWar) {
+    return;
+  }
+  FogOfWar = on;
+  WorldUpdater::RunVisibilityUpdate();
+}
+
 TTargetFinderProcessing *TWorld::GetTargetFinderProcessing() const { return TargetFinding.get(); }
 
 void TWorld::CountDownTimedItems() {

@@ -245,6 +245,12 @@ public:
   // The per-tick visibility scan runs while this is on (the default).
   bool IsScanEnabled() const { return ScanEnabled; }
   void SetScanEnabled(bool enabled) { ScanEnabled = enabled; }
+  // The fog of war: on (the default), each side sees only what its scanners report; off, every
+  // side sees every unit and no unit hides. Not part of the save state: the game flow sets it.
+  bool Fow() const { return FogOfWar; }
+  // Stores the switch; a change runs the visibility pass at once, so levels follow without
+  // waiting for the next tick.
+  void SetFow(bool on);
 
   // --- Save state ---
   // Hands the world a service's share of its state (null: the share is written as nothing).
@@ -374,6 +380,7 @@ private:
   // Owned; a kill of the script tasks stops it but leaves it in place until the world goes.
   std::unique_ptr<TTargetFinderProcessing> TargetFinding;
   bool ScanEnabled = true;
+  bool FogOfWar = true;
   std::int32_t SavedWorldValue = 0;
   std::int32_t PendingSideTeam = 0;
   bool PendingSideChange = false;

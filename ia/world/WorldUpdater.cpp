@@ -79,7 +79,7 @@ void RunVisibilityScan() {
 
 // The levels of every unit of the world's geo database (grid A's, then grid B's) are committed
 // for the next scan.
-void RunVisibilityUpdate() {
+void CommitVisibilityLevels() {
   const TWorld *world = TWorld::GetInstance();
   const TGeoDBWithTimer *geoDB = world != nullptr ? world->GetGeoDB() : nullptr;
   if (geoDB == nullptr) {
@@ -117,6 +117,12 @@ TWorldController *NamedController(std::uint32_t nameIndex) {
   }
   const TControllerNameToken name = names->Names[nameIndex];
   return name.GetIndex() != 0 ? TGameWorldBank::GetBank().GetController(name) : nullptr;
+}
+
+void RunVisibilityUpdate() {
+  if (NamedController(&TControllerNamesManager::GetVisibilityControllerName) != nullptr) {
+    CommitVisibilityLevels();
+  }
 }
 
 void Initialise() {
@@ -160,9 +166,7 @@ void Tick(std::int32_t, float, float) {
   UpdaterPass("Updater.VisibilityScan");
   RunVisibilityScan();
   UpdaterPassOver(&N::GetVisibilityControllerName, "Updater.VisibilityPass");
-  if (NamedController(&N::GetVisibilityControllerName) != nullptr) {
-    RunVisibilityUpdate();
-  }
+  RunVisibilityUpdate();
   UpdaterStep(&N::GetDamageControllerName);
   UpdaterPassOver(&N::GetTargetManagerControllerName, "Updater.TargetManagerPass");
   UpdaterPassOver(&N::GetCommandManagerControllerName, "Updater.CommandManagerPass");

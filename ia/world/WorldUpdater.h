@@ -52,6 +52,9 @@ void RouteUnitMessage(TModularUnitId unit, std::int32_t message, bool killMessag
 void RunWeaponPass(float seconds);
 void RunDamagePass(float seconds, float time);
 void RunDamageAfterPass();
+// The visibility pass over every unit of the world's geo database, when the visibility controller
+// exists: the tick runs it, and so does a change of the fog of war, whose effect must not wait.
+void RunVisibilityUpdate();
 
 // The updater's share of the world's save state: one chunk of the current version holding the
 // state-machine service's state (an empty chunk when the service gave no state).

@@ -1,3 +1,4 @@
+#include "ia/data/TunableConstante.h"
 #include "ia/modular/VisibilityModule.h"
 #include "ia/modules/AlliancesManager.h"
 #include "ia/save/SavedBytes.h"
@@ -37,13 +38,12 @@ protected:
     unit.SetTeam(Sides[0].get());
     Module->SetUnit(&unit);
     Unit = &unit;
-    TVisibilityModule::SetFogOfWar(true);
-    TVisibilityModule::SetStealthTuning(1.0f, 3.0f);
+    TunableStatics::StealthCooldownSeconds = 3.0f;
   }
   void TearDown() override {
     Module.reset();
-    TVisibilityModule::SetFogOfWar(true);
-    TVisibilityModule::SetStealthTuning(1.0f, 0.0f);
+    TunableStatics::StealthCoefficient = TunableStatics::kDefaultStealthCoefficient;
+    TunableStatics::StealthCooldownSeconds = TunableStatics::kDefaultStealthCooldownSeconds;
     UnitWorld::TearDown();
   }
   // One world-wide pass over the module.
@@ -105,7 +105,7 @@ TEST_F(VisibilityFixture, SpottedThenIdentifiedInOnePeriodEndsAtTwoWithBothTicks
 
 TEST_F(VisibilityFixture, WithoutFogOrWhenItsSideCannotHideEverySideSeesTheUnitAndItNeverStealths) {
   for (bool fogOff : {true, false}) {
-    TVisibilityModule::SetFogOfWar(!fogOff);
+    World->SetFow(!fogOff);
     Sides[0]->SetUnableToHide(!fogOff);
     Module->SetStealthFactor(2.0f);
     Pass();
@@ -136,6 +136,30 @@ TEST_F(VisibilityFixture, AnUnspottedUnitStealthsUntilItFiresAndTheCooldownRunsO
   Module->MarkSpotted(1);
   Pass();
   EXPECT_FALSE(Module->IsStealthActive()) << "a spotted unit does not stealth";
+}
+
+TEST_F(VisibilityFixture, TheTunableCoefficientScalesStealthAndTheCooldownRoundsToNearestTicks) {
+  TunableStatics::StealthCoefficient = 0.5f;
+  Module->SetStealthFactor(3.0f);
+  EXPECT_FLOAT_EQ(Module->GetStealthValue(), 1.5f);
+
+  // Five ticks a second, rounded to the nearest tick.
+  struct TCooldownCase {
+    float Seconds;
+    std::int32_t Ticks;
+  };
+  const TCooldownCase cases[] = {{3.0f, 15}, {0.26f, 1}, {0.34f, 2}};
+  std::int32_t now = 100;
+  for (const TCooldownCase &c : cases) {
+    TunableStatics::StealthCooldownSeconds = c.Seconds;
+    World->SetTimeDeterministe(now);
+    Module->StartStealthCooldown(1.0f);
+    World->GetDeterministicTable().RunUntil(now + c.Ticks - 1);
+    EXPECT_TRUE(Module->IsInCooldown()) << c.Seconds;
+    World->GetDeterministicTable().RunUntil(now + c.Ticks);
+    EXPECT_FALSE(Module->IsInCooldown()) << c.Seconds;
+    now += 100;
+  }
 }
 
 TEST_F(VisibilityFixture, TeamsOutsideTheRecordsReadZeroAndAreNeverMarked) {

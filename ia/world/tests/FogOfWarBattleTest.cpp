@@ -9,6 +9,7 @@
 #include "ia/Team.h"
 #include "ia/gameflow/NativeGameFlow.h"
 #include "ia/gameplay/UniteDescriptor.h"
+#include "ia/modular/VisibilityModule.h"
 #include "ia/modules/PositionModule.h"
 #include "ia/rules/KordaneUnitNamesDico.h"
 #include "ia/settlement/SimulationMessages.h"
@@ -179,6 +180,35 @@ TEST(FogOfWarBattle, ATargetCrossingTheRangeChangesLevelAtTheNextVisibilityPass)
   FogBattle::MoveTo(*target, x, kFogOrigin);
   battle.Tick();
   EXPECT_FALSE(target->IsVisibleForTeam(&first));
+}
+
+TEST(FogOfWarBattle, SwitchingTheWorldsFogRunsTheVisibilityPassAtOnceOnlyWhenItChanges) {
+  FogData data;
+  ASSERT_TRUE(data.IsLoaded());
+  FogBattle battle(2);
+  TBaseUnite *observer = battle.AddTank(0, kFogOrigin, kFogOrigin);
+  TBaseUnite *far = battle.AddTank(1, kFogOrigin + 2.0f * kFogSightRange, kFogOrigin);
+  ASSERT_NE(observer, nullptr);
+  ASSERT_NE(far, nullptr);
+  auto *module = dynamic_cast<TVisibilityModule *>(far->GetVisibilityManager());
+  ASSERT_NE(module, nullptr);
+  TTeam &first = battle.Side(0);
+  battle.Tick();
+  EXPECT_TRUE(battle.World().Fow()) << "on by default";
+  ASSERT_EQ(far->GetVisibilityLevel(&first), 0);
+
+  // A mark of the period is left waiting: only a pass turns it into a level.
+  module->MarkSpotted(0);
+  battle.World().SetFow(true);
+  EXPECT_EQ(far->GetVisibilityLevel(&first), 0) << "an unchanged switch runs no pass";
+
+  battle.World().SetFow(false);
+  EXPECT_EQ(far->GetVisibilityLevel(&first), 2) << "fog off shows it before the next tick";
+  battle.Tick();
+  EXPECT_EQ(far->GetVisibilityLevel(&first), 2);
+
+  battle.World().SetFow(true);
+  EXPECT_EQ(far->GetVisibilityLevel(&first), 0) << "fog back on hides it at once";
 }
 
 // What a battle of 100 passes leaves: every unit's level for both sides and identifier of both
