@@ -2,8 +2,7 @@
 // battle's worth of scanners, each counting the enemies inside its sight over every unit's
 // position (the reverse scan's candidate gathering without terrain), run by the scanner manager
 // in batches on 1 and 8 workers, and by a serial for loop over the same scanners.
-#include "core/commandbuffers/SoftwareCommandBufferSystem.h"
-#include "core/commandbuffers/TheadLocalSoftwareCommandBufferSystemData.h"
+#include "core/commandbuffers/tests/ScopedCommandBufferWorkers.h"
 #include "core/math/QelVector.h"
 #include "core/runtime/ThreadLocalStorageManager.h"
 #include "ia/modular/ModuleInstance.h"
@@ -99,19 +98,14 @@ void BM_ScanManagerWorkers(benchmark::State &state) {
   if (TThreadLocalStorageManager::GetInstance() == nullptr) {
     new TThreadLocalStorageManager();
   }
-  RegisterSoftwareCommandBufferSlot();
-  new TSCBEvaluatorMultiThread(false, std::uint32_t(state.range(0)));
-  new TSCBEvaluatorImmediate();
-  {
-    auto manager = std::make_unique<Scanner::TScannerManager>();
-    ScanBenchBattle battle;
-    for (auto _ : state) {
-      manager->RunParallelLoop(Scanner::TScannerManager::kLoopLabel, battle.Job,
-                               Scanner::TScannerManager::kBatchSize, kScanBenchUnits);
-      benchmark::DoNotOptimize(battle.Scanners.back().Seen);
-    }
+  TScopedCommandBufferWorkers workers(std::uint32_t(state.range(0)));
+  auto manager = std::make_unique<Scanner::TScannerManager>();
+  ScanBenchBattle battle;
+  for (auto _ : state) {
+    manager->RunParallelLoop(Scanner::TScannerManager::kLoopLabel, battle.Job,
+                             Scanner::TScannerManager::kBatchSize, kScanBenchUnits);
+    benchmark::DoNotOptimize(battle.Scanners.back().Seen);
   }
-  StopSoftwareCommandBufferSystem();
 }
 BENCHMARK(BM_ScanManagerWorkers)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -9,6 +9,7 @@
 #include "ia/phases/TerrainGround.h"
 #include "ia/placement/ScannerConfiguration.h"
 #include "ia/states/CompanyQueries.h"
+#include "ia/world/ControllerModuleOf.h"
 #include "ia/world/ControllerNamesManager.h"
 #include "ia/world/World.h"
 #include "ia/world/WorldController.h"
@@ -23,30 +24,6 @@ namespace Qelvane::IA {
 namespace {
 
 ISightQueries *InstalledSightQueries = nullptr;
-
-template <class T>
-const T *SightModuleOf(TControllerNameToken (TControllerNamesManager::*getter)() const,
-                       TModularUnitId unit, bool alsoInactive) {
-  if (!unit.IsValid()) {
-    return nullptr;
-  }
-  const TWorldController *controller = WorldUpdater::NamedController(getter);
-  if (controller == nullptr) {
-    return nullptr;
-  }
-  for (bool active : {true, false}) {
-    if (!active && !alsoInactive) {
-      break;
-    }
-    const TModuleTableView table = controller->GetModuleList(active);
-    if (unit.GetSlot() < table.Count) {
-      if (const auto *module = dynamic_cast<const T *>(table.Data[unit.GetSlot()])) {
-        return module;
-      }
-    }
-  }
-  return nullptr;
-}
 
 TVisionParameters SightVision(const TSightRecord &record) {
   TVisionParameters vision;
@@ -97,13 +74,13 @@ ISightQueries &ISightQueries::Get() {
 void ISightQueries::Install(ISightQueries *queries) { InstalledSightQueries = queries; }
 
 const TScannerConfiguration *ISightQueries::GetConfiguration(TModularUnitId unit) const {
-  return SightModuleOf<TScannerConfiguration>(
+  return ControllerModuleOf<TScannerConfiguration>(
       &TControllerNamesManager::GetScannerConfigurationControllerName, unit, true);
 }
 
 const TPositionModule *ISightQueries::GetPosition(TModularUnitId unit) const {
-  return SightModuleOf<TPositionModule>(&TControllerNamesManager::GetPositionControllerName, unit,
-                                        false);
+  return ControllerModuleOf<TPositionModule>(&TControllerNamesManager::GetPositionControllerName,
+                                             unit, false);
 }
 
 std::int32_t ISightQueries::GetLayer(TModularUnitId unit) const {

@@ -1,6 +1,5 @@
 #include "ia/orders/PathDatabase.h"
-#include "core/commandbuffers/SoftwareCommandBufferSystem.h"
-#include "core/commandbuffers/TheadLocalSoftwareCommandBufferSystemData.h"
+#include "core/commandbuffers/tests/ScopedCommandBufferWorkers.h"
 #include "ia/groups/PathFinder.h"
 #include "ia/map/LayerBlockWriter.h"
 #include "ia/map/MapInfo.h"
@@ -55,30 +54,6 @@ public:
 
   FakeFinder Finder;
   const TMapInfo *Map = nullptr;
-};
-
-// The command-buffer system with a chosen number of workers (0: none at all).
-class EvaluatorScope {
-public:
-  explicit EvaluatorScope(std::uint32_t workers) {
-    if (workers == 0) {
-      return;
-    }
-    RegisterSoftwareCommandBufferSlot();
-    new TSCBEvaluatorMultiThread(false, workers);
-    new TSCBEvaluatorImmediate();
-    Started = true;
-  }
-  ~EvaluatorScope() {
-    if (Started) {
-      StopSoftwareCommandBufferSystem();
-    }
-  }
-  EvaluatorScope(const EvaluatorScope &) = delete;
-  EvaluatorScope &operator=(const EvaluatorScope &) = delete;
-
-private:
-  bool Started = false;
 };
 
 struct PathDatabaseFixture {
@@ -184,7 +159,7 @@ TEST(PathDatabaseTest, RequestsSnapToCellCentresOnUsableGround) {
 
 // The table after a batch of searches: keys, path points and stamps in slot order.
 std::vector<float> TableAfterBatch(std::uint32_t workers) {
-  EvaluatorScope scope(workers);
+  TScopedCommandBufferWorkers scope(workers);
   // A small table, so that rows fill and the insertion order decides what stays.
   PathDatabaseFixture f(2, 4);
   std::vector<TPathDatabaseRequest> batch;

@@ -2,8 +2,7 @@
 // ticks (scan, then the visibility pass that commits the levels), and what each side is shown.
 // A tank of the first battles sees 3000 units far; the levels, identifiers and the world's
 // generator do not depend on the number of scan workers.
-#include "core/commandbuffers/SoftwareCommandBufferSystem.h"
-#include "core/commandbuffers/TheadLocalSoftwareCommandBufferSystemData.h"
+#include "core/commandbuffers/tests/ScopedCommandBufferWorkers.h"
 #include "core/platform/Thread.h"
 #include "core/runtime/ThreadIdentity.h"
 #include "ia/Team.h"
@@ -36,20 +35,6 @@ constexpr std::int32_t kFogTankKind = 8001;
 constexpr float kFogSightRange = 3000.0f;
 // Where the observer stands, far from the map's edges.
 constexpr float kFogOrigin = 10000.0f;
-
-// The command-buffer system with the given number of scan workers; made before the battle, whose
-// scanner manager makes one context per worker.
-class FogCommandBuffers {
-public:
-  explicit FogCommandBuffers(std::uint32_t workers) {
-    RegisterSoftwareCommandBufferSlot();
-    new TSCBEvaluatorMultiThread(false, workers);
-    new TSCBEvaluatorImmediate();
-  }
-  ~FogCommandBuffers() { StopSoftwareCommandBufferSystem(); }
-  FogCommandBuffers(const FogCommandBuffers &) = delete;
-  FogCommandBuffers &operator=(const FogCommandBuffers &) = delete;
-};
 
 class FogNames final : public IUnitNameLists {
 public:
@@ -120,7 +105,7 @@ public:
   TWorld &World() { return Flow->GetWorld(); }
 
 private:
-  FogCommandBuffers Buffers;
+  TScopedCommandBufferWorkers Buffers;
   FogNames Names;
   std::unique_ptr<TNativeGameFlow> Flow;
   std::vector<TModularUnitInstance *> Units;

@@ -1,5 +1,4 @@
-#include "core/commandbuffers/SoftwareCommandBufferSystem.h"
-#include "core/commandbuffers/TheadLocalSoftwareCommandBufferSystemData.h"
+#include "core/commandbuffers/tests/ScopedCommandBufferWorkers.h"
 #include "core/platform/Thread.h"
 #include "ia/modular/ModuleInstance.h"
 #include "ia/world/ScannerManager.h"
@@ -14,30 +13,6 @@
 
 namespace Qelvane::IA::Scanner {
 namespace {
-
-// The command-buffer system with a chosen number of workers (0: none at all).
-class CommandBufferScope {
-public:
-  explicit CommandBufferScope(std::uint32_t workers) {
-    if (workers == 0) {
-      return;
-    }
-    RegisterSoftwareCommandBufferSlot();
-    new TSCBEvaluatorMultiThread(false, workers);
-    new TSCBEvaluatorImmediate();
-    Started = true;
-  }
-  ~CommandBufferScope() {
-    if (Started) {
-      StopSoftwareCommandBufferSystem();
-    }
-  }
-  CommandBufferScope(const CommandBufferScope &) = delete;
-  CommandBufferScope &operator=(const CommandBufferScope &) = delete;
-
-private:
-  bool Started = false;
-};
 
 // A scanner whose result mixes the launch seed, its unit and what it reads of the side lists and
 // of the other units' committed levels; it checks the launch's phases and its context.
@@ -134,7 +109,7 @@ TEST(ScannerManager, TwelveUnitsMakeThreeBatchesOfFiveAtMost) {
 }
 
 TEST(ScannerManager, NoScanningUnitMakesNoPortButStillDrawsOnce) {
-  CommandBufferScope system(2);
+  TScopedCommandBufferWorkers system(2);
   WorldTest::WorldScope scope;
   TScannerManager *manager = TScannerManager::GetInstance();
   ASSERT_NE(manager, nullptr) << "the world's updater makes it";
@@ -151,7 +126,7 @@ TEST(ScannerManager, NoScanningUnitMakesNoPortButStillDrawsOnce) {
 }
 
 TEST(ScannerManager, EveryScannerIsPreparedScannedOnceAndCompletedAndGoneOnesAreSkipped) {
-  CommandBufferScope system(3);
+  TScopedCommandBufferWorkers system(3);
   WorldTest::WorldScope scope;
   TScannerManager *manager = TScannerManager::GetInstance();
   FakeTables tables(12);
@@ -169,7 +144,7 @@ TEST(ScannerManager, EveryScannerIsPreparedScannedOnceAndCompletedAndGoneOnesAre
 }
 
 TEST(ScannerManager, ABatchOnAThreadWithoutABoundContextStillGetsOne) {
-  CommandBufferScope system(0);
+  TScopedCommandBufferWorkers system(0);
   WorldTest::WorldScope scope;
   TScannerManager *manager = TScannerManager::GetInstance();
   ASSERT_EQ(manager->GetContextCount(), 1u);
@@ -192,7 +167,7 @@ TEST(ScannerManager, ABatchOnAThreadWithoutABoundContextStillGetsOne) {
 
 // Results of a 100-unit scan over several launches, with the world's generator after them.
 std::vector<std::uint64_t> ScanWithWorkers(std::uint32_t workers, std::uint32_t &seed1) {
-  CommandBufferScope system(workers);
+  TScopedCommandBufferWorkers system(workers);
   WorldTest::WorldScope scope;
   scope.World->SetSeed(1234);
   TScannerManager *manager = TScannerManager::GetInstance();
