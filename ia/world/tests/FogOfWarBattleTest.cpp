@@ -5,6 +5,7 @@
 #include "core/commandbuffers/tests/ScopedCommandBufferWorkers.h"
 #include "core/platform/Thread.h"
 #include "core/runtime/ThreadIdentity.h"
+#include "ia/GameType.h"
 #include "ia/Team.h"
 #include "ia/gameflow/NativeGameFlow.h"
 #include "ia/gameplay/UniteDescriptor.h"
