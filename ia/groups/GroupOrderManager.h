@@ -50,7 +50,15 @@ public:
   TGroupOrderManager() = default;
   TGroupOrderManager(const TGroupOrderManager &) = delete;
   TGroupOrderManager &operator=(const TGroupOrderManager &) = delete;
-  virtual ~TGroupOrderManager() = default;
+  // Units that still name this manager forget it, so no unit keeps a deleted manager.
+  virtual ~TGroupOrderManager() {
+    for (std::uint32_t i = 0; i < Units.GetCount(); ++i) {
+      TUnit *unit = Units.Get(i);
+      if (unit->GetGroupOrderManager() == this) {
+        unit->SetGroupOrderManager(nullptr);
+      }
+    }
+  }
 
   // The per-tick work (none here).
   virtual void Tick() {}

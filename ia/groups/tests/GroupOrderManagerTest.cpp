@@ -147,7 +147,9 @@ TEST_F(GroupOrderManagerTest, LoadedManagersRoundTripAndRelinkOnce) {
   EXPECT_EQ(u1.Manager, manager);
   EXPECT_EQ(u2.Manager, manager);
   EXPECT_TRUE(manager->IsRelinked());
-  List.DeleteAll();
+  loaded.DeleteAll();
+  EXPECT_EQ(u1.Manager, nullptr);
+  EXPECT_EQ(u2.Manager, nullptr);
 }
 
 TEST_F(GroupOrderManagerTest, UnitListedByTwoManagersStaysWithTheLastRelinked) {
