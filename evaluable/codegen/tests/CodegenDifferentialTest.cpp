@@ -231,6 +231,17 @@ public:
   std::array<std::uint32_t, 4> Words{};
 };
 
+// An edge case of one member: its inputs written as a witness writes them, the count that
+// selects the form (1 single, 8 4-wide) and the expected bits of each component.
+struct TCodegenEdgeCase {
+  // Stands for "any NaN" in the first component: a signalling pattern no member returns.
+  static constexpr std::uint32_t AnyNan = 0x7FA00001u;
+  const char *Key;
+  const char *Inputs;
+  std::uint32_t Count;
+  TCodegenBits Expected;
+};
+
 class CodegenDifferentialTest : public TestSupport::BuiltInTypingTest {
 protected:
   // Leaves of the inputs: all elements, or only element e when e is given.
@@ -331,6 +342,19 @@ protected:
     const TPair pair = Compare(*row, TCodegenInputs(*row, ParseDifferences(copy)[0], count), count);
     EXPECT_FALSE(pair.Generated.empty()) << key;
     return pair.Generated;
+  }
+  // Each case's member values on its inputs equal its expected bits; a case expecting AnyNan
+  // accepts any NaN in the first component.
+  template <std::size_t N> void ExpectEdgeCases(const TCodegenEdgeCase (&cases)[N]) {
+    for (const TCodegenEdgeCase &c : cases) {
+      for (const TCodegenBits &value : GeneratedOn(c.Key, c.Inputs, c.Count)) {
+        if (c.Expected[0] == TCodegenEdgeCase::AnyNan) {
+          EXPECT_TRUE(std::isnan(std::bit_cast<float>(value[0]))) << c.Key << " " << c.Inputs;
+        } else {
+          EXPECT_EQ(value, c.Expected) << c.Key << " " << c.Inputs << " count " << c.Count;
+        }
+      }
+    }
   }
   // Whether the generated value may stand for the interpreted one under the difference.
   static bool Allowed(const TCodegenDifference &difference, std::int32_t code,
@@ -451,12 +475,7 @@ TEST_F(CodegenDifferentialTest, EachDocumentedDifferenceShowsOnItsWitness) {
 TEST_F(CodegenDifferentialTest, CatalogueEdgeCases) {
   const float one = 1.0f;
   const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
-  struct TCase {
-    const char *Key;
-    const char *Inputs;
-    std::uint32_t Count;
-    TCodegenBits Expected;
-  };
+  using TCase = TCodegenEdgeCase;
   const TCase cases[] = {
       // Opposite members; with p1 == p2 the first is false and the second true.
       {"0b8187437921d2772143cb486e3d43e8", "p0=1 p1=5 p2=5 p3=1", 1, {0, 0, 0}},
@@ -497,24 +516,15 @@ TEST_F(CodegenDifferentialTest, CatalogueEdgeCases) {
       {"22946db1e464c460ecd1d6ff6f2f5b14", "p0=1 p1=2 p2=0x7fc00000", 1, {0x7fc00000u, 0, 0}},
       {"22946db1e464c460ecd1d6ff6f2f5b14", "p0=1 p1=0x7fc00000 p2=3", 1, {bits(1.0f), 0, 0}},
   };
-  for (const TCase &c : cases) {
-    for (const TCodegenBits &value : GeneratedOn(c.Key, c.Inputs, c.Count)) {
-      EXPECT_EQ(value, c.Expected) << c.Key << " " << c.Inputs << " count " << c.Count;
-    }
-  }
+  ExpectEdgeCases(cases);
 }
 
 // The third and fourth catalogues' edge cases, from the catalogues' own values, as above; a case
 // expecting NaN accepts any NaN in the first component.
 TEST_F(CodegenDifferentialTest, ThirdAndFourthCatalogueEdgeCases) {
   const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
-  constexpr std::uint32_t AnyNan = 0x7FC00000u;
-  struct TCase {
-    const char *Key;
-    const char *Inputs;
-    std::uint32_t Count;
-    TCodegenBits Expected;
-  };
+  constexpr std::uint32_t AnyNan = TCodegenEdgeCase::AnyNan;
+  using TCase = TCodegenEdgeCase;
   const TCase cases[] = {
       // The Newton step of rcp(m * m * p1) gives NaN for a product of 0 and of infinity.
       {"43e11041057ae48fb51e592036a9729a", "p0=0 p1=1 p2=1,2,3 p3=1,2,3", 1, {AnyNan, 0, 0}},
@@ -549,15 +559,7 @@ TEST_F(CodegenDifferentialTest, ThirdAndFourthCatalogueEdgeCases) {
        1,
        {bits(-3.5f), 0, 0}},
   };
-  for (const TCase &c : cases) {
-    for (const TCodegenBits &value : GeneratedOn(c.Key, c.Inputs, c.Count)) {
-      if (c.Expected[0] == AnyNan) {
-        EXPECT_TRUE(std::isnan(std::bit_cast<float>(value[0]))) << c.Key << " " << c.Inputs;
-      } else {
-        EXPECT_EQ(value, c.Expected) << c.Key << " " << c.Inputs << " count " << c.Count;
-      }
-    }
-  }
+  ExpectEdgeCases(cases);
 }
 
 // Edge cases of the fifth and sixth catalogues, from their own values. A value may be exact (its
@@ -648,12 +650,7 @@ TEST_F(CodegenDifferentialTest, EvaluatorGroupEdgeCases) {
   const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
   constexpr std::uint32_t minusZero = 0x80000000u;
   constexpr std::uint32_t intMin = 0x80000000u;
-  struct TCase {
-    const char *Key;
-    const char *Inputs;
-    std::uint32_t Count;
-    TCodegenBits Expected;
-  };
+  using TCase = TCodegenEdgeCase;
   const TCase cases[] = {
       // p0 * -(p2 * p1) with a +0 product: -0 single, +0 as 0 - (p2 * p1) 4-wide.
       {"c849a0e7336401c55cd100d601c561a2", "p0=1 p1=0 p2=1", 1, {minusZero, 0, 0}},
@@ -741,11 +738,7 @@ TEST_F(CodegenDifferentialTest, EvaluatorGroupEdgeCases) {
       // The 4-wide decay is held at 0 where the single form goes below it.
       {"dde1006c8d1164b13d75e74f0612e8ec", "p0=1 p1=0.9 p2=1 p3=0 p4=2.5", 8, {0, 0, 0}},
   };
-  for (const TCase &c : cases) {
-    for (const TCodegenBits &value : GeneratedOn(c.Key, c.Inputs, c.Count)) {
-      EXPECT_EQ(value, c.Expected) << c.Key << " " << c.Inputs << " count " << c.Count;
-    }
-  }
+  ExpectEdgeCases(cases);
 }
 
 } // namespace
