@@ -8,6 +8,7 @@
 #include "core/platform/Process.h"
 #include "core/platform/Thread.h"
 #include "core/platform/ThreadLocalSlot.h"
+#include "core/platform/VirtualMemory.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -70,9 +71,12 @@ void AllocatorPool::LockAllForFork() {
       }
     }
   }
+  // Innermost: arenas grow and shrink through the registry while their locks are held.
+  Platform::LockVirtualMemoryForFork();
 }
 
 void AllocatorPool::UnlockAllAfterFork() {
+  Platform::UnlockVirtualMemoryAfterFork();
   for (AllocatorPool *pool = initialisedPools_; pool != nullptr; pool = pool->nextInitialised_) {
     for (std::atomic<AllocatorArena *> &position : pool->arenas_) {
       if (AllocatorArena *arena = position.load(std::memory_order_relaxed)) {

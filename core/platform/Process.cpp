@@ -5,6 +5,7 @@
 #include "core/platform/Thread.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -129,8 +130,10 @@ bool ChildProcess::TryWait(std::uint32_t milliseconds, ProcessExit *result) {
   if (pid_ == 0) {
     return false;
   }
-  // Polls: a child's end has no descriptor to wait on without a signal handler.
-  for (std::uint32_t waited = 0;; ++waited) {
+  // Polls: a child's end has no descriptor to wait on without a signal handler. The time is
+  // read from the clock, since each pause may last well over its millisecond on a busy machine.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
     int status = 0;
     pid_t done = ::waitpid(pid_t(pid_), &status, WNOHANG);
     if (done == pid_t(pid_)) {
@@ -143,7 +146,7 @@ bool ChildProcess::TryWait(std::uint32_t milliseconds, ProcessExit *result) {
       *result = ProcessExit{};
       return true;
     }
-    if (waited >= milliseconds) {
+    if (std::chrono::steady_clock::now() >= deadline) {
       return false;
     }
     Sleep(1);

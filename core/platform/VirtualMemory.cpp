@@ -102,6 +102,10 @@ void *MapRegion(std::size_t size, const void *owner, bool commit) {
 
 } // namespace
 
+void LockVirtualMemoryForFork() { RegistryLock.lock(); }
+
+void UnlockVirtualMemoryAfterFork() { RegistryLock.unlock(); }
+
 std::size_t VirtualPageSize() {
   static const std::size_t pageSize = std::size_t(sysconf(_SC_PAGESIZE));
   return pageSize;

@@ -41,4 +41,12 @@ std::size_t VirtualReleaseOwned(const void *owner);
 // Number of regions in the registry (for checks of leaks in tests).
 std::size_t VirtualRegionCount();
 
+// Takes the registry's lock for a fork, so that no other thread holds it when the process is
+// copied; the allocator's fork handlers take it last, since its threads reach the registry
+// while holding their own locks.
+void LockVirtualMemoryForFork();
+
+// Gives the registry's lock back after a fork, in the parent and in the child.
+void UnlockVirtualMemoryAfterFork();
+
 } // namespace Qelvane::Platform

@@ -4,13 +4,16 @@
 #include "core/memory/AllocatorPool.h"
 #include "core/memory/PoolAllocator.h"
 #include "core/platform/Process.h"
+#include "core/platform/VirtualMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
-#include <thread>
 #include <iterator>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace Qelvane {
@@ -20,8 +23,9 @@ namespace {
 constexpr int kForkTestThreads = 8;
 // Forks tried while they allocate: each one is a chance to catch a lock held.
 constexpr int kForkTestForks = 200;
-// A child that has not ended in this time is taken as hung.
-constexpr std::uint32_t kForkTestChildTimeoutMs = 5000;
+// A child that has not ended in this time is taken as hung: its work takes milliseconds, but a
+// loaded two-core machine running eight churning threads per test may leave it waiting for long.
+constexpr std::uint32_t kForkTestChildTimeoutMs = 30000;
 
 // One block per worker, larger than the thread caches keep: its arena's lock is taken whenever it
 // is freed. The child frees what it finds here, as a child frees what it inherited.
@@ -63,6 +67,25 @@ void ForkTestChurn(const std::atomic<bool> &stop, unsigned seed) {
   }
 }
 
+// Forks a child running body and waits for it: "" when it exited with 0, "hung" when it did not
+// end in time, otherwise how it failed.
+std::string ForkTestRunChild(int (*body)()) {
+  Platform::ChildProcess child;
+  if (const int error = child.Fork(body); error != 0) {
+    return "fork failed with error " + std::to_string(error);
+  }
+  Platform::ProcessExit exit;
+  if (!child.TryWait(kForkTestChildTimeoutMs, &exit)) {
+    child.Kill();
+    child.Wait();
+    return "hung";
+  }
+  if (!exit.exited) {
+    return "killed by signal " + std::to_string(exit.signal);
+  }
+  return exit.exitCode == 0 ? "" : "exit code " + std::to_string(exit.exitCode);
+}
+
 // What the child does: allocates from every size class, in one thread and in a new one.
 int ForkTestChildBody() {
   for (std::atomic<char *> &published : gForkTestPublished) {
@@ -93,18 +116,13 @@ TEST(PoolAllocatorFork, ChildOfEightAllocatingThreadsAllocatesWithoutHanging) {
     workers.emplace_back(ForkTestChurn, std::cref(stop), unsigned(t));
   }
   int hung = 0;
-  int failed = 0;
-  for (int fork = 0; fork < kForkTestForks; ++fork) {
-    Platform::ChildProcess child;
-    ASSERT_EQ(child.Fork(ForkTestChildBody), 0);
-    Platform::ProcessExit exit;
-    if (!child.TryWait(kForkTestChildTimeoutMs, &exit)) {
-      ++hung;
-      child.Kill();
-      child.Wait();
-      break;
+  std::string failures;
+  for (int fork = 0; fork < kForkTestForks && hung == 0 && failures.empty(); ++fork) {
+    const std::string outcome = ForkTestRunChild(ForkTestChildBody);
+    hung += outcome == "hung" ? 1 : 0;
+    if (!outcome.empty() && outcome != "hung") {
+      failures = "fork " + std::to_string(fork) + ": " + outcome;
     }
-    failed += exit.exited && exit.exitCode == 0 ? 0 : 1;
   }
   stop.store(true);
   for (std::thread &worker : workers) {
@@ -114,7 +132,35 @@ TEST(PoolAllocatorFork, ChildOfEightAllocatingThreadsAllocatesWithoutHanging) {
     ForkTestFree(published.exchange(nullptr));
   }
   EXPECT_EQ(hung, 0) << "children hung on an allocator lock";
-  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(failures, "");
+}
+
+// A thread inside the registry of system regions when another forks: the fork must wait for it,
+// or the child finds the registry locked for good and its first mapping hangs.
+TEST(PoolAllocatorFork, ForkWaitsForAThreadInsideTheRegionRegistry) {
+  // Long enough for the fork below to start while the registry is held.
+  constexpr auto kHeldFor = std::chrono::milliseconds(200);
+  PoolFree(nullptr, PoolMalloc(nullptr, 16)); // the allocator's fork handlers are registered
+  std::atomic<bool> held{false};
+  std::thread holder([&] {
+    Platform::LockVirtualMemoryForFork();
+    held.store(true);
+    std::this_thread::sleep_for(kHeldFor);
+    Platform::UnlockVirtualMemoryAfterFork();
+  });
+  while (!held.load()) {
+    std::this_thread::yield();
+  }
+  const std::string outcome = ForkTestRunChild([] {
+    void *region = Platform::VirtualAllocate(1 << 20, nullptr);
+    const bool released = region != nullptr && Platform::VirtualRelease(region, 1 << 20).complete;
+    char *large = ForkTestAllocate(600000);
+    std::memset(large, 1, 600000);
+    ForkTestFree(large);
+    return released ? 0 : 3;
+  });
+  holder.join();
+  EXPECT_EQ(outcome, "");
 }
 
 } // namespace
