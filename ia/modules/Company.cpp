@@ -55,6 +55,24 @@ void TCompany::ReportDefence(TModularUnitId unit) {
   }
 }
 
+void TCompany::RunCompanyPass(std::span<TCompany *const> companies) {
+  for (TCompany *company : companies) {
+    company->UpdateCentreAndLabel();
+  }
+  for (TCompany *company : companies) {
+    company->KeepTogether();
+  }
+  for (TCompany *company : companies) {
+    company->UpdateCell();
+  }
+  for (TCompany *company : companies) {
+    company->UpdateMoving();
+  }
+  for (TCompany *company : companies) {
+    company->UpdateCommonCategory();
+  }
+}
+
 std::int32_t TCompany::UpdateCentreAndLabel() {
   Vector3 sum{};
   std::int32_t counted = 0;

@@ -73,6 +73,9 @@ public:
   void ReportDefence(TModularUnitId unit);
 
   // --- The company pass, one step at a time over all companies ---
+  // Runs each step below over every company before the next step starts: centre and label,
+  // cohesion, cell, moving state, common category.
+  static void RunCompanyPass(std::span<TCompany *const> companies);
   // The members' average position (members without position skipped; none: the origin); the
   // label gets it with the largest position state code. Answers that code (0 without members).
   std::int32_t UpdateCentreAndLabel();

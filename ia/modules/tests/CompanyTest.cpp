@@ -12,6 +12,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Qelvane::IA {
@@ -78,6 +79,14 @@ public:
   std::map<std::int32_t, FakeMember> Members;
   std::int32_t Tick = 0;
   std::vector<TModularUnitId> PathRequests;
+  // The member queries, in call order, while Logging.
+  mutable std::vector<std::string> Log;
+  bool Logging = false;
+  void Note(const char *what, TModularUnitId unit) const {
+    if (Logging) {
+      Log.push_back(std::string(what) + " " + std::to_string(unit.GetHandle()));
+    }
+  }
 
   FakeMember &Add(std::int32_t handle, Vector3 at) {
     FakeMember &member = Members[handle];
@@ -90,10 +99,12 @@ public:
   FakeMember &Of(std::int32_t handle) { return Members.at(handle); }
 
   const IUnitPosition *PositionOf(TModularUnitId unit) const override {
+    Note("position", unit);
     const auto &member = Members.at(unit.GetHandle());
     return member.Position ? &*member.Position : nullptr;
   }
   IUnitMovementHandler *MovementHandlerOf(TModularUnitId unit) const override {
+    Note("handler", unit);
     auto &member = const_cast<FakeMember &>(Members.at(unit.GetHandle()));
     return member.Handler ? &*member.Handler : nullptr;
   }
@@ -101,6 +112,7 @@ public:
     return Members.at(unit.GetHandle()).Abilities;
   }
   std::int32_t CategoryOf(TModularUnitId unit) const override {
+    Note("category", unit);
     return Members.at(unit.GetHandle()).Category;
   }
   bool RouteOf(TModularUnitId unit, evector<Vector3> &route) const override {
@@ -122,6 +134,7 @@ public:
   void RecomputeGroupPath(TModularUnitId unit) override { PathRequests.push_back(unit); }
   std::int32_t GetCurrentTick() const override { return Tick; }
   std::int32_t GetCellIndexAt(float x, float y) const override {
+    Note("cell", TModularUnitId(std::int32_t(x)));
     if (x < 0.0f || y < 0.0f || x >= 1000.0f || y >= 1000.0f) {
       return -1;
     }
@@ -173,6 +186,27 @@ TEST(Company, StartsEmptyWithCellsUnsetAndTheWorldTick) {
   EXPECT_FALSE(company.GetFirstUnit().IsValid());
   EXPECT_EQ(company.GetSide(), nullptr);
   EXPECT_FLOAT_EQ(TCompany(TModularUnitId(1), nullptr, fixture.World).GetSpreadRadius(), 0.0f);
+}
+
+TEST(Company, ThePassRunsEachStepOverAllCompaniesBeforeTheNext) {
+  CompanyFixture fixture;
+  fixture.World.Add(1, {100.0f, 0.0f, 0.0f});
+  fixture.World.Add(2, {200.0f, 0.0f, 0.0f});
+  TCompany first = fixture.Make();
+  TCompany second = fixture.Make();
+  first.AddUnit(TModularUnitId(1));
+  second.AddUnit(TModularUnitId(2));
+  fixture.World.Logging = true;
+  TCompany *const companies[] = {&first, &second};
+  TCompany::RunCompanyPass(companies);
+  const std::vector<std::string> expected = {
+      "position 1", "position 2",                           // centres
+      "position 1", "handler 1", "position 2", "handler 2", // cohesion
+      "cell 100",   "cell 200",                             // cells (by centre x)
+      "handler 1",  "handler 2",                            // moving
+      "category 1", "category 2",                           // categories
+  };
+  EXPECT_EQ(fixture.World.Log, expected);
 }
 
 TEST(Company, CentreSkipsMembersWithoutPositionAndFeedsTheLabel) {
