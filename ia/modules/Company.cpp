@@ -206,6 +206,7 @@ void TCompany::UpdateMovementAbilities() {
 void TCompany::SetLabel(ICompanyLabel *label, const Vector3 &centre) {
   Label = label;
   Centre = centre;
+  SetPosition(Centre);
   if (Label != nullptr) {
     Label->Update(Centre, Vector3{1.0f, 0.0f, 0.0f}, kLabelPlacedState);
   }

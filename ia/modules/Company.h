@@ -76,8 +76,9 @@ public:
   // Runs each step below over every company before the next step starts: centre and label,
   // cohesion, cell, moving state, common category.
   static void RunCompanyPass(std::span<TCompany *const> companies);
-  // The members' average position (members without position skipped; none: the origin); the
-  // label gets it with the largest position state code. Answers that code (0 without members).
+  // The members' average position (members without position skipped; none: the origin), which
+  // becomes the company's position; the label gets it with the largest position state code.
+  // Answers that code (0 without members).
   std::int32_t UpdateCentreAndLabel();
   // Sets each member's cohesion speed factor; stops at the first member without a position.
   void KeepTogether();
@@ -93,7 +94,8 @@ public:
   void UpdateMovementAbilities();
 
   // --- Label ---
-  // Keeps the label (not owned) and the given centre, and posts the placed state.
+  // Keeps the label (not owned) and the given centre as the company's position, and posts the
+  // placed state.
   void SetLabel(ICompanyLabel *label, const Vector3 &centre);
   // The label, which the company forgets.
   ICompanyLabel *TakeLabel();

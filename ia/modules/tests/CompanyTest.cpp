@@ -220,6 +220,7 @@ TEST(Company, CentreSkipsMembersWithoutPositionAndFeedsTheLabel) {
   ASSERT_EQ(label.Posts.size(), 1u);
   EXPECT_EQ(label.Posts[0].State, 2);
   EXPECT_FLOAT_EQ(label.Posts[0].Position.x, 7.0f);
+  EXPECT_FLOAT_EQ(company.GetPosition().y, 8.0f);
   for (std::int32_t unit : {1, 2, 3}) {
     company.AddUnit(TModularUnitId(unit));
   }
@@ -228,6 +229,7 @@ TEST(Company, CentreSkipsMembersWithoutPositionAndFeedsTheLabel) {
   EXPECT_FLOAT_EQ(company.GetCentre().x, 2.0f);
   EXPECT_FLOAT_EQ(company.GetCentre().y, 1.0f);
   EXPECT_FLOAT_EQ(company.GetCentre().z, 3.0f);
+  EXPECT_FLOAT_EQ(company.GetPosition().x, 2.0f);
   ASSERT_EQ(label.Posts.size(), 1u);
   EXPECT_EQ(label.Posts[0].State, 3 + 65536);
   EXPECT_FLOAT_EQ(label.Posts[0].Direction.x, 1.0f);
