@@ -1,0 +1,119 @@
+// A company fed by the live services reads its members through their base units, the world's
+// tick and the hexagon map.
+#include "ia/modules/WorldCompanyServices.h"
+
+#include "ia/data/tests/MapDataTestSupport.h"
+#include "ia/gameplay/UniteDescriptor.h"
+#include "ia/modules/Company.h"
+#include "ia/teams/HexagonMapConfig.h"
+#include "ia/unit/ModularUnitIdAllocatorBank.h"
+#include "ia/unit/tests/BaseUniteTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace Qelvane::IA {
+namespace {
+
+class LivePosition final : public IUnitPosition {
+public:
+  Vector3 Position{};
+  const Vector3 &GetPosition() const override { return Position; }
+  const Vector3 &GetDirection() const override { return Position; }
+  Vector3 GetVelocity() const override { return {}; }
+  float GetAngle(std::uint32_t) const override { return 0.0f; }
+  void SetAngle(std::uint32_t, float) override {}
+  std::uint16_t SetPosition(const Vector3 &position) override {
+    Position = position;
+    return 0;
+  }
+  std::int32_t GetAltitudeMode() const override { return 1; }
+  void SetModuleCode(std::int32_t) override {}
+  void LeaveWorld() override {}
+};
+
+class LiveHandler final : public IUnitMovementHandler {
+public:
+  Vector3 Destination{};
+  float Factor = -1.0f;
+  std::int32_t GetKind() const override { return kLandVehicle; }
+  bool IsActive() const override { return true; }
+  void AttachUnit(TBaseUnite *) override {}
+  void Stop() override {}
+  bool ReplacePathByStandingTarget(Vector3 &) override { return false; }
+  void SetSpeedModifier(std::int32_t, std::int32_t index, float value) override {
+    if (index == TCompany::kCohesionSpeedSlot) {
+      Factor = value;
+    }
+  }
+  float GetSpeedModifier(std::int32_t, std::int32_t) const override { return Factor; }
+  bool IsMoving() const override { return false; }
+  float GetSpeedValue() const override { return 0.0f; }
+  Vector3 EstimateFuturePosition(float, std::int32_t) const override { return {}; }
+  Vector3 GetDestination() const override { return Destination; }
+  void EnterWorld(const Vector3 &, const Vector3 &, const Vector3 &, float) override {}
+  void SetWeaponsValue(float) override {}
+};
+
+using LiveCompany = UnitTest::UnitWorld;
+
+TEST_F(LiveCompany, MembersAreReadThroughTheirBaseUnits) {
+  refptr<THexagonMapConfig> map = MapDataTest::NewMapData<THexagonMapConfig>();
+  map->ParamWidthHexagon = 100.0f;
+  map->ParamBorderWidthPercentHexagon = 0.2f;
+  map->Setup(1000.0f, 1000.0f);
+  World->SetTimeDeterministe(12);
+
+  TUniteDescriptor kind;
+  kind.Category = 3;
+  kind.Radius = 4.0f;
+  kind.Scale = 1.0f;
+  TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::GetInstance();
+  LivePosition positions[2];
+  LiveHandler handlers[2];
+  TModularUnitId ids[2];
+  positions[0].Position = {300.0f, 300.0f, 0.0f};
+  positions[1].Position = {320.0f, 300.0f, 0.0f};
+  handlers[0].Destination = {500.0f, 300.0f, 0.0f};
+  handlers[1].Destination = {500.0f, 300.0f, 0.0f};
+  for (int i = 0; i < 2; ++i) {
+    TBaseUnite &unit = MakeUnit();
+    ids[i] = bank->AllocateId(0);
+    unit.SetId(ids[i]);
+    bank->RegisterUnit(ids[i], &unit);
+    unit.SetUniteDescriptor(&kind);
+    unit.SetPositionModule(&positions[i], false);
+    unit.SetMouvementHandler(&handlers[i]);
+  }
+  Units[1]->SetStatusFlag(26);
+
+  TWorldCompanyServices services;
+  EXPECT_FALSE(services.IsAlive(TModularUnitId()));
+  EXPECT_EQ(services.PositionOf(TModularUnitId(0x7FFF0000)), nullptr);
+  EXPECT_EQ(services.GetCurrentTick(), 12);
+
+  TCompany company(TModularUnitId(), &kind, services);
+  EXPECT_EQ(company.GetStopTick(), 12);
+  company.AddUnit(ids[0]);
+  company.AddUnit(ids[1]);
+  EXPECT_FLOAT_EQ(company.GetCentre().x, 310.0f);
+  EXPECT_EQ(company.GetCommonCategory(), 3);
+  EXPECT_TRUE(company.HasUnitWithFlag(26));
+  EXPECT_TRUE(company.IsAllMobile());
+  EXPECT_EQ(company.GetMovementAbilities(), TCompany::kAllAbilities);
+  // The spread radius is 2: the member 10 behind the centre hurries, the one ahead waits.
+  EXPECT_FLOAT_EQ(handlers[0].Factor, 1.5f);
+  EXPECT_FLOAT_EQ(handlers[1].Factor, 0.5f);
+  const std::int32_t cell = map->GetCellIndexAt(310.0f, 300.0f);
+  ASSERT_GE(cell, 0);
+  EXPECT_EQ(company.GetCurrentCell(), cell);
+  EXPECT_EQ(company.GetPreviousCell(), cell);
+  EXPECT_FLOAT_EQ(company.GetCellCentre().x, map->GetCellCentre(cell).x);
+
+  for (const auto &unit : Units) {
+    unit->SetPositionModule(nullptr, false);
+    unit->SetMouvementHandler(nullptr);
+  }
+}
+
+} // namespace
+} // namespace Qelvane::IA
