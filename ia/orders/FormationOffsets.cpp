@@ -10,11 +10,11 @@
 namespace Qelvane::IA {
 namespace {
 
-void StoreOffset(TUnitOffsetTable &out, const void *unit, const Vector3 &offset) {
+void StoreFormationOffset(TUnitOffsetTable &out, const void *unit, const Vector3 &offset) {
   out.FindOrInsert(unit).Item->second = offset;
 }
 
-Vector2 PathEnd(const TPath &path) { return path.GetSegment(path.GetSegmentCount() - 1).End; }
+Vector2 FormationPathEnd(const TPath &path) { return path.GetSegment(path.GetSegmentCount() - 1).End; }
 
 } // namespace
 
@@ -39,9 +39,9 @@ void ComputeFormationOffsets(TUnitOffsetTable &out, const TPath &path,
     sum.y += position.y;
   }
   const float count = float(units.size());
-  services.PlaceUnits(entries, {sum.x / count, sum.y / count}, PathEnd(path));
+  services.PlaceUnits(entries, {sum.x / count, sum.y / count}, FormationPathEnd(path));
   for (const TFormationUnitEntry &entry : entries) {
-    StoreOffset(out, entry.Unit, {entry.Offset.x, entry.Offset.y, 0.0f});
+    StoreFormationOffset(out, entry.Unit, {entry.Offset.x, entry.Offset.y, 0.0f});
   }
 }
 
@@ -67,7 +67,7 @@ void ComputeCompanyFormationOffsets(TUnitOffsetTable &out, const TPath &path,
   }
   centroid.x /= float(companies.size());
   centroid.y /= float(companies.size());
-  services.PlaceCompanies(companies, centroid, PathEnd(path));
+  services.PlaceCompanies(companies, centroid, FormationPathEnd(path));
 
   // The frame follows the path's first segment and stands at its end.
   const TSegmentPath &first = path.GetSegment(0);
@@ -104,7 +104,7 @@ void ComputeCompanyFormationOffsets(TUnitOffsetTable &out, const TPath &path,
     permutation.Resize(count);
     AssignPointsToSlots(points.data(), count, world.data(), count, permutation.data());
     for (std::uint32_t i = 0; i < count; ++i) {
-      StoreOffset(out, company.Members[i], local[std::uint32_t(permutation[i])]);
+      StoreFormationOffset(out, company.Members[i], local[std::uint32_t(permutation[i])]);
     }
   }
 }
@@ -129,7 +129,7 @@ void PlaceUnitsOnCells(TUnitOffsetTable &out, const evector<TBaseUnite *> &units
   for (std::uint32_t i = 0; i < units.size(); ++i) {
     const auto cell = std::uint32_t(permutation[i]);
     if (cell < cells.size()) {
-      StoreOffset(out, units[i], {cells[cell].x, cells[cell].y, 0.0f});
+      StoreFormationOffset(out, units[i], {cells[cell].x, cells[cell].y, 0.0f});
     }
   }
 }

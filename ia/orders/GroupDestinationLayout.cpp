@@ -18,15 +18,15 @@ namespace {
 constexpr std::int32_t kMovementCategoryLayer0 = 5;
 constexpr std::int32_t kMovementCategoryLayer2 = 0;
 
-bool IsPosition(const Vector2 &p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool IsLayoutPosition(const Vector2 &p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-Vector2 Normalised(const Vector2 &v) {
+Vector2 NormalisedLayoutVector(const Vector2 &v) {
   const float length = std::sqrt(v.x * v.x + v.y * v.y);
   return length > 0.0f ? Vector2{v.x / length, v.y / length} : v;
 }
 
 // The groups' barycentre as a running mean.
-Vector2 Barycentre(const evector<TLayoutGroup> &groups) {
+Vector2 GroupBarycentre(const evector<TLayoutGroup> &groups) {
   Vector2 mean{0.0f, 0.0f};
   float count = 0.0f;
   for (const TLayoutGroup &group : groups) {
@@ -73,7 +73,7 @@ private:
     const TSegmentPath &segment = Path.GetSegment(index);
     const float length = segment.Length();
     if (length > 0.0f) {
-      Direction = Normalised(segment.Direction());
+      Direction = NormalisedLayoutVector(segment.Direction());
     }
     Point = segment.End;
     Left = length;
@@ -128,7 +128,7 @@ void ForEachCategoryRun(evector<TGroupLayoutSlot> &slots, const evector<TLayoutG
 void BuildArrivalPath(const evector<TLayoutGroup> &groups, const Vector2 &destination,
                       const Vector2 &secondPoint, const IGroupDestinationServices &services,
                       TPath &path) {
-  const Vector2 origin = IsPosition(secondPoint) ? secondPoint : Barycentre(groups);
+  const Vector2 origin = IsLayoutPosition(secondPoint) ? secondPoint : GroupBarycentre(groups);
   const bool flying = !groups.empty() && groups[0].Flying;
   path.Clear();
   if (!(origin == destination)) {
@@ -144,10 +144,10 @@ void BuildArrivalPath(const evector<TLayoutGroup> &groups, const Vector2 &destin
     return;
   }
   Vector2 start{destination.x - 1.0f, destination.y - 1.0f};
-  if (IsPosition(secondPoint) && !(secondPoint == destination)) {
+  if (IsLayoutPosition(secondPoint) && !(secondPoint == destination)) {
     // One unit back toward the second point keeps the direction of arrival.
-    const Vector2 back = Normalised({destination.x - secondPoint.x, destination.y - secondPoint.y});
-    if (IsPosition(back) && (back.x != 0.0f || back.y != 0.0f)) {
+    const Vector2 back = NormalisedLayoutVector({destination.x - secondPoint.x, destination.y - secondPoint.y});
+    if (IsLayoutPosition(back) && (back.x != 0.0f || back.y != 0.0f)) {
       start = {destination.x - back.x, destination.y - back.y};
     }
   }
@@ -245,10 +245,10 @@ bool LayoutZoneCells(const evector<TLayoutGroup> &groups, evector<TGroupOrderMem
   if (grid == nullptr || groups.empty()) {
     return false;
   }
-  const Vector2 barycentre = Barycentre(groups);
+  const Vector2 barycentre = GroupBarycentre(groups);
   Vector2 facing{1.0f, 0.0f};
   if (!(barycentre == destination)) {
-    facing = Normalised({destination.x - barycentre.x, destination.y - barycentre.y});
+    facing = NormalisedLayoutVector({destination.x - barycentre.x, destination.y - barycentre.y});
   }
   const std::int32_t start = grid->GetCellIndexAt(destination.x, destination.y);
   if (start < 0) {

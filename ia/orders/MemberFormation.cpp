@@ -8,13 +8,13 @@ namespace Qelvane::IA {
 namespace {
 
 // The hexagon grid's column step for a spacing of 1: √3 / 2.
-constexpr float kHalfSqrt3 = 0.8660254f;
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kMemberDiagonalStep = 0.8660254f;
+constexpr float kMemberCircleTurn = 6.2831855f;
 
 // Gives member i target[permutation[i]], the targets padded with (0, 0) up to the member count,
 // and returns the permutation (empty without members).
 template <class TargetOf>
-evector<std::int32_t> AssignToTargets(const evector<TGroupOrderMember *> &members,
+evector<std::int32_t> AssignMembersToTargets(const evector<TGroupOrderMember *> &members,
                                       std::uint32_t targetCount, const TargetOf &targetOf) {
   const std::uint32_t count = members.size();
   evector<std::int32_t> permutation;
@@ -44,7 +44,7 @@ void MemberFormation(const Vector3 &centre, const Vector2 &facing, float spacing
   const float s = spacing;
   const float h = odd ? 0.0f : s / 2.0f;
   const float m = float(count >> 1);
-  const float e = s * kHalfSqrt3;
+  const float e = s * kMemberDiagonalStep;
   const float g = odd ? 0.0f : e / 2.0f;
   const float hDiagonal = odd ? 0.0f : s / 4.0f;
   for (std::uint32_t index = 0; index < count; ++index) {
@@ -61,7 +61,7 @@ void MemberFormation(const Vector3 &centre, const Vector2 &facing, float spacing
       p = {centre.x + (g - m * e + i * e), centre.y + ((m * s / 2.0f - hDiagonal) - i * s / 2.0f)};
       break;
     case 3: {
-      const float angle = kTwoPi * i / float(count);
+      const float angle = kMemberCircleTurn * i / float(count);
       p = {centre.x + s * std::cos(angle), centre.y + s * std::sin(angle)};
       break;
     }
@@ -85,7 +85,7 @@ void MemberFormation(const Vector2 &centre, const Vector2 &facing, float spacing
 
 void AssignMembers(const evector<TGroupOrderMember *> &members, const evector<Vector2> &places,
                    const Vector2 &facing) {
-  AssignToTargets(members, places.size(), [&](std::uint32_t i) { return places[i]; });
+  AssignMembersToTargets(members, places.size(), [&](std::uint32_t i) { return places[i]; });
   for (TGroupOrderMember *member : members) {
     member->Facing = facing;
   }
@@ -94,7 +94,7 @@ void AssignMembers(const evector<TGroupOrderMember *> &members, const evector<Ve
 void AssignMembers(const evector<TGroupOrderMember *> &members,
                    const evector<TFormationPoint> &points) {
   const evector<std::int32_t> permutation =
-      AssignToTargets(members, points.size(), [&](std::uint32_t i) {
+      AssignMembersToTargets(members, points.size(), [&](std::uint32_t i) {
         return Vector2{points[i].Position.x, points[i].Position.y};
       });
   for (std::uint32_t i = 0; i < permutation.size(); ++i) {

@@ -10,7 +10,7 @@ namespace Qelvane::IA {
 namespace {
 
 // Keeps every member's entry of a given table, clamped into the map (z as given).
-void CopyClamped(const TUnitOffsetTable &from, const evector<const void *> &members,
+void CopyClampedOffsets(const TUnitOffsetTable &from, const evector<const void *> &members,
                  const TMapRectangle &map, TUnitOffsetTable &to) {
   if (from.empty()) {
     return;
@@ -22,7 +22,7 @@ void CopyClamped(const TUnitOffsetTable &from, const evector<const void *> &memb
   }
 }
 
-evector<TGroupFormationRecord> MakeRecords(const evector<const void *> &members) {
+evector<TGroupFormationRecord> MakeFormationRecords(const evector<const void *> &members) {
   evector<TGroupFormationRecord> records;
   records.Reserve(members.size());
   for (const void *member : members) {
@@ -58,8 +58,8 @@ void TGroupFormation::Construct(const void *const *members, std::uint32_t member
   FlagA = flagA;
   FlagB = flagB;
   const TMapRectangle map = services.GetMapRectangle();
-  CopyClamped(slots, Members, map, Slots);
-  CopyClamped(destinations, Members, map, Destinations);
+  CopyClampedOffsets(slots, Members, map, Slots);
+  CopyClampedOffsets(destinations, Members, map, Destinations);
 }
 
 void TGroupFormation::Construct(const evector<TBaseUnite *> &units, const TUnitOffsetTable &slots,
@@ -119,7 +119,7 @@ Vector2 TGroupFormation::LastPathPoint() const {
 }
 
 void TGroupFormation::PlaceSlots(bool production) {
-  evector<TGroupFormationRecord> records = MakeRecords(Members);
+  evector<TGroupFormationRecord> records = MakeFormationRecords(Members);
   Slots.Clear();
   Services->PlaceSlots(records, FirstPathPoint(), LastPathPoint(), production);
   const TMapRectangle map = Services->GetMapRectangle();
@@ -157,7 +157,7 @@ void TGroupFormation::ComputeRows() {
 }
 
 void TGroupFormation::PlaceDestinations(bool production) {
-  evector<TGroupFormationRecord> records = MakeRecords(Members);
+  evector<TGroupFormationRecord> records = MakeFormationRecords(Members);
   for (TGroupFormationRecord &record : records) {
     record.SortKey = Services->GetSortKey(record.Member, production);
   }

@@ -1,5 +1,7 @@
 #include "ia/orders/GroupDestinationLayout.h"
 
+#include "ia/GameType.h"
+#include "ia/data/FormationConstantes.h"
 #include "ia/data/tests/MapDataTestSupport.h"
 #include "ia/movement/Path.h"
 #include "ia/orders/CellRowWalker.h"
@@ -153,6 +155,36 @@ TEST(GroupLayoutSlot, KeysOrderCategoriesThenDearerGroups) {
     EXPECT_EQ(slots[i].Group, expected[i]) << "slot " << i;
     EXPECT_EQ(slots[i].MemberFormation, kNoMemberFormation);
   }
+}
+
+TEST(GroupLayoutSlot, TablesFollowTheCategoryOrderAndLayersTheGame) {
+  // The loaded constants hold one value per category code; the layouts read them per position.
+  const evector<std::uint32_t> savedOrder = FormationStatics::OrdreCategory;
+  const evector<float> savedWidth = FormationStatics::LargeurLigne;
+  FormationStatics::OrdreCategory.Clear();
+  FormationStatics::OrdreCategory.push_back(2);
+  FormationStatics::OrdreCategory.push_back(0);
+  FormationStatics::LargeurLigne.Clear();
+  for (const float width : {10.0f, 20.0f, 30.0f}) {
+    FormationStatics::LargeurLigne.push_back(width);
+  }
+  const TGroupLayoutTables tables = TGroupLayoutTables::FromFormationConstants();
+  FormationStatics::OrdreCategory = savedOrder;
+  FormationStatics::LargeurLigne = savedWidth;
+  ASSERT_EQ(tables.RowWidth.size(), 2u);
+  EXPECT_EQ(tables.RowWidth[0], 30.0f);
+  EXPECT_EQ(tables.RowWidth[1], 10.0f);
+  EXPECT_EQ(TGroupLayoutTables::At(tables.RowWidth, 5), 0.0f);
+
+  const std::uint32_t savedGame = GetGameType();
+  SetGameType(kGameTypeKordane);
+  EXPECT_EQ(CellRowNavigationLayer(5, 1), 0);
+  EXPECT_EQ(CellRowNavigationLayer(0, 1), 2);
+  EXPECT_EQ(CellRowNavigationLayer(3, 0), 3);
+  SetGameType(kGameTypeSettlement);
+  EXPECT_EQ(CellRowNavigationLayer(5, 1), 1);
+  EXPECT_EQ(CellRowNavigationLayer(0, 0), 0);
+  SetGameType(savedGame);
 }
 
 // --- Columns along the path ---
