@@ -199,7 +199,8 @@ void PathToCells(const THexagonMapConfig &grid, const TPath &path, evector<TPath
     cells.clear();
     queries.GetCellsAlongSegments({THexSegment{segment.Start, segment.End}}, cells);
     for (const std::int32_t cell : cells) {
-      if (out.empty() || out[out.size() - 1].Cell != cell) {
+      // Points off the grid have no cell.
+      if (cell >= 0 && (out.empty() || out[out.size() - 1].Cell != cell)) {
         out.push_back({cell, segment});
       }
     }

@@ -271,6 +271,27 @@ TEST_F(CellRowTest, StepsFollowTheClassAndStopAtTheEdge) {
   EXPECT_EQ(StepCell(*Grid, Cell(4, 5), 2, {}), Cell(4, 5));
 }
 
+TEST_F(CellRowTest, PathCellsKeepTheirSegmentAndSkipOffGridPoints) {
+  TPath path;
+  path.AddSegmentRaw(TSegmentPath({-50.0f, 520.0f}, {300.0f, 520.0f}));
+  path.AddSegmentRaw(TSegmentPath({300.0f, 520.0f}, {300.0f, 2000.0f}));
+  evector<TPathCell> cells;
+  PathToCells(*Grid, path, cells);
+  ASSERT_GE(cells.size(), 6u);
+  EXPECT_EQ(cells[0].Cell, Grid->GetCellIndexAt(0.0f, 520.0f));
+  bool turned = false;
+  for (std::uint32_t i = 0; i < cells.size(); ++i) {
+    EXPECT_GE(cells[i].Cell, 0);
+    if (i > 0) {
+      EXPECT_NE(cells[i].Cell, cells[i - 1].Cell) << "no repeat in a row";
+    }
+    // The cells of the second segment follow those of the first.
+    turned = turned || cells[i].Segment == path.GetSegment(1);
+    EXPECT_EQ(cells[i].Segment, path.GetSegment(turned ? 1 : 0)) << i;
+  }
+  EXPECT_TRUE(turned);
+}
+
 TEST_F(CellRowTest, RowsTryOutwardAndWidenAtTheEdge) {
   evector<TPathCell> path;
   path.push_back({Cell(2, 5), TSegmentPath({0, 0}, {10, 2})});
