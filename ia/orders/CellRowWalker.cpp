@@ -125,7 +125,7 @@ TCellRowWalker::TRowOutcome TCellRowWalker::FillRow(std::uint32_t remaining,
       ++outcome.Taken;
     }
   };
-  if (remaining == 0 || Current < 0) {
+  if (remaining == 0 || Current < 0 || std::size_t(Current) >= Used.size()) {
     return outcome;
   }
   // A row without a direction has no steps: it tries its own cell.

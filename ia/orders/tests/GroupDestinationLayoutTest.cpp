@@ -358,6 +358,13 @@ TEST_F(CellRowTest, RowsTakeFreeCellsOnceAndUnplaceableWalksEnd) {
   for (const std::int32_t cell : asked) {
     EXPECT_EQ(cell, Cell(7, 7));
   }
+  // A path cell off the grid gives nothing and ends.
+  evector<TPathCell> offGrid;
+  offGrid.push_back({100000, TSegmentPath({0, 0}, {10, 2})});
+  TCellRowWalker outside(*Grid, offGrid);
+  evector<TRowTarget> nothing;
+  outside.PlaceCategory(2, 1, 3, [](std::int32_t) { return true; }, nothing);
+  EXPECT_TRUE(nothing.empty());
   // A step of 0 cells keeps trying the same cells, and still ends.
   TCellRowWalker still(*Grid, path);
   evector<TRowTarget> zero;
