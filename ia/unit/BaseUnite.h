@@ -33,6 +33,7 @@ class TUniteDescriptor;
 class TTeam;
 class TMovementEventList;
 class TModularUnitDynamicParameters;
+class TGroup;
 
 // The death causes of gameplay kills.
 enum class CauseMort : std::int32_t {
@@ -120,6 +121,15 @@ public:
   void SetName(const TQelString<char16_t> &name) { Name = name; }
   std::int32_t GetGroupNumber() const { return GroupNumber; }
   void SetGroupNumber(std::int32_t number) { GroupNumber = number; }
+  // The group the unit moves with (not owned); null when none. Only the group writes it.
+  TGroup *GetGroup() const { return Group; }
+  void SetGroup(TGroup *group) { Group = group; }
+  // Set, with how far ahead of its slot the unit wants to be, when the unit asks its group for a
+  // new path; the group path clears it when it hands one over.
+  bool GetGroupFollowFlag() const { return GroupFollowFlag; }
+  void SetGroupFollowFlag(bool on) { GroupFollowFlag = on; }
+  float GetGroupFollowAdvance() const { return GroupFollowAdvance; }
+  void SetGroupFollowAdvance(float advance) { GroupFollowAdvance = advance; }
 
   // --- Status flags (signal 6 when a flag really changes) ---
   void SetStatusFlag(std::uint32_t flag);
@@ -409,6 +419,9 @@ private:
   std::unique_ptr<TTaskIADeterministeCallbackItem<TBaseUnite, &TBaseUnite::SetCanDoComportementAuto_OK>>
       ComportementAutoTimer;
   TBaseUniteList UnitList;
+  TGroup *Group = nullptr;
+  bool GroupFollowFlag = false;
+  float GroupFollowAdvance = 0.0f;
 };
 
 } // namespace Qelvane::IA
