@@ -23,11 +23,11 @@ namespace {
 
 using MapDataTest::NewMapData;
 
-constexpr float kTolerance = 1e-3f;
+constexpr float kLayoutTolerance = 1e-3f;
 
 void ExpectPoint(const Vector2 &actual, float x, float y, const char *what) {
-  EXPECT_NEAR(actual.x, x, kTolerance) << what;
-  EXPECT_NEAR(actual.y, y, kTolerance) << what;
+  EXPECT_NEAR(actual.x, x, kLayoutTolerance) << what;
+  EXPECT_NEAR(actual.y, y, kLayoutTolerance) << what;
 }
 
 const TMapRectangle kWideMap{{-100000.0f, -100000.0f}, {100000.0f, 100000.0f}};
@@ -531,8 +531,8 @@ TEST_F(CellRowTest, CellRowsLeaveGroupsWithoutACellAtTheOrigin) {
     } else {
       ++placed;
       // Member formation type 0 (a row along y) around the cell's centre, spacing 10.
-      EXPECT_NEAR(member.Target.x, centre.x, kTolerance);
-      EXPECT_NEAR(std::fabs(member.Target.y - centre.y), 5.0f, kTolerance);
+      EXPECT_NEAR(member.Target.x, centre.x, kLayoutTolerance);
+      EXPECT_NEAR(std::fabs(member.Target.y - centre.y), 5.0f, kLayoutTolerance);
       ExpectPoint(member.Facing, 1.0f, 0.0f, "the row's direction");
     }
   }
@@ -554,10 +554,10 @@ TEST_F(CellRowTest, ZoneCellsGiveEachGroupAZoneCell) {
   const Vector2 second = Grid->GetCellCentre(neighbours[0]);
   // The computer's group stands in a row along y on the destination's cell, the human's group on
   // the navigation places next to the first neighbour.
-  EXPECT_NEAR(fixture.Members[0].Target.x, first.x, kTolerance);
-  EXPECT_NEAR(fixture.Members[1].Target.x, first.x, kTolerance);
-  EXPECT_NEAR(fixture.Members[2].Target.y, second.y, kTolerance);
-  EXPECT_NEAR(fixture.Members[3].Target.y, second.y, kTolerance);
+  EXPECT_NEAR(fixture.Members[0].Target.x, first.x, kLayoutTolerance);
+  EXPECT_NEAR(fixture.Members[1].Target.x, first.x, kLayoutTolerance);
+  EXPECT_NEAR(fixture.Members[2].Target.y, second.y, kLayoutTolerance);
+  EXPECT_NEAR(fixture.Members[3].Target.y, second.y, kLayoutTolerance);
 
   // Too few cells in the zone, or no zone: nothing placed.
   TLayoutFixture crowded(4);
@@ -577,8 +577,8 @@ TEST(GroupDestinationLayout, WithoutHexagonsCellRowsLayColumns) {
                  services, fixture.Tables);
   // The single-segment path arrives along +x; member formation 4 spreads across it.
   for (const TGroupOrderMember &member : fixture.Members) {
-    EXPECT_NEAR(member.Target.x, 800.0f, kTolerance);
-    EXPECT_NEAR(std::fabs(member.Target.y - 500.0f), 5.0f, kTolerance);
+    EXPECT_NEAR(member.Target.x, 800.0f, kLayoutTolerance);
+    EXPECT_NEAR(std::fabs(member.Target.y - 500.0f), 5.0f, kLayoutTolerance);
     ExpectPoint(member.Facing, 1.0f, 0.0f, "along the arrival");
   }
 }
