@@ -197,10 +197,17 @@ TEST_F(StateMachineSaveTest, DamagedStacksFailTheLoad) {
     std::memcpy(bytes.data(), &count, sizeof(count));
     return bytes;
   };
+  // The first state's word follows the count, two identifiers, the version and an empty chunk.
+  const auto withWord = [&](std::uint16_t word) {
+    std::string bytes = good;
+    std::memcpy(bytes.data() + 24, &word, sizeof(word));
+    return bytes;
+  };
   const struct {
     const char *Name;
     std::string Bytes;
-  } cases[] = {{"id 0", withId(0)},           {"id 21", withId(21)},
+  } cases[] = {{"word of another state", withWord(UnitStateId::BatimentAttack)},
+               {"word of an ended state", withWord(UnitStateId::BatimentStand | 0x8000)},{"id 0", withId(0)},           {"id 21", withId(21)},
                {"unregistered 37", withId(37)}, {"id 94", withId(94)},
                {"id -1", withId(-1)},         {"count -1", withCount(-1)},
                {"count beyond the bytes", withCount(1 << 30)},
