@@ -231,6 +231,22 @@ void RunStateMachinePass(TStateMachinePassWorld &world) {
   }
 }
 
+void AfterLoadStateMachines() {
+  const TWorldController *controller =
+      WorldUpdater::NamedController(&TControllerNamesManager::GetStateMachineControllerName);
+  if (controller == nullptr) {
+    return;
+  }
+  for (bool active : {true, false}) {
+    const TModuleTableView table = controller->GetModuleList(active);
+    for (std::uint32_t slot = 0; slot < table.Count; ++slot) {
+      if (auto *machine = dynamic_cast<TStateMachineModule *>(table.Data[slot])) {
+        machine->AfterLoadStates();
+      }
+    }
+  }
+}
+
 void RunStateMachinePass() {
   TStateMachinePassWorld world;
   RunStateMachinePass(world);

@@ -72,4 +72,8 @@ public:
 void RunStateMachinePass(TStateMachinePassWorld &world);
 void RunStateMachinePass();
 
+// The end of a load: every state machine of units and companies (active or not, in slot order)
+// lets its states reconnect their signals and leaves its loaded mark.
+void AfterLoadStateMachines();
+
 } // namespace Qelvane::IA

@@ -5,6 +5,7 @@
 #include "ia/states/StateMachineModule.h"
 
 #include "core/files/MemoryStream.h"
+#include "ia/save/CrcSaveWriter.h"
 #include "ia/save/SavedBytes.h"
 #include "ia/states/UniteStateBatimentAttack.h"
 #include "ia/states/UniteStateKordaneOrderPlayer.h"
@@ -114,6 +115,24 @@ TEST_F(StateMachineSaveTest, TheChunkFormKeepsOrderAndCountersAndMarksTheLoad) {
     EXPECT_FALSE(damaged.HasFlag(TStateMachineModule::kLoadedPending)) << cut;
   }
   machine.RemoveMessageListener();
+}
+
+TEST_F(StateMachineSaveTest, TheChecksumFormDigestsTheRecordAndTheCounters) {
+  TStateMachineModule &machine = MakeMachine();
+  TOrderParams params;
+  machine.SetOrder(TOrderType::Voir, {1, 2, 3}, TModularUnitId(), params, 2);
+  TCrcSaveWriter digest;
+  machine.FillCrcState(digest, nullptr);
+  const std::string physical = SavePhysicalToBytes(
+      [&](TPhysicalSaveWriter &writer) { machine.FillState(writer, nullptr); });
+  // The same fields without the version and the two chunk headers.
+  TCrcSaveWriter expected;
+  expected.Write(physical.data() + 20, 45 + 16);
+  EXPECT_EQ(digest.GetDigest(), expected.GetDigest());
+  machine.SetOrder(TOrderType::Voir, {1, 2, 4}, TModularUnitId(), params, 2);
+  TCrcSaveWriter changed;
+  machine.FillCrcState(changed, nullptr);
+  EXPECT_NE(changed.GetDigest(), digest.GetDigest());
 }
 
 TEST_F(StateMachineSaveTest, TheOrderPlayerRecordIs26Bytes) {
