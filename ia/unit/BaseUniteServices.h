@@ -126,6 +126,8 @@ public:
   virtual void ReleaseLinks() = 0;
   // The smallest positive value the turrets report (0 when none does).
   virtual float GetSmallestPositiveTurretValue() const = 0;
+  // The unit the turrets are to engage (none to clear); nothing in a manager that takes none.
+  virtual void SetTarget(TBaseUnite *target) { (void)target; }
 };
 
 // The unit's visibility module.

@@ -116,9 +116,9 @@ TModularUnitState *TModularUnitState::PushState(std::uint16_t kind) {
   return made;
 }
 
-void TModularUnitState::ReplaceByPush(std::uint16_t kind) {
+TModularUnitState *TModularUnitState::ReplaceByPush(std::uint16_t kind) {
   if (IsEnded()) {
-    return;
+    return nullptr;
   }
   const std::int32_t index = IndexInStack();
   IUnitStateStack *module = Module;
@@ -126,11 +126,27 @@ void TModularUnitState::ReplaceByPush(std::uint16_t kind) {
     PopFrom(static_cast<std::uint32_t>(index));
   }
   // This state may be queued for deletion now: only the module is used.
-  if (module != nullptr) {
-    if (TModularUnitState *made = module->CreateState(kind)) {
-      module->GetStates().push_back(made);
-    }
+  if (module == nullptr) {
+    return nullptr;
   }
+  TModularUnitState *made = module->CreateState(kind);
+  if (made != nullptr) {
+    module->GetStates().push_back(made);
+  }
+  return made;
+}
+
+TModularUnitState *TModularUnitState::ReplaceChildren(std::uint16_t kind) {
+  if (IsEnded()) {
+    return nullptr;
+  }
+  PopAbove();
+  return PushState(kind);
+}
+
+bool TModularUnitState::HasStatesAbove() const {
+  const std::int32_t index = IndexInStack();
+  return index >= 0 && static_cast<std::uint32_t>(index) + 1 < Module->GetStates().size();
 }
 
 void TModularUnitState::PopAbove() {

@@ -70,6 +70,11 @@ public:
   virtual void OnResume(TModularUnitState *endedState) { (void)endedState; }
   virtual void OnTick() {}
   virtual void OnKillableRemoved(void *list, TKillable *item) { (void)list, (void)item; }
+  // A unit left the game (messageType: the message that removed it); offered to every stacked
+  // state while the module has message listeners.
+  virtual void OnUnitRemoved(TModularUnitId unit, std::int32_t messageType) {
+    (void)unit, (void)messageType;
+  }
 
   // OnLeave, then the ended bit.
   void Terminate();
@@ -81,10 +86,16 @@ public:
   void ReplaceBy(std::uint16_t kind);
   // Pushes a new state of the kind; answers it (null when none was made).
   TModularUnitState *PushState(std::uint16_t kind);
-  // Unless ended: pops this state and those above, then pushes a new state of the kind.
-  void ReplaceByPush(std::uint16_t kind);
+  // Unless ended: pops this state and those above, then pushes a new state of the kind; answers
+  // it (null when ended or when none was made).
+  TModularUnitState *ReplaceByPush(std::uint16_t kind);
   // Pops every state above this one.
   void PopAbove();
+  // Unless ended: pops every state above this one, then pushes a new state of the kind; answers
+  // it (null when ended or when none was made).
+  TModularUnitState *ReplaceChildren(std::uint16_t kind);
+  // True when a state lies above this one on its module's stack.
+  bool HasStatesAbove() const;
 
   TModularUnitId GetUnitId() const { return UnitId; }
   std::uint16_t GetKind() const { return Word & kKindMask; }

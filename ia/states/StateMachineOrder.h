@@ -1,0 +1,40 @@
+// The order a state machine module holds: the unit's order as the states read it, stamped with a
+// serial number so that the module hands each new order to its states exactly once. Its saved
+// record is fixed (45 bytes, little-endian): serial, order type, target as a unit reference,
+// position, the order options in 13 bytes, mode and time. The options' count and the record's
+// last word are not saved; a load gives them their defaults.
+#pragma once
+
+#include "ia/unit/BaseUniteServices.h"
+
+#include <cstdint>
+
+namespace Qelvane::IA {
+
+class TSaveReader;
+class TSaveWriter;
+
+struct TStateMachineOrder : TUnitOrder {
+  // Bytes of the saved record and of its options block.
+  static constexpr std::uint32_t kRecordBytes = 45;
+  static constexpr std::uint32_t kOptionsBytes = 13;
+
+  // The default order: serial 0, DoNothing, no target, position +infinity in all three
+  // components, mode 0, time 0, default options, last word 0.
+  TStateMachineOrder();
+
+  std::int32_t Serial = 0;
+
+  // The 45-byte record.
+  void Write(TSaveWriter &writer) const;
+  // Reads the record; false, the order unchanged, when the reader runs out of bytes.
+  bool Read(TSaveReader &reader);
+};
+
+// The order options as saved (13 bytes): the block's flag bytes 0 to 4, the order kind (int32),
+// then the block's bytes 18, 16, 5 and 17, in that order.
+void WriteOrderOptions(TSaveWriter &writer, const TOrderParams &params);
+// The options from their 13 bytes; the count gets the default block's value.
+TOrderParams ReadOrderOptions(TSaveReader &reader);
+
+} // namespace Qelvane::IA
