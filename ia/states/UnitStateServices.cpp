@@ -176,6 +176,40 @@ TUnitStateCandidate TUnitStateServices::ChooseAutomaticBehaviour(TBaseUnite &) {
   return {};
 }
 
+TUnitStateCandidate TUnitStateServices::ChooseDefence(TBaseUnite &) {
+  return {};
+}
+
+TUnitStateCandidate TUnitStateServices::ChooseThreat(TBaseUnite &) {
+  return {};
+}
+
+TBaseUnite *TUnitStateServices::GetMostDangerousEnemy(TBaseUnite &) {
+  return nullptr;
+}
+
+float TUnitStateServices::EvaluateThreat(TBaseUnite &) {
+  return 0.0f;
+}
+
+bool TUnitStateServices::GetFleeTarget(TBaseUnite &, Vector3 &) {
+  return false;
+}
+
+void TUnitStateServices::ReportDefence(TBaseUnite &, bool, std::uint16_t) {}
+
+bool TUnitStateServices::DescriptorCanEngage(const TBaseUnite &, const TBaseUnite &) const {
+  return false;
+}
+
+float TUnitStateServices::GetCombatDistance(const TBaseUnite &, const TBaseUnite &) const {
+  return 0.0f;
+}
+
+bool TUnitStateServices::IsRadioSilent(const TBaseUnite &) const {
+  return false;
+}
+
 bool TUnitStateServices::IsInBuilding(const TBaseUnite &) const {
   return false;
 }

@@ -152,6 +152,24 @@ public:
   virtual TUnitStateCandidate ChooseAttackWhileMoving(TBaseUnite &unit);
   virtual TUnitStateCandidate ChooseAutomaticBehaviour(TBaseUnite &unit);
 
+  // The defence candidate for the unit, and the threat candidate (an enemy within its own reach).
+  virtual TUnitStateCandidate ChooseDefence(TBaseUnite &unit);
+  virtual TUnitStateCandidate ChooseThreat(TBaseUnite &unit);
+  // The most dangerous of the unit's known enemies; null for none.
+  virtual TBaseUnite *GetMostDangerousEnemy(TBaseUnite &unit);
+  // How dangerous the known enemies are (0 or less: nothing to flee from).
+  virtual float EvaluateThreat(TBaseUnite &unit);
+  // The point the unit flees to; false for none.
+  virtual bool GetFleeTarget(TBaseUnite &unit, Vector3 &point);
+  // The unit tells its company whether its defence is done (the company's roster).
+  virtual void ReportDefence(TBaseUnite &unit, bool done, std::uint16_t stateId);
+  // The descriptor's engagement test of the unit on the target.
+  virtual bool DescriptorCanEngage(const TBaseUnite &unit, const TBaseUnite &target) const;
+  // The first component of the combat distance from the unit to the target.
+  virtual float GetCombatDistance(const TBaseUnite &unit, const TBaseUnite &target) const;
+  // The unit keeps radio silence.
+  virtual bool IsRadioSilent(const TBaseUnite &unit) const;
+
   // --- Buildings ---
   virtual bool IsInBuilding(const TBaseUnite &unit) const;
   // The two exit points of the unit's building.

@@ -14,7 +14,7 @@
 
 namespace Qelvane::IA::StateMachineTest {
 
-class RecordingUnitStateServices final : public TUnitStateServices {
+class RecordingUnitStateServices : public TUnitStateServices {
 public:
   RecordingUnitStateServices() { Install(this); }
   ~RecordingUnitStateServices() override { Install(nullptr); }
