@@ -8,6 +8,7 @@
 #include "core/platform/Process.h"
 #include "core/platform/Thread.h"
 #include "core/platform/ThreadLocalSlot.h"
+#include "core/platform/VirtualMemory.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -70,9 +71,13 @@ void AllocatorPool::LockAllForFork() {
       }
     }
   }
+  // Last: arenas are created and destroyed outside every lock above (AddArena), so a thread may
+  // hold the region registry's lock while the others are all free.
+  Platform::VirtualMemoryLockForFork();
 }
 
 void AllocatorPool::UnlockAllAfterFork() {
+  Platform::VirtualMemoryUnlockAfterFork();
   for (AllocatorPool *pool = initialisedPools_; pool != nullptr; pool = pool->nextInitialised_) {
     for (std::atomic<AllocatorArena *> &position : pool->arenas_) {
       if (AllocatorArena *arena = position.load(std::memory_order_relaxed)) {

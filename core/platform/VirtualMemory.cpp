@@ -166,6 +166,14 @@ std::size_t VirtualReleaseOwned(const void *owner) {
   return released;
 }
 
+void VirtualMemoryLockForFork() {
+  RegistryLock.lock();
+}
+
+void VirtualMemoryUnlockAfterFork() {
+  RegistryLock.unlock();
+}
+
 std::size_t VirtualRegionCount() {
   std::lock_guard<std::mutex> guard(RegistryLock);
   return Registry.Count();
