@@ -15,7 +15,7 @@ namespace Qelvane {
 namespace {
 
 // Forks tried while the other thread maps and unmaps: each one is a chance to catch the lock held.
-constexpr int kRegionForks = 100;
+constexpr int kRegionForks = 50;
 // A child that has not ended in this time is taken as hung.
 constexpr std::uint32_t kRegionChildTimeoutMs = 5000;
 // A region as large as an arena's first one.
