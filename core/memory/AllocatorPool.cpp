@@ -71,12 +71,13 @@ void AllocatorPool::LockAllForFork() {
       }
     }
   }
-  // Innermost: arenas grow and shrink through the registry while their locks are held.
-  Platform::LockVirtualMemoryForFork();
+  // Last: arenas are created and destroyed outside every lock above (AddArena), so a thread may
+  // hold the region registry's lock while the others are all free.
+  Platform::VirtualMemoryLockForFork();
 }
 
 void AllocatorPool::UnlockAllAfterFork() {
-  Platform::UnlockVirtualMemoryAfterFork();
+  Platform::VirtualMemoryUnlockAfterFork();
   for (AllocatorPool *pool = initialisedPools_; pool != nullptr; pool = pool->nextInitialised_) {
     for (std::atomic<AllocatorArena *> &position : pool->arenas_) {
       if (AllocatorArena *arena = position.load(std::memory_order_relaxed)) {

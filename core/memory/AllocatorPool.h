@@ -90,9 +90,10 @@ public:
   static void OnThreadExit(void *threadValue);
 
   // Around a fork: takes the global lock, then every initialised pool's lock and its arenas' locks
-  // (the order every other path takes them in), so that no other thread holds one at the moment
-  // of the fork and the child's only thread finds them all free; releases them afterwards in the
-  // parent and in the child. Registered with the system when the first pool is set up.
+  // (the order every other path takes them in), and last the lock of the system regions'
+  // registry, so that no other thread holds one at the moment of the fork and the child's only
+  // thread finds them all free; releases them afterwards in the parent and in the child.
+  // Registered with the system when the first pool is set up.
   static void LockAllForFork();
   static void UnlockAllAfterFork();
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 
 namespace Qelvane::Platform {
 namespace {
@@ -46,6 +47,14 @@ bool ResetPeakResident() {
   }
   bool written = std::fputs("5", file) >= 0;
   return std::fclose(file) == 0 && written;
+}
+
+std::size_t MinorPageFaults() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) {
+    return 0;
+  }
+  return std::size_t(usage.ru_minflt);
 }
 
 } // namespace Qelvane::Platform

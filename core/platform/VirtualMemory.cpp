@@ -102,10 +102,6 @@ void *MapRegion(std::size_t size, const void *owner, bool commit) {
 
 } // namespace
 
-void LockVirtualMemoryForFork() { RegistryLock.lock(); }
-
-void UnlockVirtualMemoryAfterFork() { RegistryLock.unlock(); }
-
 std::size_t VirtualPageSize() {
   static const std::size_t pageSize = std::size_t(sysconf(_SC_PAGESIZE));
   return pageSize;
@@ -168,6 +164,14 @@ std::size_t VirtualReleaseOwned(const void *owner) {
     }
   }
   return released;
+}
+
+void VirtualMemoryLockForFork() {
+  RegistryLock.lock();
+}
+
+void VirtualMemoryUnlockAfterFork() {
+  RegistryLock.unlock();
 }
 
 std::size_t VirtualRegionCount() {

@@ -41,12 +41,11 @@ std::size_t VirtualReleaseOwned(const void *owner);
 // Number of regions in the registry (for checks of leaks in tests).
 std::size_t VirtualRegionCount();
 
-// Takes the registry's lock for a fork, so that no other thread holds it when the process is
-// copied; the allocator's fork handlers take it last, since its threads reach the registry
-// while holding their own locks.
-void LockVirtualMemoryForFork();
-
-// Gives the registry's lock back after a fork, in the parent and in the child.
-void UnlockVirtualMemoryAfterFork();
+// Around a fork: holds the registry's lock, so that no other thread holds it at the moment of the
+// fork (the child's only thread would wait for it forever at its first mapping), and releases it
+// afterwards in the parent and in the child. Callers that map regions under locks of their own
+// take it after those locks, in their own fork handlers.
+void VirtualMemoryLockForFork();
+void VirtualMemoryUnlockAfterFork();
 
 } // namespace Qelvane::Platform

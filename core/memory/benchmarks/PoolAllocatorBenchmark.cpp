@@ -2,8 +2,10 @@
 // in one run, in the allocation patterns of the engine: steady churn of small objects, blocks
 // freed by another thread than their allocator, mixed sizes with resizes, frames of temporary
 // objects of which a few survive, and large buffers. Each pattern runs at the thread counts the
-// engine sees; the run ends with a table of the ratios of the medians (pooled / other) and the
-// peak resident memory of the frame pattern, each allocator measured in a fresh child process.
+// engine sees; the run ends with a table of the ratios of the medians (pooled / other), then
+// counts that the load of other programs does not disturb, each allocator measured in a fresh
+// child process: peak resident memory and minor page faults of the frame pattern, of the large
+// buffers and of building the engine's hash maps of 10,000 entries.
 //
 // mimalloc is called through its own entry points; the process's malloc stays glibc's (checked at
 // start). Typical use: PoolAllocatorBenchmark (five repetitions by default; add
@@ -13,6 +15,7 @@
 #include "core/platform/MemoryUsage.h"
 #include "core/platform/Process.h"
 #include "core/platform/System.h"
+#include "core/runtime/FastHashMap.h"
 
 #include <benchmark/benchmark.h>
 #include <mimalloc.h>
@@ -323,26 +326,149 @@ QEL_FOR_EACH_ALLOCATOR(FramePattern, Threads(8)->UseRealTime());
 QEL_FOR_EACH_ALLOCATOR(LargeBlocks, Threads(1));
 QEL_FOR_EACH_ALLOCATOR(LargeBlocks, Threads(8)->UseRealTime());
 
-// Peak resident memory of 1000 frames on one thread, measured in a child process of its own so
-// that no allocator starts with memory another one left resident.
-template <class A> double FramePeakMebibytes() {
-  std::string path = Qelvane::Platform::TemporaryFolder() + "/qelvane-frame-peak-" +
-                     std::to_string(Qelvane::Platform::CurrentProcessId()) + "-" + A::Name;
+// A standard allocator over one of the three, for the engine's containers.
+template <class T, class A> struct StandardAllocator {
+  using value_type = T;
+  StandardAllocator() = default;
+  template <class U> StandardAllocator(const StandardAllocator<U, A> &) {}
+  T *allocate(std::size_t count) { return static_cast<T *>(A::Allocate(count * sizeof(T))); }
+  void deallocate(T *block, std::size_t) { A::Free(block); }
+  template <class U> struct rebind {
+    using other = StandardAllocator<U, A>;
+  };
+  bool operator==(const StandardAllocator &) const { return true; }
+};
+
+// Peak resident memory and minor page faults of one piece of work.
+struct WorkCounts {
+  double peakMebibytes = 0;
+  double minorFaults = 0;
+};
+
+// Runs work in a child process of its own, so that no allocator starts with memory another one
+// left resident or mapped.
+template <class A, class Work> WorkCounts CountInChild(const char *label, Work work) {
+  std::string path = Qelvane::Platform::TemporaryFolder() + "/qelvane-allocator-counts-" +
+                     std::to_string(Qelvane::Platform::CurrentProcessId()) + "-" + label + "-" +
+                     A::Name;
   Qelvane::Platform::ProcessExit exit = Qelvane::Platform::RunInChildProcess([&] {
     Qelvane::Platform::ResetPeakResident();
+    std::size_t faults = Qelvane::Platform::MinorPageFaults();
+    work();
+    faults = Qelvane::Platform::MinorPageFaults() - faults;
+    std::ofstream(path) << Qelvane::Platform::PeakResidentBytes() << ' ' << faults;
+    return 0;
+  });
+  WorkCounts counts;
+  if (exit.exited && exit.exitCode == 0) {
+    std::size_t peak = 0;
+    std::size_t faults = 0;
+    std::ifstream(path) >> peak >> faults;
+    counts.peakMebibytes = double(peak) / double(1 << 20);
+    counts.minorFaults = double(faults);
+  }
+  std::remove(path.c_str());
+  return counts;
+}
+
+// Two million steps of churn on one thread.
+template <class A> WorkCounts CountChurn() {
+  return CountInChild<A>("churn", [] {
+    constexpr std::size_t Live = 8192;
+    Random random(1);
+    std::vector<void *> blocks(Live);
+    for (void *&block : blocks) {
+      block = A::Allocate(random.Between(16, 512));
+    }
+    for (int step = 0; step < 2000000; ++step) {
+      std::size_t slot = random.Next() & (Live - 1);
+      A::Free(blocks[slot]);
+      blocks[slot] = A::Allocate(random.Between(16, 512));
+      *static_cast<char *>(blocks[slot]) = 1;
+    }
+    for (void *block : blocks) {
+      A::Free(block);
+    }
+  });
+}
+
+// A million steps of mixed sizes with resizes on one thread.
+template <class A> WorkCounts CountResizes() {
+  return CountInChild<A>("resizes", [] {
+    constexpr std::size_t Live = 1024;
+    Random random(1);
+    std::vector<void *> blocks(Live);
+    for (void *&block : blocks) {
+      block = A::Allocate(random.LogBetween(16, 65536));
+    }
+    for (int step = 0; step < 1000000; ++step) {
+      std::size_t slot = random.Next() & (Live - 1);
+      std::size_t size = random.LogBetween(16, 65536);
+      if (random.Next() & 1) {
+        blocks[slot] = A::Resize(blocks[slot], size);
+      } else {
+        A::Free(blocks[slot]);
+        blocks[slot] = A::Allocate(size);
+      }
+      static_cast<char *>(blocks[slot])[size - 1] = 1;
+    }
+    for (void *block : blocks) {
+      A::Free(block);
+    }
+  });
+}
+
+// 1000 frames on one thread.
+template <class A> WorkCounts CountFrames() {
+  return CountInChild<A>("frames", [] {
     Frames frames(1);
     for (int frame = 0; frame < 1000; ++frame) {
       frames.Run<A>();
     }
-    std::ofstream(path) << Qelvane::Platform::PeakResidentBytes();
-    return 0;
   });
-  std::size_t peak = 0;
-  if (exit.exited && exit.exitCode == 0) {
-    std::ifstream(path) >> peak;
-  }
-  std::remove(path.c_str());
-  return double(peak) / double(1 << 20);
+}
+
+// 2000 replacements of large buffers on one thread.
+template <class A> WorkCounts CountLargeBlocks() {
+  return CountInChild<A>("large", [] {
+    constexpr std::size_t Live = 16;
+    Random random(1);
+    std::array<void *, Live> blocks{};
+    for (int step = 0; step < 2000; ++step) {
+      std::size_t slot = random.Next() % Live;
+      A::Free(blocks[slot]);
+      std::size_t size = random.Between(256 << 10, 1 << 20);
+      blocks[slot] = A::Allocate(size);
+      TouchPages(blocks[slot], size);
+    }
+    for (void *block : blocks) {
+      A::Free(block);
+    }
+  });
+}
+
+// 100 hash maps of the engine built one after the other, 10,000 inserts each (the table doubles
+// on its way to 384 KiB of storage), with a little other allocation between them.
+template <class A> WorkCounts CountHashMaps() {
+  return CountInChild<A>("hashmap", [] {
+    using Map = Qelvane::TFastHashMap<std::uint32_t, std::uint64_t,
+                                      Qelvane::HashWrap::default_hash<std::uint32_t>,
+                                      Qelvane::HashWrap::default_equal<std::uint32_t>, 0,
+                                      StandardAllocator<unsigned char, A>>;
+    Random random(1);
+    std::vector<void *> others;
+    for (int round = 0; round < 100; ++round) {
+      Map map;
+      for (std::uint64_t value = 0; value < 10000; ++value) {
+        map.FindOrInsert(std::uint32_t(random.Next())).Item->second = value;
+      }
+      benchmark::DoNotOptimize(map.Find(std::uint32_t(round)));
+      others.push_back(A::Allocate(random.Between(16, 512)));
+    }
+    for (void *block : others) {
+      A::Free(block);
+    }
+  });
 }
 
 // Collects the median of every benchmark while showing the usual console output.
@@ -404,8 +530,21 @@ int main(int argc, char **argv) {
   }
   std::free(probe);
 
-  double peaks[] = {FramePeakMebibytes<Pooled>(), FramePeakMebibytes<Glibc>(),
-                    FramePeakMebibytes<Mimalloc>()};
+  struct CountRow {
+    const char *pattern;
+    std::array<WorkCounts, 3> counts; // pooled, glibc, mimalloc
+  };
+  const CountRow counted[] = {
+      {"churn (2e6 steps)", {CountChurn<Pooled>(), CountChurn<Glibc>(), CountChurn<Mimalloc>()}},
+      {"resizes (1e6 steps)", {CountResizes<Pooled>(), CountResizes<Glibc>(),
+                               CountResizes<Mimalloc>()}},
+      {"frames (1000, one thread)", {CountFrames<Pooled>(), CountFrames<Glibc>(),
+                                     CountFrames<Mimalloc>()}},
+      {"large buffers (2000 steps)", {CountLargeBlocks<Pooled>(), CountLargeBlocks<Glibc>(),
+                                      CountLargeBlocks<Mimalloc>()}},
+      {"hash maps (100 x 1e4 inserts)", {CountHashMaps<Pooled>(), CountHashMaps<Glibc>(),
+                                         CountHashMaps<Mimalloc>()}},
+  };
 
   // Five repetitions and only their aggregates unless the command line says otherwise. The
   // repetitions of all benchmarks run in random order: on a machine that other programs load in
@@ -427,8 +566,17 @@ int main(int argc, char **argv) {
   std::printf("\nmachine: %u logical processors\n",
               Qelvane::Platform::LogicalProcessorCount());
   PrintRatios(collector.medians);
-  std::printf("peak resident, 1000 frames on one thread: pooled %.1f MiB, glibc %.1f MiB, "
-              "mimalloc %.1f MiB (pooled / glibc %.2f)\n",
-              peaks[0], peaks[1], peaks[2], peaks[1] > 0 ? peaks[0] / peaks[1] : 0.0);
+  std::printf("\n%-30s %8s %8s %8s %7s %9s %9s %9s %7s\n", "counts (own process)", "peak MiB",
+              "glibc", "mimalloc", "/ glibc", "faults", "glibc", "mimalloc", "/ glibc");
+  for (const CountRow &row : counted) {
+    const WorkCounts &pooled = row.counts[0];
+    const WorkCounts &glibc = row.counts[1];
+    const WorkCounts &mimalloc = row.counts[2];
+    std::printf("%-30s %8.1f %8.1f %8.1f %7.2f %9.0f %9.0f %9.0f %7.2f\n", row.pattern,
+                pooled.peakMebibytes, glibc.peakMebibytes, mimalloc.peakMebibytes,
+                glibc.peakMebibytes > 0 ? pooled.peakMebibytes / glibc.peakMebibytes : 0.0,
+                pooled.minorFaults, glibc.minorFaults, mimalloc.minorFaults,
+                glibc.minorFaults > 0 ? pooled.minorFaults / glibc.minorFaults : 0.0);
+  }
   return 0;
 }

@@ -143,10 +143,10 @@ TEST(PoolAllocatorFork, ForkWaitsForAThreadInsideTheRegionRegistry) {
   PoolFree(nullptr, PoolMalloc(nullptr, 16)); // the allocator's fork handlers are registered
   std::atomic<bool> held{false};
   std::thread holder([&] {
-    Platform::LockVirtualMemoryForFork();
+    Platform::VirtualMemoryLockForFork();
     held.store(true);
     std::this_thread::sleep_for(kHeldFor);
-    Platform::UnlockVirtualMemoryAfterFork();
+    Platform::VirtualMemoryUnlockAfterFork();
   });
   while (!held.load()) {
     std::this_thread::yield();

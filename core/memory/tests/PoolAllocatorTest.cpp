@@ -3,6 +3,7 @@
 #include "core/memory/AllocatorParameters.h"
 #include "core/memory/AllocatorPoolTestHooks.h"
 #include "core/memory/ThreadCache.h"
+#include "core/platform/VirtualMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -655,6 +656,42 @@ TEST(PoolAllocatorOptions, FreeingABlockWithItsOwnRegionRaisesTheThresholdsUntil
   ASSERT_TRUE(AllocatorArena::HasOwnRegion(huge));
   PoolFree(pool, huge);
   EXPECT_EQ(AllocatorParameters::MmapThreshold(), start);
+  PoolDestroy(pool);
+}
+
+TEST(PoolAllocatorOptions, LargeBuffersReplacedOneAtATimeRarelyTakeNewRegions) {
+  if (!AllocatorParameters::AdaptsThresholds()) {
+    GTEST_SKIP() << "an earlier test of this process set the thresholds";
+  }
+  AllocatorPool *pool = PoolCreate(0, 1);
+  ASSERT_NE(pool, nullptr);
+  // Sixteen buffers of 256 KiB to 1 MiB, one replaced per step, as a program replaces its large
+  // buffers: once the thresholds have adapted, freed space is reused instead of a region being
+  // mapped, unmapped and faulted in again for nearly every buffer.
+  constexpr int WarmUpSteps = 100;
+  constexpr int Steps = 1100;
+  void *blocks[16] = {};
+  std::uint32_t random = 1;
+  std::size_t regions = 0;
+  int stepsWithNewRegions = 0;
+  for (int step = 0; step < Steps; ++step) {
+    random = random * 1664525u + 1013904223u;
+    void *&block = blocks[(random >> 8) % std::size(blocks)];
+    PoolFree(pool, block);
+    const std::size_t size = (std::size_t(256) << 10) + (random >> 12) % (std::size_t(768) << 10);
+    block = PoolMalloc(pool, size);
+    ASSERT_NE(block, nullptr);
+    static_cast<char *>(block)[size - 1] = 1;
+    // A block with a region of its own took a new mapping, even when another one just went.
+    const std::size_t now = Platform::VirtualRegionCount();
+    const bool mapped = now != regions || AllocatorArena::HasOwnRegion(block);
+    stepsWithNewRegions += step >= WarmUpSteps && mapped ? 1 : 0;
+    regions = now;
+  }
+  EXPECT_LE(stepsWithNewRegions, (Steps - WarmUpSteps) / 100);
+  for (void *block : blocks) {
+    PoolFree(pool, block);
+  }
   PoolDestroy(pool);
 }
 

@@ -26,5 +26,15 @@ TEST(MemoryUsage, PeakFollowsTouchedMemoryAndStartsOverOnReset) {
   EXPECT_GE(PeakResidentBytes(), ResidentBytes() / 2);
 }
 
+TEST(MemoryUsage, TouchingFreshPagesCountsMinorFaults) {
+  constexpr std::size_t Touched = std::size_t(16) << 20;
+  const std::size_t before = MinorPageFaults();
+  ASSERT_GT(before, 0u); // starting the process faulted pages in already
+  std::unique_ptr<char[]> block(new char[Touched]);
+  std::memset(block.get(), 1, Touched);
+  // At least one fault per huge page (2 MiB), whatever page size the system maps with.
+  EXPECT_GE(MinorPageFaults(), before + Touched / (std::size_t(2) << 20));
+}
+
 } // namespace
 } // namespace Qelvane::Platform
