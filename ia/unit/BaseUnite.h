@@ -31,6 +31,8 @@ namespace Qelvane::IA {
 
 class TUniteDescriptor;
 class TTeam;
+class IUnitMission;
+template <class TUnit> class TGroupOrderManager;
 class TMovementEventList;
 class TModularUnitDynamicParameters;
 class TGroup;
@@ -236,6 +238,12 @@ public:
   void GiveOrder(std::int32_t orderType, const Vector3 &position, TModularUnitId targetId,
                  const TOrderParams &params, std::int32_t mode);
   const TUnitOrder *GetCurrentOrder() const;
+  // The group order manager the unit currently follows (not owned; null for none).
+  TGroupOrderManager<TBaseUnite> *GetGroupOrderManager() const { return GroupOrderManager; }
+  void SetGroupOrderManager(TGroupOrderManager<TBaseUnite> *manager) { GroupOrderManager = manager; }
+  // The mission that holds the unit (not owned; null for none); set by missions only.
+  IUnitMission *GetMission() const { return Mission; }
+  void SetMission(IUnitMission *mission) { Mission = mission; }
   std::int32_t GetCurrentOrderType() const { return CurrentOrderType; }
   const Vector3 &GetOrderPosition() const { return OrderPosition; }
   bool IsCapturing(const TBaseUnite *object) const;
@@ -409,6 +417,8 @@ private:
   IUnitCombatGroup *GroupeCombat = nullptr;
   IUnitCircle *VisionCircle = nullptr;
   IUnitCircle *RangeCircle = nullptr;
+  TGroupOrderManager<TBaseUnite> *GroupOrderManager = nullptr;
+  IUnitMission *Mission = nullptr;
   std::int32_t CurrentOrderType = TOrderType::DoNothing;
   Vector3 OrderPosition{};
   TKillablePtr<TBaseUnite> Snap;
