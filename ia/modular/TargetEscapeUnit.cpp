@@ -15,6 +15,8 @@ TTargetEscapeUnit::TTargetEscapeUnit() = default;
 TTargetEscapeUnit::TTargetEscapeUnit(TBaseUnite *from, float distance)
     : TTargetWithPath(kPathSearchLayer, 0), Distance(distance), From(from) {}
 
+TBaseUnite *TTargetEscapeUnit::GetEscapedUnit() const { return From.Get(); }
+
 Vector3 TTargetEscapeUnit::EscapePointFrom(const Vector3 &position) const {
   const TBaseUnite *from = From.Get();
   if (from == nullptr) {

@@ -29,7 +29,8 @@ public:
 
   // The point the unit at position heads for.
   Vector3 EscapePointFrom(const Vector3 &position) const;
-  TBaseUnite *GetEscapedUnit() const { return From.Get(); }
+  // The unit escaped from; null once it is gone.
+  TBaseUnite *GetEscapedUnit() const;
   float GetDistance() const { return Distance; }
 
 private:
