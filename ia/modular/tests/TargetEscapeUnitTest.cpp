@@ -128,5 +128,31 @@ TEST(TargetKinds, NoTargetIsFourZeroBytesAndUnknownKindsFailTheLoad) {
   EXPECT_EQ(CreateTarget(3), nullptr);
 }
 
+TEST(TargetEscapeUnitRobustness, CutAndMutatedRecordsLoadWholeOrFailTheReader) {
+  TTargetEscapeUnit escape(nullptr, 300.0f);
+  TPathMover mover;
+  mover.Position = {10, 20, 0};
+  escape.ComputePath(mover);
+  const std::string saved = EscapeTargetBytes(&escape);
+  bool failed = false;
+  for (std::size_t size = 0; size < saved.size(); ++size) {
+    const std::unique_ptr<TTarget> cut = EscapeLoadTarget(saved.substr(0, size), failed);
+    EXPECT_EQ(cut, nullptr) << size;
+    EXPECT_TRUE(failed) << size;
+  }
+  for (std::size_t at = 0; at < saved.size(); ++at) {
+    for (char value : {'\x00', '\xFF', '\x80', '\x03'}) {
+      std::string mutated = saved;
+      mutated[at] = value;
+      const std::unique_ptr<TTarget> loaded = EscapeLoadTarget(mutated, failed);
+      EXPECT_EQ(loaded == nullptr, failed || mutated.substr(0, 4) == std::string(4, '\0')) << at;
+      if (loaded != nullptr) {
+        (void)loaded->GetDestination();
+        EXPECT_FALSE(EscapeTargetBytes(loaded.get()).empty());
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace Qelvane::IA
