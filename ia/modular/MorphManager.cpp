@@ -13,8 +13,8 @@ TMorphManager *MakeMorphManagerForKind(const TUniteAuSolDescriptor &kind) {
 }
 
 // Kinds with a transport form get their managers from here as soon as the program runs.
-const TMorphManagerFactory kPreviousMorphFactory =
-    TUniteAuSolDescriptor::SetMorphManagerFactory(&MakeMorphManagerForKind);
+[[maybe_unused]] const bool kMorphManagerFactoryInstalled =
+    (TUniteAuSolDescriptor::SetMorphManagerFactory(&MakeMorphManagerForKind), true);
 
 } // namespace
 

@@ -29,8 +29,8 @@ public:
   // flag 5 between them; the count is left out.
   static constexpr std::uint32_t kSavedSize = 13;
 
-  // A block from its eleven values, in the order the order-giving code has always passed them
-  // (the late flag 2 and flag 5 come apart from their neighbours).
+  // A block from its eleven values in the order order-giving callers pass them: flags 0 to 4,
+  // the order kind, late flag 2, the count, late flag 0, flag 5, late flag 1.
   TOrderParams(std::uint8_t flag0, std::uint8_t flag1, std::uint8_t flag2, std::uint8_t flag3,
                std::uint8_t flag4, std::int32_t orderType, std::uint8_t lateFlag2,
                std::int32_t count, std::uint8_t lateFlag0, std::uint8_t flag5,
