@@ -79,10 +79,13 @@ public:
     }
   }
 
-  // Unregisters and unpublishes the instance.
+  // Unregisters the instance and unpublishes it if it is still the published one: an older
+  // instance that a newer one replaced leaves the newer one published.
   ~TSingleton() override {
     UnregisterSingleton(this);
-    CurrentInstance = nullptr;
+    if (CurrentInstance != nullptr && static_cast<TSingleton *>(CurrentInstance) == this) {
+      CurrentInstance = nullptr;
+    }
   }
 
   // Kind 0: the published instance or null. Kind 1: the instance, made on the first call from

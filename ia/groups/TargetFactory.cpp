@@ -2,6 +2,7 @@
 
 #include "ia/groups/TargetFormation.h"
 #include "ia/groups/TargetPosition.h"
+#include "ia/modular/TargetEscapeUnit.h"
 #include "ia/save/SaveStream.h"
 
 namespace Qelvane::IA {
@@ -12,6 +13,8 @@ std::int32_t GetTargetTypeCode(const TTarget *target) {
 
 std::unique_ptr<TTarget> CreateTarget(std::int32_t code) {
   switch (code) {
+  case kTargetEscapeUnit:
+    return std::make_unique<TTargetEscapeUnit>();
   case kTargetFormation:
     return std::make_unique<TTargetFormation>();
   case kTargetPositionDefaultPathFind:
@@ -30,8 +33,17 @@ void SaveTarget(const TTarget *target, TSaveWriter &writer) {
 
 std::unique_ptr<TTarget> LoadTarget(TSaveReader &reader) {
   const auto code = reader.ReadValue<std::int32_t>();
+  if (code == kTargetNone) {
+    return nullptr;
+  }
   std::unique_ptr<TTarget> target = CreateTarget(code);
-  if (target != nullptr && !target->LoadState(reader)) {
+  // The fields of a target of an unknown code cannot be skipped: reading on would take them for
+  // the owner's own, so the load fails here.
+  if (target == nullptr) {
+    reader.MarkFailed();
+    return nullptr;
+  }
+  if (!target->LoadState(reader)) {
     return nullptr;
   }
   return target;

@@ -1,5 +1,6 @@
 // Saving and recreating order targets by their kind code: a save holds the code, then the
-// target's own fields. Codes without a class here give no target and read nothing more.
+// target's own fields. Codes without a class here give no target; loading one fails the reader,
+// since the bytes that follow belong to that target and cannot be skipped.
 #pragma once
 
 #include "ia/groups/Target.h"
@@ -14,7 +15,8 @@ std::int32_t GetTargetTypeCode(const TTarget *target);
 std::unique_ptr<TTarget> CreateTarget(std::int32_t code);
 // Writes the code as an int32, then the target's fields.
 void SaveTarget(const TTarget *target, TSaveWriter &writer);
-// Reads a code and the target's fields; null for no target, an unknown code or missing bytes.
+// Reads a code and the target's fields; null for no target (code 0), an unknown code or missing
+// bytes, the last two marking the reader failed.
 std::unique_ptr<TTarget> LoadTarget(TSaveReader &reader);
 
 } // namespace Qelvane::IA

@@ -52,6 +52,18 @@ TEST(Singleton, OwnerMadeSingletonIsPublishedAndRegisteredWhileItLives) {
   EXPECT_FALSE(Meta::IsSingletonRegistered(manager));
 }
 
+TEST(Singleton, DestroyingAReplacedInstanceLeavesTheNewerOnePublished) {
+  Meta::CreateSingletonRegistry();
+  TOwnerMadeManager *older = new TOwnerMadeManager();
+  TOwnerMadeManager *newer = new TOwnerMadeManager();
+  EXPECT_EQ(TOwnerMadeManager::GetInstance(), newer);
+  delete older;
+  EXPECT_EQ(TOwnerMadeManager::GetInstance(), newer);
+  EXPECT_TRUE(Meta::IsSingletonRegistered(newer));
+  delete newer;
+  EXPECT_EQ(TOwnerMadeManager::GetInstance(), nullptr);
+}
+
 // What the registry listener was told, in order; addresses as numbers, since the singletons are
 // gone when the log is read.
 std::vector<std::pair<std::uintptr_t, bool>> SingletonListenerLog;

@@ -1,11 +1,14 @@
 // The game's tuning data as the program loads it: the transaction compiled from
-// data/ndf/Gameplay/Constantes fills the tunable, formation and behaviour values.
+// data/ndf/Gameplay/Constantes fills the tunable, formation and behaviour values and publishes
+// the order feedback and role-named unit kind tables.
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
 #include "ia/data/AITunableConstante.h"
 #include "ia/data/FormationConstantes.h"
+#include "ia/data/OrderConstantes.h"
 #include "ia/data/TunableConstante.h"
 #include "ia/data/UniteBehaviourDescriptor.h"
+#include "ia/data/UniteDescriptorConstantes.h"
 #include "reflection/ndf/NDFTransaction.h"
 #include "reflection/ndf/NdfDatabase.h"
 #include "reflection/rtti/MetaClass.h"
@@ -96,6 +99,22 @@ TEST_F(ConstantesData, TheSquadHasItsBehaviour) {
   EXPECT_GE(squad->NbSoldatInGroupeCombat, 2);
   EXPECT_EQ(squad->GetTotalDispersion(),
             squad->Dispersion * float(squad->NbSoldatInGroupeCombat - 1));
+}
+
+TEST_F(ConstantesData, TheTwoTablesAreTheLoadedObjects) {
+  const refptr<TOrderConstantes> orders =
+      Named<TOrderConstantes>("$/Gameplay/Constantes/OrderConstantes");
+  const refptr<TUniteDescriptorConstantes> kinds =
+      Named<TUniteDescriptorConstantes>("$/Gameplay/Constantes/UniteDescriptorConstantes");
+  ASSERT_NE(orders, nullptr);
+  ASSERT_NE(kinds, nullptr);
+  EXPECT_EQ(TOrderConstantes::GetInstance(), orders.Get());
+  EXPECT_EQ(TUniteDescriptorConstantes::GetInstance(), kinds.Get());
+  // The data gives no effect and no kind yet.
+  EXPECT_EQ(orders->FXFeedbackMove, nullptr);
+  EXPECT_EQ(orders->FXFeedbackCapture, nullptr);
+  EXPECT_EQ(kinds->UnitGhostDescriptor, nullptr);
+  EXPECT_EQ(kinds->KordaneVictoryPointDescriptor, nullptr);
 }
 
 } // namespace

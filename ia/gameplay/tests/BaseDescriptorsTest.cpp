@@ -117,11 +117,11 @@ TEST_F(BaseDescriptorsData, OnlyKindsWithATransportFormMakeMorphManagers) {
   const refptr<TInfanterieDescriptor> rifles = Named<TInfanterieDescriptor>("Rifles");
   ASSERT_TRUE(gun != nullptr && rifles != nullptr);
   // No factory installed: nobody makes one.
+  const TMorphManagerFactory previous = TUniteAuSolDescriptor::SetMorphManagerFactory(nullptr);
   EXPECT_EQ(gun->CreateMorphManager(), nullptr);
   static int made = 0;
   made = 0;
-  const TMorphManagerFactory previous =
-      TUniteAuSolDescriptor::SetMorphManagerFactory([](const TUniteAuSolDescriptor &) {
+  TUniteAuSolDescriptor::SetMorphManagerFactory([](const TUniteAuSolDescriptor &) {
         ++made;
         return reinterpret_cast<TMorphManager *>(&BaseDescriptorsMorphToken);
       });

@@ -4,6 +4,7 @@
 #include "ia/groups/TargetFactory.h"
 #include "ia/groups/TargetFormation.h"
 #include "ia/groups/TargetPosition.h"
+#include "ia/modular/TargetEscapeUnit.h"
 #include "ia/save/SavedBytes.h"
 
 #include <cstdint>
@@ -29,6 +30,10 @@ void WriteSeeds(TSeedWriter &seeds) {
   IA::TTargetPositionDefaultPathFind position(path, IA::kPathSearchLayer, 1);
   position.SetOverrides(1.0f, 2.0f);
   seeds.Add("position", TargetFuzzBytes(&position));
+  IA::TTargetEscapeUnit escape(nullptr, 300.0f);
+  IA::TPathMover mover;
+  escape.ComputePath(mover);
+  seeds.Add("escape", TargetFuzzBytes(&escape));
 }
 
 } // namespace Qelvane::Fuzz

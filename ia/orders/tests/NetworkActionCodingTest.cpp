@@ -99,14 +99,14 @@ TEST(NetworkActionCodingTest, SurrenderAndDefaultOrderParamsHaveTheirExactBytes)
   SetProjectType(previous);
 
   // The eleven values land at their offsets; reserved bytes are written 0 and ignored on read.
-  TOrderParams(1, 2, 3, 4, 5, 0x01020304, 6, -2, 7, 8, 9).WriteImage(image);
+  TOrderParams(1, 2, 3, 4, 5, 0x01020304, 9, -2, 7, 6, 8).WriteImage(image);
   const std::uint8_t built[TOrderParams::kImageSize] = {1, 2, 3, 4, 5, 6, 0, 0, 4, 3,
                                                         2, 1, 0xFE, 0xFF, 0xFF, 0xFF, 7, 8, 9, 0};
   EXPECT_EQ(std::memcmp(image, built, sizeof(image)), 0);
   image[6] = image[7] = image[19] = 0x55;
   TOrderParams read;
   read.ReadImage(image);
-  EXPECT_EQ(read, TOrderParams(1, 2, 3, 4, 5, 0x01020304, 6, -2, 7, 8, 9));
+  EXPECT_EQ(read, TOrderParams(1, 2, 3, 4, 5, 0x01020304, 9, -2, 7, 6, 8));
 }
 
 TEST(NetworkActionCodingTest, UnitListOfFiveKeepsOneInTheHeapAndCodesFivePairsInOrder) {

@@ -23,7 +23,7 @@ inline TNetworkUnitReferenceList References(std::int32_t first, int count) {
 }
 
 inline TOrderParams Params(std::int32_t seed) {
-  return TOrderParams(1, 0, 1, 0, 1, seed, 1, seed + 1, 1, 0, 1);
+  return TOrderParams(1, 0, 1, 0, 1, seed, 1, seed + 1, 1, 1, 0);
 }
 
 inline std::vector<std::unique_ptr<TNetworkAction>> MakeAll() {

@@ -99,7 +99,7 @@ TEST(UnitCreationParameters, GroupSettersRoundTrip) {
   params.SetOrderType(15, 6);
   params.SetMembers(15, evector<std::int32_t>{3, 4});
   params.SetTargets(15, evector<std::int32_t>{9});
-  params.SetOrderParams(15, TOrderParams(1, 0, 0, 0, 1, 5, 0, 2, 0, 0, 1));
+  params.SetOrderParams(15, TOrderParams(1, 0, 0, 0, 1, 5, 1, 2, 0, 0, 0));
   params.SetWaitForAll(15, true);
   std::int32_t orderType = 0;
   evector<std::int32_t> members;
@@ -114,7 +114,7 @@ TEST(UnitCreationParameters, GroupSettersRoundTrip) {
   EXPECT_EQ(orderType, 6);
   EXPECT_EQ(members, (evector<std::int32_t>{3, 4}));
   EXPECT_EQ(targets, (evector<std::int32_t>{9}));
-  EXPECT_EQ(orderParams, TOrderParams(1, 0, 0, 0, 1, 5, 0, 2, 0, 0, 1));
+  EXPECT_EQ(orderParams, TOrderParams(1, 0, 0, 0, 1, 5, 1, 2, 0, 0, 0));
   EXPECT_TRUE(waitForAll);
 }
 
