@@ -309,10 +309,12 @@ bool TStateMachineModule::LoadStack(TStream &stream) {
     return false;
   }
   evector<TModularUnitState *> made;
+  evector<std::uint16_t> ids;
   bool valid = true;
   for (std::int32_t i = 0; i < count && valid; ++i) {
     std::int32_t id = 0;
     ReadExact(stream, &id, sizeof(id));
+    ids.push_back(static_cast<std::uint16_t>(id));
     TModularUnitState *state = id > 0 && id < UnitStateId::Limit
                                    ? CreateState(static_cast<std::uint16_t>(id))
                                    : nullptr;
@@ -324,13 +326,15 @@ bool TStateMachineModule::LoadStack(TStream &stream) {
   }
   if (valid) {
     TPhysicalSaveReader reader(stream, nullptr);
-    for (std::uint32_t i = 0; i < States.size() && !reader.HasFailed(); ++i) {
+    for (std::uint32_t i = 0; i < States.size() && valid && !reader.HasFailed(); ++i) {
       States[i]->LoadState(reader);
       States[i]->LoadState(stream);
+      // A stacked state was never left, and its word names the class listed for it.
+      valid = !States[i]->IsEnded() && States[i]->GetKind() == ids[i];
     }
     // A record cut short leaves the stream at its end, so the flags cannot be read whole.
     std::uint8_t flags[kStreamFlagBytes] = {};
-    valid = !reader.HasFailed() && ReadExact(stream, flags, sizeof(flags));
+    valid = valid && !reader.HasFailed() && ReadExact(stream, flags, sizeof(flags));
     if (valid) {
       const auto set = [this](std::uint8_t flag, bool on) {
         Flags = on ? (Flags | flag) : (Flags & static_cast<std::uint8_t>(~flag));

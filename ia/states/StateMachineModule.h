@@ -129,7 +129,8 @@ public:
   void FillState(TStream &stream) override;
   void LoadState(TStream &stream) override { LoadStack(stream); }
   // The stream form's mirror into an empty stack; false, the stack left empty, for damaged bytes
-  // (a count beyond the bytes left, an identifier the factory cannot make, a short record).
+  // (a count beyond the bytes left, an identifier the factory cannot make, a short record, a
+  // state whose word is marked ended or names another identifier than its entry in the list).
   bool LoadStack(TStream &stream);
   // Chunk, physical and checksum forms: the order record (in a nested chunk), then the last
   // processed and next serials, the pending initial state and the listener count. Loads set

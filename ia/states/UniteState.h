@@ -7,13 +7,13 @@
 
 #include "core/math/QelVector.h"
 #include "core/memory/KillablePtr.h"
+#include "ia/unit/BaseUnite.h"
 #include "ia/unit/ModularUnitState.h"
 
 #include <cstdint>
 
 namespace Qelvane::IA {
 
-class TBaseUnite;
 class TStateMachineModule;
 
 class TUniteState : public TModularUnitState {

@@ -2,7 +2,7 @@
 
 #include "ia/Team.h"
 #include "ia/data/PackSignauxBufferisation.h"
-#include "ia/unit/StateMachineService.h"
+#include "ia/states/StateMachinePass.h"
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/modular/ModularUnitDescriptor.h"
 #include "ia/settlement/SimulationMessages.h"
@@ -172,13 +172,7 @@ void TBaseUniteWorldNeighbours::RunUpdaterPass(const char *pass) {
   if (std::strcmp(pass, "Updater.StateMachinePass") != 0) {
     return;
   }
-  if (StateMachine::TStateMachineService *service =
-          StateMachine::TStateMachineService::GetInstance()) {
-    for (std::uint32_t row = 0; row < service->GetRowCount(); ++row) {
-      service->RunRow(row);
-    }
-    service->DeleteQueuedStates();
-  }
+  RunStateMachinePass();
 }
 
 void TBaseUniteWorldNeighbours::FlushSignals() {

@@ -35,8 +35,8 @@ public:
   void ReleaseUnitRemains(TModularUnitId unit) override;
   std::int32_t GetUnitTeamNumber(TModularUnitId unit) override;
   void SetUnitTeam(TModularUnitId unit, TTeam *team) override;
-  // The state-machine pass runs every row of the state-machine service, then deletes the states
-  // that ended; other passes stay recorded.
+  // The state-machine pass (orders and events to the state machines, the service's rows, the
+  // deletion of ended states); other passes stay recorded.
   void RunUpdaterPass(const char *pass) override;
   // The current signal-buffering scope performs what it recorded.
   void FlushSignals() override;

@@ -70,6 +70,7 @@ public:
   void Start() override { Note("start"); }
   void OnOrderFinished() override { Note("finished"); }
   void OnTargetFinderDone() override { Note("finder"); }
+  void OnTick() override { Note("tick"); }
   void ReconnectSignals() override { Note("reconnect"); }
   void Note(const std::string &call) { CallLog().push_back(call + std::to_string(GetKind())); }
 
