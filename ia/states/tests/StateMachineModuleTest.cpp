@@ -11,6 +11,7 @@
 #include "ia/states/UniteStateWhileOrder.h"
 #include "ia/states/tests/StateMachineTestSupport.h"
 #include "ia/unit/OrderType.h"
+#include "ia/unit/UnitCreationParameters.h"
 
 #include <gtest/gtest.h>
 
