@@ -1,5 +1,6 @@
 #include "ia/states/UnitStateServices.h"
 
+#include "ia/states/AutomaticBehaviourChooser.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/world/World.h"
 

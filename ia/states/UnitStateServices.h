@@ -152,6 +152,7 @@ public:
 
   // --- Choosers of the game rules ---
   virtual TUnitStateCandidate ChooseAttackWhileMoving(TBaseUnite &unit);
+  // The automatic-behaviour choice; the default runs it over the default queries.
   virtual TUnitStateCandidate ChooseAutomaticBehaviour(TBaseUnite &unit);
 
   // The defence candidate for the unit, and the threat candidate (an enemy within its own reach).

@@ -27,7 +27,9 @@ public:
     return Flying ? AltitudeState : kLanded;
   }
   bool AcceptsFlightLevel(const TBaseUnite &, std::int32_t level) const override {
-    return level == kLowAltitude ? AcceptsLowAltitude : AcceptsLanding;
+    return level == kLowAltitude ? AcceptsLowAltitude
+           : level == kLanded    ? AcceptsLanding
+                                 : AcceptsNearGround;
   }
   void SetCompanyFlightLevel(TBaseUnite &, std::int32_t level) override {
     Note("company-level" + std::to_string(level));
@@ -133,6 +135,7 @@ public:
   std::int32_t AltitudeState = kNearGround;
   bool AcceptsLowAltitude = false;
   bool AcceptsLanding = false;
+  bool AcceptsNearGround = true;
   std::int32_t LastRequest = 100;
   std::vector<TUnitMoveRequest> Requests;
   Vector3 FormationPlace{};
