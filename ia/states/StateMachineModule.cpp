@@ -9,6 +9,7 @@
 #include "ia/settlement/MessageTypeNames.h"
 #include "ia/states/StateMachineModuleDescriptor.h"
 #include "ia/states/UnitStateFactory.h"
+#include "ia/unit/BaseUnite.h"
 #include "ia/unit/StateMachineService.h"
 #include "ia/world/World.h"
 
@@ -40,6 +41,10 @@ bool ReadExact(TStream &stream, void *data, std::uint32_t size) {
 }
 
 } // namespace
+
+TStateMachineModule *GetStateMachineModule(const TBaseUnite *unit) {
+  return unit != nullptr ? dynamic_cast<TStateMachineModule *>(unit->GetStateMachine()) : nullptr;
+}
 
 TStateMachineModule::TStateMachineModule(const TStateMachineModuleDescriptor *descriptor)
     : TModuleInstance(descriptor) {}

@@ -16,6 +16,7 @@
 
 namespace Qelvane::IA {
 
+class TBaseUnite;
 class TSaveReader;
 class TSaveWriter;
 class TStateMachineModuleDescriptor;
@@ -156,5 +157,8 @@ private:
   std::uint8_t Flags = 0;
   std::int32_t MessageListeners = 0;
 };
+
+// The unit's state machine module; null for no unit, no module or a machine of another kind.
+TStateMachineModule *GetStateMachineModule(const TBaseUnite *unit);
 
 } // namespace Qelvane::IA

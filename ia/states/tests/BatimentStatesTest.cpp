@@ -28,6 +28,7 @@ protected:
 
 TEST_F(BatimentStatesTest, AnAttackOrderPushesOneAttackOnItsTargetAndOtherOrdersNothing) {
   TStateMachineModule &building = MakeBuilding();
+  ASSERT_EQ(GetStateMachineModule(&UnitOf(building)), &building);
   TBaseUnite &target = UnitOf(MakeMachine());
   UnitOf(building).GiveOrder(TOrderType::Move, {1, 1, 0}, TModularUnitId(), Params, 2);
   EXPECT_EQ(building.GetStates().size(), 1u) << "a Move does nothing";

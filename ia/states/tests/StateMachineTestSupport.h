@@ -92,6 +92,8 @@ protected:
       Machines[i]->ShutdownStates();
       bank->UnregisterUnit(MachineUnits[i]->GetId(), MachineUnits[i]);
     }
+    // States hold killable pointers to the units: they go before the units, which die unkilled.
+    Service->DeleteQueuedStates();
     MachineUnits.clear();
     UnitTest::UnitWorld::TearDown();
     Machines.clear();
