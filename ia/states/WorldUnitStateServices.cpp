@@ -3,6 +3,7 @@
 #include "ia/groups/Target.h"
 #include "ia/movement/MouvementHandlerWithTarget.h"
 #include "ia/unit/BaseUnite.h"
+#include "ia/world/World.h"
 
 namespace Qelvane::IA {
 namespace {
@@ -13,6 +14,16 @@ constexpr std::int32_t kWorldMovePlainTarget = 0;
 constexpr bool kWorldMoveForward = false;
 
 } // namespace
+
+std::int32_t TWorldUnitStateServices::NextRequestId() {
+  TWorld *world = TWorld::GetInstance();
+  if (world == nullptr) {
+    return TUnitStateServices::NextRequestId();
+  }
+  const std::int32_t id = world->GetSavedWorldValue() + 1;
+  world->SetSavedWorldValue(id);
+  return id;
+}
 
 void TWorldUnitStateServices::StartMove(TBaseUnite &unit, const TUnitMoveRequest &request) {
   auto *handler = dynamic_cast<TMouvementHandlerWithTarget *>(unit.GetMouvementHandler());

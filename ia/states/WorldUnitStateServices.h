@@ -12,6 +12,10 @@ namespace Qelvane::IA {
 
 class TWorldUnitStateServices : public TUnitStateServices {
 public:
+  // The world's move-request counter (its saved 32-bit value, 0 when the world is made) plus 1,
+  // kept there: identifiers stay unique across a save and its load, so that the end of a request
+  // made before the save never passes for the end of one made after the load.
+  std::int32_t NextRequestId() override;
   // The handler takes a path-finding target towards the request's end point (the position, or
   // the exit of a building's segment) with the movement kind, under the request's identifier; a
   // unit whose handler takes no targets does not move.

@@ -116,16 +116,24 @@ if [[ $check == unit_orders ]]; then
     run fixed_layout setarch "$(uname -m)" -R "$simrun" "${moved[@]}"
     same moved fixed_layout
   fi
-  # Saved at tick 300, mid-way, and loaded again: the same ticks after it, the same arrival.
-  run whole "$simrun" --ticks $((ticks + 300)) --map "$maps/testflat" \
-    --order 10:0:4:30000:10000 --watch 0 --save-at "300:$work/battle.sav"
-  head -n $ticks "$work/whole.out" >"$work/whole_head.out"
-  same moved whole_head
-  run continued "$simrun" --ticks $ticks --map "$maps/testflat" \
-    --order 10:0:4:30000:10000 --watch 0 --load "$work/battle.sav"
+  # Saved at tick 300, mid-way, and loaded again: the same ticks after it. A second move given
+  # after the load (to (5000, 20000) after tick 400) takes a request of its own, whose end the
+  # cancelled first request never passes for: it drives there as in the original.
+  resumed=(--map "$maps/testflat" --order 10:0:4:30000:10000 --order 400:0:4:5000:20000 --watch 0)
+  run whole "$simrun" --ticks $((ticks + 300)) "${resumed[@]}" --save-at "300:$work/battle.sav"
+  head -n 300 "$work/whole.out" >"$work/whole_head.out"
+  head -n 300 "$work/moved.out" >"$work/moved_head.out"
+  same moved_head whole_head
+  run continued "$simrun" --ticks $ticks "${resumed[@]}" --load "$work/battle.sav"
   tail -n +301 "$work/whole.out" >"$work/whole_after.out"
   same whole_after continued
-  says continued "simrun: unit 0 tick $signal signal 5"
+  idle=$(grep '^simrun: unit 0 tick [0-9]* states 2 order 9 at' "$work/continued.err" | tail -1)
+  read -r x y <<<"$(sed 's/.* at \(-\?[0-9]*\) \(-\?[0-9]*\)$/\1 \2/' <<<"$idle")"
+  if [[ -z $idle || $(( (x - 5000) * (x - 5000) + (y - 20000) * (y - 20000) )) -gt 250000 ]]; then
+    echo "continued: the second move did not end near its point: ${idle:-never idle}"
+    grep '^simrun: unit' "$work/continued.err"
+    exit 1
+  fi
   # Every other preset's build with the map gives the same trace.
   for other in "$builds"/*/tools/simrun/simrun; do
     [[ -x $other && $(realpath "$other") != $(realpath "$simrun") ]] || continue
