@@ -10,6 +10,7 @@
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
 #include "ia/settlement/SimulationMessages.h"
+#include "ia/states/StateMachinePass.h"
 #include "ia/states/WorldUnitStateServices.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/unit/BaseUniteWorldNeighbours.h"
@@ -295,6 +296,13 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
   for (TModularUnitInstance *unit : flow->GetStartingUnits()) {
     unit->after_qelloaded();
   }
+  // The order states last: their service resolves what it could not yet, then every state
+  // reconnects what it watches and its machine leaves its loaded mark.
+  using StateMachine::TStateMachineService;
+  if (TStateMachineService *service = TStateMachineService::GetInstance()) {
+    service->OnSaveLoadEnd();
+  }
+  AfterLoadStateMachines();
   return flow;
 }
 
