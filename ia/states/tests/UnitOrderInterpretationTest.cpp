@@ -367,6 +367,53 @@ TEST_F(AttackInterpretation, UnmadeWorkingStateEndsTheOrder) {
   EXPECT_EQ(UnitOf(*Machine).GetCurrentOrder()->Type, TOrderType::DoNothing);
 }
 
+TEST_F(AttackInterpretation, ObservationFollowsAReportedTargetAndEndsWhenItIsLost) {
+  Services->Range = 100.0f;
+  Order(*Machine, TOrderType::Voir, Vector3{}, &Target());
+  ASSERT_EQ(StackKinds(*Machine),
+            (std::vector<std::uint16_t>{UnitStateId::Stand, UnitStateId::InterpretOrderVoir,
+                                        UnitStateId::Voir}));
+  EXPECT_EQ(Services->ForcedTargets.back(), &Target());
+  // Still reported to the owner's team: followed to where it is now.
+  Services->Reported = true;
+  Place(Target(), Vector3{2000.0f, 0.0f, 0.0f});
+  Machine->GetCurrentState()->Finish();
+  auto *move = dynamic_cast<TUniteStateKordane_Move *>(Machine->GetCurrentState());
+  ASSERT_NE(move, nullptr);
+  EXPECT_EQ(move->GetDestination(), (Vector3{2000.0f, 0.0f, 0.0f}));
+  // No longer reported: the order is done.
+  Services->Reported = false;
+  EndTopMove(*Machine);
+  EXPECT_EQ(UnitOf(*Machine).GetCurrentOrder()->Type, TOrderType::DoNothing);
+  EXPECT_EQ(StackKinds(*Machine), std::vector<std::uint16_t>{UnitStateId::Stand});
+}
+
+TEST_F(UnitOrderInterpretation, FlyingHelicopterResumesItsGoalWhenNoLongerDisabled) {
+  TStateMachineModule &machine = MakeStandingUnit();
+  Services->MovementKind = TUnitStateServices::kHelicopter;
+  Services->Flying = true;
+  struct GoalServices final : RecordingUnitStateServices {
+    bool GetHelicopterGoal(const TBaseUnite &, Vector3 &goal) const override {
+      goal = Vector3{40.0f, 50.0f, 60.0f};
+      return true;
+    }
+  };
+  {
+    GoalServices goal;
+    goal.MovementKind = TUnitStateServices::kHelicopter;
+    goal.Flying = true;
+    machine.DispatchEvent(StateMachineEvent::DisableEnded, nullptr);
+    ASSERT_EQ(StackKinds(machine),
+              (std::vector<std::uint16_t>{UnitStateId::Stand, UnitStateId::InterpretOrderMove,
+                                          UnitStateId::Move}));
+    auto *move = dynamic_cast<TUniteStateKordane_Move *>(machine.GetCurrentState());
+    EXPECT_EQ(move->GetDestination(), (Vector3{40.0f, 50.0f, 60.0f}));
+    EXPECT_EQ(move->GetMovementKind(), 2);
+    machine.GetStates()[1]->Finish();
+  }
+  Services->Install(Services.get());
+}
+
 TEST_F(UnitOrderInterpretation, RecordsKeepTheirLayoutAndReadBack) {
   TStateMachineModule &machine = MakeStandingUnit();
   Order(machine, TOrderType::Move, Vector3{7.0f, 8.0f, 9.0f});
