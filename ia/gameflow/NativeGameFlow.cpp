@@ -10,8 +10,12 @@
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
 #include "ia/settlement/SimulationMessages.h"
+#include "ia/states/StateMachinePass.h"
+#include "ia/states/WorldUnitStateServices.h"
+#include "ia/unit/BaseUnite.h"
 #include "ia/unit/BaseUniteWorldNeighbours.h"
 #include "ia/unit/DescriptorUnitNeighbours.h"
+#include "ia/unit/StateMachineService.h"
 #include "ia/unit/UnitCreation.h"
 #include "ia/unit/UnitStates.h"
 #include "ia/world/GeoDBWithTimer.h"
@@ -40,6 +44,8 @@ constexpr std::int32_t kFlowStartingKinds[] = {kFlowTankKind, kFlowTankKind, kFl
 constexpr float kFlowUnitSpacing = 100.0f;
 // Each side's units start on a line of their own, this far from the previous side's.
 constexpr float kFlowSideSpacing = 1000.0f;
+// The state service's update rows: unit states, company states, group states.
+constexpr std::uint32_t kFlowStateRows = 3;
 
 // The queue the flow creates, null when one exists already.
 TSynchronisationQueue *OpenFlowQueue(TSynchronisationTimeSource &timeSource) {
@@ -119,10 +125,24 @@ public:
     if (TBaseUniteNeighbours::GetInstalled() == nullptr) {
       TBaseUniteNeighbours::Install(&Services);
     }
+    if (TUnitStateServices::GetInstalled() == nullptr) {
+      TUnitStateServices::Install(&StateServices);
+    }
+    if (StateMachine::TStateMachineService::GetInstance() == nullptr) {
+      OwnedStateService = StateMachine::TStateMachineService::Create(kFlowStateRows);
+    }
   }
   ~TUnitServices() {
     if (TBaseUniteNeighbours::GetInstalled() == &Services) {
       TBaseUniteNeighbours::Install(nullptr);
+    }
+    if (TUnitStateServices::GetInstalled() == &StateServices) {
+      TUnitStateServices::Install(nullptr);
+    }
+    // Last: the world's units released their states into it, which it deletes now.
+    if (OwnedStateService != nullptr &&
+        StateMachine::TStateMachineService::GetInstance() == OwnedStateService) {
+      StateMachine::TStateMachineService::Destroy();
     }
   }
   TUnitServices(const TUnitServices &) = delete;
@@ -130,6 +150,11 @@ public:
 
 private:
   TDescriptorUnitNeighbours Services;
+  // The order states drive the units' own movement handlers.
+  TWorldUnitStateServices StateServices;
+  // The service that ticks the order states and deletes the ended ones after the pass, made
+  // unless one exists.
+  StateMachine::TStateMachineService *OwnedStateService = nullptr;
 };
 
 TNativeGameFlow::TNativeGameFlow(const TGameFlowSetUp &setUp, std::uint64_t seed,
@@ -272,6 +297,13 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
     unit->after_qelloaded();
   }
   flow->World->AfterQelloaded();
+  // The order states last: their service resolves what it could not yet, then every state
+  // reconnects what it watches and its machine leaves its loaded mark.
+  using StateMachine::TStateMachineService;
+  if (TStateMachineService *service = TStateMachineService::GetInstance()) {
+    service->OnSaveLoadEnd();
+  }
+  AfterLoadStateMachines();
   return flow;
 }
 
@@ -340,6 +372,7 @@ std::uint32_t TNativeGameFlow::Frame(float seconds, const std::function<void()> 
   while (PendingSeconds + kFlowTickSlack >= kFlowTickSeconds) {
     PendingSeconds -= kFlowTickSeconds;
     Tick();
+    GiveScriptedOrders();
     ++ticks;
     if (afterTick) {
       afterTick();
@@ -364,10 +397,28 @@ std::uint32_t TNativeGameFlow::ManagedFrame(TNetworkActionManager &manager, floa
   if (World->GetTimeDeterministe() == before) {
     return 0;
   }
+  GiveScriptedOrders();
   if (afterTick) {
     afterTick();
   }
   return 1;
+}
+
+void TNativeGameFlow::AddScriptedOrder(const TScriptedUnitOrder &order) {
+  ScriptedOrders.push_back(order);
+}
+
+void TNativeGameFlow::GiveScriptedOrders() {
+  const std::int32_t tick = World->GetTimeDeterministe();
+  for (const TScriptedUnitOrder &order : ScriptedOrders) {
+    if (order.Tick != tick || order.Unit >= StartingUnits.size()) {
+      continue;
+    }
+    auto *unit = dynamic_cast<TBaseUnite *>(StartingUnits[order.Unit].GetUnit());
+    if (unit != nullptr && unit->IsAlive()) {
+      unit->SetCurrentOrder(order.Kind, order.Point, nullptr, order.Params);
+    }
+  }
 }
 
 void TNativeGameFlow::HandOver() {

@@ -8,13 +8,15 @@
 // its sides' states, its starting units, the tick, then the world's save state; loading one
 // rebuilds the same battle at that tick. Its rules beat a side that loses its army; a side that gives up surrenders.
 // Frames run either on their own or through the player command manager, which then decides when
-// a tick runs (lockstep).
+// a tick runs (lockstep). Scripted unit orders stand in for the scripts' orders to units: each is
+// given at the end of its tick, through the unit's own order entry, identically on every peer.
 #pragma once
 
 #include "application/sync/SynchronisationQueue.h"
 #include "ia/ModularUnitId.h"
 #include "ia/Team.h"
 #include "ia/gameflow/GameFlowSetUp.h"
+#include "ia/gameflow/ScriptedUnitOrder.h"
 
 #include <cstdint>
 #include <functional>
@@ -95,11 +97,16 @@ public:
   std::uint32_t CreateStartingUnits();
   // The starting units still registered, in creation order.
   evector<TModularUnitInstance *> GetStartingUnits() const;
+  // The order is given at the end of its tick (after the tick's own steps, before whatever the
+  // caller runs after the tick); orders of ticks already run are never given.
+  void AddScriptedOrder(const TScriptedUnitOrder &order);
   // Most items the synchronisation lists held after a hand-over so far.
   std::uint32_t GetMostPendingItems() const { return MostPendingItems; }
 
 private:
   void HandOver();
+  // Gives the scripted orders of the tick just run, in the order they were added.
+  void GiveScriptedOrders();
   // The live starting units: their count, then each one's kind id, side, saveable id, place,
   // module creation record and state (each block after its size).
   void WriteStartingUnits(TStreamSaveWriter &writer) const;
@@ -131,6 +138,7 @@ private:
   std::vector<std::unique_ptr<TPackSignaux_Team_Manager>> SignalManagers;
   // The starting units by handle: a killed unit may be gone before the flow.
   std::vector<TModularUnitId> StartingUnits;
+  std::vector<TScriptedUnitOrder> ScriptedOrders;
   double PendingSeconds = 0.0;
   std::uint32_t FrameCount = 0;
   std::uint32_t MostPendingItems = 0;

@@ -69,8 +69,15 @@ bool TNativeGameFlow::ReadStartingUnits(TStreamSaveReader &reader) {
   if (!reader.CheckCount(count, kFlowUnitHeadBytes)) {
     return false;
   }
+  // Every unit exists before any reads its state: a state may name a unit saved after it (what
+  // a scanner identified, what a state targets), which must resolve to that unit.
+  struct TRestoredUnit {
+    TBaseUnite *Unit;
+    TTeam *Side;
+    std::vector<std::uint8_t> State;
+  };
+  std::vector<TRestoredUnit> restored;
   std::vector<std::uint8_t> record;
-  std::vector<std::uint8_t> state;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int32_t kindId = reader.ReadValue<std::int32_t>();
     const std::int32_t team = reader.ReadValue<std::int32_t>();
@@ -79,6 +86,7 @@ bool TNativeGameFlow::ReadStartingUnits(TStreamSaveReader &reader) {
     position.x = reader.ReadValue<float>();
     position.y = reader.ReadValue<float>();
     position.z = reader.ReadValue<float>();
+    std::vector<std::uint8_t> state;
     if (!ReadFlowBlock(reader, record) || !ReadFlowBlock(reader, state) || id <= 0) {
       return false;
     }
@@ -98,17 +106,22 @@ bool TNativeGameFlow::ReadStartingUnits(TStreamSaveReader &reader) {
     if (base == nullptr) {
       return false;
     }
-    // The unit takes its kind's flags and its side as a new one does, then its saved state.
+    // The unit takes its kind's flags and its side as a new one does; its saved state follows.
     base->InitFlag(kind);
     base->InitForSave(side, kind, position, 0.0f, 0.0f, 0.0f, nullptr, nullptr);
-    TSharedMemoryStream stream(state.data(), std::uint32_t(state.size()));
-    if (!base->TryLoadUnitState(stream)) {
+    restored.push_back({base, side, std::move(state)});
+  }
+  for (TRestoredUnit &entry : restored) {
+    TSharedMemoryStream stream(entry.State.data(), std::uint32_t(entry.State.size()));
+    if (!entry.Unit->TryLoadUnitState(stream)) {
       return false;
     }
+  }
+  for (TRestoredUnit &entry : restored) {
     // Its side lists it again (sides do not save their units), then it comes back to life.
-    side->AddUnit(base);
-    base->qelloaded();
-    base->AddToWorld(kFlowRestoredUnitReason);
+    entry.Side->AddUnit(entry.Unit);
+    entry.Unit->qelloaded();
+    entry.Unit->AddToWorld(kFlowRestoredUnitReason);
   }
   return true;
 }

@@ -227,7 +227,8 @@ std::int32_t TLocalHexPathSearch::Run(const Vector2 &start, const Vector2 &goal,
   BuildPath();
   if (result == kHexExhaustedWithoutProgress && closed == 1) {
     const TWorld *world = TWorld::GetInstance();
-    const float seed = SeedAngle(agent.AgentWord, world != nullptr ? world->GetNewTickCount() : 0u);
+    const float seed =
+        SeedAngle(agent.AgentWord, world != nullptr ? world->GetSavedNewTickCount() : 0u);
     const float length = std::sqrt(LengthSquared(Sub(goal, start)));
     const Vector2 unit = length > 0.0f ? Scale(Sub(goal, start), 1.0f / length) : Vector2{1.0f, 0.0f};
     float c, s;

@@ -133,8 +133,9 @@ TLandVehicleCollisionWorld *TMouvementHandlerLandVehicle::CollisionWorld() const
 }
 
 std::uint64_t TMouvementHandlerLandVehicle::CurrentTick() const {
+  // The saved counter: a battle loaded mid-move staggers its checks as the original did.
   const TWorld *world = TWorld::GetInstance();
-  return world != nullptr ? world->GetNewTickCount() : 0u;
+  return world != nullptr ? world->GetSavedNewTickCount() : 0u;
 }
 
 bool TMouvementHandlerLandVehicle::TestSegment(const Vector2 &from, const Vector2 &to,

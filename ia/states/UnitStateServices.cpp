@@ -20,6 +20,10 @@ void TUnitStateServices::Install(TUnitStateServices *services) {
   InstalledUnitStateServices = services;
 }
 
+TUnitStateServices *TUnitStateServices::GetInstalled() {
+  return InstalledUnitStateServices;
+}
+
 std::int32_t TUnitStateServices::GetMovementKind(const TBaseUnite &unit) const {
   const IUnitMovementHandler *handler = unit.GetMouvementHandler();
   return handler != nullptr ? handler->GetKind() : kNoHandler;

@@ -60,6 +60,8 @@ public:
   static TUnitStateServices &Get();
   // Installs (null: back to the defaults); not owned.
   static void Install(TUnitStateServices *services);
+  // The installed services; null when the defaults answer.
+  static TUnitStateServices *GetInstalled();
 
   // --- Movement handler ---
   // The kind of the unit's movement handler; kNoHandler without one.

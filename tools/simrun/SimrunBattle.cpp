@@ -5,11 +5,15 @@
 #include "ia/modular/ModularUnitInstance.h"
 #include "ia/orders/NetworkActionsSide.h"
 #include "ia/orders/NetworkActionsUnits.h"
+#include "ia/gameflow/ScriptedUnitOrder.h"
 #include "ia/unit/BaseUnite.h"
+#include "ia/unit/ModularUnitState.h"
 #include "ia/unit/UnitStates.h"
 #include "ia/world/NetworkActionManager.h"
 #include "ia/world/World.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace Qelvane::Simrun {
@@ -65,6 +69,80 @@ void SendBattleCommands(const TSimrunOptions &options, IA::TNativeGameFlow &flow
       manager.Send(std::make_unique<IA::TNetworkActionSurrender>(side, kSimrunSurrenderFlag));
     }
   }
+}
+
+void ScriptOrders(const TSimrunOptions &options, IA::TNativeGameFlow &flow) {
+  for (const TSimrunOrder &given : options.Orders) {
+    IA::TScriptedUnitOrder order;
+    order.Tick = given.Tick;
+    order.Unit = given.Unit;
+    order.Kind = given.Kind;
+    order.Point = Vector3{given.X, given.Y, 0.0f};
+    if (given.HasBytes) {
+      std::copy(std::begin(given.Bytes), std::end(given.Bytes), std::begin(order.Params.Flags));
+    }
+    flow.AddScriptedOrder(order);
+  }
+}
+
+namespace {
+
+IA::TBaseUnite *SimrunWatchedUnit(IA::TModularUnitId id) {
+  return dynamic_cast<IA::TBaseUnite *>(id.GetUnit());
+}
+
+} // namespace
+
+TSimrunUnitWatch::TSimrunUnitWatch(IA::TNativeGameFlow &flow, std::int32_t index, std::FILE *out)
+    : Flow(flow), Index(index), Out(out) {
+  const auto units = flow.GetStartingUnits();
+  if (index < 0 || std::size_t(index) >= units.size()) {
+    return;
+  }
+  Unit = units[std::size_t(index)]->GetId();
+  if (IA::TBaseUnite *unit = SimrunWatchedUnit(Unit)) {
+    if (IA::TPackSignaux_GameplayUnite_Manager *signals = unit->GetGameplaySignalManager()) {
+      for (std::int32_t signal = 0; signal < kWatchedSignals; ++signal) {
+        signals->Connect(static_cast<IA::EPackSignaux_GameplayUnite>(signal), this);
+      }
+    }
+  }
+}
+
+TSimrunUnitWatch::~TSimrunUnitWatch() {
+  IA::TBaseUnite *unit = Unit.IsValid() ? SimrunWatchedUnit(Unit) : nullptr;
+  if (IA::TPackSignaux_GameplayUnite_Manager *signals =
+          unit != nullptr ? unit->GetGameplaySignalManager() : nullptr) {
+    for (std::int32_t signal = 0; signal < kWatchedSignals; ++signal) {
+      signals->Disconnect(static_cast<IA::EPackSignaux_GameplayUnite>(signal), this);
+    }
+  }
+}
+
+void TSimrunUnitWatch::AfterTick() {
+  IA::TBaseUnite *unit = Unit.IsValid() ? SimrunWatchedUnit(Unit) : nullptr;
+  if (unit == nullptr) {
+    return;
+  }
+  std::string now = "states";
+  if (auto *machine = dynamic_cast<IA::IUnitStateStack *>(unit->GetStateMachine())) {
+    for (const IA::TModularUnitState *state : machine->GetStates()) {
+      now += " " + std::to_string(state->GetKind());
+    }
+  }
+  const IA::TUnitOrder *order = unit->GetCurrentOrder();
+  now += " order " + std::to_string(order != nullptr ? order->Type : -1);
+  if (now != Last) {
+    Last = now;
+    const Vector3 at = unit->GetPosition3D();
+    std::fprintf(Out, "simrun: unit %d tick %d %s at %.0f %.0f\n", Index,
+                 Flow.GetWorld().GetTimeDeterministe(), now.c_str(), double(at.x), double(at.y));
+  }
+}
+
+void TSimrunUnitWatch::Signal(std::int32_t signal) {
+  std::fprintf(Out, "simrun: unit %d tick %d signal %d\n", Index,
+               Flow.GetWorld().GetTimeDeterministe(), signal);
 }
 
 void ReportSides(IA::TNativeGameFlow &flow, std::FILE *out) {

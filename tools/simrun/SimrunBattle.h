@@ -5,8 +5,12 @@
 
 #include "tools/simrun/SimrunOptions.h"
 
+#include "ia/ModularUnitId.h"
+#include "ia/data/PackSignauxTeam.h"
+
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace Qelvane::IA {
 class TNativeGameFlow;
@@ -20,6 +24,45 @@ namespace Qelvane::Simrun {
 // sends them (the others receive them), and nothing is sent in playback.
 void SendBattleCommands(const TSimrunOptions &options, IA::TNativeGameFlow &flow,
                         IA::TNetworkActionManager &manager, std::int32_t player, std::int32_t tick);
+
+// Hands the options' scripted orders to the flow, each given after its tick.
+void ScriptOrders(const TSimrunOptions &options, IA::TNativeGameFlow &flow);
+
+// What the watched starting unit does: after each tick, when its state stack or its current order
+// changed, "unit U tick T states A B C order K at X Y" (state identifiers bottom first, the
+// unit's position to the nearest unit); each gameplay
+// signal as it is emitted, "unit U tick T signal S". Presentation only: it reads, and the trace
+// never depends on it.
+class TSimrunUnitWatch final : public IA::TPackSignaux_GameplayUnite_Listener {
+public:
+  // Watches the flow's starting unit of the index; nothing when there is none.
+  TSimrunUnitWatch(IA::TNativeGameFlow &flow, std::int32_t index, std::FILE *out);
+  ~TSimrunUnitWatch() override;
+  TSimrunUnitWatch(const TSimrunUnitWatch &) = delete;
+  TSimrunUnitWatch &operator=(const TSimrunUnitWatch &) = delete;
+  // Reports the stack and order when they changed.
+  void AfterTick();
+
+  void On_Signal_GameplayUnite_0(IA::TModularUnitInstance *) override { Signal(0); }
+  void On_Signal_GameplayUnite_1(IA::TModularUnitInstance *) override { Signal(1); }
+  void On_Signal_GameplayUnite_2(IA::TModularUnitInstance *) override { Signal(2); }
+  void On_Signal_GameplayUnite_3(IA::TModularUnitInstance *) override { Signal(3); }
+  void On_Signal_GameplayUnite_4(IA::TModularUnitInstance *) override { Signal(4); }
+  void On_Signal_GameplayUnite_5(IA::TModularUnitInstance *) override { Signal(5); }
+  void On_Signal_GameplayUnite_6(IA::TModularUnitInstance *) override { Signal(6); }
+  void On_Signal_GameplayUnite_7(IA::TModularUnitInstance *) override { Signal(7); }
+
+private:
+  void Signal(std::int32_t signal);
+  // The gameplay signals a unit has, 0 to 7.
+  static constexpr std::int32_t kWatchedSignals = 8;
+
+  IA::TNativeGameFlow &Flow;
+  std::int32_t Index;
+  std::FILE *Out;
+  IA::TModularUnitId Unit;
+  std::string Last;
+};
 
 // One line per playing side ("side T state S observer O money M score P units U"), then one per
 // beaten alliance ("alliance A beaten reason R"), in order.

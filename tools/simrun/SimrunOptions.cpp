@@ -52,6 +52,45 @@ bool SimrunTickAndSide(const std::string &text, std::int32_t &tick, std::int32_t
          SimrunNumber(text.substr(colon + 1), side) && side >= 0;
 }
 
+// Option bytes of a scripted order: one digit per byte, bytes 0 to 5 in order.
+constexpr std::size_t kSimrunOrderBytes = 6;
+
+// TICK:UNIT:KIND:X:Y[:BYTES], a scripted order.
+bool SimrunOrder(const std::string &text, TSimrunOrder &order) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t colon = text.find(':'); ; colon = text.find(':', start)) {
+    fields.push_back(text.substr(start, colon - start));
+    if (colon == std::string::npos) {
+      break;
+    }
+    start = colon + 1;
+  }
+  if (fields.size() != 5 && fields.size() != 6) {
+    return false;
+  }
+  if (!SimrunNumber(fields[0], order.Tick) || order.Tick < 0 ||
+      !SimrunNumber(fields[1], order.Unit) || !SimrunNumber(fields[2], order.Kind) ||
+      order.Kind < 0 || !SimrunNumber(fields[3], order.X) || !std::isfinite(order.X) ||
+      !SimrunNumber(fields[4], order.Y) || !std::isfinite(order.Y)) {
+    return false;
+  }
+  if (fields.size() == 6) {
+    const std::string &bytes = fields[5];
+    if (bytes.empty() || bytes.size() > kSimrunOrderBytes) {
+      return false;
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] < '0' || bytes[i] > '9') {
+        return false;
+      }
+      order.Bytes[i] = static_cast<std::uint8_t>(bytes[i] - '0');
+    }
+    order.HasBytes = true;
+  }
+  return true;
+}
+
 } // namespace
 
 const char *SimrunUsage() {
@@ -63,6 +102,7 @@ const char *SimrunUsage() {
          "              [--load FILE] [--map FOLDER [--map-data NAME] [--paths N]]\n"
          "              [--armies] [--kill TICK:SIDE] [--surrender TICK:SIDE]\n"
          "              [--local-side SIDE|observer] [--scan-threads N]\n"
+         "              [--order TICK:UNIT:KIND:X:Y[:BYTES]]... [--watch UNIT]\n"
          "Runs the simulation from the built data without display and prints, per deterministic\n"
          "tick, \"tick md5 units\": the tick, the turn digest of the deterministic state and the\n"
          "number of units (--units makes that many fixture units at the start of every run). Ticks "
@@ -82,7 +122,12 @@ const char *SimrunUsage() {
          "kinds); the sides' states are reported at the end. --scan-threads runs the visibility\n"
          "scan on N worker threads (0: on the simulation thread); the trace does not depend on it.\n"
          "--local-side shows the battle as that side's player (0 to 31) or as an observer sees\n"
-         "it; the trace is the same whichever side is shown.\n";
+         "it; the trace is the same whichever side is shown.\n"
+         "--order gives starting unit UNIT (0 to 5 with --armies: each side's two tanks, then\n"
+         "its squad) the order KIND (4 Move, 10 Stop...) towards (X, Y) after the tick, with the\n"
+         "option bytes 0 to 5 given as one digit each (it implies --armies; the orders are the\n"
+         "battle's script, so a replay or a loaded battle takes them again); --watch reports that unit's state stack\n"
+         "and order whenever they change, and its gameplay signals.\n";
 }
 
 bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOptions &options,
@@ -102,7 +147,7 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
           "--ticks",        "--seed",     "--units",   "--dt",    "--repeat", "--pack",
           "--program",      "--record",   "--replay",  "--delay", "--peers",  "--peer-trace",
           "--inject-fault", "--commands", "--save-at", "--load",   "--map",   "--paths",  "--map-data",
-          "--kill",         "--surrender", "--local-side", "--scan-threads"};
+          "--kill",         "--surrender", "--local-side", "--scan-threads", "--order", "--watch"};
       bool known = false;
       for (const char *option : withValue) {
         known = known || name == option;
@@ -172,6 +217,13 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
         good = SimrunNumber(value, options.LocalSide) && options.LocalSide >= 0 &&
                options.LocalSide < kSimrunSideCount;
       }
+    } else if (name == "--order") {
+      TSimrunOrder order;
+      good = SimrunOrder(value, order);
+      options.Orders.push_back(order);
+      options.Armies = true;
+    } else if (name == "--watch") {
+      good = SimrunNumber(value, options.WatchUnit) && options.WatchUnit >= 0;
     } else if (name == "--surrender") {
       good = SimrunTickAndSide(value, options.SurrenderAt, options.SurrenderSide);
       options.Armies = true;

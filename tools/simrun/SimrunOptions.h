@@ -11,6 +11,18 @@
 
 namespace Qelvane::Simrun {
 
+// A scripted order for one of the battle's starting units (see --order).
+struct TSimrunOrder {
+  std::int32_t Tick = 0;
+  std::uint32_t Unit = 0;
+  std::int32_t Kind = 0;
+  float X = 0.0f;
+  float Y = 0.0f;
+  // The order's option bytes 0 to 5, given or not.
+  bool HasBytes = false;
+  std::uint8_t Bytes[6] = {};
+};
+
 struct TSimrunOptions {
   // Frame lengths: a fixed number of seconds, or lengths drawn from a seed.
   enum class EFrames { Fixed, Jitter };
@@ -73,6 +85,10 @@ struct TSimrunOptions {
   static constexpr std::int32_t kLocalSideOfPlayer = -1;
   static constexpr std::int32_t kLocalSideObserver = -2;
   std::int32_t LocalSide = kLocalSideOfPlayer;
+  // Orders the battle's script gives its starting units, in the order given.
+  std::vector<TSimrunOrder> Orders;
+  // The starting unit whose order states and gameplay signals are reported; -1: none.
+  std::int32_t WatchUnit = -1;
 };
 
 // Reads the arguments (after the program name) into the options; false with a message on a

@@ -332,6 +332,11 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
       }
     }
   }
+  ScriptOrders(options, *flow);
+  std::unique_ptr<TSimrunUnitWatch> watch;
+  if (options.WatchUnit >= 0) {
+    watch = std::make_unique<TSimrunUnitWatch>(*flow, options.WatchUnit, stderr);
+  }
   if (options.Delay > 0 && options.Load.empty()) {
     manager->SetDelay(options.Delay);
   }
@@ -407,6 +412,9 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
         }
       }
     }
+    if (watch != nullptr) {
+      watch->AfterTick();
+    }
     if (tick == options.SaveAt) {
       result.Ran = SimrunSaveGame(options.SaveFile, *flow) && result.Ran;
     }
@@ -451,6 +459,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   ReportSides(*flow, stderr);
   result.MostPending = flow->GetMostPendingItems();
   IA::TTeam::SetLocalSideIsObserver(false);
+  watch.reset();
   units.reset();
   manager.reset();
   flow.reset();

@@ -54,7 +54,7 @@ TMilestoneRun RunMilestone(bool parked) {
   const TUniteDescriptor *kind = TUniteDescriptor::GetFromIDIfPresent(kTrackedTankKind);
   const auto *movement = kind != nullptr
                              ? dynamic_cast<const TMouvementHandlerLandVehicleDescriptor *>(
-                                   kind->GetModuleDescriptor(TModuleNameToken("Mouvement")))
+                                   kind->GetModuleDescriptor(TModuleNameToken("MouvementHandler")))
                              : nullptr;
   SetGameType(gameType);
   if (movement == nullptr) {

@@ -11,6 +11,7 @@
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/modular/VisibilityModule.h"
 #include "ia/modules/PositionModule.h"
+#include "ia/movement/MouvementHandler.h"
 #include "ia/rules/KordaneUnitNamesDico.h"
 #include "ia/settlement/SimulationMessages.h"
 #include "ia/states/KordaneScannerReverse.h"
@@ -97,6 +98,10 @@ public:
     return made;
   }
   static void MoveTo(TBaseUnite &unit, float x, float y) {
+    // The test places the unit itself: its movement handler no longer drives its position.
+    if (auto *handler = dynamic_cast<TMouvementHandler *>(unit.GetMouvementHandler())) {
+      handler->AttachUnit(nullptr);
+    }
     auto *position = dynamic_cast<TPositionModule *>(unit.GetPositionModule());
     ASSERT_NE(position, nullptr);
     position->SetPosition(Vector3{x, y, 0.0f});

@@ -91,6 +91,34 @@ TEST(SimrunOptions, BattleCommandsBringTheArmies) {
   EXPECT_FALSE(plain.Armies);
 }
 
+TEST(SimrunOptions, ScriptedOrdersKeepTheirOrderAndBringTheArmies) {
+  TSimrunOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseSimrunOptions({"--order", "10:0:4:30000.5:-10000", "--order",
+                                  "200:3:10:0:0:010001", "--watch", "3"},
+                                 options, error))
+      << error;
+  EXPECT_TRUE(options.Armies);
+  EXPECT_EQ(options.WatchUnit, 3);
+  ASSERT_EQ(options.Orders.size(), 2u);
+  const TSimrunOrder &move = options.Orders[0];
+  EXPECT_EQ(move.Tick, 10);
+  EXPECT_EQ(move.Unit, 0u);
+  EXPECT_EQ(move.Kind, 4);
+  EXPECT_EQ(move.X, 30000.5f);
+  EXPECT_EQ(move.Y, -10000.0f);
+  EXPECT_FALSE(move.HasBytes);
+  const TSimrunOrder &stop = options.Orders[1];
+  EXPECT_EQ(stop.Tick, 200);
+  EXPECT_EQ(stop.Unit, 3u);
+  EXPECT_EQ(stop.Kind, 10);
+  ASSERT_TRUE(stop.HasBytes);
+  const std::uint8_t bytes[6] = {0, 1, 0, 0, 0, 1};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(stop.Bytes[i], bytes[i]) << i;
+  }
+}
+
 TEST(SimrunOptions, TheLocalSideIsASideNumberOrTheObserver) {
   struct Case {
     const char *Value;
@@ -141,6 +169,17 @@ TEST(SimrunOptions, RefusesMalformedValues) {
       {"--local-side", "-1"},
       {"--local-side", "everyone"},
       {"--local-side"},
+      {"--order", "10:0:4:30000"},
+      {"--order", "10:0:4:30000:10000:0000001"},
+      {"--order", "10:0:4:30000:10000:01x"},
+      {"--order", "10:0:4:30000:10000:"},
+      {"--order", "-1:0:4:0:0"},
+      {"--order", "10:-1:4:0:0"},
+      {"--order", "10:0:-4:0:0"},
+      {"--order", "10:0:4:inf:0"},
+      {"--order", "10:0:4:0:0:0:0"},
+      {"--watch", "-1"},
+      {"--watch"},
   };
   for (const auto &arguments : bad) {
     TSimrunOptions options;

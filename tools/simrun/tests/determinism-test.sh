@@ -72,6 +72,82 @@ digest_of() { # digest_of <name>: the path requests' digest the run reported
   sed -n 's/^simrun: [0-9]* path requests digest \([0-9a-f]*\)$/\1/p' "$work/$1.err"
 }
 
+if [[ $check == unit_orders ]]; then
+  # A tank of the first side, ordered on the flat test map to (30000, 10000), carries the order
+  # through its states: the root, the move interpreter and the move ([2 5 14]) while it drives,
+  # then the end of the move (gameplay signal 5) and the root alone with DoNothing (order 9) near
+  # its point. The move's trace does not depend on the process, earlier runs, the addresses or
+  # the build, and a battle saved mid-move and loaded again goes on as the original.
+  maps=$(maps_of "$simrun")
+  [[ -f $maps/testflat/MapInfo.win ]] || exit 77
+  moved=(--ticks $ticks --map "$maps/testflat" --order 10:0:4:30000:10000 --watch 0)
+  run moved "$simrun" "${moved[@]}"
+  says moved "simrun: unit 0 tick 1 states 2 order 9 at 0 0"
+  says moved "simrun: unit 0 tick 10 states 2 5 14 order 4 at 0 0"
+  signal=$(sed -n 's/^simrun: unit 0 tick \([0-9]*\) signal 5$/\1/p' "$work/moved.err")
+  [[ -n $signal ]] || { echo "moved: the move never ended with signal 5"; grep '^simrun: unit' "$work/moved.err"; exit 1; }
+  # 31623 units at 260 a second are 608 ticks at the least; the order came after tick 10.
+  [[ $signal -gt 618 && $signal -lt 700 ]] || { echo "moved: the move ended at tick $signal"; exit 1; }
+  idle=$(grep '^simrun: unit 0 tick [0-9]* states 2 order 9 at' "$work/moved.err" | tail -1)
+  read -r x y <<<"$(sed 's/.* at \(-\?[0-9]*\) \(-\?[0-9]*\)$/\1 \2/' <<<"$idle")"
+  if [[ -z $idle || $(( (x - 30000) * (x - 30000) + (y - 10000) * (y - 10000) )) -gt 250000 ]]; then
+    echo "moved: not idle within 500 of the point: ${idle:-never idle}"
+    exit 1
+  fi
+  # The states ended the order: nothing but the root ever follows.
+  [[ $(grep -c '^simrun: unit 0 tick [0-9]* states' "$work/moved.err") -eq 3 ]] || {
+    echo "moved: the states changed more than the order asks"; grep '^simrun: unit' "$work/moved.err"; exit 1; }
+  # Stop after tick 200 halts it mid-way: the root alone, the order cleared, no end of a move.
+  run stopped "$simrun" "${moved[@]}" --order 200:0:10:0:0
+  says stopped "simrun: unit 0 tick 200 signal 4"
+  says stopped "simrun: unit 0 tick 200 states 2 order 9 at "
+  never stopped "signal 5"
+  stop_at=$(grep '^simrun: unit 0 tick 200 states 2 order 9 at' "$work/stopped.err" | sed 's/.* at //')
+  last=$(grep '^simrun: unit 0 tick [0-9]* states' "$work/stopped.err" | tail -1 | sed 's/.* at //')
+  [[ $stop_at == "$last" ]] || { echo "stopped: the tank went on after its stop"; exit 1; }
+  run again "$simrun" "${moved[@]}"
+  same moved again
+  run twice "$simrun" "${moved[@]}" --repeat 2
+  head -n $ticks "$work/twice.out" >"$work/first.out"
+  tail -n +$((ticks + 1)) "$work/twice.out" >"$work/second.out"
+  same moved first
+  same moved second
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    run fixed_layout setarch "$(uname -m)" -R "$simrun" "${moved[@]}"
+    same moved fixed_layout
+  fi
+  # Saved at tick 300, mid-way, and loaded again: the same ticks after it. A second move given
+  # after the load (to (5000, 20000) after tick 400) takes a request of its own, whose end the
+  # cancelled first request never passes for: it drives there as in the original.
+  resumed=(--map "$maps/testflat" --order 10:0:4:30000:10000 --order 400:0:4:5000:20000 --watch 0)
+  run whole "$simrun" --ticks $((ticks + 300)) "${resumed[@]}" --save-at "300:$work/battle.sav"
+  head -n 300 "$work/whole.out" >"$work/whole_head.out"
+  head -n 300 "$work/moved.out" >"$work/moved_head.out"
+  same moved_head whole_head
+  run continued "$simrun" --ticks $ticks "${resumed[@]}" --load "$work/battle.sav"
+  tail -n +301 "$work/whole.out" >"$work/whole_after.out"
+  same whole_after continued
+  idle=$(grep '^simrun: unit 0 tick [0-9]* states 2 order 9 at' "$work/continued.err" | tail -1)
+  read -r x y <<<"$(sed 's/.* at \(-\?[0-9]*\) \(-\?[0-9]*\)$/\1 \2/' <<<"$idle")"
+  if [[ -z $idle || $(( (x - 5000) * (x - 5000) + (y - 20000) * (y - 20000) )) -gt 250000 ]]; then
+    echo "continued: the second move did not end near its point: ${idle:-never idle}"
+    grep '^simrun: unit' "$work/continued.err"
+    exit 1
+  fi
+  # Every other preset's build with the map gives the same trace.
+  for other in "$builds"/*/tools/simrun/simrun; do
+    [[ -x $other && $(realpath "$other") != $(realpath "$simrun") ]] || continue
+    other_maps=$(maps_of "$other")
+    [[ -f $other_maps/testflat/MapInfo.win ]] || continue
+    # A build older than the scripted orders cannot take part.
+    "$other" --ticks 1 --order 0:0:9:0:0 >/dev/null 2>&1 || continue
+    name=$(basename "$(dirname "$(dirname "$(dirname "$other")")")")
+    run "$name" "$other" --ticks $ticks --map "$other_maps/testflat" --order 10:0:4:30000:10000
+    same moved "$name"
+  done
+  exit 0
+fi
+
 if [[ $check == paths ]]; then
   ticks=20
   requests=200

@@ -1,0 +1,40 @@
+#include "ia/states/WorldUnitStateServices.h"
+
+#include "ia/groups/Target.h"
+#include "ia/movement/MouvementHandlerWithTarget.h"
+#include "ia/unit/BaseUnite.h"
+#include "ia/world/World.h"
+
+namespace Qelvane::IA {
+namespace {
+
+// The path target's own flag: no special handling of the destination.
+constexpr std::int32_t kWorldMovePlainTarget = 0;
+// Unless the handler's own turn check (the request's flags) says otherwise, drive forward.
+constexpr bool kWorldMoveForward = false;
+
+} // namespace
+
+std::int32_t TWorldUnitStateServices::NextRequestId() {
+  TWorld *world = TWorld::GetInstance();
+  if (world == nullptr) {
+    return TUnitStateServices::NextRequestId();
+  }
+  const std::int32_t id = world->GetSavedWorldValue() + 1;
+  world->SetSavedWorldValue(id);
+  return id;
+}
+
+void TWorldUnitStateServices::StartMove(TBaseUnite &unit, const TUnitMoveRequest &request) {
+  auto *handler = dynamic_cast<TMouvementHandlerWithTarget *>(unit.GetMouvementHandler());
+  if (handler == nullptr) {
+    return;
+  }
+  const Vector3 &end =
+      request.Kind == TUnitMoveRequest::EKind::Segment ? request.Exit : request.Position;
+  handler->SetTarget(handler->CreatePositionTarget(end, request.MovementKind,
+                                                   kWorldMovePlainTarget),
+                     request.Flags, kWorldMoveForward, end, request.RequestId);
+}
+
+} // namespace Qelvane::IA
