@@ -7,12 +7,6 @@
 #include <limits>
 
 namespace Qelvane::IA {
-namespace {
-
-// Flags of the block saved before the order kind.
-constexpr int kLeadingFlags = 5;
-
-} // namespace
 
 TStateMachineOrder::TStateMachineOrder() {
   Type = TOrderType::DoNothing;
@@ -24,32 +18,6 @@ TStateMachineOrder::TStateMachineOrder() {
   Counter = 0;
 }
 
-void WriteOrderOptions(TSaveWriter &writer, const TOrderParams &params) {
-  for (int i = 0; i < kLeadingFlags; ++i) {
-    writer.WriteValue<std::uint8_t>(params.Flags[i]);
-  }
-  writer.WriteValue<std::int32_t>(params.OrderType);
-  // Block bytes 18, 16, 5 and 17.
-  writer.WriteValue<std::uint8_t>(params.LateFlags[2]);
-  writer.WriteValue<std::uint8_t>(params.LateFlags[0]);
-  writer.WriteValue<std::uint8_t>(params.Flags[5]);
-  writer.WriteValue<std::uint8_t>(params.LateFlags[1]);
-}
-
-TOrderParams ReadOrderOptions(TSaveReader &reader) {
-  TOrderParams params;
-  for (int i = 0; i < kLeadingFlags; ++i) {
-    params.Flags[i] = reader.ReadValue<std::uint8_t>();
-  }
-  params.OrderType = reader.ReadValue<std::int32_t>();
-  params.LateFlags[2] = reader.ReadValue<std::uint8_t>();
-  params.LateFlags[0] = reader.ReadValue<std::uint8_t>();
-  params.Flags[5] = reader.ReadValue<std::uint8_t>();
-  params.LateFlags[1] = reader.ReadValue<std::uint8_t>();
-  params.Count = TOrderParams::kDefaultCount;
-  return params;
-}
-
 void TStateMachineOrder::Write(TSaveWriter &writer) const {
   writer.WriteValue<std::int32_t>(Serial);
   writer.WriteValue<std::int32_t>(Type);
@@ -57,7 +25,7 @@ void TStateMachineOrder::Write(TSaveWriter &writer) const {
   writer.WriteValue<float>(Position.x);
   writer.WriteValue<float>(Position.y);
   writer.WriteValue<float>(Position.z);
-  WriteOrderOptions(writer, Params);
+  Params.FillState(writer);
   writer.WriteValue<std::int32_t>(Mode);
   writer.WriteValue<float>(IssueTime);
 }
@@ -70,7 +38,7 @@ bool TStateMachineOrder::Read(TSaveReader &reader) {
   read.Position.x = reader.ReadValue<float>();
   read.Position.y = reader.ReadValue<float>();
   read.Position.z = reader.ReadValue<float>();
-  read.Params = ReadOrderOptions(reader);
+  read.Params.LoadState(reader);
   read.Mode = reader.ReadValue<std::int32_t>();
   read.IssueTime = reader.ReadValue<float>();
   if (reader.HasFailed()) {

@@ -31,10 +31,4 @@ struct TStateMachineOrder : TUnitOrder {
   bool Read(TSaveReader &reader);
 };
 
-// The order options as saved (13 bytes): the block's flag bytes 0 to 4, the order kind (int32),
-// then the block's bytes 18, 16, 5 and 17, in that order.
-void WriteOrderOptions(TSaveWriter &writer, const TOrderParams &params);
-// The options from their 13 bytes; the count gets the default block's value.
-TOrderParams ReadOrderOptions(TSaveReader &reader);
-
 } // namespace Qelvane::IA
