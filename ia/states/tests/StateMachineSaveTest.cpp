@@ -50,7 +50,7 @@ TEST_F(StateMachineSaveTest, TheOrderRecordIs45BytesInItsFixedLayout) {
   order.Type = TOrderType::Move;
   order.Target = target.GetUnitId();
   order.Position = {1.0f, 2.0f, 3.0f};
-  order.Params = TOrderParams(1, 2, 3, 4, 5, 11, 6, 9, 7, 8, 10);
+  order.Params = TOrderParams(1, 2, 3, 4, 5, 11, 10, 9, 7, 6, 8);
   order.Mode = 2;
   order.IssueTime = 1.5f;
   order.Counter = 99;
@@ -71,7 +71,7 @@ TEST_F(StateMachineSaveTest, TheOrderRecordIs45BytesInItsFixedLayout) {
   TBytesSaveReader reader(bytes);
   ASSERT_TRUE(read.Read(reader.Get()));
   EXPECT_EQ(read.Target, target.GetUnitId());
-  EXPECT_EQ(read.Params, TOrderParams(1, 2, 3, 4, 5, 11, 6, 3, 7, 8, 10)) << "count reads 3";
+  EXPECT_EQ(read.Params, TOrderParams(1, 2, 3, 4, 5, 11, 10, 3, 7, 6, 8)) << "count reads 3";
   EXPECT_EQ(read.Counter, 0u) << "the last word is not saved";
 
   order.Target = TModularUnitId();
