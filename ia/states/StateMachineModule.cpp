@@ -53,6 +53,11 @@ TStateMachineModule::~TStateMachineModule() {
   while (!States.empty()) {
     PopTop();
   }
+  // Its states hold its unit, which is going away with it: they cannot wait for the pass's end.
+  if (StateMachine::TStateMachineService *service =
+          StateMachine::TStateMachineService::GetInstance()) {
+    service->DeleteQueuedStatesOf(this);
+  }
 }
 
 const TStateMachineModuleDescriptor *TStateMachineModule::GetStateMachineDescriptor() const {

@@ -94,6 +94,22 @@ void TStateMachineService::DeleteQueuedStates() {
   }
 }
 
+void TStateMachineService::DeleteQueuedStatesOf(const IUnitStateStack *stack) {
+  evector<TModularUnitState *> owned;
+  std::uint32_t kept = 0;
+  for (TModularUnitState *state : StatesToDelete) {
+    if (state->GetModule() == stack) {
+      owned.push_back(state);
+    } else {
+      StatesToDelete[kept++] = state;
+    }
+  }
+  StatesToDelete.Resize(kept);
+  for (TModularUnitState *state : owned) {
+    delete state;
+  }
+}
+
 void TStateMachineService::RunRow(std::uint32_t row) {
   if (row >= Rows.size()) {
     return;

@@ -39,6 +39,8 @@ public:
   void UnregisterState(TModularUnitState *state, std::uint32_t row);
   void QueueForDeletion(TModularUnitState *state);
   void DeleteQueuedStates();
+  // Deletes now the queued states of one stack, which is going away: they point at its unit.
+  void DeleteQueuedStatesOf(const IUnitStateStack *stack);
   // Calls OnTick on the row's states, then applies the pending additions and removals.
   void RunRow(std::uint32_t row);
   void SetSavedFlag() { SavedFlag = true; }

@@ -250,5 +250,21 @@ TEST_F(StateMachineModuleTest, TheFactoryMakesOnlyRegisteredRowsOfTheTacticalGam
   EXPECT_EQ(UnitStateId::GetBaseStateId(36), 36);
 }
 
+TEST_F(StateMachineModuleTest, AStackGoingAwayDeletesItsEndedStatesAtOnce) {
+  TStateMachineModule &leaving = MakeMachine();
+  TStateMachineModule &staying = MakeMachine();
+  Push(leaving, 2);
+  Push(leaving, 5);
+  Push(staying, 2);
+  leaving.ShutdownStates();
+  staying.ShutdownStates();
+  ASSERT_EQ(RecordingState::Alive(), 3) << "ended states wait for the end of the pass";
+  // The module goes (its unit would follow at once): its states, which hold the unit, go with it.
+  Machines.front() = std::make_unique<TStateMachineModule>(nullptr);
+  EXPECT_EQ(RecordingState::Alive(), 1) << "only the other stack's state still waits";
+  Service->DeleteQueuedStates();
+  EXPECT_EQ(RecordingState::Alive(), 0);
+}
+
 } // namespace
 } // namespace Qelvane::IA
