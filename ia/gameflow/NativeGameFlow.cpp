@@ -271,6 +271,7 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
   for (TModularUnitInstance *unit : flow->GetStartingUnits()) {
     unit->after_qelloaded();
   }
+  flow->World->AfterQelloaded();
   return flow;
 }
 

@@ -7,6 +7,7 @@
 #include "ia/Team.h"
 #include "ia/data/PackSignauxBufferisation.h"
 #include "ia/gameplay/UniteDescriptor.h"
+#include "ia/groups/Group.h"
 #include "ia/modular/ModuleInstance.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
 #include "ia/settlement/SimulationMessages.h"
@@ -54,6 +55,10 @@ TBaseUnite::TBaseUnite(TModularUnitId id, const TUniteDescriptor *descriptor)
 
 TBaseUnite::~TBaseUnite() {
   ReleaseDisplayTimers();
+  // A unit deleted without dying must not stay in its group, which would keep a dangling member.
+  if (Group != nullptr) {
+    Group->RemoveUnit(this);
+  }
   // A unit deleted without dying (the world's teardown) must not stay in its side's lists.
   if (Team != nullptr) {
     Team->ForgetUnit(this);

@@ -31,8 +31,11 @@ namespace Qelvane::IA {
 
 class TUniteDescriptor;
 class TTeam;
+class IUnitMission;
+template <class TUnit> class TGroupOrderManager;
 class TMovementEventList;
 class TModularUnitDynamicParameters;
+class TGroup;
 
 // The death causes of gameplay kills.
 enum class CauseMort : std::int32_t {
@@ -120,6 +123,15 @@ public:
   void SetName(const TQelString<char16_t> &name) { Name = name; }
   std::int32_t GetGroupNumber() const { return GroupNumber; }
   void SetGroupNumber(std::int32_t number) { GroupNumber = number; }
+  // The group the unit moves with (not owned); null when none. Only the group writes it.
+  TGroup *GetGroup() const { return Group; }
+  void SetGroup(TGroup *group) { Group = group; }
+  // Set, with how far ahead of its slot the unit wants to be, when the unit asks its group for a
+  // new path; the group path clears it when it hands one over.
+  bool GetGroupFollowFlag() const { return GroupFollowFlag; }
+  void SetGroupFollowFlag(bool on) { GroupFollowFlag = on; }
+  float GetGroupFollowAdvance() const { return GroupFollowAdvance; }
+  void SetGroupFollowAdvance(float advance) { GroupFollowAdvance = advance; }
 
   // --- Status flags (signal 6 when a flag really changes) ---
   void SetStatusFlag(std::uint32_t flag);
@@ -226,6 +238,12 @@ public:
   void GiveOrder(std::int32_t orderType, const Vector3 &position, TModularUnitId targetId,
                  const TOrderParams &params, std::int32_t mode);
   const TUnitOrder *GetCurrentOrder() const;
+  // The group order manager the unit currently follows (not owned; null for none).
+  TGroupOrderManager<TBaseUnite> *GetGroupOrderManager() const { return GroupOrderManager; }
+  void SetGroupOrderManager(TGroupOrderManager<TBaseUnite> *manager) { GroupOrderManager = manager; }
+  // The mission that holds the unit (not owned; null for none); set by missions only.
+  IUnitMission *GetMission() const { return Mission; }
+  void SetMission(IUnitMission *mission) { Mission = mission; }
   std::int32_t GetCurrentOrderType() const { return CurrentOrderType; }
   const Vector3 &GetOrderPosition() const { return OrderPosition; }
   bool IsCapturing(const TBaseUnite *object) const;
@@ -399,6 +417,8 @@ private:
   IUnitCombatGroup *GroupeCombat = nullptr;
   IUnitCircle *VisionCircle = nullptr;
   IUnitCircle *RangeCircle = nullptr;
+  TGroupOrderManager<TBaseUnite> *GroupOrderManager = nullptr;
+  IUnitMission *Mission = nullptr;
   std::int32_t CurrentOrderType = TOrderType::DoNothing;
   Vector3 OrderPosition{};
   TKillablePtr<TBaseUnite> Snap;
@@ -409,6 +429,9 @@ private:
   std::unique_ptr<TTaskIADeterministeCallbackItem<TBaseUnite, &TBaseUnite::SetCanDoComportementAuto_OK>>
       ComportementAutoTimer;
   TBaseUniteList UnitList;
+  TGroup *Group = nullptr;
+  bool GroupFollowFlag = false;
+  float GroupFollowAdvance = 0.0f;
 };
 
 } // namespace Qelvane::IA

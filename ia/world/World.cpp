@@ -12,8 +12,10 @@
 #include "ia/data/SaveableDatabase.h"
 #include "ia/data/SaveableDatabaseCPP.h"
 #include "ia/data/WorldDatabases.h"
+#include "ia/groups/GroupOrderManagerList.h"
 #include "ia/groups/WorldPathServices.h"
 #include "ia/modules/AlliancesManager.h"
+#include "ia/orders/PathDatabase.h"
 #include "ia/phases/TriangleTerrainZoneQueryEngine.h"
 #include "ia/teams/HexagonMapConfig.h"
 #include "ia/unit/BaseUnite.h"
@@ -69,7 +71,8 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
       LocalDatabase(std::make_unique<TSaveableDatabase>()),
       SaveableCPPDatabase(std::make_unique<TSaveableDatabaseCPP>()),
       CombatPropagation(std::make_unique<TCombatPropagation>()),
-      VisibilityMarkers(std::make_unique<TVisibilityMarkers>()) {
+      VisibilityMarkers(std::make_unique<TVisibilityMarkers>()),
+      GroupOrderManagers(std::make_unique<TGroupOrderManagerList<TBaseUnite>>()) {
   TWorldDatabases databases = GetWorldDatabases();
   databases.Networkable = NetworkDatabase.get();
   databases.Saveable = LocalDatabase.get();
@@ -87,6 +90,8 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
 }
 
 TWorld::~TWorld() {
+  // Managers reach their units as they go: before any unit can.
+  GroupOrderManagers.reset();
   Neighbours->DestroyManagers(IsKordane());
   TargetFinding.reset();
   FinishPendingKills();
@@ -146,6 +151,14 @@ void TWorld::OnTimer() {
   Neighbours->ProjectileOneShot(tick + 1);
   Neighbours->StepTerrainZoneQueries();
 }
+
+void TWorld::prepare_partie(bool keepManagers) {
+  if (!keepManagers) {
+    GroupOrderManagers = std::make_unique<TGroupOrderManagerList<TBaseUnite>>();
+  }
+}
+
+void TWorld::AfterQelloaded() { GroupOrderManagers->RelinkAll(); }
 
 void TWorld::OnTimerUpdateGeoDB() {
   if (GeoDB != nullptr) {
@@ -231,6 +244,7 @@ void TWorld::OnTimerKillableWithTimers() {
       }
     }
   }
+  GroupOrderManagers->StepManagers();
   Neighbours->StepGroups();
   WorldUpdater::RunDamageAfterPass();
   Neighbours->StepProjectiles();
@@ -316,6 +330,7 @@ float TWorld::GetAltitude(const Vector3 &position, bool roundUp) const {
 
 bool TWorld::LoadMapInfo(const TFileName &mapFile) {
   // The previous map's finder and information go first: the two maps never live together.
+  PathDatabase.reset();
   PathServices.reset();
   ZoneEngine.reset();
   MapInfo = std::make_unique<TMapInfo>();
@@ -323,6 +338,8 @@ bool TWorld::LoadMapInfo(const TFileName &mapFile) {
   ZoneEngine = std::make_unique<TTriangleTerrainZoneQueryEngine>();
   ZoneEngine->LoadZoneMesh();
   PathServices = std::make_unique<TWorldPathServices>(*this);
+  PathDatabase = std::make_unique<TPathDatabase>(*PathServices,
+                                                 [this] { return GetTimeDeterministe(); });
   if (loaded == nullptr) {
     return false;
   }

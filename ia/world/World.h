@@ -34,6 +34,9 @@ template <class C> class TQelString;
 namespace Qelvane::IA {
 
 class TTeam;
+class TBaseUnite;
+class TPathDatabase;
+template <class TUnit> class TGroupOrderManagerList;
 class TGeoDBWithTimer;
 class TCombatPropagation;
 class TVisibilityMarkers;
@@ -180,6 +183,20 @@ public:
   // The path services (finder and what it reads of the world) of the loaded map; null before the
   // first LoadMapInfo.
   TWorldPathServices *GetPathServices() const { return PathServices.get(); }
+  // The computer opponent's strategic path database over the loaded map's path services; made
+  // with them by LoadMapInfo, null before.
+  TPathDatabase *GetPathDatabase() const { return PathDatabase.get(); }
+
+  // --- Group order managers ---
+  // The computer opponent's group order managers (owned); purged and stepped every tick by
+  // OnTimerKillableWithTimers, saved with the world's state.
+  TGroupOrderManagerList<TBaseUnite> &GetGroupOrderManagerList() { return *GroupOrderManagers; }
+  // A new battle: the managers are deleted and the list replaced by an empty one, unless
+  // keepManagers asks to keep them.
+  void prepare_partie(bool keepManagers);
+  // After a load, once every unit exists again: the loaded managers reconnect to their units and
+  // targets.
+  void AfterQelloaded();
 
   // --- Sides ---
   // Inserts the side by team number; a side that sorts last also joins the special list.
@@ -349,6 +366,9 @@ private:
   std::unique_ptr<TTriangleTerrainZoneQueryEngine> ZoneEngine;
   // The path finder of the loaded map; made by LoadMapInfo, gone before the map it searches.
   std::unique_ptr<TWorldPathServices> PathServices;
+  // Searches through PathServices, so it goes before them.
+  std::unique_ptr<TPathDatabase> PathDatabase;
+  std::unique_ptr<TGroupOrderManagerList<TBaseUnite>> GroupOrderManagers;
   refptr<TWorld3D> World3DObject;
   std::unique_ptr<TNetworkableDatabase> NetworkDatabase;
   std::unique_ptr<TSaveableDatabase> LocalDatabase;

@@ -2,6 +2,8 @@
 // read, and the replay information block built from the match-making session.
 #include "core/files/MemoryStream.h"
 #include "ia/GameType.h"
+#include "ia/groups/GroupOrderManagerList.h"
+#include "ia/groups/NetworkableUnitReferences.h"
 #include "ia/Team.h"
 #include "ia/data/SaveReferences.h"
 #include "ia/save/PhysicalSaveReader.h"
@@ -68,10 +70,12 @@ void TWorld::WriteState(TSaveWriter &writer, EWorldStateScope scope) const {
 
   for (EWorldStatePart manager :
        {EWorldStatePart::ProjectileManager, EWorldStatePart::ProductionManager,
-        EWorldStatePart::MissionManager, EWorldStatePart::StrategicGlobals,
-        EWorldStatePart::GroupManager}) {
+        EWorldStatePart::MissionManager, EWorldStatePart::StrategicGlobals}) {
     WriteWorldPart(part(manager), writer);
   }
+  // The group order managers follow the strategic AI's own record.
+  GroupOrderManagers->FillState(writer, TNetworkableUnitReferences(*NetworkDatabase));
+  WriteWorldPart(part(EWorldStatePart::GroupManager), writer);
   if (whole) {
     WriteWorldPart(part(EWorldStatePart::CurrentDeck), writer);
   }
@@ -147,8 +151,15 @@ bool TWorld::__setstate__(TStream &stream) {
 
   for (EWorldStatePart manager :
        {EWorldStatePart::ProjectileManager, EWorldStatePart::ProductionManager,
-        EWorldStatePart::MissionManager, EWorldStatePart::StrategicGlobals,
-        EWorldStatePart::GroupManager, EWorldStatePart::CurrentDeck}) {
+        EWorldStatePart::MissionManager, EWorldStatePart::StrategicGlobals}) {
+    if (!ReadWorldPart(part(manager), reader)) {
+      return false;
+    }
+  }
+  if (!GroupOrderManagers->LoadState(reader, TNetworkableUnitReferences(*NetworkDatabase))) {
+    return false;
+  }
+  for (EWorldStatePart manager : {EWorldStatePart::GroupManager, EWorldStatePart::CurrentDeck}) {
     if (!ReadWorldPart(part(manager), reader)) {
       return false;
     }
