@@ -12,6 +12,7 @@
 #include "ia/data/SaveableDatabase.h"
 #include "ia/data/SaveableDatabaseCPP.h"
 #include "ia/data/WorldDatabases.h"
+#include "ia/groups/GroupList.h"
 #include "ia/groups/GroupOrderManagerList.h"
 #include "ia/groups/WorldPathServices.h"
 #include "ia/modules/AlliancesManager.h"
@@ -72,7 +73,8 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
       SaveableCPPDatabase(std::make_unique<TSaveableDatabaseCPP>()),
       CombatPropagation(std::make_unique<TCombatPropagation>()),
       VisibilityMarkers(std::make_unique<TVisibilityMarkers>()),
-      GroupOrderManagers(std::make_unique<TGroupOrderManagerList<TBaseUnite>>()) {
+      GroupOrderManagers(std::make_unique<TGroupOrderManagerList<TBaseUnite>>()),
+      Groups(std::make_unique<TGroupList>()) {
   TWorldDatabases databases = GetWorldDatabases();
   databases.Networkable = NetworkDatabase.get();
   databases.Saveable = LocalDatabase.get();
@@ -92,6 +94,8 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
 TWorld::~TWorld() {
   // Managers reach their units as they go: before any unit can.
   GroupOrderManagers.reset();
+  // Groups let their members go as they are destroyed: before any unit goes.
+  Groups.reset();
   Neighbours->DestroyManagers(IsKordane());
   TargetFinding.reset();
   FinishPendingKills();
@@ -158,7 +162,10 @@ void TWorld::prepare_partie(bool keepManagers) {
   }
 }
 
-void TWorld::AfterQelloaded() { GroupOrderManagers->RelinkAll(); }
+void TWorld::AfterQelloaded() {
+  Groups->RelinkAll();
+  GroupOrderManagers->RelinkAll();
+}
 
 void TWorld::OnTimerUpdateGeoDB() {
   if (GeoDB != nullptr) {
