@@ -13,7 +13,7 @@
 namespace Qelvane::IA {
 namespace {
 
-constexpr float kTolerance = 1e-3f;
+constexpr float kOffsetTolerance = 1e-3f;
 
 // Units whose positions, companies and placements the test sets.
 class FakeOffsetServices : public IFormationOffsetServices {
@@ -117,14 +117,14 @@ TEST_F(FormationOffsetsTest, CompanyLinesTakeTheSlotsNearestTheirUnits) {
   ASSERT_EQ(out.size(), 5u);
   for (int i = 0; i < 4; ++i) {
     const Vector3 offset = Offset(out, i);
-    EXPECT_NEAR(offset.x, 0.0f, kTolerance);
-    EXPECT_NEAR(offset.y, localY[3 - i], kTolerance) << "unit " << i;
-    EXPECT_NEAR(offset.z, 3.0f, kTolerance);
+    EXPECT_NEAR(offset.x, 0.0f, kOffsetTolerance);
+    EXPECT_NEAR(offset.y, localY[3 - i], kOffsetTolerance) << "unit " << i;
+    EXPECT_NEAR(offset.z, 3.0f, kOffsetTolerance);
   }
-  EXPECT_NEAR(Offset(out, 4).y, 5.0f, kTolerance) << "a company of one stands at cy + 5";
-  EXPECT_NEAR(services.SeenCentroid.x, 10.0f, kTolerance);
-  EXPECT_NEAR(services.SeenCentroid.y, 20.0f, kTolerance);
-  EXPECT_NEAR(services.SeenEnd.y, 400.0f, kTolerance) << "the last segment's end";
+  EXPECT_NEAR(Offset(out, 4).y, 5.0f, kOffsetTolerance) << "a company of one stands at cy + 5";
+  EXPECT_NEAR(services.SeenCentroid.x, 10.0f, kOffsetTolerance);
+  EXPECT_NEAR(services.SeenCentroid.y, 20.0f, kOffsetTolerance);
+  EXPECT_NEAR(services.SeenEnd.y, 400.0f, kOffsetTolerance) << "the last segment's end";
 
   // A first segment of length 0: the frame faces (1, 0) from that point.
   TPath still;
@@ -132,7 +132,7 @@ TEST_F(FormationOffsetsTest, CompanyLinesTakeTheSlotsNearestTheirUnits) {
   TUnitOffsetTable again;
   ComputeFormationOffsets(again, still, Units, services);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(Offset(again, i).y, localY[3 - i], kTolerance) << "unit " << i;
+    EXPECT_NEAR(Offset(again, i).y, localY[3 - i], kOffsetTolerance) << "unit " << i;
   }
 }
 
@@ -151,7 +151,7 @@ TEST_F(FormationOffsetsTest, UnitLayoutOutsideTheWarGameAndEmptyInputs) {
     EXPECT_EQ(offset.y, -float(i));
     EXPECT_EQ(offset.z, 0.0f) << "the unit layout drops z";
   }
-  EXPECT_NEAR(services.SeenCentroid.x, 20.0f, kTolerance);
+  EXPECT_NEAR(services.SeenCentroid.x, 20.0f, kOffsetTolerance);
   // Entries keep the units' order.
   std::uint32_t index = 0;
   for (const auto &entry : out) {

@@ -13,7 +13,7 @@
 namespace Qelvane::IA {
 namespace {
 
-constexpr float kTolerance = 1e-3f;
+constexpr float kPlanTolerance = 1e-3f;
 
 // Open ground: traces reach their target, path requests give one straight segment.
 class OpenGroundEnvelopServices : public IFormationEnvelopServices {
@@ -215,8 +215,8 @@ TEST_F(GroupFormationTest, MembersFollowTheirLaneAndTheLeader) {
   EXPECT_EQ(lane.GetEnvelope(), plan.GetEnvelope());
   EXPECT_EQ(lane.GetLaneOffset(), 4000.0f);
   const Vector2 end = lane.GetSegment(lane.GetSegmentCount() - 1).End;
-  EXPECT_NEAR(end.x, 20020.0f, kTolerance) << "the member's own destination";
-  EXPECT_NEAR(end.y, 30000.0f, kTolerance);
+  EXPECT_NEAR(end.x, 20020.0f, kPlanTolerance) << "the member's own destination";
+  EXPECT_NEAR(end.y, 30000.0f, kPlanTolerance);
   EXPECT_EQ(Services.LeaderLegs, 0);
 
   auto leader = std::make_unique<TBaseUnite>(false);
