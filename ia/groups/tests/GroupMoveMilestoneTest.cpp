@@ -5,13 +5,13 @@
 // depend on the process, the build or the addresses: with QEL_GROUP_MOVE_TRACE set they are
 // written to that file for the cross-process check; with QEL_GROUP_MOVE_PERTURB set the heap is
 // first disturbed by blocks of drawn sizes.
-#include "ia/data/FormationConstantes.h"
 #include "ia/groups/Group.h"
 #include "ia/groups/GroupActionPathComputer.h"
 #include "ia/groups/GroupList.h"
 #include "ia/groups/GroupOrders.h"
 #include "ia/groups/UnitGroupFormation.h"
 #include "ia/groups/WorldGroupOrderServices.h"
+#include "ia/groups/tests/MovingFormationConstants.h"
 #include "ia/movement/tests/LandVehicleTestSupport.h"
 #include "ia/unit/OrderType.h"
 #include "ia/unit/tests/BaseUniteTestSupport.h"
@@ -43,34 +43,6 @@ constexpr float kGroupDepth = 1300.0f;
 // A tank stops within its braking reach of its point (as the single-tank milestone's bound).
 constexpr float kGroupStopReach = 1397.5f;
 
-// The moving-formation constants of kind 0 for the run; the loaded ones come back after.
-class TFormationConstantsForRun {
-public:
-  TFormationConstantsForRun()
-      : Lateral(FormationStatics::EspaceEntreSectionEnMouvement),
-        Depth(FormationStatics::EspaceEntreSectionProfondeurEnMouvement),
-        Width(FormationStatics::LargeurLigneEnMouvement),
-        Gap(FormationStatics::DistanceCategorySuivante) {
-    Set(FormationStatics::EspaceEntreSectionEnMouvement, kGroupLateral);
-    Set(FormationStatics::EspaceEntreSectionProfondeurEnMouvement, kGroupDepth);
-    Set(FormationStatics::LargeurLigneEnMouvement, kGroupRowWidth);
-    Set(FormationStatics::DistanceCategorySuivante, 0.0f);
-  }
-  ~TFormationConstantsForRun() {
-    FormationStatics::EspaceEntreSectionEnMouvement = Lateral;
-    FormationStatics::EspaceEntreSectionProfondeurEnMouvement = Depth;
-    FormationStatics::LargeurLigneEnMouvement = Width;
-    FormationStatics::DistanceCategorySuivante = Gap;
-  }
-
-private:
-  static void Set(evector<float> &values, float value) {
-    values.Clear();
-    values.push_back(value);
-  }
-  evector<float> Lateral, Depth, Width, Gap;
-};
-
 struct TMoveRun {
   std::string Trace;
   std::uint32_t GroupCount = 0;
@@ -95,7 +67,7 @@ protected:
       }
     }
     TMoveRun run;
-    TFormationConstantsForRun constants;
+    GroupTest::TMovingFormationConstants constants(kGroupLateral, kGroupRowWidth, kGroupDepth);
     TLandVehicleScene scene;
     TBaseUnite *units[3] = {};
     UnitTest::FakePosition *positions[3] = {};
