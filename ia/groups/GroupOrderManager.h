@@ -75,8 +75,8 @@ public:
   void AddUnit(TUnit *unit) { Units.Add(unit); }
   // Appends a target unit.
   void AddTarget(TUnit *unit) { Targets.Add(unit); }
-  // Takes the unit's first occurrence out of the units; marks the manager killed when none is
-  // left. A unit not listed changes nothing.
+  // Takes the unit's first occurrence out of the units and stops hearing it; marks the manager
+  // killed when none is left. A unit not listed changes nothing.
   void RemoveUnit(TUnit *unit) {
     const std::uint32_t before = Units.GetCount();
     Units.OnKillableDestroyed(unit);
@@ -84,6 +84,8 @@ public:
       return;
     }
     unit->RemoveContainer(&Units);
+    // A manager deleted later must leave no listener behind in the unit's signals.
+    DisconnectUnit(unit);
     if (Units.GetCount() == 0) {
       Killed = true;
     }

@@ -8,6 +8,7 @@
 #include "ia/save/SaveStream.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,9 +73,14 @@ public:
   // Appends the managers of a record written by FillState; false (the reader failed) when the
   // bytes end early, keeping the managers read whole. The count is never trusted for allocation.
   bool LoadState(TSaveReader &reader, const TReferences &references) {
+    return LoadState(reader, references, [] { return std::make_unique<TManager>(); });
+  }
+  // The same, each manager made by `make` before it reads its record.
+  bool LoadState(TSaveReader &reader, const TReferences &references,
+                 const std::function<std::unique_ptr<TManager>()> &make) {
     const auto count = reader.ReadValue<std::uint32_t>();
     for (std::uint32_t i = 0; i < count && !reader.HasFailed(); ++i) {
-      auto manager = std::make_unique<TManager>();
+      auto manager = make();
       if (!manager->LoadState(reader, references)) {
         break;
       }

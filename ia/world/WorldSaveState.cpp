@@ -2,6 +2,7 @@
 // read, and the replay information block built from the match-making session.
 #include "core/files/MemoryStream.h"
 #include "ia/GameType.h"
+#include "ia/groups/GroupOrderManagerBaseUnite.h"
 #include "ia/groups/GroupOrderManagerList.h"
 #include "ia/groups/NetworkableUnitReferences.h"
 #include "ia/Team.h"
@@ -156,7 +157,10 @@ bool TWorld::__setstate__(TStream &stream) {
       return false;
     }
   }
-  if (!GroupOrderManagers->LoadState(reader, TNetworkableUnitReferences(*NetworkDatabase))) {
+  // Saved managers are the battle units' managers, which hear their units once relinked.
+  if (!GroupOrderManagers->LoadState(reader, TNetworkableUnitReferences(*NetworkDatabase), [] {
+        return std::make_unique<TGroupOrderManagerBaseUnite>();
+      })) {
     return false;
   }
   for (EWorldStatePart manager : {EWorldStatePart::GroupManager, EWorldStatePart::CurrentDeck}) {

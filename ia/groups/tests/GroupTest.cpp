@@ -155,6 +155,21 @@ TEST_F(GroupMembership, AGroupDestroyedByItsListLeavesNoMemberPointingAtIt) {
   }
 }
 
+TEST_F(GroupMembership, AUnitDeletedWithoutDyingLeavesItsGroup) {
+  TBaseUnite &a = Place(0, 0);
+  TBaseUnite &b = Place(0, 0);
+  TGroup *group = Make({&a, &b});
+  GiveAction(*group, false, false);
+  for (auto &unit : Units) {
+    if (unit.get() == &a) {
+      unit.reset();
+    }
+  }
+  EXPECT_EQ(std::vector<TBaseUnite *>(group->GetMembers().begin(), group->GetMembers().end()),
+            (std::vector<TBaseUnite *>{&b}));
+  EXPECT_EQ(Log, (std::vector<std::string>{"RemoveUnit"}));
+}
+
 TEST_F(GroupMembership, ReleasingAProductionReferenceOfTwoOnlyDecrements) {
   TBaseUnite &a = Place(0, 0);
   TGroup *group = new TGroup(Groups, 2);

@@ -174,7 +174,7 @@ struct UnitReferences final : TGroup::TReferences {
   }
   TBaseUnite *Resolve(std::int32_t id) const override {
     for (const auto &unit : *Units) {
-      if (id != 0 && unit->GetObjectId() == id) {
+      if (id != 0 && unit != nullptr && unit->GetObjectId() == id) {
         return unit.get();
       }
     }
