@@ -14,6 +14,7 @@
 #include "ia/data/WorldDatabases.h"
 #include "ia/groups/GroupList.h"
 #include "ia/groups/GroupOrderManagerList.h"
+#include "ia/world/GroupListStatePart.h"
 #include "ia/groups/WorldPathServices.h"
 #include "ia/modules/AlliancesManager.h"
 #include "ia/orders/PathDatabase.h"
@@ -83,6 +84,8 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
   Alliances = std::make_unique<AlliancesManager::TAlliancesManager>(
       AlliancesManager::TAlliancesManager::kWorldTeamCount);
   SetStatePart(EWorldStatePart::AllianceTable, Alliances.get());
+  GroupsState = std::make_unique<TGroupListStatePart>(*Groups, *NetworkDatabase);
+  SetStatePart(EWorldStatePart::GroupManager, GroupsState.get());
   if (TNdfDatabase::GetInstance() != nullptr) {
     TNdfDatabase::GetObjectAs<TWorld3D>(TNdfName(kDefaultWorldName), World3DObject);
   }
@@ -95,6 +98,8 @@ TWorld::~TWorld() {
   // Managers reach their units as they go: before any unit can.
   GroupOrderManagers.reset();
   // Groups let their members go as they are destroyed: before any unit goes.
+  SetStatePart(EWorldStatePart::GroupManager, nullptr);
+  GroupsState.reset();
   Groups.reset();
   Neighbours->DestroyManagers(IsKordane());
   TargetFinding.reset();

@@ -37,6 +37,7 @@ class TTeam;
 class TBaseUnite;
 class TPathDatabase;
 class TGroupList;
+class TGroupListStatePart;
 template <class TUnit> class TGroupOrderManagerList;
 class TGeoDBWithTimer;
 class TCombatPropagation;
@@ -374,6 +375,8 @@ private:
   std::unique_ptr<TPathDatabase> PathDatabase;
   std::unique_ptr<TGroupOrderManagerList<TBaseUnite>> GroupOrderManagers;
   std::unique_ptr<TGroupList> Groups;
+  // The groups' share of the save state (the group manager's part).
+  std::unique_ptr<TGroupListStatePart> GroupsState;
   refptr<TWorld3D> World3DObject;
   std::unique_ptr<TNetworkableDatabase> NetworkDatabase;
   std::unique_ptr<TSaveableDatabase> LocalDatabase;
