@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -28,7 +29,7 @@ struct TOrderRecord {
 class RecordingOrderService final : public IQueuedOrderService {
 public:
   bool IsHostileTarget(const TBaseUnite &target, const TTeam *) const override {
-    return !Friendly.Contains(&target);
+    return std::find(Friendly.begin(), Friendly.end(), &target) == Friendly.end();
   }
   void GiveOrderToUnits(TBaseUniteList &units, const Vector3 &position, TBaseUniteList &targets,
                         const TOrderParams &params, std::int32_t parameter,
@@ -46,7 +47,8 @@ public:
     record.Trailing = trailing;
     Given.push_back(record);
   }
-  TBaseUniteList Friendly;
+  // Plain pointers: the service outlives the units of a test.
+  std::vector<const TBaseUnite *> Friendly;
   std::vector<TOrderRecord> Given;
 };
 
@@ -118,7 +120,7 @@ TEST_F(OrderQueue, AppliedOrderFiltersTargetsAndExcludedUnitsAndCarriesItsOption
   excluded.SetStatusFlag(TOrderToApply::kExcludedUnitFlag);
   TBaseUnite &enemy = MakeUnit();
   TBaseUnite &friendly = MakeUnit();
-  Service.Friendly.Add(&friendly);
+  Service.Friendly.push_back(&friendly);
   TOrderTaskProcessing task(Service);
   TOrderToApply *order = task.QueueOrder(9, ListOf({&unit, &excluded}), {7, 8, 9},
                                          ListOf({&friendly, &enemy}), 1, 1, 5);
