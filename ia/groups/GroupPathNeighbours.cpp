@@ -1,6 +1,11 @@
 #include "ia/groups/GroupPathNeighbours.h"
 
+#include "ia/GameType.h"
+#include "ia/gameplay/UniteDescriptor.h"
 #include "ia/groups/Target.h"
+#include "ia/groups/UnitGroupFormation.h"
+#include "ia/groups/WorldGroupFormationServices.h"
+#include "ia/groups/WorldPathServices.h"
 #include "ia/movement/MouvementHandlerWithTarget.h"
 #include "ia/movement/Path.h"
 #include "ia/unit/BaseUnite.h"
@@ -11,38 +16,9 @@
 namespace Qelvane::IA {
 namespace {
 
-// Until the settlement layer's formation is plugged in, every member takes the common route.
-class TCommonRouteFormation final : public IGroupFormation {
-public:
-  explicit TCommonRouteFormation(const TGroupFormationSetup &setup)
-      : Route(*setup.Path), Destination(setup.Destination) {
-    if (setup.OffsetsA != nullptr) {
-      OffsetsA = *setup.OffsetsA;
-    }
-    if (setup.OffsetsB != nullptr) {
-      OffsetsB = *setup.OffsetsB;
-    }
-  }
-  void StartForUnits() override {}
-  void ComputeUnitPath(TBaseUnite &, float, TBaseUnite *, TPath &path, bool, bool) override {
-    path = Route;
-  }
-  bool RemoveUnit(TBaseUnite *unit) override {
-    OffsetsA.Remove(unit);
-    OffsetsB.Remove(unit);
-    return true;
-  }
-  TFormationEnvelop *GetFormationEnvelop() const override { return nullptr; }
-  Vector3 GetDestination() const override { return Destination; }
-  const TGroupOffsetTable &GetOffsetsA() const override { return OffsetsA; }
-  const TGroupOffsetTable &GetOffsetsB() const override { return OffsetsB; }
-
-private:
-  TPath Route;
-  Vector3 Destination;
-  TGroupOffsetTable OffsetsA;
-  TGroupOffsetTable OffsetsB;
-};
+// The movement kinds group routes are searched for, as the path database's.
+constexpr std::int32_t kGroupRouteTacticalKind = 3;
+constexpr std::int32_t kGroupRouteOtherKind = 1;
 
 TGroupPathNeighbours DefaultGroupPathNeighbours;
 TGroupPathNeighbours *InstalledGroupPathNeighbours = nullptr;
@@ -60,16 +36,54 @@ void TGroupPathNeighbours::Install(TGroupPathNeighbours *neighbours) {
 
 std::unique_ptr<IGroupFormation>
 TGroupPathNeighbours::MakeFormation(const TGroupFormationSetup &setup) {
-  return std::make_unique<TCommonRouteFormation>(setup);
+  return std::make_unique<TUnitGroupFormation>(setup, TWorldGroupFormationServices::Get());
 }
 
-void TGroupPathNeighbours::ComputeGroupPath(std::int32_t, const evector<TBaseUnite *> &,
-                                            const Vector2 &, TBaseUnite *, std::int32_t, TPath &) {}
+void TGroupPathNeighbours::ComputeGroupPath(std::int32_t, const evector<TBaseUnite *> &members,
+                                            const Vector2 &point, TBaseUnite *,
+                                            std::int32_t pathMode, TPath &path) {
+  if (members.empty()) {
+    return;
+  }
+  Vector2 centre{0.0f, 0.0f};
+  float roadWeight = GetRoadWeight(*members[0]);
+  for (const TBaseUnite *member : members) {
+    const Vector3 position = member->GetPosition3D();
+    centre.x += position.x;
+    centre.y += position.y;
+    roadWeight = std::min(roadWeight, GetRoadWeight(*member));
+  }
+  centre.x /= float(members.size());
+  centre.y /= float(members.size());
+  TWorld *world = TWorld::GetInstance();
+  TWorldPathServices *services = world != nullptr ? world->GetPathServices() : nullptr;
+  if (services == nullptr) {
+    path.AddSegmentRaw(TSegmentPath(centre, point));
+    return;
+  }
+  // One request from the members' centre; a failed search leaves the path empty, which the
+  // group's formation and members answer with their own positions.
+  const TPathRequest request(centre, point, nullptr, nullptr, roadWeight, 0.0f, pathMode,
+                             IsKordane() ? kGroupRouteTacticalKind : kGroupRouteOtherKind, false,
+                             nullptr, nullptr);
+  TPath found;
+  if (services->GetDefaultFinder().FindPath(request, found, *services)) {
+    if (found.IsEmpty()) {
+      found.AddSegmentRaw(TSegmentPath(centre, point));
+    }
+    for (std::uint32_t i = 0; i < found.GetSegmentCount(); ++i) {
+      path.AddSegmentRaw(found.GetSegment(i));
+    }
+  }
+}
 
 void TGroupPathNeighbours::ComputeAttackApproach(TBaseUnite &, TBaseUnite &, std::int32_t,
                                                  TPath &) {}
 
-float TGroupPathNeighbours::GetRoadWeight(const TBaseUnite &) const { return 0.0f; }
+float TGroupPathNeighbours::GetRoadWeight(const TBaseUnite &unit) const {
+  const TUniteDescriptor *descriptor = unit.GetUniteDescriptor();
+  return descriptor != nullptr ? descriptor->SpeedBonusOnRoad : 0.0f;
+}
 
 bool TGroupPathNeighbours::IsInWeaponReach(const TBaseUnite &, const TBaseUnite &) const {
   return false;

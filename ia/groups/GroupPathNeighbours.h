@@ -1,9 +1,10 @@
 // What group paths ask of the rest of the simulation: the formation that lays members out, the
 // strategic layer's group path query, and the unit-side answers (road weight, weapon reach,
 // predicted position, the member's movement handler taking a formation target). One object,
-// installed by the world's owner; the defaults answer from the unit and its movement handler,
-// and stand in where the owning layer is not there yet (a formation that hands every member the
-// common route, a path query that finds no path).
+// installed by the world's owner; the defaults answer from the world: the settlement layer's
+// formation plan, one route request from the members' centre on the loaded map (straight without
+// one), the unit and its movement handler; weapon reach and hosting stand in (never) until their
+// owning layers exist.
 #pragma once
 
 #include "core/math/QelVector.h"

@@ -12,7 +12,9 @@
 #include "ia/data/SaveableDatabase.h"
 #include "ia/data/SaveableDatabaseCPP.h"
 #include "ia/data/WorldDatabases.h"
+#include "ia/groups/GroupList.h"
 #include "ia/groups/GroupOrderManagerList.h"
+#include "ia/world/GroupListStatePart.h"
 #include "ia/groups/WorldPathServices.h"
 #include "ia/modules/AlliancesManager.h"
 #include "ia/orders/PathDatabase.h"
@@ -72,7 +74,8 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
       SaveableCPPDatabase(std::make_unique<TSaveableDatabaseCPP>()),
       CombatPropagation(std::make_unique<TCombatPropagation>()),
       VisibilityMarkers(std::make_unique<TVisibilityMarkers>()),
-      GroupOrderManagers(std::make_unique<TGroupOrderManagerList<TBaseUnite>>()) {
+      GroupOrderManagers(std::make_unique<TGroupOrderManagerList<TBaseUnite>>()),
+      Groups(std::make_unique<TGroupList>()) {
   TWorldDatabases databases = GetWorldDatabases();
   databases.Networkable = NetworkDatabase.get();
   databases.Saveable = LocalDatabase.get();
@@ -81,6 +84,8 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
   Alliances = std::make_unique<AlliancesManager::TAlliancesManager>(
       AlliancesManager::TAlliancesManager::kWorldTeamCount);
   SetStatePart(EWorldStatePart::AllianceTable, Alliances.get());
+  GroupsState = std::make_unique<TGroupListStatePart>(*Groups, *NetworkDatabase);
+  SetStatePart(EWorldStatePart::GroupManager, GroupsState.get());
   if (TNdfDatabase::GetInstance() != nullptr) {
     TNdfDatabase::GetObjectAs<TWorld3D>(TNdfName(kDefaultWorldName), World3DObject);
   }
@@ -92,6 +97,10 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
 TWorld::~TWorld() {
   // Managers reach their units as they go: before any unit can.
   GroupOrderManagers.reset();
+  // Groups let their members go as they are destroyed: before any unit goes.
+  SetStatePart(EWorldStatePart::GroupManager, nullptr);
+  GroupsState.reset();
+  Groups.reset();
   Neighbours->DestroyManagers(IsKordane());
   TargetFinding.reset();
   FinishPendingKills();
@@ -158,7 +167,10 @@ void TWorld::prepare_partie(bool keepManagers) {
   }
 }
 
-void TWorld::AfterQelloaded() { GroupOrderManagers->RelinkAll(); }
+void TWorld::AfterQelloaded() {
+  Groups->RelinkAll();
+  GroupOrderManagers->RelinkAll();
+}
 
 void TWorld::OnTimerUpdateGeoDB() {
   if (GeoDB != nullptr) {

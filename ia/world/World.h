@@ -36,6 +36,8 @@ namespace Qelvane::IA {
 class TTeam;
 class TBaseUnite;
 class TPathDatabase;
+class TGroupList;
+class TGroupListStatePart;
 template <class TUnit> class TGroupOrderManagerList;
 class TGeoDBWithTimer;
 class TCombatPropagation;
@@ -191,11 +193,14 @@ public:
   // The computer opponent's group order managers (owned); purged and stepped every tick by
   // OnTimerKillableWithTimers, saved with the world's state.
   TGroupOrderManagerList<TBaseUnite> &GetGroupOrderManagerList() { return *GroupOrderManagers; }
+  // The groups of units moving together (owned); a group leaves it, and is destroyed, when it
+  // ends. Destroyed at teardown while the units still exist.
+  TGroupList &GetGroupList() { return *Groups; }
   // A new battle: the managers are deleted and the list replaced by an empty one, unless
   // keepManagers asks to keep them.
   void prepare_partie(bool keepManagers);
-  // After a load, once every unit exists again: the loaded managers reconnect to their units and
-  // targets.
+  // After a load, once every unit exists again: the groups and then the loaded managers reconnect
+  // to their units and targets.
   void AfterQelloaded();
 
   // --- Sides ---
@@ -369,6 +374,9 @@ private:
   // Searches through PathServices, so it goes before them.
   std::unique_ptr<TPathDatabase> PathDatabase;
   std::unique_ptr<TGroupOrderManagerList<TBaseUnite>> GroupOrderManagers;
+  std::unique_ptr<TGroupList> Groups;
+  // The groups' share of the save state (the group manager's part).
+  std::unique_ptr<TGroupListStatePart> GroupsState;
   refptr<TWorld3D> World3DObject;
   std::unique_ptr<TNetworkableDatabase> NetworkDatabase;
   std::unique_ptr<TSaveableDatabase> LocalDatabase;

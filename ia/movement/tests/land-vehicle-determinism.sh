@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Determinism of land-vehicle movement: the per-tick traces (position, heading, speed, events) of
 # a tank driving to a point, alone and round a parked tank, must not depend on the process, on
-# runs made before in the same process, on memory addresses or on the build.
-#   land-vehicle-determinism.sh <ia_tests> <build root>
+# runs made before in the same process, on memory addresses or on the build. Other movement
+# milestones (a group of tanks) are checked alike by naming their tests and the prefix of their
+# QEL_<prefix>_TRACE and QEL_<prefix>_PERTURB variables.
+#   land-vehicle-determinism.sh <ia_tests> <build root> [<gtest filter> <variable prefix>]
 set -euo pipefail
 tests=$1
 builds=$2
-filter='LandVehicleMilestone.*'
+filter=${3:-'LandVehicleMilestone.*'}
+prefix=${4:-LAND_VEHICLE}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 trace() { # trace <name> <command...>: the traces the command's milestone tests write
   local name=$1
   shift
-  if ! QEL_LAND_VEHICLE_TRACE="$work/$name.trace" "$@" --gtest_filter="$filter" \
+  if ! env "QEL_${prefix}_TRACE=$work/$name.trace" "$@" --gtest_filter="$filter" \
     >"$work/$name.log" 2>&1; then
     echo "$name: the milestone tests failed"
     tail -20 "$work/$name.log"
@@ -40,7 +43,7 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then
   trace fixed_layout setarch "$(uname -m)" -R "$tests"
   same "$work/reference.trace" "$work/fixed_layout.trace"
 fi
-QEL_LAND_VEHICLE_PERTURB=1 trace perturbed "$tests"
+trace perturbed env "QEL_${prefix}_PERTURB=1" "$tests"
 same "$work/reference.trace" "$work/perturbed.trace"
 # Every other preset's build that has the milestone gives the same traces.
 for other in "$builds"/*/ia/ia_tests; do

@@ -87,9 +87,10 @@ struct SaveStateSides {
   }
 };
 
-// Offsets of a state written with no service parts: the random record (24 bytes), five side
-// references, the game type, the group order managers' count, then the world value of step 7.
-constexpr std::size_t kSaveStateWorldValueOffset = 24 + 5 * 4 + 4 + 4;
+// Offsets of a state written with no service parts but the world's own: the random record (24
+// bytes), five side references, the game type, the group order managers' count, the groups'
+// count, then the world value of step 7.
+constexpr std::size_t kSaveStateWorldValueOffset = 24 + 5 * 4 + 4 + 4 + 4;
 // The world's alliance table of 32 team numbers, fresh: the count, 32 rows of 32 codes and four
 // counters, the mode byte, the live count and 16 empty-entry bytes.
 constexpr std::size_t kSaveStateAllianceTableBytes = 4 + 32 * (32 + 4) * 4 + 1 + 4 + 16;
