@@ -14,6 +14,7 @@
 #include "ia/unit/BaseUnite.h"
 #include "ia/unit/BaseUniteWorldNeighbours.h"
 #include "ia/unit/ModularUnitIdAllocatorBank.h"
+#include "ia/unit/StateMachineService.h"
 #include "ia/unit/UnitStates.h"
 #include "ia/unit/tests/UnitTestData.h"
 #include "ia/world/World.h"
@@ -26,6 +27,9 @@
 
 namespace Qelvane::IA {
 namespace {
+
+// Rows of the state service, as many as a battle's.
+constexpr std::uint32_t kDescriptorTestStateRows = 3;
 
 class ThreeNames final : public IUnitNameLists {
 public:
@@ -67,6 +71,8 @@ TEST(DescriptorUnitNeighbours, CompiledKindsGiveLifeNameAndFlagsAndDieInThePasse
     UnitTest::UnitTestData data("Gameplay/Units");
     ASSERT_TRUE(data.IsLoaded());
     auto world = std::make_unique<TWorld>(std::make_unique<TBaseUniteWorldNeighbours>());
+    // The kinds carry state machines, whose ended states wait for the service as in a battle.
+    StateMachine::TStateMachineService::Create(kDescriptorTestStateRows);
     TModularUnitIdAllocatorBank::Create(nullptr);
     auto dispatcher = std::make_unique<TMaskorrMessageDispatcher>();
     TTeam side(0, 0);
@@ -111,6 +117,7 @@ TEST(DescriptorUnitNeighbours, CompiledKindsGiveLifeNameAndFlagsAndDieInThePasse
     dispatcher.reset();
     TModularUnitIdAllocatorBank::Destroy();
     world.reset();
+    StateMachine::TStateMachineService::Destroy();
   }
   TBaseUniteNeighbours::Install(nullptr);
   TKordaneUnitNamesDico::SetNameLists(nullptr);
