@@ -142,11 +142,17 @@ TEST(PoolAllocatorFork, ForkWaitsForAThreadInsideTheRegionRegistry) {
   constexpr auto kHeldFor = std::chrono::milliseconds(200);
   PoolFree(nullptr, PoolMalloc(nullptr, 16)); // the allocator's fork handlers are registered
   std::atomic<bool> held{false};
+  std::atomic<bool> childDone{false};
+  // The holder lives on until the child has ended: a thread that ended unjoined before the fork
+  // would be reported as leaked by the thread sanitizer's run-time in the child.
   std::thread holder([&] {
     Platform::VirtualMemoryLockForFork();
     held.store(true);
     std::this_thread::sleep_for(kHeldFor);
     Platform::VirtualMemoryUnlockAfterFork();
+    while (!childDone.load()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   });
   while (!held.load()) {
     std::this_thread::yield();
@@ -159,6 +165,7 @@ TEST(PoolAllocatorFork, ForkWaitsForAThreadInsideTheRegionRegistry) {
     ForkTestFree(large);
     return released ? 0 : 3;
   });
+  childDone.store(true);
   holder.join();
   EXPECT_EQ(outcome, "");
 }
