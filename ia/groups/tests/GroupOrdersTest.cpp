@@ -2,6 +2,7 @@
 #include "ia/groups/GroupOrders.h"
 #include "ia/groups/GroupingUnitFacts.h"
 #include "ia/groups/UnitGroupSplitter.h"
+#include "ia/groups/tests/GroupTestSupport.h"
 #include "ia/unit/tests/BaseUniteTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,24 +39,6 @@ public:
   bool Aircraft = false;
   float WallX = 1.0e9f;
   mutable int StraightLineTests = 0;
-};
-
-// A movement handler that only exists.
-class IdleMovementHandler final : public IUnitMovementHandler {
-public:
-  std::int32_t GetKind() const override { return 5; }
-  bool IsActive() const override { return false; }
-  void AttachUnit(TBaseUnite *) override {}
-  void Stop() override {}
-  bool ReplacePathByStandingTarget(Vector3 &) override { return false; }
-  void SetSpeedModifier(std::int32_t, std::int32_t, float) override {}
-  float GetSpeedModifier(std::int32_t, std::int32_t) const override { return 1.0f; }
-  bool IsMoving() const override { return false; }
-  float GetSpeedValue() const override { return 0.0f; }
-  Vector3 EstimateFuturePosition(float, std::int32_t) const override { return {}; }
-  Vector3 GetDestination() const override { return {}; }
-  void EnterWorld(const Vector3 &, const Vector3 &, const Vector3 &, float) override {}
-  void SetWeaponsValue(float) override {}
 };
 
 class GroupOrders : public UnitTest::UnitWorld {
@@ -104,7 +87,8 @@ protected:
   }
 
   TableFacts Facts;
-  IdleMovementHandler Handler;
+  // Kind 5: a ground vehicle, as the grouping facts of these tests read it.
+  GroupTest::FakeHandler Handler{5};
   std::vector<std::unique_ptr<UnitTest::FakeStateMachine>> Machines;
   std::map<TBaseUnite *, UnitTest::FakeStateMachine *> MachineOf;
 };
