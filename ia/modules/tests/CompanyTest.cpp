@@ -6,6 +6,7 @@
 #include "ia/data/TunableConstante.h"
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/modules/CompanyWorld.h"
+#include "ia/modules/tests/CompanyTestPosition.h"
 #include "ia/unit/BaseUniteServices.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +19,8 @@
 namespace Qelvane::IA {
 namespace {
 
-class FakeCompanyPosition : public IUnitPosition {
-public:
-  Vector3 Position{};
-  std::int32_t State = 1;
-  const Vector3 &GetPosition() const override { return Position; }
-  const Vector3 &GetDirection() const override { return Position; }
-  Vector3 GetVelocity() const override { return {}; }
-  float GetAngle(std::uint32_t) const override { return 0.0f; }
-  void SetAngle(std::uint32_t, float) override {}
-  std::uint16_t SetPosition(const Vector3 &position) override {
-    Position = position;
-    return 0;
-  }
-  std::int32_t GetAltitudeMode() const override { return State; }
-  void SetModuleCode(std::int32_t) override {}
-  void LeaveWorld() override {}
-};
+using CompanyTest::FakeCompanyPosition;
+
 
 // Records the cohesion factor it is given; -1 until one is set.
 class FakeCompanyHandler : public IUnitMovementHandler {

@@ -5,6 +5,7 @@
 #include "ia/data/tests/MapDataTestSupport.h"
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/modules/Company.h"
+#include "ia/modules/tests/CompanyTestPosition.h"
 #include "ia/teams/HexagonMapConfig.h"
 #include "ia/unit/ModularUnitIdAllocatorBank.h"
 #include "ia/unit/tests/BaseUniteTestSupport.h"
@@ -13,23 +14,6 @@
 
 namespace Qelvane::IA {
 namespace {
-
-class LivePosition final : public IUnitPosition {
-public:
-  Vector3 Position{};
-  const Vector3 &GetPosition() const override { return Position; }
-  const Vector3 &GetDirection() const override { return Position; }
-  Vector3 GetVelocity() const override { return {}; }
-  float GetAngle(std::uint32_t) const override { return 0.0f; }
-  void SetAngle(std::uint32_t, float) override {}
-  std::uint16_t SetPosition(const Vector3 &position) override {
-    Position = position;
-    return 0;
-  }
-  std::int32_t GetAltitudeMode() const override { return 1; }
-  void SetModuleCode(std::int32_t) override {}
-  void LeaveWorld() override {}
-};
 
 class LiveHandler final : public IUnitMovementHandler {
 public:
@@ -68,7 +52,7 @@ TEST_F(LiveCompany, MembersAreReadThroughTheirBaseUnits) {
   kind.Radius = 4.0f;
   kind.Scale = 1.0f;
   TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::GetInstance();
-  LivePosition positions[2];
+  CompanyTest::FakeCompanyPosition positions[2];
   LiveHandler handlers[2];
   TModularUnitId ids[2];
   positions[0].Position = {300.0f, 300.0f, 0.0f};
