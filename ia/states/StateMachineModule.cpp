@@ -42,6 +42,28 @@ bool ReadExact(TStream &stream, void *data, std::uint32_t size) {
 
 } // namespace
 
+// Brackets a call of the module into its states. Only an entry the world makes may delete the
+// ended states on return, and only as the outermost call: events reach the module from inside
+// states' own calls too (a unit dispatches the order-change event as the order is given).
+class TStateMachineModule::TStateCall {
+public:
+  TStateCall(TStateMachineModule &module, bool worldEntry)
+      : Module(module), WorldEntry(worldEntry) {
+    ++Module.CallDepth;
+  }
+  ~TStateCall() {
+    if (--Module.CallDepth == 0 && WorldEntry) {
+      Module.DeleteEndedStates();
+    }
+  }
+  TStateCall(const TStateCall &) = delete;
+  TStateCall &operator=(const TStateCall &) = delete;
+
+private:
+  TStateMachineModule &Module;
+  bool WorldEntry;
+};
+
 TStateMachineModule *GetStateMachineModule(const TBaseUnite *unit) {
   return unit != nullptr ? dynamic_cast<TStateMachineModule *>(unit->GetStateMachine()) : nullptr;
 }
@@ -58,6 +80,7 @@ TStateMachineModule::~TStateMachineModule() {
           StateMachine::TStateMachineService::GetInstance()) {
     service->DeleteQueuedStatesOf(this);
   }
+  DeleteEndedStates();
 }
 
 const TStateMachineModuleDescriptor *TStateMachineModule::GetStateMachineDescriptor() const {
@@ -66,6 +89,26 @@ const TStateMachineModuleDescriptor *TStateMachineModule::GetStateMachineDescrip
 
 TModularUnitState *TStateMachineModule::CreateState(std::uint16_t kind) {
   return CreateUnitState(this, kind);
+}
+
+void TStateMachineModule::ReleaseState(TModularUnitState *state) {
+  if (StateMachine::TStateMachineService *service =
+          StateMachine::TStateMachineService::GetInstance()) {
+    service->QueueForDeletion(state);
+  } else {
+    EndedStates.push_back(state);
+  }
+}
+
+void TStateMachineModule::DeleteEndedStates() {
+  // A state's destructor may release further states of the module.
+  while (!EndedStates.empty()) {
+    evector<TModularUnitState *> ended;
+    ended.Swap(EndedStates);
+    for (TModularUnitState *state : ended) {
+      delete state;
+    }
+  }
 }
 
 // --- Orders ---
@@ -97,6 +140,7 @@ void TStateMachineModule::ClearOrder() {
 }
 
 void TStateMachineModule::ProcessOrderChange() {
+  TStateCall call(*this, true);
   std::int32_t serial = HasFlag(kHasOrder) ? CurrentOrder.Serial : 0;
   while (serial != LastProcessedSerial) {
     LastProcessedSerial = serial;
@@ -119,6 +163,7 @@ void TStateMachineModule::ReprocessOrder() {
 
 bool TStateMachineModule::DispatchEvent(std::int32_t kind,
                                         const TStateMachineEventParameters *parameters) {
+  TStateCall call(*this, false);
   for (std::uint32_t i = States.size(); i-- > 0;) {
     // A handler may have popped states: the offer goes on below what is left.
     if (i < States.size() && States[i]->OnEvent(kind, parameters)) {
@@ -148,12 +193,7 @@ TModularUnitState *TStateMachineModule::PushNewState(std::uint16_t id) {
 
 void TStateMachineModule::Release(TModularUnitState *state) {
   state->Terminate();
-  if (StateMachine::TStateMachineService *service =
-          StateMachine::TStateMachineService::GetInstance()) {
-    service->QueueForDeletion(state);
-  } else {
-    delete state;
-  }
+  ReleaseState(state);
 }
 
 void TStateMachineModule::PopTop() {
@@ -177,6 +217,7 @@ void TStateMachineModule::PopStatesUntil(TModularUnitState *state) {
 }
 
 void TStateMachineModule::PopStatesUntilAndResume(TModularUnitState *state) {
+  TStateCall call(*this, false);
   PopStatesUntil(state);
   if (!States.empty()) {
     States.back()->OnResume(state);
@@ -193,6 +234,7 @@ std::uint32_t TStateMachineModule::IndexOfState(const TModularUnitState *state) 
 }
 
 void TStateMachineModule::ShutdownStates() {
+  TStateCall call(*this, true);
   Flags &= static_cast<std::uint8_t>(~kStarted);
   while (!States.empty()) {
     PopTop();
@@ -208,6 +250,7 @@ TModularUnitState *TStateMachineModule::ReadStateReference(TStream &stream) {
 }
 
 void TStateMachineModule::EnterInitialState() {
+  TStateCall call(*this, true);
   Flags |= kStarted;
   if (TModularUnitState *state = PushNewState(static_cast<std::uint16_t>(PendingInitialState))) {
     state->OnEnter();
@@ -217,12 +260,19 @@ void TStateMachineModule::EnterInitialState() {
 // --- Listeners and passes ---
 
 void TStateMachineModule::OnTargetFinderPass() {
+  TStateCall call(*this, true);
   for (std::uint32_t i = 0; i < States.size(); ++i) {
     States[i]->OnTargetFinderDone();
   }
 }
 
 void TStateMachineModule::AfterLoadStates() {
+  // States that were not loaded are connected already: connecting them again would make them
+  // hear every signal twice and keep a connection after they leave.
+  if (!HasFlag(kLoadedPending)) {
+    return;
+  }
+  TStateCall call(*this, true);
   for (std::uint32_t i = 0; i < States.size(); ++i) {
     States[i]->ReconnectSignals();
   }
@@ -270,6 +320,7 @@ void TStateMachineModule::DetachOwner() {
 
 void TStateMachineModule::OnKillableRemoved(std::int32_t unit, std::int32_t messageType) {
   TModuleInstance::OnKillableRemoved(unit, messageType);
+  TStateCall call(*this, true);
   const TModularUnitId removed(unit);
   if (MessageListeners > 0) {
     for (std::uint32_t i = 0; i < States.size(); ++i) {

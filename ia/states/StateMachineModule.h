@@ -6,6 +6,7 @@
 // form) and its order with its counters (chunk, physical and checksum forms).
 #pragma once
 
+#include "core/memory/PoolAllocation.h"
 #include "core/runtime/Vector.h"
 #include "ia/modular/ModuleInstance.h"
 #include "ia/states/StateMachineOrder.h"
@@ -35,6 +36,9 @@ public:
   // Version of the physical writer the stream form opens.
   static constexpr std::uint32_t kStreamSaveVersion = 3;
 
+  // Every unit, company and group carries one: they come from a pool of their own.
+  QEL_DECLARE_POOL_ALLOCATION(TPoolAllocation, TStateMachineModule)
+
   // A module of the descriptor (none: no initial state).
   explicit TStateMachineModule(const TStateMachineModuleDescriptor *descriptor = nullptr);
   // States still stacked leave and are released.
@@ -45,6 +49,11 @@ public:
   evector<TModularUnitState *> &GetStates() override { return States; }
   // A state of the identifier from the state factory; null when it makes none.
   TModularUnitState *CreateState(std::uint16_t kind) override;
+  // With the state service, its deletion queue. Without it the module keeps the state until its
+  // next world-side entry (order processing, target-finding pass, after-load, activation,
+  // shutdown, unit removal) returns as the outermost call, or until the module goes: a state may
+  // end itself, or be ended by an event its own call sends to the unit, and still run.
+  void ReleaseState(TModularUnitState *state) override;
 
   // --- Orders ---
   // The current order while one is held, else the shared default order.
@@ -102,7 +111,8 @@ public:
   std::int32_t GetMessageListeners() const { return MessageListeners; }
   // Every state's OnTargetFinderDone, bottom first.
   void OnTargetFinderPass();
-  // After a load: every state reconnects its signals, then LoadedPending is cleared.
+  // For a module loaded from a save (LoadedPending): every state reconnects its signals, then
+  // LoadedPending is cleared. Nothing for any other module, so a second call changes nothing.
   void AfterLoadStates();
 
   std::uint8_t GetFlags() const { return Flags; }
@@ -143,7 +153,9 @@ public:
   void LoadState(TPhysicalSaveReader &reader, TSaveLoadContext *context) override;
 
 private:
+  class TStateCall;
   const TStateMachineModuleDescriptor *GetStateMachineDescriptor() const;
+  void DeleteEndedStates();
   void Release(TModularUnitState *state);
   void PopTop();
   void WriteFields(TSaveWriter &writer) const;
@@ -156,6 +168,10 @@ private:
   std::int32_t PendingInitialState = 0;
   std::uint8_t Flags = 0;
   std::int32_t MessageListeners = 0;
+  // Calls of the module into its states now running (nested ones included).
+  std::uint32_t CallDepth = 0;
+  // States ended without a state service, waiting for deletion.
+  evector<TModularUnitState *> EndedStates;
 };
 
 // The unit's state machine module; null for no unit, no module or a machine of another kind.

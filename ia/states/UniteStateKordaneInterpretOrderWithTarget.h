@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/memory/KillablePtr.h"
+#include "core/memory/PoolAllocation.h"
 #include "ia/data/PackSignauxBaseUnite.h"
 #include "ia/states/UniteStateKordaneInterpretOrder.h"
 
@@ -86,6 +87,9 @@ public:
   static constexpr std::uint32_t kIndirectFireStatus = 42;
   static constexpr std::uint32_t kRecordBytes =
       TUniteStateKordane_InterpretOrderWithTarget::kRecordBytes + 5;
+
+  // One of the states made at nearly every attack order: they come from a pool of their own.
+  QEL_DECLARE_POOL_ALLOCATION(TPoolAllocation, TUniteStateKordane_InterpretOrderAttack)
 
   explicit TUniteStateKordane_InterpretOrderAttack(IUnitStateStack *module);
   // As the base; without target the order is done; otherwise the range and the first working

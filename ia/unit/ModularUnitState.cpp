@@ -9,9 +9,8 @@
 #include "ia/unit/StateMachineService.h"
 
 namespace Qelvane::IA {
-namespace {
 
-void QueueForDeletion(TModularUnitState *state) {
+void IUnitStateStack::ReleaseState(TModularUnitState *state) {
   if (StateMachine::TStateMachineService *service =
           StateMachine::TStateMachineService::GetInstance()) {
     service->QueueForDeletion(state);
@@ -19,8 +18,6 @@ void QueueForDeletion(TModularUnitState *state) {
     delete state;
   }
 }
-
-} // namespace
 
 TModularUnitState::TModularUnitState(IUnitStateStack *module)
     : Module(module), UnitId(module != nullptr ? module->GetUnitId() : TModularUnitId()) {}
@@ -62,12 +59,14 @@ std::int32_t TModularUnitState::IndexInStack() const {
 }
 
 void TModularUnitState::PopFrom(std::uint32_t index) {
-  evector<TModularUnitState *> &states = Module->GetStates();
+  // This state may be among the released ones: only the module is used once they go.
+  IUnitStateStack *module = Module;
+  evector<TModularUnitState *> &states = module->GetStates();
   while (states.size() > index) {
     TModularUnitState *top = states.back();
     states.pop_back();
     top->Terminate();
-    QueueForDeletion(top);
+    module->ReleaseState(top);
   }
 }
 
@@ -95,12 +94,13 @@ void TModularUnitState::ReplaceBy(std::uint16_t kind) {
   if (made == nullptr) {
     return;
   }
-  evector<TModularUnitState *> &states = Module->GetStates();
+  IUnitStateStack *module = Module;
+  evector<TModularUnitState *> &states = module->GetStates();
   if (!states.empty()) {
     TModularUnitState *top = states.back();
     states.pop_back();
     top->Terminate();
-    QueueForDeletion(top);
+    module->ReleaseState(top);
   }
   states.push_back(made);
 }

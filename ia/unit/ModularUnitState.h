@@ -33,6 +33,9 @@ public:
   virtual evector<TModularUnitState *> &GetStates() = 0;
   // A new state of the kind; null when the factory makes none (outside the tactical game type).
   virtual TModularUnitState *CreateState(std::uint16_t kind) = 0;
+  // Takes a state that has left the stack (terminated) and deletes it once no call can still run
+  // inside it: by default through the state service's deletion queue, or at once without it.
+  virtual void ReleaseState(TModularUnitState *state);
 };
 
 class TModularUnitState {

@@ -1,7 +1,9 @@
 // The target finding of the units, run by the world in passes of 1.5 s: each tick a slice of the
-// units first lets their turrets choose targets, then runs the units' own target-finding updates.
-// Both steps belong to other parts of the simulation (turrets, the unit's automatic behaviour);
-// they reach this processing through ITargetFindingSteps, called in slice order.
+// units first lets their turrets choose targets; then, unit by unit, the order states stacked in
+// the unit's state machine hear that the pass reached the unit (the root state checks the fuel
+// and tries the automatic behaviour there), and the unit's own updates follow. The turret search
+// and the unit's updates belong to other parts of the simulation (turrets, orientation); they
+// reach this processing through ITargetFindingSteps, called in slice order.
 #pragma once
 
 #include "ia/world/SlicedProcessing.h"
@@ -14,7 +16,7 @@ public:
   virtual ~ITargetFindingSteps() = default;
   // The unit's turret set chooses its targets (or clears them when switched off).
   virtual void SearchTurretTargets(TBaseUnite &unit) = 0;
-  // The unit's own target-finding updates.
+  // The unit's own updates, once its states have heard of the pass.
   virtual void UpdateTargetFinding(TBaseUnite &unit) = 0;
 };
 
@@ -23,11 +25,12 @@ public:
   // Every unit is visited once per this many seconds.
   static constexpr float kPassSeconds = 1.5f;
 
-  // Null: the slices do nothing.
+  // Null: no turret search and no unit updates; the states still hear of the pass.
   void SetSteps(ITargetFindingSteps *steps) { Steps = steps; }
 
   float GetPassDuration() const override { return kPassSeconds; }
-  // Turrets of every unit of the slice first, then every unit's updates, each in slice order.
+  // Turrets of every unit of the slice first; then, unit by unit in slice order, its state
+  // machine's target-finding pass and its updates.
   void ProcessSlice(float seconds, TBaseUniteList &slice) override;
   void AfterSlice(float) override {}
 

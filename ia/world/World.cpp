@@ -19,6 +19,7 @@
 #include "ia/modules/AlliancesManager.h"
 #include "ia/orders/PathDatabase.h"
 #include "ia/phases/TriangleTerrainZoneQueryEngine.h"
+#include "ia/states/StateMachinePass.h"
 #include "ia/teams/HexagonMapConfig.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/world/CombatPropagation.h"
@@ -171,6 +172,8 @@ void TWorld::AfterQelloaded() {
   Groups->RelinkAll();
   GroupOrderManagers->RelinkAll();
 }
+
+void TWorld::AfterLoadStateMachine() { AfterLoadStateMachines(); }
 
 void TWorld::OnTimerUpdateGeoDB() {
   if (GeoDB != nullptr) {

@@ -202,6 +202,10 @@ public:
   // After a load, once every unit exists again: the groups and then the loaded managers reconnect
   // to their units and targets.
   void AfterQelloaded();
+  // The end of a load for the order states, after the state service has resolved its rows: the
+  // states of every unit and company state machine loaded from the save reconnect what they
+  // watch, and the machines leave their loaded mark. A second call changes nothing.
+  void AfterLoadStateMachine();
 
   // --- Sides ---
   // Inserts the side by team number; a side that sorts last also joins the special list.

@@ -8,8 +8,10 @@
 #include "ia/settlement/MessageTypeNames.h"
 #include "ia/states/StateMachineEvents.h"
 #include "ia/states/StateMachineModuleDescriptor.h"
+#include "ia/states/UniteStateKordaneInterpretOrderWithTarget.h"
 #include "ia/states/UniteStateWhileOrder.h"
 #include "ia/states/tests/StateMachineTestSupport.h"
+#include "ia/unit/ModularUnitDynamicParameters.h"
 #include "ia/unit/OrderType.h"
 #include "ia/unit/UnitCreationParameters.h"
 
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace Qelvane::IA {
 namespace {
@@ -264,6 +267,72 @@ TEST_F(StateMachineModuleTest, AStackGoingAwayDeletesItsEndedStatesAtOnce) {
   EXPECT_EQ(RecordingState::Alive(), 1) << "only the other stack's state still waits";
   Service->DeleteQueuedStates();
   EXPECT_EQ(RecordingState::Alive(), 0);
+}
+
+TEST_F(StateMachineModuleTest, WithoutTheServiceEndedStatesOutliveTheCallsStillInsideThem) {
+  ScopedStateRow row(3, &MakeUnitState<TUniteState_WhileOrder>);
+  // The service is recreated before the end: the fixture's tear-down uses it.
+  StateMachine::TStateMachineService::Destroy();
+  Service = nullptr;
+  TStateMachineModule &machine = MakeMachine();
+  Push(machine, 2);
+  RecordingState &worker = Push(machine, 5);
+  worker.OnExecute = [](RecordingState &self) {
+    self.Finish();
+    // Still inside its own call: the state must be whole.
+    self.Note(self.IsEnded() ? "ended" : "alive");
+    return true;
+  };
+  machine.SetOrder(TOrderType::Move, {}, TModularUnitId(), Params, 2);
+  machine.ProcessOrderChange();
+  EXPECT_EQ(CallLog(),
+            std::vector<std::string>({"execute5", "leave5", "finished2", "ended5"}));
+  EXPECT_EQ(RecordingState::Alive(), 1) << "deleted once the order processing returned";
+
+  // As a signal handler would: a state above an order-bound state gives its unit an order, and
+  // the order-change event the unit dispatches at once ends both, the caller's state included.
+  machine.PushNewState(3);
+  RecordingState &caller = Push(machine, 14);
+  CallLog().clear();
+  UnitOf(machine).GiveOrder(TOrderType::Attack, {}, TModularUnitId(), Params, 2);
+  caller.Note(caller.IsEnded() ? "ended" : "alive");
+  EXPECT_EQ(CallLog(), std::vector<std::string>({"event3@14", "leave14", "finished2", "ended14"}));
+  EXPECT_EQ(RecordingState::Alive(), 2) << "an event may come from inside a state's call";
+  machine.OnTargetFinderPass();
+  EXPECT_EQ(RecordingState::Alive(), 1) << "the next world-side entry deleted it";
+
+  // Ended outside any call of the module: kept until the module goes.
+  RecordingState &lone = Push(machine, 5);
+  lone.Finish();
+  lone.Note("after");
+  EXPECT_EQ(RecordingState::Alive(), 2);
+  Machines.front() = std::make_unique<TStateMachineModule>(nullptr);
+  EXPECT_EQ(RecordingState::Alive(), 0);
+  Service = StateMachine::TStateMachineService::Create(3);
+}
+
+TEST_F(StateMachineModuleTest, ModulesAndAttackInterpretersComeFromTheirPools) {
+  using ModulePool = TPoolAllocation<TStateMachineModule>;
+  using AttackPool = TPoolAllocation<TUniteStateKordane_InterpretOrderAttack>;
+  TStateMachineModuleDescriptor descriptor;
+  TModularUnitDynamicParameters request;
+  TUnitCreationParameters params;
+  std::unique_ptr<TModuleInstance> module(descriptor.CreateInstance(TModularUnitId(), request, params));
+  ASSERT_NE(ModulePool::GetExisting(), nullptr);
+  const std::int32_t modules = ModulePool::GetExisting()->GetLiveCount();
+  EXPECT_GE(modules, 1);
+  module.reset();
+  EXPECT_EQ(ModulePool::GetExisting()->GetLiveCount(), modules - 1) << "back to its pool";
+
+  TStateMachineModule &machine = MakeMachine();
+  TModularUnitState *attack = machine.PushNewState(UnitStateId::InterpretOrderAttack);
+  ASSERT_NE(attack, nullptr);
+  ASSERT_NE(AttackPool::GetExisting(), nullptr);
+  const std::int32_t attacks = AttackPool::GetExisting()->GetLiveCount();
+  EXPECT_GE(attacks, 1);
+  machine.ShutdownStates();
+  Service->DeleteQueuedStates();
+  EXPECT_EQ(AttackPool::GetExisting()->GetLiveCount(), attacks - 1);
 }
 
 } // namespace

@@ -187,6 +187,34 @@ TEST_F(StateMachineSaveTest, TheStreamFormOfAStackAndItsReload) {
   EXPECT_TRUE(loaded.HasFlag(TStateMachineModule::kLoadedPending));
 }
 
+TEST_F(StateMachineSaveTest, AStandingUnitsStreamFormIs31Bytes) {
+  TStateMachineModule &machine = MakeMachine();
+  ASSERT_NE(machine.PushNewState(UnitStateId::Stand), nullptr);
+  TOrderParams params;
+  machine.SetOrder(TOrderType::Move, {}, TModularUnitId(), params, 2);
+  const std::string bytes = StreamBytes([&](TStream &stream) { machine.FillState(stream); });
+  const std::int32_t unit = UnitOf(machine).GetObjectId();
+  ASSERT_NE(unit, 0);
+  std::string expected;
+  const auto put = [&expected](const auto &value) {
+    expected.append(reinterpret_cast<const char *>(&value), sizeof(value));
+  };
+  put(std::int32_t{1});            // one state
+  put(std::int32_t{2});            // its identifier
+  put(std::int32_t{3});            // the physical writer's version
+  put(std::int32_t{3});            // the state's empty chunk: its version
+  put(std::int32_t{0});            //   and its length
+  put(std::uint16_t{2});           // the state word
+  put(unit);                       // the owning unit's reference
+  put(std::uint8_t{0});            // not interpreting
+  put(std::uint8_t{0});            // not idle
+  put(std::uint8_t{0});            // Started
+  put(std::uint8_t{0});            // HasInitialState
+  put(std::uint8_t{1});            // HasOrder
+  ASSERT_EQ(expected.size(), 31u);
+  EXPECT_EQ(bytes, expected);
+}
+
 TEST_F(StateMachineSaveTest, AnAliasRowLoadsItsClassAndKeepsItsSavedWord) {
   ScopedStateRow move(14, &MakeUnitState<RecordingState>);
   ScopedStateRow alias(59, &MakeUnitState<RecordingState>);
