@@ -31,19 +31,20 @@ bool TAutomaticBehaviourChooser::IsSet(const Vector3 &position) {
   return position.x != 0.0f || position.y != 0.0f || position.z != 0.0f;
 }
 
-TUnitStateCandidate TAutomaticBehaviourChooser::Choose(TBaseUnite &unit) {
+TAutomaticCandidate TAutomaticBehaviourChooser::Choose(TBaseUnite &unit) {
   if (!Queries.HasMovementHandler(unit)) {
     return {};
   }
-  const TUnitStateCandidate deployment = Queries.ChooseDeployment(unit);
-  if (deployment.StateId != 0) {
+  const TAutomaticCandidate deployment = Queries.ChooseDeployment(unit);
+  if (deployment.IsSome()) {
     return deployment;
   }
-  if (const std::optional<TUnitStateCandidate> takeOff = TakeOffCandidate(unit)) {
+  if (const std::optional<TAutomaticCandidate> takeOff = TakeOffCandidate(unit)) {
     return *takeOff;
   }
-  const TUnitStateCandidate combat = Queries.AutomaticCombatCandidate(unit);
-  if (combat.StateId != 0 && combat.Unit != nullptr && !combat.Unit->IsKillRequested()) {
+  const TAutomaticCandidate combat = Queries.AutomaticCombatCandidate(unit);
+  const TBaseUnite *target = combat.GetUnit();
+  if (combat.IsSome() && target != nullptr && !target->IsKillRequested()) {
     return combat;
   }
   const Vector3 hold = Queries.GetHoldPosition(unit);
@@ -51,14 +52,14 @@ TUnitStateCandidate TAutomaticBehaviourChooser::Choose(TBaseUnite &unit) {
   if (TunableOn("RetourSurPositionDesRecosActif") && Queries.GetCategory(unit) == 1 &&
       Queries.GetLastOrderType(unit) != TOrderType::DoNothing && IsSet(hold) &&
       distance > kReturnDistanceSquared) {
-    return {UnitStateId::MoveAlias1, &unit};
+    return {UnitStateId::MoveAlias1, unit.GetId()};
   }
   if (TunableOn("RetourSurPositionApresAttackAutoActif") && IsSet(hold) &&
       Queries.HasAutomaticAttackMark(unit) && distance > kReturnDistanceSquared) {
     Queries.SetAutomaticAttackMark(unit, false);
-    return {UnitStateId::MoveAlias2, &unit};
+    return {UnitStateId::MoveAlias2, unit.GetId()};
   }
-  if (const std::optional<TUnitStateCandidate> landing = LandingCandidate(unit)) {
+  if (const std::optional<TAutomaticCandidate> landing = LandingCandidate(unit)) {
     return *landing;
   }
   return {};
@@ -71,7 +72,7 @@ bool TAutomaticBehaviourChooser::ServesUnit(const TBaseUnite &supplier,
          supply.UnitToSupply == &unit;
 }
 
-std::optional<TUnitStateCandidate> TAutomaticBehaviourChooser::TakeOffCandidate(TBaseUnite &unit) {
+std::optional<TAutomaticCandidate> TAutomaticBehaviourChooser::TakeOffCandidate(TBaseUnite &unit) {
   if (!Queries.HasCompany(unit)) {
     return std::nullopt;
   }
@@ -105,7 +106,7 @@ std::optional<TUnitStateCandidate> TAutomaticBehaviourChooser::TakeOffCandidate(
       return std::nullopt;
     }
   }
-  return TUnitStateCandidate{UnitStateId::MoveNearGround, &unit};
+  return TAutomaticCandidate{UnitStateId::MoveNearGround, unit.GetId()};
 }
 
 bool TAutomaticBehaviourChooser::NoUnitNearInStages(TBaseUnite *unit, const Vector3 &point,
@@ -159,7 +160,7 @@ bool TAutomaticBehaviourChooser::AllCompanyUnitsOnValidLandingPoints(TBaseUnite 
   return true;
 }
 
-std::optional<TUnitStateCandidate> TAutomaticBehaviourChooser::LandingCandidate(TBaseUnite &unit) {
+std::optional<TAutomaticCandidate> TAutomaticBehaviourChooser::LandingCandidate(TBaseUnite &unit) {
   const std::int32_t stage = Queries.GetDisplayStage(unit);
   if (Queries.HasCompany(unit) && Queries.GetCompanyCategory(unit) != stage) {
     return std::nullopt;
@@ -199,12 +200,12 @@ std::optional<TUnitStateCandidate> TAutomaticBehaviourChooser::LandingCandidate(
       const bool capturer = Queries.GetCaptureRadius(*other, captureRadius) &&
                             !AlliedTeams(*other, unit) && distance < captureRadius * captureRadius;
       if (supplier || capturer) {
-        return TUnitStateCandidate{UnitStateId::HelicoLand, &unit};
+        return TAutomaticCandidate{UnitStateId::HelicoLand, unit.GetId()};
       }
     }
   }
   if (clear && stage == TUnitStateServices::kLowAltitude) {
-    return TUnitStateCandidate{UnitStateId::MoveNearGround, &unit};
+    return TAutomaticCandidate{UnitStateId::MoveNearGround, unit.GetId()};
   }
   return std::nullopt;
 }

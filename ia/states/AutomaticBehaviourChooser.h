@@ -31,12 +31,12 @@ public:
 
   explicit TAutomaticBehaviourChooser(IAutomaticBehaviourQueries &queries) : Queries(queries) {}
 
-  // The candidate for the unit; StateId 0 for none.
-  TUnitStateCandidate Choose(TBaseUnite &unit);
+  // The candidate for the unit; none when nothing fits.
+  TAutomaticCandidate Choose(TBaseUnite &unit);
   // Take off near the ground (33), when the company can afford it and nothing keeps the unit.
-  std::optional<TUnitStateCandidate> TakeOffCandidate(TBaseUnite &unit);
+  std::optional<TAutomaticCandidate> TakeOffCandidate(TBaseUnite &unit);
   // Land beside a supplier or an enemy to capture (35), or descend from low altitude (33).
-  std::optional<TUnitStateCandidate> LandingCandidate(TBaseUnite &unit);
+  std::optional<TAutomaticCandidate> LandingCandidate(TBaseUnite &unit);
   // True when no other unit within twice the unit's radius of the point stands at one of the
   // stages; with a list, every such unit is appended and the answer is whether none was.
   bool NoUnitNearInStages(TBaseUnite *unit, const Vector3 &point, std::uint32_t stages,

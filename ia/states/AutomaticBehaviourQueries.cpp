@@ -87,11 +87,11 @@ bool IAutomaticBehaviourQueries::GetCaptureRadius(const TBaseUnite &, float &rad
   return false;
 }
 
-TUnitStateCandidate IAutomaticBehaviourQueries::ChooseDeployment(TBaseUnite &) {
+TAutomaticCandidate IAutomaticBehaviourQueries::ChooseDeployment(TBaseUnite &) {
   return {};
 }
 
-TUnitStateCandidate IAutomaticBehaviourQueries::AutomaticCombatCandidate(TBaseUnite &) {
+TAutomaticCandidate IAutomaticBehaviourQueries::AutomaticCombatCandidate(TBaseUnite &) {
   return {};
 }
 

@@ -74,8 +74,8 @@ public:
   virtual bool GetCaptureRadius(const TBaseUnite &unit, float &radius) const;
 
   // --- Choices of the game rules ---
-  virtual TUnitStateCandidate ChooseDeployment(TBaseUnite &unit);
-  virtual TUnitStateCandidate AutomaticCombatCandidate(TBaseUnite &unit);
+  virtual TAutomaticCandidate ChooseDeployment(TBaseUnite &unit);
+  virtual TAutomaticCandidate AutomaticCombatCandidate(TBaseUnite &unit);
 };
 
 } // namespace Qelvane::IA

@@ -1,7 +1,8 @@
 // What an automatic chooser answers: the state a unit should enter by itself and the unit that
-// state is about (the enemy to attack, escape or defend against, or the unit to support). The
-// idle and defence states ask the choosers and push the named state; identifier 94 with no unit
-// means the unit should do nothing new.
+// state is about (the enemy to attack, escape or defend against, the unit to support, or the unit
+// itself for a move or a landing). The root, defence and movement states ask the choosers, push
+// the named state or hand it to the company; identifier 94 with no unit means the unit should do
+// nothing new.
 #pragma once
 
 #include "ia/ModularUnitId.h"
@@ -10,6 +11,8 @@
 
 namespace Qelvane::IA {
 
+class TBaseUnite;
+
 struct TAutomaticCandidate {
   // The identifier of "no candidate".
   static constexpr std::int32_t kNone = 94;
@@ -17,8 +20,12 @@ struct TAutomaticCandidate {
   std::int32_t State = kNone;
   TModularUnitId Unit;
 
+  // Whether a chooser answered a state.
+  bool IsSome() const { return State != kNone; }
   // Whether the chooser named a unit.
   bool HasUnit() const { return Unit.IsValid(); }
+  // The named unit while it lives; null for none.
+  TBaseUnite *GetUnit() const;
   friend bool operator==(const TAutomaticCandidate &a, const TAutomaticCandidate &b) {
     return a.State == b.State && a.Unit == b.Unit;
   }

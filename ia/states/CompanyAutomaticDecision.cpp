@@ -27,7 +27,7 @@ std::uint16_t TCompanyAutomaticDecision::TopStateOf(const TBaseUnite &member) {
   return top != nullptr ? top->GetKind() : 0;
 }
 
-void TCompanyAutomaticDecision::Start(TBaseUnite &member, const TUnitStateCandidate &candidate) {
+void TCompanyAutomaticDecision::Start(TBaseUnite &member, const TAutomaticCandidate &candidate) {
   const auto *machine = dynamic_cast<const TStateMachineModule *>(member.GetStateMachine());
   if (auto *root = machine != nullptr
                        ? dynamic_cast<TUniteStateKordane_Stand *>(machine->GetCurrentState())
@@ -47,7 +47,7 @@ Vector3 TCompanyAutomaticDecision::FirstHoldPosition(const evector<TBaseUnite *>
   return {};
 }
 
-void TCompanyAutomaticDecision::Decide(const TUnitStateCandidate &candidate,
+void TCompanyAutomaticDecision::Decide(const TAutomaticCandidate &candidate,
                                        std::uint16_t callerState) {
   const evector<TBaseUnite *> members = Company.GetMembers();
   for (const TBaseUnite *member : members) {
@@ -62,19 +62,20 @@ void TCompanyAutomaticDecision::Decide(const TUnitStateCandidate &candidate,
   Vector3 point{};
   bool attack = false;
   bool placedOnly = false;
-  switch (candidate.StateId) {
+  TBaseUnite *target = candidate.GetUnit();
+  switch (candidate.State) {
   case UnitStateId::Attack:
-    if (candidate.Unit == nullptr) {
+    if (target == nullptr) {
       return;
     }
-    point = candidate.Unit->GetPosition3D();
+    point = target->GetPosition3D();
     attack = true;
     break;
   case UnitStateId::EscapeEnemy: {
-    if (candidate.Unit == nullptr) {
+    if (target == nullptr) {
       return;
     }
-    Vector3 threat = candidate.Unit->GetPosition3D();
+    Vector3 threat = target->GetPosition3D();
     threat.z = 0.0f;
     if (!Company.FindEscapeCell(threat, point)) {
       return;
@@ -94,8 +95,8 @@ void TCompanyAutomaticDecision::Decide(const TUnitStateCandidate &candidate,
         point = hold;
       }
     }
-    Company.SetPendingCategory(candidate.StateId == UnitStateId::MoveNearGround    ? 2
-                               : candidate.StateId == UnitStateId::MoveLowAltitude ? 3
+    Company.SetPendingCategory(candidate.State == UnitStateId::MoveNearGround    ? 2
+                               : candidate.State == UnitStateId::MoveLowAltitude ? 3
                                                                                    : 1);
     if (point.x == kUndefined) {
       point = Vector3{cell.x, cell.y, 0.0f};
@@ -130,7 +131,7 @@ void TCompanyAutomaticDecision::Decide(const TUnitStateCandidate &candidate,
     return;
   }
   const evector<QelPair<TBaseUnite *, Vector3>> places =
-      Company.MoveMembersTogether(point, candidate.Unit, attack);
+      Company.MoveMembersTogether(point, target, attack);
   for (TBaseUnite *member : members) {
     if (placedOnly) {
       const QelPair<TBaseUnite *, Vector3> *place = nullptr;

@@ -42,11 +42,11 @@ public:
 
   // Turns the candidate into a movement of all members and starts it on each, when every
   // member's top state is the caller's (only the root state, 2, leads on).
-  void Decide(const TUnitStateCandidate &candidate, std::uint16_t callerState);
+  void Decide(const TAutomaticCandidate &candidate, std::uint16_t callerState);
 
 private:
   // Starts the candidate on the member's root state.
-  static void Start(TBaseUnite &member, const TUnitStateCandidate &candidate);
+  static void Start(TBaseUnite &member, const TAutomaticCandidate &candidate);
   static std::uint16_t TopStateOf(const TBaseUnite &member);
   // The hold position of the first member that passes the test; unset (all zero) for none.
   template <class Test> Vector3 FirstHoldPosition(const evector<TBaseUnite *> &members, Test test);

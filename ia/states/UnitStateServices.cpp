@@ -120,7 +120,7 @@ TModularUnitId TUnitStateServices::GetCompany(const TBaseUnite &) const {
   return {};
 }
 
-void TUnitStateServices::OfferAutomaticBehaviour(TBaseUnite &, const TUnitStateCandidate &) {}
+void TUnitStateServices::OfferAutomaticBehaviour(TBaseUnite &, const TAutomaticCandidate &) {}
 
 bool TUnitStateServices::HoldsAutomaticBehaviour(const TBaseUnite &) const {
   return false;
@@ -173,19 +173,19 @@ bool TUnitStateServices::CanAttackNow(const TBaseUnite &, const TBaseUnite &) co
   return false;
 }
 
-TUnitStateCandidate TUnitStateServices::ChooseAttackWhileMoving(TBaseUnite &) {
+TAutomaticCandidate TUnitStateServices::ChooseAttackWhileMoving(TBaseUnite &) {
   return {};
 }
 
-TUnitStateCandidate TUnitStateServices::ChooseAutomaticBehaviour(TBaseUnite &) {
+TAutomaticCandidate TUnitStateServices::ChooseAutomaticBehaviour(TBaseUnite &) {
   return {};
 }
 
-TUnitStateCandidate TUnitStateServices::ChooseDefence(TBaseUnite &) {
+TAutomaticCandidate TUnitStateServices::ChooseDefence(TBaseUnite &) {
   return {};
 }
 
-TUnitStateCandidate TUnitStateServices::ChooseThreat(TBaseUnite &) {
+TAutomaticCandidate TUnitStateServices::ChooseThreat(TBaseUnite &) {
   return {};
 }
 

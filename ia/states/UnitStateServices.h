@@ -9,6 +9,7 @@
 
 #include "core/math/QelVector.h"
 #include "ia/ModularUnitId.h"
+#include "ia/states/AutomaticCandidate.h"
 
 #include <cstdint>
 
@@ -16,12 +17,6 @@ namespace Qelvane::IA {
 
 class TBaseUnite;
 class TTeam;
-
-// A state to run and the unit it deals with, as the choosers propose them (state 0: none).
-struct TUnitStateCandidate {
-  std::uint16_t StateId = 0;
-  TBaseUnite *Unit = nullptr;
-};
 
 // One request to the movement handler.
 struct TUnitMoveRequest {
@@ -117,7 +112,7 @@ public:
   // The unit's company; an invalid identifier for none.
   virtual TModularUnitId GetCompany(const TBaseUnite &unit) const;
   // Hands an automatic-behaviour candidate to the unit's company-unit module.
-  virtual void OfferAutomaticBehaviour(TBaseUnite &unit, const TUnitStateCandidate &candidate);
+  virtual void OfferAutomaticBehaviour(TBaseUnite &unit, const TAutomaticCandidate &candidate);
 
   // --- Base-unit state ---
   // Bit 1 of the unit's state byte: no automatic behaviour for now.
@@ -151,13 +146,13 @@ public:
   virtual bool CanAttackNow(const TBaseUnite &unit, const TBaseUnite &target) const;
 
   // --- Choosers of the game rules ---
-  virtual TUnitStateCandidate ChooseAttackWhileMoving(TBaseUnite &unit);
+  virtual TAutomaticCandidate ChooseAttackWhileMoving(TBaseUnite &unit);
   // The automatic-behaviour choice; the default runs it over the default queries.
-  virtual TUnitStateCandidate ChooseAutomaticBehaviour(TBaseUnite &unit);
+  virtual TAutomaticCandidate ChooseAutomaticBehaviour(TBaseUnite &unit);
 
   // The defence candidate for the unit, and the threat candidate (an enemy within its own reach).
-  virtual TUnitStateCandidate ChooseDefence(TBaseUnite &unit);
-  virtual TUnitStateCandidate ChooseThreat(TBaseUnite &unit);
+  virtual TAutomaticCandidate ChooseDefence(TBaseUnite &unit);
+  virtual TAutomaticCandidate ChooseThreat(TBaseUnite &unit);
   // The most dangerous of the unit's known enemies; null for none.
   virtual TBaseUnite *GetMostDangerousEnemy(TBaseUnite &unit);
   // How dangerous the known enemies are (0 or less: nothing to flee from).

@@ -49,8 +49,8 @@ void TUniteStateKordane_Defense::ReactToThreat() {
     return;
   }
   TUnitStateServices &services = TUnitStateServices::Get();
-  const TUnitStateCandidate candidate = services.ChooseDefence(*unit);
-  services.ReportDefence(*unit, candidate.StateId == 0, UnitStateId::Defense);
+  const TAutomaticCandidate candidate = services.ChooseDefence(*unit);
+  services.ReportDefence(*unit, !candidate.IsSome(), UnitStateId::Defense);
 }
 
 void TUniteStateKordane_Defense::FillState(TStream &stream) {
@@ -95,9 +95,9 @@ void TUniteStateKordane_DefenseWhileMove::ReactToThreat() {
   const TBaseUnite *attacker = GetAttacker();
   const bool threat = attacker != nullptr && !services.DescriptorCanEngage(*unit, *attacker) &&
                       !attacker->HasStatusFlag(kNotTargetedStatus);
-  const TUnitStateCandidate candidate =
+  const TAutomaticCandidate candidate =
       threat ? services.ChooseThreat(*unit) : services.ChooseDefence(*unit);
-  if (candidate.StateId != 0) {
+  if (candidate.IsSome()) {
     return;
   }
   TBaseUnite *enemy = services.GetMostDangerousEnemy(*unit);

@@ -138,9 +138,9 @@ void TUniteStateKordane_MoveAndAttack::OnTickAction() {
   if (IsSubOrderRunning() || unit == nullptr) {
     return;
   }
-  const TUnitStateCandidate candidate = TUnitStateServices::Get().ChooseAttackWhileMoving(*unit);
-  if (candidate.StateId == UnitStateId::Attack && candidate.Unit != nullptr) {
-    AttackOnTheWay(candidate.Unit);
+  const TAutomaticCandidate candidate = TUnitStateServices::Get().ChooseAttackWhileMoving(*unit);
+  if (candidate.State == UnitStateId::Attack && candidate.GetUnit() != nullptr) {
+    AttackOnTheWay(candidate.GetUnit());
   }
 }
 
@@ -183,9 +183,9 @@ void TUniteStateKordane_MoveAndAttackTarget::OnTickAction() {
     AttackOnTheWay(target);
     return;
   }
-  const TUnitStateCandidate candidate = services.ChooseAttackWhileMoving(*unit);
-  if (candidate.StateId == UnitStateId::Attack && candidate.Unit != nullptr) {
-    AttackOnTheWay(candidate.Unit);
+  const TAutomaticCandidate candidate = services.ChooseAttackWhileMoving(*unit);
+  if (candidate.State == UnitStateId::Attack && candidate.GetUnit() != nullptr) {
+    AttackOnTheWay(candidate.GetUnit());
   }
 }
 

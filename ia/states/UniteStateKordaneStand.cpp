@@ -22,11 +22,13 @@ TBaseUnite *OrderTargetOf(const TUnitOrder &order) {
 }
 
 // The identifiers the company decides on for the automatic behaviour.
-bool IsCompanyCandidate(const TUnitStateCandidate &candidate) {
-  return (candidate.StateId == UnitStateId::EscapeEnemy && candidate.Unit != nullptr) ||
-         candidate.StateId == UnitStateId::SupplyMainState ||
-         candidate.StateId == UnitStateId::CommandMainState ||
-         UnitStateId::GetBaseStateId(candidate.StateId) == UnitStateId::Move;
+bool IsCompanyCandidate(const TAutomaticCandidate &candidate) {
+  return (candidate.State == UnitStateId::EscapeEnemy && candidate.GetUnit() != nullptr) ||
+         candidate.State == UnitStateId::SupplyMainState ||
+         candidate.State == UnitStateId::CommandMainState ||
+         (candidate.State > 0 && candidate.State < UnitStateId::Limit &&
+          UnitStateId::GetBaseStateId(static_cast<std::uint16_t>(candidate.State)) ==
+              UnitStateId::Move);
 }
 
 } // namespace
@@ -242,7 +244,7 @@ void TUniteStateKordane_Stand::TryAutomaticBehaviour() {
     return;
   }
   TUnitStateServices &services = TUnitStateServices::Get();
-  const TUnitStateCandidate candidate = services.ChooseAutomaticBehaviour(*unit);
+  const TAutomaticCandidate candidate = services.ChooseAutomaticBehaviour(*unit);
   if (IsCompanyCandidate(candidate)) {
     services.OfferAutomaticBehaviour(*unit, candidate);
   } else {
@@ -250,11 +252,11 @@ void TUniteStateKordane_Stand::TryAutomaticBehaviour() {
   }
 }
 
-void TUniteStateKordane_Stand::StartAutomaticBehaviour(const TUnitStateCandidate &candidate) {
+void TUniteStateKordane_Stand::StartAutomaticBehaviour(const TAutomaticCandidate &candidate) {
   Interpreting = 1;
   Idle = 0;
   if (TUniteState *state = PushOrDrop(UnitStateId::InterpretComportementAuto)) {
-    state->InitAutomatic(candidate.StateId, candidate.Unit);
+    state->InitAutomatic(static_cast<std::uint16_t>(candidate.State), candidate.GetUnit());
   }
 }
 

@@ -34,7 +34,7 @@ public:
   // Asks the automatic-behaviour chooser and hands a candidate the company decides on to it.
   void TryAutomaticBehaviour();
   // Runs the candidate through the automatic-behaviour state.
-  void StartAutomaticBehaviour(const TUnitStateCandidate &candidate);
+  void StartAutomaticBehaviour(const TAutomaticCandidate &candidate);
 
   void FillState(TStream &stream) override;
   // The mirror; a record cut short leaves the fields read so far.

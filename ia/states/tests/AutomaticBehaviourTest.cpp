@@ -16,6 +16,9 @@
 namespace Qelvane::IA::StateMachineTest {
 namespace {
 
+// The chooser's answer when nothing fits: identifier 94 with no unit.
+constexpr std::int32_t kNoBehaviourChoice = 94;
+
 // Settable answers per unit.
 class FakeQueries final : public IAutomaticBehaviourQueries {
 public:
@@ -112,7 +115,7 @@ protected:
     position->Position = point;
     unit.SetPositionModule(position, true);
   }
-  TUnitStateCandidate Choose() {
+  TAutomaticCandidate Choose() {
     TAutomaticBehaviourChooser chooser(Queries);
     return chooser.Choose(*Unit);
   }
@@ -132,15 +135,15 @@ TEST_F(AutomaticBehaviour, ReturnsToTheHoldPositionOnlyBeyond5200) {
     std::int32_t Category;
     std::int32_t LastOrder;
     bool Mark;
-    std::uint16_t Choice;
+    std::int32_t Choice;
   };
   const Case cases[] = {
       {5201.0f, 1, TOrderType::Move, false, UnitStateId::MoveAlias1},
-      {5200.0f, 1, TOrderType::Move, false, 0},
-      {5201.0f, 1, TOrderType::DoNothing, false, 0}, // never ordered
-      {5201.0f, 2, TOrderType::Move, false, 0},
+      {5200.0f, 1, TOrderType::Move, false, kNoBehaviourChoice},
+      {5201.0f, 1, TOrderType::DoNothing, false, kNoBehaviourChoice}, // never ordered
+      {5201.0f, 2, TOrderType::Move, false, kNoBehaviourChoice},
       {5201.0f, 2, TOrderType::Move, true, UnitStateId::MoveAlias2},
-      {5200.0f, 2, TOrderType::Move, true, 0},
+      {5200.0f, 2, TOrderType::Move, true, kNoBehaviourChoice},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(::testing::Message() << c.Distance << " " << c.Category << " " << c.Mark);
@@ -149,11 +152,11 @@ TEST_F(AutomaticBehaviour, ReturnsToTheHoldPositionOnlyBeyond5200) {
     fields.Category = c.Category;
     fields.LastOrder = c.LastOrder;
     fields.Mark = c.Mark;
-    const TUnitStateCandidate choice = Choose();
-    EXPECT_EQ(choice.StateId, c.Choice);
+    const TAutomaticCandidate choice = Choose();
+    EXPECT_EQ(choice.State, c.Choice);
     if (c.Choice == UnitStateId::MoveAlias2) {
       EXPECT_FALSE(Queries.Units[Unit].Mark) << "the return clears the mark";
-      EXPECT_EQ(choice.Unit, Unit);
+      EXPECT_EQ(choice.GetUnit(), Unit);
     }
   }
 }
@@ -197,10 +200,10 @@ TEST_F(AutomaticBehaviour, TakeOffNeedsFuelAnUnhurtCompanyAndAReason) {
     Queries.Fuel = c.Fuel;
     Queries.Units[&member].Step = c.MemberStep;
     TAutomaticBehaviourChooser chooser(Queries);
-    const std::optional<TUnitStateCandidate> takeOff = chooser.TakeOffCandidate(*Unit);
+    const std::optional<TAutomaticCandidate> takeOff = chooser.TakeOffCandidate(*Unit);
     EXPECT_EQ(takeOff.has_value(), c.TakesOff);
     if (takeOff) {
-      EXPECT_EQ(takeOff->StateId, UnitStateId::MoveNearGround);
+      EXPECT_EQ(takeOff->State, UnitStateId::MoveNearGround);
     }
   }
 }
@@ -237,8 +240,8 @@ TEST_F(AutomaticBehaviour, LandingAndDescent) {
     Queries.Near.push_back(&supplier);
     Queries.Near.push_back(&other);
     TAutomaticBehaviourChooser chooser(Queries);
-    const std::optional<TUnitStateCandidate> landing = chooser.LandingCandidate(*Unit);
-    EXPECT_EQ(landing ? landing->StateId : 0, c.Choice);
+    const std::optional<TAutomaticCandidate> landing = chooser.LandingCandidate(*Unit);
+    EXPECT_EQ(landing ? landing->State : 0, c.Choice);
   }
 }
 
@@ -252,14 +255,14 @@ TEST_F(AutomaticBehaviour, CompanyStartsOnlyWhenEveryMemberIsIdle) {
   UnitOf(busy).SetCurrentOrder(TOrderType::Move, Vector3{10.0f, 10.0f, 0.0f}, nullptr,
                                TOrderParams(), 1);
   TCompanyAutomaticDecision decision(company, Queries);
-  decision.Decide({UnitStateId::MoveNearGround, Unit}, UnitStateId::Stand);
+  decision.Decide({UnitStateId::MoveNearGround, Unit->GetId()}, UnitStateId::Stand);
   EXPECT_TRUE(company.Moves.empty()) << "a member busy with an order";
 
   UnitOf(busy).SetCurrentOrder(TOrderType::DoNothing, Vector3{}, nullptr, TOrderParams(), 1);
   while (busy.GetStates().size() > 1) {
     busy.GetCurrentState()->Finish();
   }
-  decision.Decide({UnitStateId::MoveNearGround, Unit}, UnitStateId::Stand);
+  decision.Decide({UnitStateId::MoveNearGround, Unit->GetId()}, UnitStateId::Stand);
   ASSERT_EQ(company.Moves.size(), 1u);
   EXPECT_EQ(company.Moves[0], (Vector3{500.0f, 600.0f, 0.0f})) << "the current cell's centre";
   EXPECT_EQ(company.Pending, 2);
@@ -275,8 +278,8 @@ TEST_F(AutomaticBehaviour, PostAttackReturnNeedsAnotherMarkedMember) {
   Queries.Units[Unit].Mark = true;
   RecordingCompany alone;
   alone.Members.push_back(Unit);
-  const TUnitStateCandidate choice = Choose();
-  ASSERT_EQ(choice.StateId, UnitStateId::MoveAlias2);
+  const TAutomaticCandidate choice = Choose();
+  ASSERT_EQ(choice.State, UnitStateId::MoveAlias2);
   TCompanyAutomaticDecision(alone, Queries).Decide(choice, UnitStateId::Stand);
   EXPECT_TRUE(alone.Moves.empty()) << "a company of one never makes the return";
 

@@ -21,16 +21,16 @@ public:
   void ReportDefence(TBaseUnite &, bool done, std::uint16_t stateId) override {
     Note(std::string(done ? "done" : "busy") + std::to_string(stateId));
   }
-  TUnitStateCandidate ChooseDefence(TBaseUnite &) override { return Defence; }
-  TUnitStateCandidate ChooseThreat(TBaseUnite &) override { return Threat; }
+  TAutomaticCandidate ChooseDefence(TBaseUnite &) override { return Defence; }
+  TAutomaticCandidate ChooseThreat(TBaseUnite &) override { return Threat; }
   TBaseUnite *GetMostDangerousEnemy(TBaseUnite &) override { return Dangerous; }
   bool DescriptorCanEngage(const TBaseUnite &, const TBaseUnite &) const override {
     return Engages;
   }
   float GetCombatDistance(const TBaseUnite &, const TBaseUnite &) const override { return 300.0f; }
 
-  TUnitStateCandidate Defence;
-  TUnitStateCandidate Threat;
+  TAutomaticCandidate Defence;
+  TAutomaticCandidate Threat;
   TBaseUnite *Dangerous = nullptr;
   bool Engages = false;
 };
@@ -81,7 +81,7 @@ TEST_F(DefenceStates, DefenceStopsAndReportsWhetherThereIsSomethingToDefendAgain
   auto *defence =
       dynamic_cast<TUniteStateKordane_Defense *>(Machine->PushNewState(UnitStateId::Defense));
   ASSERT_NE(defence, nullptr);
-  Services->Defence = {UnitStateId::Attack, Enemy};
+  Services->Defence = {UnitStateId::Attack, Enemy->GetId()};
   defence->InitWithUnit(Enemy);
   EXPECT_EQ(Services->Calls, (std::vector<std::string>{"stop", "busy26"}));
   EXPECT_TRUE(defence->IsDefending());

@@ -224,10 +224,10 @@ TEST_F(MovementStates, MoveAndAttackTakesTheChoosersAttack) {
   auto &move = PushState<TUniteStateKordane_MoveAndAttack>(UnitStateId::MoveAndAttack);
   move.InitOrder(2, 2, 0);
   ASSERT_TRUE(move.IsTickActionArmed());
-  Services->AttackCandidate = {UnitStateId::Defense, &UnitOf(enemy)};
+  Services->AttackCandidate = {UnitStateId::Defense, enemy.GetUnitId()};
   Service->RunRow(0);
   EXPECT_EQ(Machine->GetCurrentState(), &move) << "only an attack proposal is taken";
-  Services->AttackCandidate = {UnitStateId::Attack, &UnitOf(enemy)};
+  Services->AttackCandidate = {UnitStateId::Attack, enemy.GetUnitId()};
   Service->RunRow(0);
   EXPECT_EQ(Machine->GetCurrentState()->GetKind(), UnitStateId::AttackStill);
   EXPECT_TRUE(move.IsSubOrderRunning());

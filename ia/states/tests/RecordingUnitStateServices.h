@@ -70,8 +70,8 @@ public:
     Note("formation" + std::to_string(requestId));
   }
   TModularUnitId GetCompany(const TBaseUnite &) const override { return Company; }
-  void OfferAutomaticBehaviour(TBaseUnite &, const TUnitStateCandidate &candidate) override {
-    Note("offer" + std::to_string(candidate.StateId));
+  void OfferAutomaticBehaviour(TBaseUnite &, const TAutomaticCandidate &candidate) override {
+    Note("offer" + std::to_string(candidate.State));
   }
   bool IsOutOfFuel(const TBaseUnite &) const override { return OutOfFuel; }
   bool CanDeployCommand(const TBaseUnite &) const override { return DeployableCommand; }
@@ -92,8 +92,8 @@ public:
     return WeaponsBusy;
   }
   bool CanAttackNow(const TBaseUnite &, const TBaseUnite &) const override { return AttackNow; }
-  TUnitStateCandidate ChooseAttackWhileMoving(TBaseUnite &) override { return AttackCandidate; }
-  TUnitStateCandidate ChooseAutomaticBehaviour(TBaseUnite &) override { return AutoCandidate; }
+  TAutomaticCandidate ChooseAttackWhileMoving(TBaseUnite &) override { return AttackCandidate; }
+  TAutomaticCandidate ChooseAutomaticBehaviour(TBaseUnite &) override { return AutoCandidate; }
   bool IsInBuilding(const TBaseUnite &) const override { return InBuilding; }
   void ClearBuildingLink(TBaseUnite &) override {
     InBuilding = false;
@@ -159,8 +159,8 @@ public:
   mutable float BusyTestValue = 0.0f;
   bool WeaponsBusy = false;
   bool AttackNow = false;
-  TUnitStateCandidate AttackCandidate;
-  TUnitStateCandidate AutoCandidate;
+  TAutomaticCandidate AttackCandidate;
+  TAutomaticCandidate AutoCandidate;
   bool InBuilding = false;
   float LandingTime = -1.0f;
   std::vector<std::pair<float, float>> Rotor;

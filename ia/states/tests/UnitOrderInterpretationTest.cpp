@@ -19,6 +19,9 @@
 namespace Qelvane::IA::StateMachineTest {
 namespace {
 
+// A candidate that names nothing: identifier 94 with no unit.
+constexpr std::uint16_t kNoRootCandidate = 94;
+
 std::vector<std::uint16_t> StackKinds(TStateMachineModule &machine) {
   std::vector<std::uint16_t> kinds;
   for (TModularUnitState *state : machine.GetStates()) {
@@ -236,13 +239,13 @@ TEST_F(UnitOrderInterpretation, IdleRootOffersCompanyCandidatesOnly) {
   const Case cases[] = {
       {UnitStateId::EscapeEnemy, true, true},      {UnitStateId::EscapeEnemy, false, false},
       {UnitStateId::SupplyMainState, false, true}, {UnitStateId::MoveNearGround, false, true},
-      {UnitStateId::Attack, true, false},          {0, false, false},
+      {UnitStateId::Attack, true, false},          {kNoRootCandidate, false, false},
   };
   TStateMachineModule &other = MakeMachine();
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Candidate);
     Services->Calls.clear();
-    Services->AutoCandidate = {c.Candidate, c.WithUnit ? &UnitOf(other) : nullptr};
+    Services->AutoCandidate = {c.Candidate, c.WithUnit ? other.GetUnitId() : TModularUnitId()};
     TStateMachineModule &machine = MakeStandingUnit();
     machine.OnTargetFinderPass();
     EXPECT_EQ(Services->Count("offer" + std::to_string(c.Candidate)), c.Offered ? 1 : 0);
@@ -252,7 +255,7 @@ TEST_F(UnitOrderInterpretation, IdleRootOffersCompanyCandidatesOnly) {
 
 TEST_F(UnitOrderInterpretation, AutomaticBehaviourRunsItsCandidateUntilItEnds) {
   TStateMachineModule &machine = MakeStandingUnit();
-  Root(machine).StartAutomaticBehaviour({UnitStateId::Move, nullptr});
+  Root(machine).StartAutomaticBehaviour({UnitStateId::Move, TModularUnitId()});
   EXPECT_EQ(StackKinds(machine),
             (std::vector<std::uint16_t>{UnitStateId::Stand, UnitStateId::InterpretComportementAuto,
                                         UnitStateId::Move}));
