@@ -10,6 +10,7 @@
 #include "ia/groups/GroupPathNeighbours.h"
 #include "ia/save/SavedBytes.h"
 #include "ia/unit/tests/BaseUniteTestSupport.h"
+#include "ia/unit/tests/FakeMovementHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +27,7 @@ inline const std::uint8_t *BytesOf(const std::string &bytes) {
   return reinterpret_cast<const std::uint8_t *>(bytes.data());
 }
 
-class FakeHandler final : public IUnitMovementHandler {
-public:
-  explicit FakeHandler(std::int32_t kind) : Kind(kind) {}
-  std::int32_t GetKind() const override { return Kind; }
-  bool IsActive() const override { return true; }
-  void AttachUnit(TBaseUnite *) override {}
-  void Stop() override {}
-  bool ReplacePathByStandingTarget(Vector3 &) override { return false; }
-  void SetSpeedModifier(std::int32_t, std::int32_t, float) override {}
-  float GetSpeedModifier(std::int32_t, std::int32_t) const override { return 1.0f; }
-  bool IsMoving() const override { return false; }
-  float GetSpeedValue() const override { return 0.0f; }
-  Vector3 EstimateFuturePosition(float, std::int32_t) const override { return {}; }
-  Vector3 GetDestination() const override { return {}; }
-  void EnterWorld(const Vector3 &, const Vector3 &, const Vector3 &, float) override {}
-  void SetWeaponsValue(float) override {}
-  std::int32_t Kind;
-};
+using FakeHandler = UnitTest::FakeMovementHandler;
 
 // A formation as it was built, and what was asked of it since.
 struct BuiltFormation {

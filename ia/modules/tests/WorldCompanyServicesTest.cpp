@@ -9,34 +9,12 @@
 #include "ia/teams/HexagonMapConfig.h"
 #include "ia/unit/ModularUnitIdAllocatorBank.h"
 #include "ia/unit/tests/BaseUniteTestSupport.h"
+#include "ia/unit/tests/FakeMovementHandler.h"
 
 #include <gtest/gtest.h>
 
 namespace Qelvane::IA {
 namespace {
-
-class LiveHandler final : public IUnitMovementHandler {
-public:
-  Vector3 Destination{};
-  float Factor = -1.0f;
-  std::int32_t GetKind() const override { return kLandVehicle; }
-  bool IsActive() const override { return true; }
-  void AttachUnit(TBaseUnite *) override {}
-  void Stop() override {}
-  bool ReplacePathByStandingTarget(Vector3 &) override { return false; }
-  void SetSpeedModifier(std::int32_t, std::int32_t index, float value) override {
-    if (index == TCompany::kCohesionSpeedSlot) {
-      Factor = value;
-    }
-  }
-  float GetSpeedModifier(std::int32_t, std::int32_t) const override { return Factor; }
-  bool IsMoving() const override { return false; }
-  float GetSpeedValue() const override { return 0.0f; }
-  Vector3 EstimateFuturePosition(float, std::int32_t) const override { return {}; }
-  Vector3 GetDestination() const override { return Destination; }
-  void EnterWorld(const Vector3 &, const Vector3 &, const Vector3 &, float) override {}
-  void SetWeaponsValue(float) override {}
-};
 
 using LiveCompany = UnitTest::UnitWorld;
 
@@ -53,7 +31,7 @@ TEST_F(LiveCompany, MembersAreReadThroughTheirBaseUnits) {
   kind.Scale = 1.0f;
   TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::GetInstance();
   CompanyTest::FakeCompanyPosition positions[2];
-  LiveHandler handlers[2];
+  UnitTest::FakeMovementHandler handlers[2];
   TModularUnitId ids[2];
   positions[0].Position = {300.0f, 300.0f, 0.0f};
   positions[1].Position = {320.0f, 300.0f, 0.0f};
@@ -85,8 +63,8 @@ TEST_F(LiveCompany, MembersAreReadThroughTheirBaseUnits) {
   EXPECT_TRUE(company.IsAllMobile());
   EXPECT_EQ(company.GetMovementAbilities(), TCompany::kAllAbilities);
   // The spread radius is 2: the member 10 behind the centre hurries, the one ahead waits.
-  EXPECT_FLOAT_EQ(handlers[0].Factor, 1.5f);
-  EXPECT_FLOAT_EQ(handlers[1].Factor, 0.5f);
+  EXPECT_FLOAT_EQ(handlers[0].GetSpeedModifier(0, TCompany::kCohesionSpeedSlot), 1.5f);
+  EXPECT_FLOAT_EQ(handlers[1].GetSpeedModifier(0, TCompany::kCohesionSpeedSlot), 0.5f);
   const std::int32_t cell = map->GetCellIndexAt(310.0f, 300.0f);
   ASSERT_GE(cell, 0);
   EXPECT_EQ(company.GetCurrentCell(), cell);

@@ -7,6 +7,7 @@
 #include "ia/teams/FlareList.h"
 #include "ia/unit/BaseUniteServices.h"
 #include "ia/unit/tests/BaseUniteTestSupport.h"
+#include "ia/unit/tests/FakeMovementHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -17,30 +18,6 @@ namespace Qelvane::IA {
 namespace {
 
 using namespace TeamTest;
-
-// A movement handler that keeps the speed modifiers it was given, by (set, key).
-class ScriptsMovementHandler final : public IUnitMovementHandler {
-public:
-  std::int32_t GetKind() const override { return kLandVehicle; }
-  bool IsActive() const override { return true; }
-  void AttachUnit(TBaseUnite *) override {}
-  void Stop() override {}
-  bool ReplacePathByStandingTarget(Vector3 &) override { return false; }
-  void SetSpeedModifier(std::int32_t set, std::int32_t key, float value) override {
-    Modifiers[{set, key}] = value;
-  }
-  float GetSpeedModifier(std::int32_t set, std::int32_t key) const override {
-    const auto found = Modifiers.find({set, key});
-    return found != Modifiers.end() ? found->second : 1.0f;
-  }
-  bool IsMoving() const override { return false; }
-  float GetSpeedValue() const override { return 0.0f; }
-  Vector3 EstimateFuturePosition(float, std::int32_t) const override { return {}; }
-  Vector3 GetDestination() const override { return {}; }
-  void EnterWorld(const Vector3 &, const Vector3 &, const Vector3 &, float) override {}
-  void SetWeaponsValue(float) override {}
-  std::map<std::pair<std::int32_t, std::int32_t>, float> Modifiers;
-};
 
 TEST(TeamScripts, SetTeamNextFrameHandsTheUnitOverThroughTheSetTeamMessage) {
   RecordingNeighbours neighbours;
@@ -63,7 +40,7 @@ TEST(TeamScripts, MovementPauseSkipsAircraftTrucksAndUnitsThatDoNotMove) {
   TBaseUnite &plane = battle.Add(0, kind, {2});
   TBaseUnite &truck = battle.Add(0, kind, {62});
   TBaseUnite &still = battle.Add(0, kind, {});
-  ScriptsMovementHandler tankMoves, planeMoves, truckMoves;
+  UnitTest::FakeMovementHandler tankMoves, planeMoves, truckMoves;
   tank.SetMouvementHandler(&tankMoves);
   plane.SetMouvementHandler(&planeMoves);
   truck.SetMouvementHandler(&truckMoves);
