@@ -36,7 +36,7 @@ using TMonitorTask = TTaskIADeterministeCallbackItem<TGroupActionPathComputer,
 
 TGroupActionPathComputer::TGroupActionPathComputer(
     std::int32_t orderType, const Vector3 &destination, const evector<TBaseUnite *> &members,
-    const TGroupOffsetTable &offsetsA, const TGroupOffsetTable &offsetsB, const TPath &path,
+    const TUnitOffsetTable &offsetsA, const TUnitOffsetTable &offsetsB, const TPath &path,
     TBaseUnite *leader, const std::uint8_t options[2], bool directPaths, const Vector2 &facing)
     : TGroupActionPathBase(orderType, path, leader), Facing(facing), Destination(destination),
       DirectPaths(directPaths) {
@@ -87,8 +87,8 @@ void TGroupActionPathComputer::CreateMonitor() {
   MonitorScheduled = true;
 }
 
-void TGroupActionPathComputer::ReplaceFormation(const TGroupOffsetTable &offsetsA,
-                                                const TGroupOffsetTable &offsetsB,
+void TGroupActionPathComputer::ReplaceFormation(const TUnitOffsetTable &offsetsA,
+                                                const TUnitOffsetTable &offsetsB,
                                                 const Vector3 &destination) {
   TGroupFormationSetup setup;
   setup.Members = &Members;
@@ -194,7 +194,7 @@ void TGroupActionPathComputer::Recompute() {
   } else {
     return;
   }
-  ReplaceFormation(TGroupOffsetTable(), TGroupOffsetTable(), Destination);
+  ReplaceFormation(TUnitOffsetTable(), TUnitOffsetTable(), Destination);
   if (ReadyUnits.size() == Members.size()) {
     const evector<TBaseUnite *> members = Members;
     Distribute(members);
@@ -248,7 +248,7 @@ void TGroupActionPathComputer::MonitorNeedRecomputing() {
   if (!asking.empty()) {
     PathToLeader();
     const Vector3 point = TGroupPathNeighbours::Get().ClampToMap(Leader.Get()->GetPosition3D());
-    ReplaceFormation(TGroupOffsetTable(), TGroupOffsetTable(), point);
+    ReplaceFormation(TUnitOffsetTable(), TUnitOffsetTable(), point);
     Distribute(asking);
     PathsDistributed = true;
   }

@@ -177,15 +177,11 @@ void GiveGroupOrder(TGroup &group, const TGroupOrderParams &params,
     return;
   }
   const evector<TBaseUnite *> members = group.GetMembers();
-  TGroupOffsetTable slots;
+  TUnitOffsetTable slots;
   if (KeepsFormation(params.OrderType)) {
-    TUnitOffsetTable computed;
-    ComputeFormationOffsets(computed, *params.Path, members, offsets);
-    for (const auto &entry : computed) {
-      slots.Set(static_cast<TBaseUnite *>(const_cast<void *>(entry.first)), entry.second);
-    }
+    ComputeFormationOffsets(slots, *params.Path, members, offsets);
   }
-  TGroupOffsetTable places;
+  TUnitOffsetTable places;
   if (params.UnitPositions != nullptr) {
     for (const auto &[unit, position] : *params.UnitPositions) {
       places.Set(unit, position);

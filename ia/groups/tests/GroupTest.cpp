@@ -90,8 +90,8 @@ TEST_F(GroupMembership, TheLastMemberLeavingDestroysAComputersGroupButNotAWaitin
   TGroup *ordered = Make({&a});
   const std::uint8_t options[2] = {0, 0};
   ordered->SetPathAction(std::make_unique<TGroupActionPathComputer>(
-      TOrderType::Move, Vector3{10, 10, 0}, ordered->GetMembers(), TGroupOffsetTable(),
-      TGroupOffsetTable(), TPath(), nullptr, options, false, Vector2{0, 1}));
+      TOrderType::Move, Vector3{10, 10, 0}, ordered->GetMembers(), TUnitOffsetTable(),
+      TUnitOffsetTable(), TPath(), nullptr, options, false, Vector2{0, 1}));
   ordered->RemoveUnit(&a);
   EXPECT_EQ(Groups.GetCount(), 0u);
   EXPECT_EQ(a.GetGroup(), nullptr);
