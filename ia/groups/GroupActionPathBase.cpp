@@ -9,6 +9,17 @@ TGroupActionPathBase::TGroupActionPathBase(std::int32_t orderType, const TPath &
                                            TBaseUnite *leader)
     : Leader(leader), Path(path), OrderType(orderType), PathsDistributed(true) {}
 
+std::int32_t TGroupActionPathBase::ChoosePathMode(bool allGainOnRoads, bool roadGraphFirst,
+                                                  bool noRoadPreference) {
+  if (!allGainOnRoads) {
+    return kPathModeNavGraph;
+  }
+  if (roadGraphFirst) {
+    return kPathModeRoadGraphFirst;
+  }
+  return noRoadPreference ? kPathModeNavGraph : kPathModeNavGraphRoads;
+}
+
 bool TGroupActionPathBase::IsLeaderGone() const {
   const TBaseUnite *leader = Leader.Get();
   return leader == nullptr || !leader->IsAlive();

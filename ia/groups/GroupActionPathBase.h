@@ -31,6 +31,10 @@ public:
   static constexpr std::int32_t kPathModeRoadGraphFirst = 0;
   static constexpr std::int32_t kPathModeNavGraph = 1;
   static constexpr std::int32_t kPathModeNavGraphRoads = 2;
+  // The path mode of a group: the plain graph, but, when every member gains on roads, the road
+  // graph first when asked, else the graph preferring roads unless roads are not to be preferred.
+  static std::int32_t ChoosePathMode(bool allGainOnRoads, bool roadGraphFirst,
+                                     bool noRoadPreference);
 
   // For loading: everything empty, filled by LoadState.
   TGroupActionPathBase() = default;

@@ -48,14 +48,7 @@ TGroupActionPathComputer::TGroupActionPathComputer(
       allGainOnRoads = allGainOnRoads && neighbours.GetRoadWeight(*unit) != 0.0f;
     }
   }
-  PathMode = kPathModeNavGraph;
-  if (allGainOnRoads) {
-    if (options[0] != 0) {
-      PathMode = kPathModeRoadGraphFirst;
-    } else if (options[1] == 0) {
-      PathMode = kPathModeNavGraphRoads;
-    }
-  }
+  PathMode = ChoosePathMode(allGainOnRoads, options[0] != 0, options[1] != 0);
   if (leader != nullptr) {
     Destination = leader->GetPosition3D();
     FollowLeader = true;

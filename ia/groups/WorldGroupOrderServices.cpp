@@ -117,10 +117,6 @@ IOrderGroup *TWorldGroupOrderServices::CreateGroup(const TBaseUniteList &members
   return Made.back().get();
 }
 
-float TWorldGroupOrderServices::GetRoadWeight(const TBaseUnite &unit) const {
-  return TGroupPathNeighbours::Get().GetRoadWeight(unit);
-}
-
 Vector2 TWorldGroupOrderServices::GetUnitPosition(const TBaseUnite &unit) const {
   const Vector3 position = unit.GetPosition3D();
   return {position.x, position.y};
