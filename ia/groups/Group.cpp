@@ -27,6 +27,17 @@ TGroup::TGroup(TGroupList &list, const evector<TBaseUnite *> &units) {
   list.Add(this);
 }
 
+TGroup::TGroup(TGroupList &list, const TGroupingRecord *records, std::uint32_t count)
+    : TGroup(list, UnitsOf(records, count)) {}
+
+evector<TBaseUnite *> TGroup::UnitsOf(const TGroupingRecord *records, std::uint32_t count) {
+  evector<TBaseUnite *> units;
+  for (std::uint32_t i = 0; records != nullptr && i < count; ++i) {
+    units.push_back(records[i].Unit);
+  }
+  return units;
+}
+
 TGroup::~TGroup() {
   for (TBaseUnite *unit : Members) {
     if (unit->GetGroup() == this) {

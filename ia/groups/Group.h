@@ -9,6 +9,7 @@
 #include "core/runtime/Vector.h"
 #include "ia/data/PackSignauxBaseUnite.h"
 #include "ia/groups/GroupActionPathBase.h"
+#include "ia/groups/GroupingRecord.h"
 #include "ia/save/SaveStream.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ public:
   // The group of the given units (nulls and repeats skipped, each leaving its old group first);
   // appended to the list.
   TGroup(TGroupList &list, const evector<TBaseUnite *> &units);
+  // The same with the units of the first count records (none for null records).
+  TGroup(TGroupList &list, const TGroupingRecord *records, std::uint32_t count);
   TGroup(const TGroup &) = delete;
   TGroup &operator=(const TGroup &) = delete;
   // Members still naming the group forget it and stop being listened to, so no unit keeps a
@@ -80,6 +83,7 @@ private:
   void Listen(TBaseUnite *unit);
   void StopListening(TBaseUnite *unit);
   void ComputeOrderingKey();
+  static evector<TBaseUnite *> UnitsOf(const TGroupingRecord *records, std::uint32_t count);
   // Takes the group out of its list, which destroys it; nothing when no list holds it.
   void DestroyThroughList();
 

@@ -9,6 +9,17 @@ TGroupActionPathBase::TGroupActionPathBase(std::int32_t orderType, const TPath &
                                            TBaseUnite *leader)
     : Leader(leader), Path(path), OrderType(orderType), PathsDistributed(true) {}
 
+std::int32_t TGroupActionPathBase::ChoosePathMode(bool allGainOnRoads, bool roadGraphFirst,
+                                                  bool noRoadPreference) {
+  if (!allGainOnRoads) {
+    return kPathModeNavGraph;
+  }
+  if (roadGraphFirst) {
+    return kPathModeRoadGraphFirst;
+  }
+  return noRoadPreference ? kPathModeNavGraph : kPathModeNavGraphRoads;
+}
+
 bool TGroupActionPathBase::IsLeaderGone() const {
   const TBaseUnite *leader = Leader.Get();
   return leader == nullptr || !leader->IsAlive();
@@ -71,22 +82,31 @@ bool TGroupActionPathBase::LoadUnitList(TSaveReader &reader, const TReferences &
 }
 
 void TGroupActionPathBase::FillOffsets(TSaveWriter &writer, const TReferences &references,
-                                       const TGroupOffsetTable &table) const {
+                                       const TUnitOffsetTable &table) const {
+  // Only the entries of current members are saved: the table may still name units that left.
+  const auto memberOf = [this](const void *key) -> const TBaseUnite * {
+    for (const TBaseUnite *member : Members) {
+      if (member == key) {
+        return member;
+      }
+    }
+    return nullptr;
+  };
   std::uint32_t count = 0;
-  for (const TGroupOffsetTable::TEntry &entry : table.GetEntries()) {
-    count += Members.Contains(entry.Unit) ? 1 : 0;
+  for (const TUnitOffsetTable::TEntry &entry : table) {
+    count += memberOf(entry.Member) != nullptr ? 1 : 0;
   }
   writer.WriteValue<std::uint32_t>(count);
-  for (const TGroupOffsetTable::TEntry &entry : table.GetEntries()) {
-    if (Members.Contains(entry.Unit)) {
-      writer.WriteValue<std::int32_t>(references.IdOf(entry.Unit));
+  for (const TUnitOffsetTable::TEntry &entry : table) {
+    if (const TBaseUnite *member = memberOf(entry.Member)) {
+      writer.WriteValue<std::int32_t>(references.IdOf(member));
       WriteSavedVector(writer, entry.Offset);
     }
   }
 }
 
 bool TGroupActionPathBase::LoadOffsets(TSaveReader &reader, const TReferences &references,
-                                       TGroupOffsetTable &table) {
+                                       TUnitOffsetTable &table) {
   const auto count = reader.ReadValue<std::uint32_t>();
   for (std::uint32_t i = 0; i < count && !reader.HasFailed(); ++i) {
     const auto id = reader.ReadValue<std::int32_t>();

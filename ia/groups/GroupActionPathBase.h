@@ -8,9 +8,9 @@
 
 #include "core/memory/KillablePtr.h"
 #include "core/runtime/Vector.h"
-#include "ia/groups/GroupOffsetTable.h"
 #include "ia/groups/GroupOrderManager.h"
 #include "ia/movement/Path.h"
+#include "ia/orders/UnitOffsetTable.h"
 #include "ia/save/SaveStream.h"
 #include "ia/world/TaskIA.h"
 
@@ -31,6 +31,10 @@ public:
   static constexpr std::int32_t kPathModeRoadGraphFirst = 0;
   static constexpr std::int32_t kPathModeNavGraph = 1;
   static constexpr std::int32_t kPathModeNavGraphRoads = 2;
+  // The path mode of a group: the plain graph, but, when every member gains on roads, the road
+  // graph first when asked, else the graph preferring roads unless roads are not to be preferred.
+  static std::int32_t ChoosePathMode(bool allGainOnRoads, bool roadGraphFirst,
+                                     bool noRoadPreference);
 
   // For loading: everything empty, filled by LoadState.
   TGroupActionPathBase() = default;
@@ -75,8 +79,8 @@ public:
   bool ArePathsDistributed() const { return PathsDistributed; }
   // The serial the unit reported ready with; null when it has none pending.
   const std::int32_t *FindReadySerial(const TBaseUnite *unit) const;
-  const TGroupOffsetTable &GetLoadedOffsetsA() const { return LoadedOffsetsA; }
-  const TGroupOffsetTable &GetLoadedOffsetsB() const { return LoadedOffsetsB; }
+  const TUnitOffsetTable &GetLoadedOffsetsA() const { return LoadedOffsetsA; }
+  const TUnitOffsetTable &GetLoadedOffsetsB() const { return LoadedOffsetsB; }
 
 protected:
   // Sets the unit's serial (replacing an earlier one).
@@ -89,9 +93,9 @@ protected:
                            evector<TBaseUnite *> &list);
   // Writes the count of entries whose unit is a member, then those entries in table order.
   void FillOffsets(TSaveWriter &writer, const TReferences &references,
-                   const TGroupOffsetTable &table) const;
+                   const TUnitOffsetTable &table) const;
   static bool LoadOffsets(TSaveReader &reader, const TReferences &references,
-                          TGroupOffsetTable &table);
+                          TUnitOffsetTable &table);
 
   TKillablePtr<TBaseUnite> Leader;
   evector<TBaseUnite *> Members;
@@ -103,8 +107,8 @@ protected:
   bool PathsDistributed = false;
   // Looked up only, never walked into decisions: kept in report order.
   evector<std::pair<TBaseUnite *, std::int32_t>> ReadySerials;
-  TGroupOffsetTable LoadedOffsetsA;
-  TGroupOffsetTable LoadedOffsetsB;
+  TUnitOffsetTable LoadedOffsetsA;
+  TUnitOffsetTable LoadedOffsetsB;
   std::unique_ptr<TTaskIADeterministe> MonitorTask;
 };
 

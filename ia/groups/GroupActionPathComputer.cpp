@@ -36,7 +36,7 @@ using TMonitorTask = TTaskIADeterministeCallbackItem<TGroupActionPathComputer,
 
 TGroupActionPathComputer::TGroupActionPathComputer(
     std::int32_t orderType, const Vector3 &destination, const evector<TBaseUnite *> &members,
-    const TGroupOffsetTable &offsetsA, const TGroupOffsetTable &offsetsB, const TPath &path,
+    const TUnitOffsetTable &offsetsA, const TUnitOffsetTable &offsetsB, const TPath &path,
     TBaseUnite *leader, const std::uint8_t options[2], bool directPaths, const Vector2 &facing)
     : TGroupActionPathBase(orderType, path, leader), Facing(facing), Destination(destination),
       DirectPaths(directPaths) {
@@ -48,14 +48,7 @@ TGroupActionPathComputer::TGroupActionPathComputer(
       allGainOnRoads = allGainOnRoads && neighbours.GetRoadWeight(*unit) != 0.0f;
     }
   }
-  PathMode = kPathModeNavGraph;
-  if (allGainOnRoads) {
-    if (options[0] != 0) {
-      PathMode = kPathModeRoadGraphFirst;
-    } else if (options[1] == 0) {
-      PathMode = kPathModeNavGraphRoads;
-    }
-  }
+  PathMode = ChoosePathMode(allGainOnRoads, options[0] != 0, options[1] != 0);
   if (leader != nullptr) {
     Destination = leader->GetPosition3D();
     FollowLeader = true;
@@ -87,8 +80,8 @@ void TGroupActionPathComputer::CreateMonitor() {
   MonitorScheduled = true;
 }
 
-void TGroupActionPathComputer::ReplaceFormation(const TGroupOffsetTable &offsetsA,
-                                                const TGroupOffsetTable &offsetsB,
+void TGroupActionPathComputer::ReplaceFormation(const TUnitOffsetTable &offsetsA,
+                                                const TUnitOffsetTable &offsetsB,
                                                 const Vector3 &destination) {
   TGroupFormationSetup setup;
   setup.Members = &Members;
@@ -194,7 +187,7 @@ void TGroupActionPathComputer::Recompute() {
   } else {
     return;
   }
-  ReplaceFormation(TGroupOffsetTable(), TGroupOffsetTable(), Destination);
+  ReplaceFormation(TUnitOffsetTable(), TUnitOffsetTable(), Destination);
   if (ReadyUnits.size() == Members.size()) {
     const evector<TBaseUnite *> members = Members;
     Distribute(members);
@@ -248,7 +241,7 @@ void TGroupActionPathComputer::MonitorNeedRecomputing() {
   if (!asking.empty()) {
     PathToLeader();
     const Vector3 point = TGroupPathNeighbours::Get().ClampToMap(Leader.Get()->GetPosition3D());
-    ReplaceFormation(TGroupOffsetTable(), TGroupOffsetTable(), point);
+    ReplaceFormation(TUnitOffsetTable(), TUnitOffsetTable(), point);
     Distribute(asking);
     PathsDistributed = true;
   }

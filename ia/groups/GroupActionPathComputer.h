@@ -30,8 +30,8 @@ public:
   // road preference off. Builds and starts the formation; creates the monitor (not scheduled)
   // when the leader has a movement handler.
   TGroupActionPathComputer(std::int32_t orderType, const Vector3 &destination,
-                           const evector<TBaseUnite *> &members, const TGroupOffsetTable &offsetsA,
-                           const TGroupOffsetTable &offsetsB, const TPath &path, TBaseUnite *leader,
+                           const evector<TBaseUnite *> &members, const TUnitOffsetTable &offsetsA,
+                           const TUnitOffsetTable &offsetsB, const TPath &path, TBaseUnite *leader,
                            const std::uint8_t options[2], bool directPaths, const Vector2 &facing);
   ~TGroupActionPathComputer() override;
 
@@ -71,7 +71,7 @@ public:
 
 private:
   // Builds, starts and installs a new formation over the members and the current route.
-  void ReplaceFormation(const TGroupOffsetTable &offsetsA, const TGroupOffsetTable &offsetsB,
+  void ReplaceFormation(const TUnitOffsetTable &offsetsA, const TUnitOffsetTable &offsetsB,
                         const Vector3 &destination);
   void CreateMonitor();
 

@@ -7,7 +7,7 @@
 
 #include "core/math/QelVector.h"
 #include "core/runtime/Vector.h"
-#include "ia/groups/GroupOffsetTable.h"
+#include "ia/orders/UnitOffsetTable.h"
 
 #include <cstdint>
 
@@ -20,8 +20,8 @@ class TPath;
 // What a formation is built from; the pointed-to values outlive the call only.
 struct TGroupFormationSetup {
   const evector<TBaseUnite *> *Members = nullptr;
-  const TGroupOffsetTable *OffsetsA = nullptr;
-  const TGroupOffsetTable *OffsetsB = nullptr;
+  const TUnitOffsetTable *OffsetsA = nullptr;
+  const TUnitOffsetTable *OffsetsB = nullptr;
   const TPath *Path = nullptr;
   Vector3 Destination{0.0f, 0.0f, 0.0f};
   // Every member follows the common route itself instead of a slot.
@@ -45,8 +45,8 @@ public:
   virtual TFormationEnvelop *GetFormationEnvelop() const = 0;
   virtual Vector3 GetDestination() const = 0;
   // The unit-to-offset tables, in their own entry order.
-  virtual const TGroupOffsetTable &GetOffsetsA() const = 0;
-  virtual const TGroupOffsetTable &GetOffsetsB() const = 0;
+  virtual const TUnitOffsetTable &GetOffsetsA() const = 0;
+  virtual const TUnitOffsetTable &GetOffsetsB() const = 0;
 };
 
 } // namespace Qelvane::IA

@@ -2,6 +2,7 @@
 // of a unit list (see UnitGroupSplitter.h) keeps together only the units its functor accepts.
 #pragma once
 
+#include "ia/groups/GroupPathNeighbours.h"
 #include "ia/groups/GroupingUnitFacts.h"
 
 namespace Qelvane::IA {
@@ -19,12 +20,14 @@ public:
 // same grouping kind, so that a group never waits for its slowest member.
 class TGroupOrder_FunctorConditionSpeed : public TGroupOrder_Functor {
 public:
-  // Reads the units through the facts (which outlive the functor).
+  // Reads the units through the facts (which outlive the functor) and their road weights
+  // through the group path neighbours.
   explicit TGroupOrder_FunctorConditionSpeed(const IGroupingUnitFacts &facts) : Facts(facts) {}
   // Equal speeds, equal road weights (exact float equality) and equal grouping kinds.
   bool operator()(TBaseUnite *a, TBaseUnite *b) const override {
     return Facts.GetMaxSpeed(*a) == Facts.GetMaxSpeed(*b) &&
-           Facts.GetRoadWeight(*a) == Facts.GetRoadWeight(*b) &&
+           TGroupPathNeighbours::Get().GetRoadWeight(*a) ==
+               TGroupPathNeighbours::Get().GetRoadWeight(*b) &&
            Facts.GetGroupingKind(*a) == Facts.GetGroupingKind(*b);
   }
 

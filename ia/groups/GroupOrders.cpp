@@ -1,5 +1,7 @@
 #include "ia/groups/GroupOrders.h"
 
+#include "ia/groups/GroupActionPathBase.h"
+#include "ia/groups/GroupPathNeighbours.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/unit/OrderType.h"
 
@@ -16,10 +18,6 @@ constexpr std::int32_t kClusterTravel = 0;
 constexpr std::int32_t kClusterGroups = 1;
 constexpr std::int32_t kClusterFlagged = 2;
 constexpr std::int32_t kClusterWhole = 3;
-// Path modes: the road graph first, no road preference, roads preferred.
-constexpr std::int32_t kPathRoadGraphFirst = 0;
-constexpr std::int32_t kPathNoRoads = 1;
-constexpr std::int32_t kPathPreferRoads = 2;
 
 // The groups of one travel cluster and the path they share.
 struct TClusterGroups {
@@ -39,17 +37,13 @@ bool TakesOrdersOneByOne(const TBaseUnite &unit) {
   return unit.HasStatusFlag(kOwnOrdersFlag) || unit.HasStatusFlag(kOwnOrdersFlagB);
 }
 
-std::int32_t GroupPathMode(const TBaseUniteList &units, const TOrderParams &options,
-                           const IGroupOrderServices &services) {
-  for (std::uint32_t i = 0; i < units.GetCount(); ++i) {
-    if (services.GetRoadWeight(*units.Get(i)) == 0.0f) {
-      return kPathNoRoads;
-    }
+std::int32_t GroupPathMode(const TBaseUniteList &units, const TOrderParams &options) {
+  bool allGainOnRoads = true;
+  for (std::uint32_t i = 0; i < units.GetCount() && allGainOnRoads; ++i) {
+    allGainOnRoads = TGroupPathNeighbours::Get().GetRoadWeight(*units.Get(i)) != 0.0f;
   }
-  if (options.Flags[0] != 0) {
-    return kPathRoadGraphFirst;
-  }
-  return options.Flags[1] == 0 ? kPathPreferRoads : kPathNoRoads;
+  return TGroupActionPathBase::ChoosePathMode(allGainOnRoads, options.Flags[0] != 0,
+                                              options.Flags[1] != 0);
 }
 
 void GiveOrderToEachUnit(const TBaseUniteList &members, std::int32_t orderType, TBaseUnite *target,
@@ -130,7 +124,7 @@ void GiveOrderToUnitList(IGroupOrderServices &services, std::int32_t orderType,
       TClusterGroups pair;
       pair.Path = std::make_unique<TPath>();
       services.ComputeGroupPath(orderType, cluster, destination, target,
-                                GroupPathMode(cluster, options, services), *pair.Path);
+                                GroupPathMode(cluster, options), *pair.Path);
       if (options.Flags[2] != 0) {
         pair.Groups.push_back(services.CreateGroup(cluster));
       } else {
@@ -163,8 +157,7 @@ void GiveOrderToUnitList(IGroupOrderServices &services, std::int32_t orderType,
     single.Add(unit);
     IOrderGroup *group = services.CreateGroup(single);
     TPath path;
-    services.ComputeAttackApproachPath(*unit, target, GroupPathMode(single, options, services),
-                                       path);
+    services.ComputeAttackApproachPath(*unit, target, GroupPathMode(single, options), path);
     params.Path = &path;
     params.DirectPaths = 1;
     GiveOrderToGroup(*group, params);

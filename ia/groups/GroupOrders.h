@@ -74,8 +74,6 @@ public:
                                          std::int32_t pathMode, TPath &path) = 0;
   // A new group of the units (the world keeps it).
   virtual IOrderGroup *CreateGroup(const TBaseUniteList &members) = 0;
-  // The unit's road weight (0: no preference for roads).
-  virtual float GetRoadWeight(const TBaseUnite &unit) const = 0;
 };
 
 // Status flag of a unit whose group orders are given unit by unit (bit 0x08 of the third word)
@@ -87,10 +85,9 @@ constexpr std::uint32_t kClusterModeFlag = 2;
 
 // True when the unit's groups take their orders unit by unit.
 bool TakesOrdersOneByOne(const TBaseUnite &unit);
-// Path mode of units: 1, but, when every unit weighs roads, 0 with the road graph option and
-// else 2 unless roads are not to be preferred.
-std::int32_t GroupPathMode(const TBaseUniteList &units, const TOrderParams &options,
-                           const IGroupOrderServices &services);
+// Path mode of units: 1, but, when every unit weighs roads (the group path neighbours' road
+// weight), 0 with the road graph option and else 2 unless roads are not to be preferred.
+std::int32_t GroupPathMode(const TBaseUniteList &units, const TOrderParams &options);
 // Each member with a movement handler, in order, takes the order when giveNow is set; order 0
 // (follow the formation) becomes Move from the first such member on.
 void GiveOrderToEachUnit(const TBaseUniteList &members, std::int32_t orderType, TBaseUnite *target,

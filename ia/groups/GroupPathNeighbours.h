@@ -39,7 +39,8 @@ public:
                                      TPath &path);
 
   // --- Unit side ---
-  // The kind's gain on roads; 0 for units that gain nothing there.
+  // The kind's gain on roads; 0 for units that gain nothing there. Group orders, the forming of
+  // groups and group paths all read a unit's road weight here.
   virtual float GetRoadWeight(const TBaseUnite &unit) const;
   // Whether target is within the unit's weapon reach.
   virtual bool IsInWeaponReach(const TBaseUnite &unit, const TBaseUnite &target) const;

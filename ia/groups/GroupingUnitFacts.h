@@ -1,7 +1,8 @@
-// What the forming of groups asks about units beyond their position: how fast they go, how much
-// they like roads, their grouping kind, whether they fly, whether a straight move stays on their
-// movement layer, and how far apart a group may spread. The world's unit and map services supply
-// it; tests supply fixed answers.
+// What the forming of groups asks about units beyond their position: how fast they go, their
+// grouping kind, whether they fly, whether a straight move stays on their movement layer, and how
+// far apart a group may spread. The world's unit and map services supply it; tests supply fixed
+// answers. How much a unit likes roads is the group path neighbours' answer
+// (GroupPathNeighbours.h), the one every group question reads.
 #pragma once
 
 #include "core/math/QelVector.h"
@@ -17,8 +18,6 @@ public:
   virtual ~IGroupingUnitFacts() = default;
   // The movement handler's maximum speed, else the descriptor's speed.
   virtual float GetMaxSpeed(const TBaseUnite &unit) const = 0;
-  // The descriptor's road weight (0: no preference for roads).
-  virtual float GetRoadWeight(const TBaseUnite &unit) const = 0;
   // The descriptor's unit kind used for grouping.
   virtual std::int32_t GetGroupingKind(const TBaseUnite &unit) const = 0;
   // True for an aircraft.

@@ -3,45 +3,21 @@
 #include "ia/unit/BaseUnite.h"
 
 namespace Qelvane::IA {
-namespace {
-
-void ToPlanTable(const TGroupOffsetTable *from, TUnitOffsetTable &to) {
-  if (from == nullptr) {
-    return;
-  }
-  for (const TGroupOffsetTable::TEntry &entry : from->GetEntries()) {
-    to.FindOrInsert(entry.Unit).Item->second = entry.Offset;
-  }
-}
-
-void FromPlanTable(const TUnitOffsetTable &from, TGroupOffsetTable &to) {
-  to.Clear();
-  for (const auto &entry : from) {
-    to.Set(static_cast<TBaseUnite *>(const_cast<void *>(entry.first)), entry.second);
-  }
-}
-
-} // namespace
-
 TUnitGroupFormation::TUnitGroupFormation(const TGroupFormationSetup &setup,
                                          const IGroupFormationServices &services) {
   if (setup.Path != nullptr) {
     Route = *setup.Path;
   }
-  TUnitOffsetTable slots;
-  TUnitOffsetTable destinations;
-  ToPlanTable(setup.OffsetsA, slots);
-  ToPlanTable(setup.OffsetsB, destinations);
+  const TUnitOffsetTable noOffsets;
   const evector<TBaseUnite *> none;
-  Plan.Construct(setup.Members != nullptr ? *setup.Members : none, slots, destinations, &Route,
-                 setup.Destination, setup.DirectPaths, setup.Flag2 != 0, setup.Flag3 != 0,
-                 setup.Flag4 != 0, services);
-  RefreshOffsets();
+  Plan.Construct(setup.Members != nullptr ? *setup.Members : none,
+                 setup.OffsetsA != nullptr ? *setup.OffsetsA : noOffsets,
+                 setup.OffsetsB != nullptr ? *setup.OffsetsB : noOffsets, &Route, setup.Destination,
+                 setup.DirectPaths, setup.Flag2 != 0, setup.Flag3 != 0, setup.Flag4 != 0, services);
 }
 
 void TUnitGroupFormation::StartForUnits() {
   Plan.ComputeForUnits();
-  RefreshOffsets();
 }
 
 void TUnitGroupFormation::ComputeUnitPath(TBaseUnite &unit, float advance, TBaseUnite *leader,
@@ -50,15 +26,7 @@ void TUnitGroupFormation::ComputeUnitPath(TBaseUnite &unit, float advance, TBase
 }
 
 bool TUnitGroupFormation::RemoveUnit(TBaseUnite *unit) {
-  const bool held = Plan.RemoveUnit(unit);
-  OffsetsA.Remove(unit);
-  OffsetsB.Remove(unit);
-  return held;
-}
-
-void TUnitGroupFormation::RefreshOffsets() {
-  FromPlanTable(Plan.GetSlots(), OffsetsA);
-  FromPlanTable(Plan.GetDestinations(), OffsetsB);
+  return Plan.RemoveUnit(unit);
 }
 
 } // namespace Qelvane::IA

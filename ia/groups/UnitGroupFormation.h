@@ -1,7 +1,7 @@
 // The formation of a group moving under one order, as its path computer sees it: the settlement
 // layer's plan (TGroupFormation) over the members, a copy of the common route it reads, and the
-// world's answers to its placements. Offset tables travel between the group code and the plan in
-// the plan's entry order, so a save or a layout never follows addresses.
+// world's answers to its placements. The group code reads the plan's own offset tables, in their
+// entry order, so a save or a layout never follows addresses.
 #pragma once
 
 #include "ia/groups/GroupFormationPort.h"
@@ -24,20 +24,15 @@ public:
   TFormationEnvelop *GetFormationEnvelop() const override { return Plan.GetEnvelope(); }
   Vector3 GetDestination() const override { return Plan.GetDestination(); }
   // The members' slots in the moving formation.
-  const TGroupOffsetTable &GetOffsetsA() const override { return OffsetsA; }
+  const TUnitOffsetTable &GetOffsetsA() const override { return Plan.GetSlots(); }
   // The members' places around the destination.
-  const TGroupOffsetTable &GetOffsetsB() const override { return OffsetsB; }
+  const TUnitOffsetTable &GetOffsetsB() const override { return Plan.GetDestinations(); }
 
   const TGroupFormation &GetPlan() const { return Plan; }
 
 private:
-  // Copies the plan's tables into the group's.
-  void RefreshOffsets();
-
   TPath Route;
   TGroupFormation Plan;
-  TGroupOffsetTable OffsetsA;
-  TGroupOffsetTable OffsetsB;
 };
 
 } // namespace Qelvane::IA

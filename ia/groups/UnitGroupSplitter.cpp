@@ -1,6 +1,7 @@
 #include "ia/groups/UnitGroupSplitter.h"
 
 #include "ia/groups/GroupOrderFunctor.h"
+#include "ia/groups/GroupingRecord.h"
 #include "ia/groups/GroupingUnitFacts.h"
 #include "ia/unit/BaseUnite.h"
 
@@ -11,18 +12,6 @@
 
 namespace Qelvane::IA {
 namespace {
-
-// A unit's place in whole map units (truncated towards zero), and which coordinate sorts it.
-struct TGroupingRecord {
-  std::int32_t Y = 0;
-  std::int32_t X = 0;
-  TBaseUnite *Unit = nullptr;
-  bool KeyIsX = false;
-  // Index of the unit in the list, which tells the halves of a cut apart.
-  std::uint32_t Index = 0;
-
-  std::int32_t Key() const { return KeyIsX ? X : Y; }
-};
 
 using TRecords = std::span<TGroupingRecord>;
 

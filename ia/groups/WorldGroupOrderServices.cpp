@@ -117,10 +117,6 @@ IOrderGroup *TWorldGroupOrderServices::CreateGroup(const TBaseUniteList &members
   return Made.back().get();
 }
 
-float TWorldGroupOrderServices::GetRoadWeight(const TBaseUnite &unit) const {
-  return TGroupPathNeighbours::Get().GetRoadWeight(unit);
-}
-
 Vector2 TWorldGroupOrderServices::GetUnitPosition(const TBaseUnite &unit) const {
   const Vector3 position = unit.GetPosition3D();
   return {position.x, position.y};
@@ -177,15 +173,11 @@ void GiveGroupOrder(TGroup &group, const TGroupOrderParams &params,
     return;
   }
   const evector<TBaseUnite *> members = group.GetMembers();
-  TGroupOffsetTable slots;
+  TUnitOffsetTable slots;
   if (KeepsFormation(params.OrderType)) {
-    TUnitOffsetTable computed;
-    ComputeFormationOffsets(computed, *params.Path, members, offsets);
-    for (const auto &entry : computed) {
-      slots.Set(static_cast<TBaseUnite *>(const_cast<void *>(entry.first)), entry.second);
-    }
+    ComputeFormationOffsets(slots, *params.Path, members, offsets);
   }
-  TGroupOffsetTable places;
+  TUnitOffsetTable places;
   if (params.UnitPositions != nullptr) {
     for (const auto &[unit, position] : *params.UnitPositions) {
       places.Set(unit, position);

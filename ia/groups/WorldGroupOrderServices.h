@@ -44,7 +44,6 @@ public:
                                  TPath &path) override;
   // A new group of the list (each unit leaving its old group), seen as an order group.
   IOrderGroup *CreateGroup(const TBaseUniteList &members) override;
-  float GetRoadWeight(const TBaseUnite &unit) const override;
 
   // --- IFormationOffsetServices ---
   Vector2 GetUnitPosition(const TBaseUnite &unit) const override;

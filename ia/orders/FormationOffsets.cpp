@@ -10,10 +10,6 @@
 namespace Qelvane::IA {
 namespace {
 
-void StoreFormationOffset(TUnitOffsetTable &out, const void *unit, const Vector3 &offset) {
-  out.FindOrInsert(unit).Item->second = offset;
-}
-
 Vector2 FormationPathEnd(const TPath &path) { return path.GetSegment(path.GetSegmentCount() - 1).End; }
 
 } // namespace
@@ -41,7 +37,7 @@ void ComputeFormationOffsets(TUnitOffsetTable &out, const TPath &path,
   const float count = float(units.size());
   services.PlaceUnits(entries, {sum.x / count, sum.y / count}, FormationPathEnd(path));
   for (const TFormationUnitEntry &entry : entries) {
-    StoreFormationOffset(out, entry.Unit, {entry.Offset.x, entry.Offset.y, 0.0f});
+    out.Set(entry.Unit, {entry.Offset.x, entry.Offset.y, 0.0f});
   }
 }
 
@@ -104,7 +100,7 @@ void ComputeCompanyFormationOffsets(TUnitOffsetTable &out, const TPath &path,
     permutation.Resize(count);
     AssignPointsToSlots(points.data(), count, world.data(), count, permutation.data());
     for (std::uint32_t i = 0; i < count; ++i) {
-      StoreFormationOffset(out, company.Members[i], local[std::uint32_t(permutation[i])]);
+      out.Set(company.Members[i], local[std::uint32_t(permutation[i])]);
     }
   }
 }
@@ -129,7 +125,7 @@ void PlaceUnitsOnCells(TUnitOffsetTable &out, const evector<TBaseUnite *> &units
   for (std::uint32_t i = 0; i < units.size(); ++i) {
     const auto cell = std::uint32_t(permutation[i]);
     if (cell < cells.size()) {
-      StoreFormationOffset(out, units[i], {cells[cell].x, cells[cell].y, 0.0f});
+      out.Set(units[i], {cells[cell].x, cells[cell].y, 0.0f});
     }
   }
 }

@@ -12,13 +12,13 @@ namespace {
 // Keeps every member's entry of a given table, clamped into the map (z as given).
 void CopyClampedOffsets(const TUnitOffsetTable &from, const evector<const void *> &members,
                  const TMapRectangle &map, TUnitOffsetTable &to) {
-  if (from.empty()) {
+  if (from.IsEmpty()) {
     return;
   }
   for (const void *member : members) {
     const Vector3 given = from.GetValueOrDefault(member, Vector3{0.0f, 0.0f, 0.0f});
     const Vector2 clamped = map.Clamp({given.x, given.y});
-    to.FindOrInsert(member).Item->second = {clamped.x, clamped.y, given.z};
+    to.Set(member, {clamped.x, clamped.y, given.z});
   }
 }
 
@@ -94,11 +94,11 @@ void TGroupFormation::Compute(bool production) {
   if (Services == nullptr) {
     return;
   }
-  if (Slots.empty()) {
+  if (Slots.IsEmpty()) {
     PlaceSlots(production);
   }
   ComputeRows();
-  if (Destinations.empty()) {
+  if (Destinations.IsEmpty()) {
     PlaceDestinations(production);
   }
   CreateEnvelope(production);
@@ -125,7 +125,7 @@ void TGroupFormation::PlaceSlots(bool production) {
   const TMapRectangle map = Services->GetMapRectangle();
   for (const TGroupFormationRecord &record : records) {
     const Vector2 slot = map.Clamp({record.A, record.B});
-    Slots.FindOrInsert(record.Member).Item->second = {slot.x, slot.y, 0.0f};
+    Slots.Set(record.Member, {slot.x, slot.y, 0.0f});
   }
 }
 
@@ -143,8 +143,9 @@ void TGroupFormation::ComputeRows() {
   }
   RowOffsets.ClearKeepingStorage();
   for (const void *member : Members) {
-    Vector3 &slot = Slots.FindOrInsert(member).Item->second;
+    Vector3 slot = Slots.GetValueOrDefault(member, Vector3{0.0f, 0.0f, 0.0f});
     slot.y -= minimum;
+    Slots.Set(member, slot);
     bool known = false;
     for (const float offset : RowOffsets) {
       known = known || offset == slot.y;
@@ -166,8 +167,8 @@ void TGroupFormation::PlaceDestinations(bool production) {
   for (const TGroupFormationRecord &record : records) {
     const Vector2 position = map.Clamp({record.A, record.B});
     const Vector2 second = map.Clamp({record.C, record.D});
-    Destinations.FindOrInsert(record.Member).Item->second = {position.x, position.y, 0.0f};
-    SecondDestinations.FindOrInsert(record.Member).Item->second = {second.x, second.y, 0.0f};
+    Destinations.Set(record.Member, {position.x, position.y, 0.0f});
+    SecondDestinations.Set(record.Member, {second.x, second.y, 0.0f});
   }
 }
 
@@ -243,9 +244,9 @@ bool TGroupFormation::RemoveUnit(const void *member) {
       break;
     }
   }
-  Slots.Erase(member);
-  Destinations.Erase(member);
-  SecondDestinations.Erase(member);
+  Slots.Remove(member);
+  Destinations.Remove(member);
+  SecondDestinations.Remove(member);
   return held;
 }
 

@@ -1,6 +1,7 @@
 #include "ia/teams/HexagonMapQueries.h"
 
 #include "ia/data/SegmentCircleIntersections.h"
+#include "ia/map/MapInfo.h"
 #include "ia/map/SearchHeap.h"
 
 #include <algorithm>
@@ -210,17 +211,36 @@ void THexagonMapQueries::GetColumnCells(std::int32_t cell, std::vector<std::int3
   }
 }
 
-std::int32_t THexagonMapQueries::FindNearestAllowedCell(
-    std::int32_t cell, const std::function<bool(std::int32_t)> &isAllowed) const {
+Vector3 THexagonMapQueries::GetCellWorldPosition(std::int32_t cell, std::uint32_t mode,
+                                                 const TMapInfo &terrain) const {
+  const Vector2 centre = Config.GetCellCentre(cell);
+  return terrain.GetNearestValidPositionZ0(mode, Vector3{centre.x, centre.y, 0.0f});
+}
+
+bool THexagonMapQueries::IsCellAllowed(std::int32_t cell, std::uint32_t mode, bool checkMode,
+                                       const TMapInfo &terrain) const {
+  if (!IsCellOnMap(cell)) {
+    return false;
+  }
+  const Vector2 centre = Config.GetCellCentre(cell);
+  const Vector3 point{centre.x, centre.y, 0.0f};
+  return terrain.IsInsideBounds(point) && (!checkMode || terrain.IsValidPosition(mode, point));
+}
+
+// Even without checkMode the walk keeps testing the bounds: a cell whose centre lies off the
+// playable area is no answer to a caller that asked for an allowed one.
+std::int32_t THexagonMapQueries::FindNearestAllowedCell(std::int32_t cell, std::uint32_t mode,
+                                                        bool checkMode,
+                                                        const TMapInfo &terrain) const {
   if (!IsCellOnMap(cell)) {
     return -1;
   }
-  if (isAllowed(cell)) {
+  if (IsCellAllowed(cell, mode, checkMode, terrain)) {
     return cell;
   }
   std::int32_t found = -1;
   WalkRings(cell, kNoRadius, false, [&](std::int32_t index) {
-    if (isAllowed(index)) {
+    if (IsCellAllowed(index, mode, checkMode, terrain)) {
       found = index;
       return false;
     }
@@ -229,12 +249,14 @@ std::int32_t THexagonMapQueries::FindNearestAllowedCell(
   return found;
 }
 
-std::int32_t THexagonMapQueries::FindNearestAllowedCellBreadthFirst(
-    std::int32_t cell, const std::function<bool(std::int32_t)> &isAllowed) const {
+std::int32_t THexagonMapQueries::FindNearestAllowedCellBreadthFirst(std::int32_t cell,
+                                                                    std::uint32_t mode,
+                                                                    bool checkMode,
+                                                                    const TMapInfo &terrain) const {
   std::int32_t found = -1;
   WalkLayers(cell, [&](const std::vector<std::int32_t> &layer, std::int32_t) {
     for (const std::int32_t index : layer) {
-      if (isAllowed(index)) {
+      if (IsCellAllowed(index, mode, checkMode, terrain)) {
         found = index;
         return false;
       }

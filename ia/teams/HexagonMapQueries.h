@@ -1,9 +1,10 @@
 // Stateless questions about the hexagon map's cells: which cells touch, how far apart two cells
 // are, which cells lie around one, which nearby cell a kind of movement may use, and the cheapest
 // chain of cells between a cell and a set of goals. The computer opponent, the game phases and
-// movement reason on cells through these; the geometry itself is the map configuration's. Every
-// walk visits cells in a fixed order so that the lockstep simulation sees the same answers on
-// every machine.
+// movement reason on cells through these; the geometry itself is the map configuration's, and
+// which ground a kind of movement may use is the map information's (its bounds and movement
+// layers), handed to the questions that need it. Every walk visits cells in a fixed order so
+// that the lockstep simulation sees the same answers on every machine.
 #pragma once
 
 #include "core/math/QelVector.h"
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace Qelvane::IA {
+
+class TMapInfo;
 
 // A segment of the ground plane, as the cell queries read routes and shots.
 struct THexSegment {
@@ -93,13 +96,21 @@ public:
   // Every cell of the cell's column, row 0 first.
   void GetColumnCells(std::int32_t cell, std::vector<std::int32_t> &out) const;
 
-  // The cell itself when allowed, else the first allowed cell of the ring walk; -1 when none.
-  std::int32_t FindNearestAllowedCell(std::int32_t cell,
-                                      const std::function<bool(std::int32_t)> &isAllowed) const;
+  // The cell's centre moved by the terrain onto the ground of the movement mode (a movement
+  // layer, 0 to 3), z 0.
+  Vector3 GetCellWorldPosition(std::int32_t cell, std::uint32_t mode,
+                               const TMapInfo &terrain) const;
+  // The cell is on the map and its centre lies within the terrain's bounds; with checkMode, the
+  // centre also lies on the ground of the movement mode.
+  bool IsCellAllowed(std::int32_t cell, std::uint32_t mode, bool checkMode,
+                     const TMapInfo &terrain) const;
+  // The cell itself when allowed, else the first allowed cell of the ring walk around it; -1
+  // when none (or when the cell is off the map).
+  std::int32_t FindNearestAllowedCell(std::int32_t cell, std::uint32_t mode, bool checkMode,
+                                      const TMapInfo &terrain) const;
   // As FindNearestAllowedCell, visiting breadth-first layers instead of rings.
-  std::int32_t
-  FindNearestAllowedCellBreadthFirst(std::int32_t cell,
-                                     const std::function<bool(std::int32_t)> &isAllowed) const;
+  std::int32_t FindNearestAllowedCellBreadthFirst(std::int32_t cell, std::uint32_t mode,
+                                                  bool checkMode, const TMapInfo &terrain) const;
 
   // Cheapest chain of cells from the start to a goal (A* on hex distance; equal keys leave the
   // open queue in push order). False, with an empty output, when no goal is reachable.

@@ -73,14 +73,14 @@ void WriteSeeds(TSeedWriter &seeds) {
   members.push_back(world.Units[0].get());
   members.push_back(world.Units[1].get());
   TGroup *ordered = new TGroup(list, members);
-  TGroupOffsetTable offsets;
+  TUnitOffsetTable offsets;
   offsets.Set(world.Units[1].get(), {1.0f, 2.0f, 3.0f});
   offsets.Set(world.Units[0].get(), {4.0f, 5.0f, 6.0f});
   TPath route;
   route.AddSegmentRaw(TSegmentPath({0.0f, 0.0f}, {100.0f, 200.0f}));
   const std::uint8_t options[2] = {0, 0};
   auto computer = std::make_unique<TGroupActionPathComputer>(
-      TOrderType::FollowUnit, Vector3{10.0f, 20.0f, 0.0f}, members, offsets, TGroupOffsetTable(),
+      TOrderType::FollowUnit, Vector3{10.0f, 20.0f, 0.0f}, members, offsets, TUnitOffsetTable(),
       route, world.Units[3].get(), options, false, Vector2{0.0f, 1.0f});
   computer->AddReadyUnit(world.Units[0].get(), 3);
   ordered->SetPathAction(std::move(computer));

@@ -50,8 +50,8 @@ protected:
     return units;
   }
 
-  TGroupOffsetTable OffsetsA;
-  TGroupOffsetTable OffsetsB;
+  TUnitOffsetTable OffsetsA;
+  TUnitOffsetTable OffsetsB;
   bool DirectPaths = false;
 };
 
@@ -452,8 +452,8 @@ TEST_F(GroupPathComputerRecord, RoundTripsWithOffsetsInTableOrder) {
   ASSERT_TRUE(computer->IsPathComputer());
   const auto &loadedA = computer->GetLoadedOffsetsA().GetEntries();
   ASSERT_EQ(loadedA.size(), 2u);
-  EXPECT_EQ(loadedA[0].Unit, B);
-  EXPECT_EQ(loadedA[1].Unit, A);
+  EXPECT_EQ(loadedA[0].Member, B);
+  EXPECT_EQ(loadedA[1].Member, A);
   EXPECT_EQ(Save(Groups), saved) << "before the relink the loaded tables are saved";
 
   Groups.RelinkAll();

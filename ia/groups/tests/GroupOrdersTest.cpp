@@ -1,5 +1,6 @@
 #include "ia/groups/GroupOrderFunctor.h"
 #include "ia/groups/GroupOrders.h"
+#include "ia/groups/GroupPathNeighbours.h"
 #include "ia/groups/GroupingUnitFacts.h"
 #include "ia/groups/UnitGroupSplitter.h"
 #include "ia/groups/tests/GroupTestSupport.h"
@@ -19,7 +20,6 @@ namespace {
 class TableFacts final : public IGroupingUnitFacts {
 public:
   float GetMaxSpeed(const TBaseUnite &unit) const override { return Lookup(Speed, unit, 10.0f); }
-  float GetRoadWeight(const TBaseUnite &unit) const override { return Lookup(Road, unit, 1.0f); }
   std::int32_t GetGroupingKind(const TBaseUnite &) const override { return 1; }
   bool IsAircraft(const TBaseUnite &) const override { return Aircraft; }
   bool IsStraightLineClear(const TBaseUnite &, const Vector3 &from,
@@ -35,14 +35,30 @@ public:
     return found != table.end() ? found->second : fallback;
   }
   std::map<const TBaseUnite *, float> Speed;
-  std::map<const TBaseUnite *, float> Road;
   bool Aircraft = false;
   float WallX = 1.0e9f;
   mutable int StraightLineTests = 0;
 };
 
+// Road weights read from a table, 1 for units it does not name.
+class RoadTable final : public TGroupPathNeighbours {
+public:
+  float GetRoadWeight(const TBaseUnite &unit) const override {
+    return TableFacts::Lookup(Road, unit, 1.0f);
+  }
+  std::map<const TBaseUnite *, float> Road;
+};
+
 class GroupOrders : public UnitTest::UnitWorld {
 protected:
+  void SetUp() override {
+    UnitTest::UnitWorld::SetUp();
+    TGroupPathNeighbours::Install(&Roads);
+  }
+  void TearDown() override {
+    TGroupPathNeighbours::Install(nullptr);
+    UnitTest::UnitWorld::TearDown();
+  }
   TBaseUnite &Place(float x, float y) {
     TBaseUnite &unit = MakeUnit();
     auto *position = new UnitTest::FakePosition();
@@ -87,6 +103,7 @@ protected:
   }
 
   TableFacts Facts;
+  RoadTable Roads;
   // Kind 5: a ground vehicle, as the grouping facts of these tests read it.
   GroupTest::FakeHandler Handler{5};
   std::vector<std::unique_ptr<UnitTest::FakeStateMachine>> Machines;
@@ -132,12 +149,12 @@ TEST_F(GroupOrders, AircraftUseTheirOwnCoherenceDistance) {
 TEST_F(GroupOrders, EqualSpeedsWithDifferentRoadWeightsTravelApart) {
   TBaseUnite &a = Place(0, 0), &b = Place(5, 0), &c = Place(10, 0);
   TGroupOrder_FunctorConditionSpeed functor(Facts);
-  Facts.Road[&b] = 2.0f;
+  Roads.Road[&b] = 2.0f;
   const std::vector<std::vector<TBaseUnite *>> three = {{&a, &c}, {&b}};
   EXPECT_EQ(Split({&a, &b, &c}, &functor), three);
   const std::vector<std::vector<TBaseUnite *>> two = {{&a}, {&b}};
   EXPECT_EQ(Split({&a, &b}, &functor), two);
-  Facts.Road[&b] = 1.0f;
+  Roads.Road[&b] = 1.0f;
   Facts.Speed[&b] = 12.0f;
   EXPECT_EQ(Split({&a, &b}, &functor), two);
   Facts.Speed[&b] = 10.0f;
@@ -151,7 +168,6 @@ TEST_F(GroupOrders, EqualKeysWithABlockedLineStillPutEveryUnitInExactlyOneGroup)
   // Every line between units of different y is refused.
   struct YWallFacts final : IGroupingUnitFacts {
     float GetMaxSpeed(const TBaseUnite &) const override { return 1.0f; }
-    float GetRoadWeight(const TBaseUnite &) const override { return 1.0f; }
     std::int32_t GetGroupingKind(const TBaseUnite &) const override { return 0; }
     bool IsAircraft(const TBaseUnite &) const override { return false; }
     bool IsStraightLineClear(const TBaseUnite &, const Vector3 &from,
@@ -242,10 +258,6 @@ public:
     Groups.push_back(std::make_unique<RecordingGroup>(members, Key[members.Get(0)], OrderLog));
     return Groups.back().get();
   }
-  float GetRoadWeight(const TBaseUnite &unit) const override {
-    auto found = Road.find(&unit);
-    return found != Road.end() ? found->second : 1.0f;
-  }
   static void AddSegments(TPath &path, std::uint32_t count) {
     for (std::uint32_t i = 0; i < count; ++i) {
       TSegmentPath segment;
@@ -256,7 +268,6 @@ public:
   TBaseUniteList InReach;
   std::map<TBaseUnite *, std::int32_t> Tag;
   std::map<TBaseUnite *, std::int32_t> Key;
-  std::map<const TBaseUnite *, float> Road;
   std::vector<std::int32_t> Modes;
   std::vector<std::int32_t> PathModes;
   std::vector<TBaseUnite *> Approached;
@@ -343,7 +354,6 @@ TEST_F(GroupOrders, AttackersAlreadyInReachFormOneUnitGroupsWithApproachPathsAnd
 
 TEST_F(GroupOrders, PathModeFollowsRoadWeightsAndOptions) {
   TBaseUnite &a = Place(0, 0), &b = Place(1, 0);
-  RecordingServices services;
   struct Case {
     float RoadB;
     std::uint8_t RoadGraphFirst, NoRoadPreference;
@@ -351,11 +361,11 @@ TEST_F(GroupOrders, PathModeFollowsRoadWeightsAndOptions) {
   };
   for (const Case &c : {Case{1.0f, 1, 0, 0}, Case{1.0f, 0, 0, 2}, Case{1.0f, 0, 1, 1},
                         Case{0.0f, 1, 0, 1}, Case{1.0f, 1, 1, 0}}) {
-    services.Road[&b] = c.RoadB;
+    Roads.Road[&b] = c.RoadB;
     TOrderParams options;
     options.Flags[0] = c.RoadGraphFirst;
     options.Flags[1] = c.NoRoadPreference;
-    EXPECT_EQ(GroupPathMode(ListOf({&a, &b}), options, services), c.Mode)
+    EXPECT_EQ(GroupPathMode(ListOf({&a, &b}), options), c.Mode)
         << c.RoadB << " " << int(c.RoadGraphFirst) << " " << int(c.NoRoadPreference);
   }
 }

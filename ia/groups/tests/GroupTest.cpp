@@ -54,6 +54,30 @@ TEST_F(GroupMembership, NullsAreSkippedAndEveryMemberPointsToItsGroup) {
   EXPECT_EQ(Groups.GetCount(), 2u) << "a group without members is still listed";
 }
 
+TEST_F(GroupMembership, AGroupFromGroupingRecordsJoinsTheUnitsOfTheFirstCountRecords) {
+  TBaseUnite &a = Place(0, 0);
+  TBaseUnite &b = Place(0, 0);
+  TBaseUnite &c = Place(0, 0);
+  TGroup *old = Make({&b});
+  const TGroupingRecord records[] = {
+      {10, 20, &b, true, 0}, {0, 0, nullptr, false, 1}, {5, 5, &a, false, 2}, {0, 0, &c, true, 3}};
+  TGroup *group = new TGroup(Groups, records, 3);
+  EXPECT_EQ(std::vector<TBaseUnite *>(group->GetMembers().begin(), group->GetMembers().end()),
+            (std::vector<TBaseUnite *>{&b, &a}));
+  for (TBaseUnite *unit : {&a, &b}) {
+    EXPECT_EQ(unit->GetGroup(), group);
+    EXPECT_TRUE(Listens(*unit, group));
+  }
+  EXPECT_EQ(c.GetGroup(), nullptr) << "past the count";
+  EXPECT_TRUE(old->GetMembers().empty()) << "b left its old group";
+  EXPECT_EQ(group->GetOrderingKey(), std::min(Id(a), Id(b)));
+  EXPECT_TRUE(Groups.Contains(group));
+
+  TGroup *none = new TGroup(Groups, nullptr, 4);
+  EXPECT_TRUE(none->GetMembers().empty());
+  EXPECT_TRUE(Groups.Contains(none));
+}
+
 TEST_F(GroupMembership, JoiningANewGroupLeavesTheOldOne) {
   struct Case {
     const char *name;
@@ -90,8 +114,8 @@ TEST_F(GroupMembership, TheLastMemberLeavingDestroysAComputersGroupButNotAWaitin
   TGroup *ordered = Make({&a});
   const std::uint8_t options[2] = {0, 0};
   ordered->SetPathAction(std::make_unique<TGroupActionPathComputer>(
-      TOrderType::Move, Vector3{10, 10, 0}, ordered->GetMembers(), TGroupOffsetTable(),
-      TGroupOffsetTable(), TPath(), nullptr, options, false, Vector2{0, 1}));
+      TOrderType::Move, Vector3{10, 10, 0}, ordered->GetMembers(), TUnitOffsetTable(),
+      TUnitOffsetTable(), TPath(), nullptr, options, false, Vector2{0, 1}));
   ordered->RemoveUnit(&a);
   EXPECT_EQ(Groups.GetCount(), 0u);
   EXPECT_EQ(a.GetGroup(), nullptr);

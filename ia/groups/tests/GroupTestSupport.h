@@ -32,8 +32,8 @@ using FakeHandler = UnitTest::FakeMovementHandler;
 // A formation as it was built, and what was asked of it since.
 struct BuiltFormation {
   std::vector<TBaseUnite *> Members;
-  TGroupOffsetTable OffsetsA;
-  TGroupOffsetTable OffsetsB;
+  TUnitOffsetTable OffsetsA;
+  TUnitOffsetTable OffsetsB;
   std::uint32_t PathSegments = 0;
   Vector3 Destination{};
   bool DirectPaths = false;
@@ -64,8 +64,8 @@ public:
   }
   TFormationEnvelop *GetFormationEnvelop() const override { return nullptr; }
   Vector3 GetDestination() const override { return Log.Destination; }
-  const TGroupOffsetTable &GetOffsetsA() const override { return Log.OffsetsA; }
-  const TGroupOffsetTable &GetOffsetsB() const override { return Log.OffsetsB; }
+  const TUnitOffsetTable &GetOffsetsA() const override { return Log.OffsetsA; }
+  const TUnitOffsetTable &GetOffsetsB() const override { return Log.OffsetsB; }
 
 private:
   BuiltFormation &Log;

@@ -61,7 +61,7 @@ TEST_F(WorldGroupOrders, FormationOrdersLayMembersOnALineAndOthersGetNoOffsets) 
     TGroupActionPathComputer *computer = ComputerOf(*group);
     ASSERT_NE(computer, nullptr);
     EXPECT_EQ(computer->GetOrderType(), c.OrderType);
-    const TGroupOffsetTable &offsets = Paths.LastFormation().OffsetsA;
+    const TUnitOffsetTable &offsets = Paths.LastFormation().OffsetsA;
     if (!c.Offsets) {
       EXPECT_TRUE(offsets.IsEmpty());
       continue;
@@ -71,7 +71,7 @@ TEST_F(WorldGroupOrders, FormationOrdersLayMembersOnALineAndOthersGetNoOffsets) 
     // left and the frame's y runs to the right).
     ASSERT_EQ(offsets.GetCount(), 3u);
     std::vector<float> ys;
-    for (const TGroupOffsetTable::TEntry &entry : offsets.GetEntries()) {
+    for (const TUnitOffsetTable::TEntry &entry : offsets.GetEntries()) {
       ys.push_back(entry.Offset.y);
       EXPECT_EQ(entry.Offset.x, 0.0f);
     }
@@ -95,7 +95,7 @@ TEST_F(WorldGroupOrders, UnitPositionsBecomeTheSecondTableAndASecondOrderChanges
   GiveGroupOrder(*group, params, services);
   TGroupActionPathComputer *first = ComputerOf(*group);
   ASSERT_NE(first, nullptr);
-  const TGroupOffsetTable &places = Paths.LastFormation().OffsetsB;
+  const TUnitOffsetTable &places = Paths.LastFormation().OffsetsB;
   ASSERT_EQ(places.GetCount(), 1u);
   EXPECT_EQ(places.Find(&b)->z, 3.0f);
   EXPECT_EQ(first->GetFacing().y, 1.0f);
@@ -156,11 +156,11 @@ TEST_F(UnitGroupFormationPlan, GivenSlotsAreKeptDestinationsPlacedAndRoutesEndOn
   TBaseUnite &b = Place(10000.0f, 11000.0f);
   TBaseUnite &c = Place(9000.0f, 10000.0f);
   const evector<TBaseUnite *> members{&a, &b, &c};
-  TGroupOffsetTable slots;
+  TUnitOffsetTable slots;
   slots.Set(&c, {0.0f, 1300.0f, 0.0f});
   slots.Set(&a, {0.0f, -1300.0f, 0.0f});
   slots.Set(&b, {0.0f, 0.0f, 0.0f});
-  const TGroupOffsetTable none;
+  const TUnitOffsetTable none;
   TGroupFormationSetup setup;
   setup.Members = &members;
   setup.OffsetsA = &slots;
@@ -170,16 +170,16 @@ TEST_F(UnitGroupFormationPlan, GivenSlotsAreKeptDestinationsPlacedAndRoutesEndOn
   std::unique_ptr<IGroupFormation> formation = TGroupPathNeighbours::Get().MakeFormation(setup);
   formation->StartForUnits();
   // The given slots in the members' order, rows measured from the foremost (least y) one.
-  const TGroupOffsetTable &kept = formation->GetOffsetsA();
+  const TUnitOffsetTable &kept = formation->GetOffsetsA();
   ASSERT_EQ(kept.GetCount(), 3u);
-  EXPECT_EQ(kept.GetEntries()[0].Unit, &a);
+  EXPECT_EQ(kept.GetEntries()[0].Member, &a);
   EXPECT_EQ(kept.Find(&a)->y, 0.0f);
   EXPECT_EQ(kept.Find(&c)->y, 2600.0f);
   // Three places one lateral spacing apart on a line across the arrival at the destination.
-  const TGroupOffsetTable &places = formation->GetOffsetsB();
+  const TUnitOffsetTable &places = formation->GetOffsetsB();
   ASSERT_EQ(places.GetCount(), 3u);
   std::vector<float> ys;
-  for (const TGroupOffsetTable::TEntry &entry : places.GetEntries()) {
+  for (const TUnitOffsetTable::TEntry &entry : places.GetEntries()) {
     EXPECT_NEAR(entry.Offset.x, 30000.0f, 1.0f);
     ys.push_back(entry.Offset.y);
   }

@@ -77,9 +77,9 @@ protected:
     Owned.clear();
   }
   Vector3 Offset(const TUnitOffsetTable &table, int unit) const {
-    const auto *entry = table.Find(Units[std::uint32_t(unit)]);
-    EXPECT_NE(entry, nullptr) << "unit " << unit;
-    return entry != nullptr ? entry->second : Vector3{-1.0f, -1.0f, -1.0f};
+    const Vector3 *offset = table.Find(Units[std::uint32_t(unit)]);
+    EXPECT_NE(offset, nullptr) << "unit " << unit;
+    return offset != nullptr ? *offset : Vector3{-1.0f, -1.0f, -1.0f};
   }
 
   std::uint32_t PreviousGameType = 0;
@@ -114,7 +114,7 @@ TEST_F(FormationOffsetsTest, CompanyLinesTakeTheSlotsNearestTheirUnits) {
 
   TUnitOffsetTable out;
   ComputeFormationOffsets(out, Path, Units, services);
-  ASSERT_EQ(out.size(), 5u);
+  ASSERT_EQ(out.GetCount(), 5u);
   for (int i = 0; i < 4; ++i) {
     const Vector3 offset = Offset(out, i);
     EXPECT_NEAR(offset.x, 0.0f, kOffsetTolerance);
@@ -144,7 +144,7 @@ TEST_F(FormationOffsetsTest, UnitLayoutOutsideTheWarGameAndEmptyInputs) {
   }
   TUnitOffsetTable out;
   ComputeFormationOffsets(out, Path, Units, services);
-  ASSERT_EQ(out.size(), 5u);
+  ASSERT_EQ(out.GetCount(), 5u);
   for (int i = 0; i < 5; ++i) {
     const Vector3 offset = Offset(out, i);
     EXPECT_EQ(offset.x, float(i) * 10.0f);
@@ -155,13 +155,13 @@ TEST_F(FormationOffsetsTest, UnitLayoutOutsideTheWarGameAndEmptyInputs) {
   // Entries keep the units' order.
   std::uint32_t index = 0;
   for (const auto &entry : out) {
-    EXPECT_EQ(entry.first, Units[index++]);
+    EXPECT_EQ(entry.Member, Units[index++]);
   }
 
   TUnitOffsetTable none;
   ComputeFormationOffsets(none, TPath(), Units, services);
   ComputeFormationOffsets(none, Path, evector<TBaseUnite *>(), services);
-  EXPECT_TRUE(none.empty());
+  EXPECT_TRUE(none.IsEmpty());
 }
 
 TEST_F(FormationOffsetsTest, UnitsPutDownTogetherTakeNearbyCells) {
@@ -174,7 +174,7 @@ TEST_F(FormationOffsetsTest, UnitsPutDownTogetherTakeNearbyCells) {
   services.Cells = {{520.0f, 500.0f}, {500.0f, 500.0f}, {510.0f, 500.0f}};
   TUnitOffsetTable out;
   PlaceUnitsOnCells(out, three, {500.0f, 500.0f}, services);
-  ASSERT_EQ(out.size(), 3u);
+  ASSERT_EQ(out.GetCount(), 3u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Offset(out, i).x, 500.0f + float(i) * 10.0f);
     EXPECT_EQ(Offset(out, i).z, 0.0f);
@@ -184,11 +184,11 @@ TEST_F(FormationOffsetsTest, UnitsPutDownTogetherTakeNearbyCells) {
   services.Cells = {{500.0f, 500.0f}, {510.0f, 500.0f}};
   TUnitOffsetTable fewer;
   PlaceUnitsOnCells(fewer, three, {500.0f, 500.0f}, services);
-  EXPECT_EQ(fewer.size(), 2u);
+  EXPECT_EQ(fewer.GetCount(), 2u);
   services.CellsFound = false;
   TUnitOffsetTable failed;
   PlaceUnitsOnCells(failed, three, {500.0f, 500.0f}, services);
-  EXPECT_TRUE(failed.empty());
+  EXPECT_TRUE(failed.IsEmpty());
 }
 
 } // namespace

@@ -121,10 +121,10 @@ protected:
 
 TEST_F(GroupFormationTest, PrecomputedTablesAreKeptClamped) {
   TUnitOffsetTable slots;
-  slots.FindOrInsert(Members[0]).Item->second = {-5.0f, 20.0f, 7.0f};
-  slots.FindOrInsert(Members[1]).Item->second = {3.0f, 2000000.0f, 0.0f};
+  slots.Set(Members[0], {-5.0f, 20.0f, 7.0f});
+  slots.Set(Members[1], {3.0f, 2000000.0f, 0.0f});
   TUnitOffsetTable destinations;
-  destinations.FindOrInsert(Members[2]).Item->second = {4000.0f, -1.0f, 2.0f};
+  destinations.Set(Members[2], {4000.0f, -1.0f, 2.0f});
   TGroupFormation plan;
   plan.Construct(Members, 4, slots, destinations, &GroupPath, {0, 0, 0}, false, true, false, true,
                  Services);
@@ -136,7 +136,7 @@ TEST_F(GroupFormationTest, PrecomputedTablesAreKeptClamped) {
   ASSERT_NE(plan.GetSlots().Find(Members[3]), nullptr) << "a member missing from the table";
   EXPECT_EQ(plan.GetSlots().GetValueOrDefault(Members[3], {1, 1, 1}).x, 0.0f);
   EXPECT_EQ(plan.GetDestinations().GetValueOrDefault(Members[2], {}).y, 0.0f);
-  EXPECT_EQ(plan.GetDestinations().size(), 4u);
+  EXPECT_EQ(plan.GetDestinations().GetCount(), 4u);
   plan.ComputeForUnits();
   EXPECT_EQ(Services.SlotPlacements, 0);
   EXPECT_EQ(Services.DestinationPlacements, 0);
@@ -175,7 +175,7 @@ TEST_F(GroupFormationTest, DestinationsAndSecondPoints) {
   TGroupFormation plan;
   Start(plan, {}, {}, &GroupPath);
   EXPECT_EQ(Services.DestinationPlacements, 1);
-  ASSERT_EQ(plan.GetDestinations().size(), 4u);
+  ASSERT_EQ(plan.GetDestinations().GetCount(), 4u);
   EXPECT_EQ(plan.GetDestinations().GetValueOrDefault(Members[2], {}).x, 20020.0f);
   const Vector3 second = plan.GetSecondDestinations().GetValueOrDefault(Members[2], {});
   EXPECT_EQ(second.x, 0.0f) << "clamped into the map";

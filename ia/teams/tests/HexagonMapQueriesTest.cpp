@@ -3,11 +3,15 @@
 #include "ia/teams/HexagonMapConfig.h"
 
 #include "ia/data/tests/MapDataTestSupport.h"
+#include "ia/map/LayerBlockWriter.h"
+#include "ia/map/MapInfo.h"
+#include "ia/map/MapInfoWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <vector>
@@ -17,17 +21,31 @@ namespace {
 
 using MapDataTest::NewMapData;
 
-// Hexagons of width 100 on a 1000 x 1000 map: 16 columns, 14 rows.
+// Hexagons of width 100 on a 1000 x 1000 map: 16 columns, 14 rows. The terrain's bounds are the
+// same square, so columns 14 and 15 (x 1050 and 1125) lie beyond it; movement layer 0 is one
+// circle of radius kGroundRadius around the centre of cell (8, 9), and the other layers are empty.
 class HexagonMapQueriesTest : public ::testing::Test {
 protected:
+  static constexpr float kGroundRadius = 30.0f;
   void SetUp() override {
     Config = NewMapData<THexagonMapConfig>();
     Config->ParamWidthHexagon = 100.0f;
     Config->ParamBorderWidthPercentHexagon = 0.2f;
     Config->Setup(1000.0f, 1000.0f);
+    TMapInfoFileContent content;
+    content.BoundsMax = Vector2{1000.0f, 1000.0f};
+    TLayerBlockWriter ground;
+    ground.AddCircle(Vector2{600.0f, 9.0f * kHeight}, kGroundRadius);
+    content.Layers[0] = ground.Write();
+    const std::vector<std::uint8_t> file = WriteMapInfoFile(content);
+    Terrain = std::make_unique<TMapInfo>();
+    ASSERT_TRUE(Terrain->ReadFromBytes(file.data(), file.size()));
   }
   std::int32_t Cell(std::int32_t column, std::int32_t row) const { return column + row * 16; }
+  // Flat side to flat side of a cell of width 100.
+  static constexpr float kHeight = 86.60254f;
   refptr<THexagonMapConfig> Config;
+  std::unique_ptr<TMapInfo> Terrain;
 };
 
 TEST_F(HexagonMapQueriesTest, HexDistances) {
@@ -109,16 +127,60 @@ TEST_F(HexagonMapQueriesTest, LayersAndColumns) {
   EXPECT_EQ(out.back(), Cell(3, 13));
 }
 
+TEST_F(HexagonMapQueriesTest, CellsAllowedByTheTerrain) {
+  const THexagonMapQueries queries(*Config);
+  struct TCase {
+    const char *name;
+    std::int32_t cell;
+    std::uint32_t mode;
+    bool checkMode, allowed;
+  };
+  const TCase cases[] = {
+      {"on the mode's ground", Cell(8, 9), 0, true, true},
+      {"inside the bounds, off the ground", Cell(5, 5), 0, true, false},
+      {"inside the bounds, mode unchecked", Cell(5, 5), 0, false, true},
+      {"an empty layer accepts nothing", Cell(8, 9), 2, true, false},
+      {"centre beyond the bounds' x", Cell(14, 3), 0, false, false},
+      {"centre beyond the bounds' y", Cell(2, 12), 0, false, false},
+      {"odd column of row 11 still inside", Cell(3, 11), 0, false, true},
+      {"no cell", -1, 0, false, false},
+      {"past the last cell", 224, 0, false, false},
+  };
+  for (const TCase &c : cases) {
+    EXPECT_EQ(queries.IsCellAllowed(c.cell, c.mode, c.checkMode, *Terrain), c.allowed) << c.name;
+  }
+}
+
+TEST_F(HexagonMapQueriesTest, CellWorldPositionIsTheSnappedCentre) {
+  const THexagonMapQueries queries(*Config);
+  const Vector3 kept = queries.GetCellWorldPosition(Cell(8, 9), 0, *Terrain);
+  EXPECT_FLOAT_EQ(kept.x, 600.0f);
+  EXPECT_NEAR(kept.y, 9.0f * kHeight, 1e-3f) << "a centre on the ground stays";
+  // The centre of (8, 8) lies one cell height below the circle's centre: it is moved onto the
+  // circle, nine tenths of its radius from the centre.
+  const Vector3 moved = queries.GetCellWorldPosition(Cell(8, 8), 0, *Terrain);
+  EXPECT_FLOAT_EQ(moved.x, 600.0f);
+  EXPECT_NEAR(moved.y, 9.0f * kHeight - 0.9f * kGroundRadius, 1e-3f);
+  EXPECT_EQ(moved.z, 0.0f);
+}
+
 TEST_F(HexagonMapQueriesTest, NearestAllowedCell) {
   const THexagonMapQueries queries(*Config);
-  const auto only = [](std::int32_t wanted) {
-    return [wanted](std::int32_t cell) { return cell == wanted; };
-  };
-  EXPECT_EQ(queries.FindNearestAllowedCell(Cell(5, 5), only(Cell(5, 5))), Cell(5, 5));
-  EXPECT_EQ(queries.FindNearestAllowedCell(Cell(5, 5), only(Cell(8, 9))), Cell(8, 9));
-  EXPECT_EQ(queries.FindNearestAllowedCellBreadthFirst(Cell(5, 5), only(Cell(8, 9))), Cell(8, 9));
-  EXPECT_EQ(queries.FindNearestAllowedCell(Cell(5, 5), only(-7)), -1);
-  EXPECT_EQ(queries.FindNearestAllowedCellBreadthFirst(Cell(5, 5), only(-7)), -1);
+  EXPECT_EQ(queries.FindNearestAllowedCell(Cell(8, 9), 0, true, *Terrain), Cell(8, 9));
+  EXPECT_EQ(queries.FindNearestAllowedCell(Cell(5, 5), 0, true, *Terrain), Cell(8, 9));
+  EXPECT_EQ(queries.FindNearestAllowedCellBreadthFirst(Cell(5, 5), 0, true, *Terrain), Cell(8, 9));
+  EXPECT_EQ(queries.FindNearestAllowedCell(Cell(5, 5), 0, false, *Terrain), Cell(5, 5));
+  EXPECT_EQ(queries.FindNearestAllowedCell(Cell(5, 5), 2, true, *Terrain), -1)
+      << "no ground anywhere";
+  EXPECT_EQ(queries.FindNearestAllowedCellBreadthFirst(Cell(5, 5), 2, true, *Terrain), -1);
+  EXPECT_EQ(queries.FindNearestAllowedCell(-1, 0, false, *Terrain), -1);
+  // From (14, 5), beyond the bounds, ring 1 visits (14, 6), (15, 5), (15, 4), (14, 4) (all beyond
+  // x = 1000) and then (13, 4), whose centre x is 975: without checkMode the walk still skips the
+  // cells beyond the bounds.
+  EXPECT_EQ(queries.FindNearestAllowedCell(Cell(14, 5), 0, false, *Terrain), Cell(13, 4));
+  // Breadth-first, the neighbours come in the order (15, 5), (13, 5), ...
+  EXPECT_EQ(queries.FindNearestAllowedCellBreadthFirst(Cell(14, 5), 0, false, *Terrain),
+            Cell(13, 5));
 }
 
 TEST_F(HexagonMapQueriesTest, CellPath) {

@@ -54,11 +54,25 @@ TEST_F(HexagonMapUserDataTest, RebuildCountsBySavedFlag) {
   EXPECT_EQ(CountWithMask(THexagonMapUserData::kCountUnsaved, {3, 5}), 1);
   EXPECT_EQ(CountWithMask(THexagonMapUserData::kLockAll, {3, -1, 100000}), 2);
 
-  std::vector<TModularUnitInstance *> units;
-  UserData->Lock(THexagonMapUserData::kCountSaved);
-  UserData->GetUnitsInCells({5, 3}, units);
-  UserData->Unlock();
-  EXPECT_EQ(units, (std::vector<TModularUnitInstance *>{FakeUnit(4), FakeUnit(1)}));
+  // The listing filters as the count does, in cell then list order; FakeUnit(1) sits at an odd
+  // address, so a listing that stripped a flag bit from the pointers would change it.
+  struct TListCase {
+    std::int32_t mask;
+    std::vector<TModularUnitInstance *> units;
+  };
+  const TListCase listings[] = {
+      {THexagonMapUserData::kCountSaved, {FakeUnit(4), FakeUnit(1)}},
+      {THexagonMapUserData::kCountUnsaved, {FakeUnit(2)}},
+      {THexagonMapUserData::kLockAll, {FakeUnit(4), FakeUnit(1), FakeUnit(2)}},
+      {0, {}},
+  };
+  for (const TListCase &c : listings) {
+    std::vector<TModularUnitInstance *> units{FakeUnit(9)};
+    UserData->Lock(c.mask);
+    UserData->GetUnitsInCells({5, 3}, units);
+    UserData->Unlock();
+    EXPECT_EQ(units, c.units) << "mask " << c.mask;
+  }
 
   // The next tick starts from empty cells.
   UserData->Rebuild({{7, {Entry(1, true)}}});
