@@ -239,8 +239,9 @@ std::int32_t THexagonMapQueries::FindNearestAllowedCell(std::int32_t cell, std::
     return cell;
   }
   std::int32_t found = -1;
+  // Without checkMode the caller asks for the nearest neighbour at all, wherever its centre lies.
   WalkRings(cell, kNoRadius, false, [&](std::int32_t index) {
-    if (IsCellAllowed(index, mode, checkMode, terrain)) {
+    if (!checkMode || IsCellAllowed(index, mode, checkMode, terrain)) {
       found = index;
       return false;
     }
@@ -254,9 +255,10 @@ std::int32_t THexagonMapQueries::FindNearestAllowedCellBreadthFirst(std::int32_t
                                                                     bool checkMode,
                                                                     const TMapInfo &terrain) const {
   std::int32_t found = -1;
-  WalkLayers(cell, [&](const std::vector<std::int32_t> &layer, std::int32_t) {
+  // The cell itself must be allowed; without checkMode any cell of a later layer will do.
+  WalkLayers(cell, [&](const std::vector<std::int32_t> &layer, std::int32_t depth) {
     for (const std::int32_t index : layer) {
-      if (IsCellAllowed(index, mode, checkMode, terrain)) {
+      if ((depth > 0 && !checkMode) || IsCellAllowed(index, mode, checkMode, terrain)) {
         found = index;
         return false;
       }

@@ -174,13 +174,14 @@ TEST_F(HexagonMapQueriesTest, NearestAllowedCell) {
       << "no ground anywhere";
   EXPECT_EQ(queries.FindNearestAllowedCellBreadthFirst(Cell(5, 5), 2, true, *Terrain), -1);
   EXPECT_EQ(queries.FindNearestAllowedCell(-1, 0, false, *Terrain), -1);
-  // From (14, 5), beyond the bounds, ring 1 visits (14, 6), (15, 5), (15, 4), (14, 4) (all beyond
-  // x = 1000) and then (13, 4), whose centre x is 975: without checkMode the walk still skips the
-  // cells beyond the bounds.
-  EXPECT_EQ(queries.FindNearestAllowedCell(Cell(14, 5), 0, false, *Terrain), Cell(13, 4));
+  // From (14, 5), beyond the bounds, ring 1 visits (14, 6) first: without checkMode the first
+  // visited cell is the answer, wherever its centre lies.
+  EXPECT_EQ(queries.FindNearestAllowedCell(Cell(14, 5), 0, false, *Terrain), Cell(14, 6));
   // Breadth-first, the neighbours come in the order (15, 5), (13, 5), ...
   EXPECT_EQ(queries.FindNearestAllowedCellBreadthFirst(Cell(14, 5), 0, false, *Terrain),
-            Cell(13, 5));
+            Cell(15, 5));
+  // A cell inside the bounds is its own answer in both walks.
+  EXPECT_EQ(queries.FindNearestAllowedCellBreadthFirst(Cell(5, 5), 0, false, *Terrain), Cell(5, 5));
 }
 
 TEST_F(HexagonMapQueriesTest, CellPath) {
