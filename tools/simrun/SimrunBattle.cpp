@@ -76,6 +76,7 @@ void ScriptOrders(const TSimrunOptions &options, IA::TNativeGameFlow &flow) {
     IA::TScriptedUnitOrder order;
     order.Tick = given.Tick;
     order.Unit = given.Unit;
+    order.Units = given.Units;
     order.Kind = given.Kind;
     order.Point = Vector3{given.X, given.Y, 0.0f};
     if (given.HasBytes) {
