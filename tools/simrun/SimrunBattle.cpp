@@ -2,6 +2,8 @@
 
 #include "ia/Team.h"
 #include "ia/gameflow/NativeGameFlow.h"
+#include "ia/groups/Group.h"
+#include "ia/groups/GroupActionPathComputer.h"
 #include "ia/modular/ModularUnitInstance.h"
 #include "ia/orders/NetworkActionsSide.h"
 #include "ia/orders/NetworkActionsUnits.h"
@@ -92,6 +94,17 @@ IA::TBaseUnite *SimrunWatchedUnit(IA::TModularUnitId id) {
   return dynamic_cast<IA::TBaseUnite *>(id.GetUnit());
 }
 
+// The unit's place around the destination of its group's order; null when it has none.
+const Vector3 *SimrunGroupPlace(const IA::TBaseUnite &unit) {
+  const IA::TGroup *group = unit.GetGroup();
+  const auto *computer = group != nullptr ? dynamic_cast<const IA::TGroupActionPathComputer *>(
+                                                group->GetPathAction())
+                                          : nullptr;
+  const IA::IGroupFormation *formation =
+      computer != nullptr ? computer->GetFormation() : nullptr;
+  return formation != nullptr ? formation->GetOffsetsB().Find(&unit) : nullptr;
+}
+
 } // namespace
 
 TSimrunUnitWatch::TSimrunUnitWatch(IA::TNativeGameFlow &flow, std::int32_t index, std::FILE *out)
@@ -138,6 +151,19 @@ void TSimrunUnitWatch::AfterTick() {
     const Vector3 at = unit->GetPosition3D();
     std::fprintf(Out, "simrun: unit %d tick %d %s at %.0f %.0f\n", Index,
                  Flow.GetWorld().GetTimeDeterministe(), now.c_str(), double(at.x), double(at.y));
+  }
+  std::string slot;
+  if (const Vector3 *place = SimrunGroupPlace(*unit)) {
+    char text[64] = {};
+    std::snprintf(text, sizeof(text), "%.0f %.0f", double(place->x), double(place->y));
+    slot = text;
+  }
+  if (slot != LastSlot) {
+    LastSlot = slot;
+    if (!slot.empty()) {
+      std::fprintf(Out, "simrun: unit %d tick %d slot %s\n", Index,
+                   Flow.GetWorld().GetTimeDeterministe(), slot.c_str());
+    }
   }
 }
 
