@@ -155,13 +155,14 @@ void TSimrunUnitWatch::AfterTick() {
   std::string slot;
   if (const Vector3 *place = SimrunGroupPlace(*unit)) {
     char text[64] = {};
-    std::snprintf(text, sizeof(text), "%.0f %.0f", double(place->x), double(place->y));
+    std::snprintf(text, sizeof(text), "group %u slot %.0f %.0f", unit->GetGroup()->GetOrderingKey(),
+                  double(place->x), double(place->y));
     slot = text;
   }
   if (slot != LastSlot) {
     LastSlot = slot;
     if (!slot.empty()) {
-      std::fprintf(Out, "simrun: unit %d tick %d slot %s\n", Index,
+      std::fprintf(Out, "simrun: unit %d tick %d %s\n", Index,
                    Flow.GetWorld().GetTimeDeterministe(), slot.c_str());
     }
   }
