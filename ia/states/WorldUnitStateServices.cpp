@@ -55,4 +55,10 @@ void TWorldUnitStateServices::RegisterFormationMove(TBaseUnite &unit, std::int32
   group->NotifyUnitReady(&unit, requestId);
 }
 
+void TWorldUnitStateServices::LeaveGroup(TBaseUnite &unit) {
+  if (TGroup *group = unit.GetGroup()) {
+    group->RemoveUnit(&unit);
+  }
+}
+
 } // namespace Qelvane::IA

@@ -27,6 +27,8 @@ public:
   // request's identifier, which the group's path computer starts its formation move with: the
   // move's end reaches the follow-the-group state as the end of that request.
   void RegisterFormationMove(TBaseUnite &unit, std::int32_t requestId) override;
+  // The group lets the unit go as when it dies (which may end a group left without members).
+  void LeaveGroup(TBaseUnite &unit) override;
 };
 
 } // namespace Qelvane::IA

@@ -161,10 +161,8 @@ void TSimrunUnitWatch::AfterTick() {
   }
   if (slot != LastSlot) {
     LastSlot = slot;
-    if (!slot.empty()) {
-      std::fprintf(Out, "simrun: unit %d tick %d %s\n", Index,
-                   Flow.GetWorld().GetTimeDeterministe(), slot.c_str());
-    }
+    std::fprintf(Out, "simrun: unit %d tick %d %s\n", Index, Flow.GetWorld().GetTimeDeterministe(),
+                 slot.empty() ? "no group" : slot.c_str());
   }
 }
 

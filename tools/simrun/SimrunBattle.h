@@ -32,7 +32,8 @@ void ScriptOrders(const TSimrunOptions &options, IA::TNativeGameFlow &flow);
 // changed, "unit U tick T states A B C order K at X Y" (state identifiers bottom first, the
 // unit's position to the nearest unit); when the unit's place around the destination of its
 // group's order changed, "unit U tick T group K slot X Y" (K the group's ordering key, which the
-// members of one group share); each gameplay signal as it is emitted, "unit U tick T signal S".
+// members of one group share), or "unit U tick T no group" once it has none; each gameplay
+// signal as it is emitted, "unit U tick T signal S".
 // Presentation only: it reads, and the trace never depends on it.
 class TSimrunUnitWatch final : public IA::TPackSignaux_GameplayUnite_Listener {
 public:

@@ -56,9 +56,24 @@ TEST_F(WorldUnitStateServicesGroups, MembersReportReadyAndTheLastStartsEveryForm
   EXPECT_FALSE(b.GetGroupFollowFlag());
 }
 
+TEST_F(WorldUnitStateServicesGroups, AMemberLeavingIsNoLongerWaitedForAndTheLastEndsTheGroup) {
+  TBaseUnite &a = Place(0, 0);
+  TBaseUnite &b = Place(0, 300);
+  TGroup &group = Ordered({&a, &b});
+  Services.LeaveGroup(b);
+  EXPECT_FALSE(Services.IsInGroup(b));
+  ASSERT_EQ(group.GetMembers().size(), 1u);
+  Services.RegisterFormationMove(a, 41);
+  ASSERT_EQ(Paths.Started.size(), 1u) << "the group no longer waits for the unit that left";
+  EXPECT_EQ(Paths.Started[0].Unit, &a);
+  Services.LeaveGroup(a);
+  EXPECT_EQ(Groups.GetCount(), 0u);
+}
+
 TEST_F(WorldUnitStateServicesGroups, AUnitWithoutGroupIsLeftAlone) {
   TBaseUnite &alone = Place(0, 0);
   EXPECT_FALSE(Services.IsInGroup(alone));
+  Services.LeaveGroup(alone);
   Services.RegisterFormationMove(alone, 7);
   EXPECT_FALSE(alone.GetGroupFollowFlag());
   EXPECT_TRUE(Paths.Started.empty());

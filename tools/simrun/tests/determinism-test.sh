@@ -209,6 +209,20 @@ if [[ $check == group_orders ]]; then
       echo "moved: tank $i did not end its move once"; grep '^simrun: unit' "$work/moved.err"; exit 1; }
   done
   group_ends moved 10
+  never moved "no group"
+  # A tank given an order of its own after tick 200 leaves the group and drives there alone,
+  # while the two others keep theirs and stop on their slots.
+  run own "$simrun" "${moved[@]}" --order 200:0:4:5000:20000
+  says own "simrun: unit 0 tick 200 no group"
+  says own "simrun: unit 0 tick 200 states 2 5 14 order 4 at "
+  near own "$(grep '^simrun: unit 0 tick [0-9]* states 2 order 9 at' "$work/own.err" | tail -1)" \
+    5000 20000 500
+  for i in 1 2; do
+    slot=$(sed -n "s/^simrun: unit $i tick 10 group [0-9]* slot \(.*\)$/\1/p" "$work/moved.err")
+    near own "$(grep "^simrun: unit $i tick [0-9]* states 2 order 9 at" "$work/own.err" | tail -1)" \
+      $slot 500
+    never own "simrun: unit $i tick 200 no group"
+  done
   run again "$simrun" "${moved[@]}"
   same moved again
   run twice "$simrun" "${moved[@]}" --repeat 2
