@@ -27,8 +27,8 @@ protected:
     TPath path;
     path.AddSegmentRaw(TSegmentPath({0.0f, 0.0f}, {5000.0f, 0.0f}));
     group->SetPathAction(std::make_unique<TGroupActionPathComputer>(
-        TOrderType::FollowFormation, Vector3{5000, 0, 0}, group->GetMembers(), TGroupOffsetTable(),
-        TGroupOffsetTable(), path, nullptr, options, false, Vector2{1, 0}));
+        TOrderType::FollowFormation, Vector3{5000, 0, 0}, group->GetMembers(), TUnitOffsetTable(),
+        TUnitOffsetTable(), path, nullptr, options, false, Vector2{1, 0}));
     return *group;
   }
   TWorldUnitStateServices Services;
