@@ -396,6 +396,30 @@ void *AllocatorPool::ArenaAllocate(ThreadState &state, std::size_t size) {
   return block;
 }
 
+void *AllocatorPool::ArenaAllocateReserved(ThreadState &state, unsigned bin) {
+  if (void *block = state.cache->TakeReserved(bin)) {
+    return block;
+  }
+  if (state.cache->arenaTag == 0) [[unlikely]] {
+    AdoptArena(state);
+  }
+  std::size_t size = ThreadCache::BinSize(bin);
+  AllocatorArena *arena = LockArena(state, size);
+  arena->FreeReturned();
+  void *block = arena->Allocate(size);
+  if (block != nullptr) {
+    for (unsigned extra = ThreadCache::ReservedRun(bin); extra > 1; --extra) {
+      void *reserved = arena->Allocate(size);
+      if (reserved == nullptr) {
+        break;
+      }
+      state.cache->Reserve(reserved, bin);
+    }
+  }
+  arena->Release();
+  return block;
+}
+
 void AllocatorPool::FreeCached(ThreadCache &cache, void *block, AllocatorArena *arena,
                                std::size_t usable) {
   // A thread caching blocks of another thread's arena keeps them from that thread, which then
@@ -486,7 +510,7 @@ void *AllocateAfterMiss(AllocatorPool &owner, AllocatorPool::ThreadState &state,
   // Round up so that the block fits its bin when it comes back (while the cache keeps what
   // comes back).
   if (state.cache->RoundsRequests()) {
-    size = ThreadCache::BinSize(bin);
+    return owner.ArenaAllocateReserved(state, bin);
   }
   return owner.ArenaAllocate(state, size);
 }
