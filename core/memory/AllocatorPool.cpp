@@ -396,6 +396,30 @@ void *AllocatorPool::ArenaAllocate(ThreadState &state, std::size_t size) {
   return block;
 }
 
+void *AllocatorPool::ArenaAllocateReserved(ThreadState &state, unsigned bin) {
+  if (void *block = state.cache->TakeReserved(bin)) {
+    return block;
+  }
+  if (state.cache->arenaTag == 0) [[unlikely]] {
+    AdoptArena(state);
+  }
+  std::size_t size = ThreadCache::BinSize(bin);
+  AllocatorArena *arena = LockArena(state, size);
+  arena->FreeReturned();
+  void *block = arena->Allocate(size);
+  if (block != nullptr) {
+    for (unsigned extra = ThreadCache::ReservedRun(bin); extra > 1; --extra) {
+      void *reserved = arena->Allocate(size);
+      if (reserved == nullptr) {
+        break;
+      }
+      state.cache->Reserve(reserved, bin);
+    }
+  }
+  arena->Release();
+  return block;
+}
+
 void AllocatorPool::FreeCached(ThreadCache &cache, void *block, AllocatorArena *arena,
                                std::size_t usable) {
   // A thread caching blocks of another thread's arena keeps them from that thread, which then
@@ -474,13 +498,10 @@ void PoolDestroy(AllocatorPool *pool) noexcept {
 
 namespace {
 
-// A request of 16 to LargestRequest bytes from the caller's cache, then from the blocks other
-// threads gave back, then from an arena.
-void *AllocateCached(AllocatorPool &owner, AllocatorPool::ThreadState &state, std::size_t size) {
-  unsigned bin = ThreadCache::BinForRequest(size);
-  if (void *block = state.cache->Take(bin)) {
-    return block;
-  }
+// A request of 16 to LargestRequest bytes whose look-up in the caller's cache (bin) missed:
+// from the blocks other threads gave back, then from an arena.
+void *AllocateAfterMiss(AllocatorPool &owner, AllocatorPool::ThreadState &state, std::size_t size,
+                        unsigned bin) {
   if (owner.Reclaim(*state.cache)) {
     if (void *block = state.cache->Retake(bin)) {
       return block;
@@ -489,9 +510,39 @@ void *AllocateCached(AllocatorPool &owner, AllocatorPool::ThreadState &state, st
   // Round up so that the block fits its bin when it comes back (while the cache keeps what
   // comes back).
   if (state.cache->RoundsRequests()) {
-    size = ThreadCache::BinSize(bin);
+    return owner.ArenaAllocateReserved(state, bin);
   }
   return owner.ArenaAllocate(state, size);
+}
+
+// A request of 16 to LargestRequest bytes from the caller's cache, then as after a miss.
+void *AllocateCached(AllocatorPool &owner, AllocatorPool::ThreadState &state, std::size_t size) {
+  unsigned bin = ThreadCache::BinForRequest(size);
+  if (void *block = state.cache->Take(bin)) {
+    return block;
+  }
+  return AllocateAfterMiss(owner, state, size, bin);
+}
+
+// Everything PoolMalloc does not serve from the default pool's cache; out of line so that the
+// hit (most requests of the program) saves no registers and sets up no frame.
+[[gnu::noinline]] void *MallocUncached(AllocatorPool *pool, std::size_t size) {
+  if (size >= PoolLargestRequest) {
+    return nullptr;
+  }
+  AllocatorPool &owner = AllocatorPool::Resolve(pool);
+  AllocatorPool::ThreadState state = owner.CallerState();
+  if (state.cache != nullptr && size <= ThreadCache::LargestRequest) {
+    return AllocateCached(owner, state, size);
+  }
+  return owner.ArenaAllocate(state, size);
+}
+
+// A miss in the default pool's cache of the caller, whose look-up is counted already.
+[[gnu::noinline]] void *MallocAfterDefaultMiss(ThreadCache *cache, std::size_t size,
+                                               unsigned bin) {
+  AllocatorPool::ThreadState state{cache, 0};
+  return AllocateAfterMiss(AllocatorPool::Default(), state, size, bin);
 }
 
 } // namespace
@@ -504,19 +555,14 @@ void *PoolMalloc(AllocatorPool *pool, std::size_t size) noexcept {
   // exists only once the default pool is set up).
   if (pool == nullptr && size <= ThreadCache::LargestRequest) {
     if (ThreadCache *cache = tDefaultCache) {
-      AllocatorPool::ThreadState state{cache, 0};
-      return AllocateCached(AllocatorPool::Default(), state, size);
+      unsigned bin = ThreadCache::BinForRequest(size);
+      if (void *block = cache->Take(bin)) {
+        return block;
+      }
+      return MallocAfterDefaultMiss(cache, size, bin);
     }
   }
-  if (size >= PoolLargestRequest) {
-    return nullptr;
-  }
-  AllocatorPool &owner = AllocatorPool::Resolve(pool);
-  AllocatorPool::ThreadState state = owner.CallerState();
-  if (state.cache != nullptr && size <= ThreadCache::LargestRequest) {
-    return AllocateCached(owner, state, size);
-  }
-  return owner.ArenaAllocate(state, size);
+  return MallocUncached(pool, size);
 }
 
 void *PoolCalloc(AllocatorPool *pool, std::size_t count, std::size_t size) noexcept {
@@ -577,25 +623,19 @@ void *PoolRealloc(AllocatorPool *pool, void *block, std::size_t size) noexcept {
   return resized;
 }
 
-void PoolFree(AllocatorPool *pool, void *block) noexcept {
-  if (block == nullptr) {
-    return;
-  }
-  // A thread of the default pool with a cache, freeing a block of its own arena: one size word
-  // read, one thread-local read, no pool look-up.
+namespace {
+
+// Everything PoolFree does not put straight into the default pool's cache; out of line so that
+// the common free saves no registers and sets up no frame.
+[[gnu::noinline]] void FreeUncached(AllocatorPool *pool, void *block) {
+  // A consumer freeing one producer's blocks in a row: no look-up of the arena by its tag.
   if (pool == nullptr) {
     if (ThreadCache *cache = tDefaultCache) {
       std::size_t head = AllocatorArena::HeadWord(block);
       std::size_t usable = AllocatorArena::UsableFromHead(head);
-      if (usable != 0 && usable <= ThreadCache::LargestFreedBlock) {
-        std::uint32_t tag = AllocatorArena::TagFromHead(head);
-        if (tag == cache->arenaTag) {
-          cache->Put(block, usable);
-          return;
-        }
-        if (cache->SendLaterToSameArena(block, tag, usable)) {
-          return;
-        }
+      if (usable != 0 && usable <= ThreadCache::LargestFreedBlock &&
+          cache->SendLaterToSameArena(block, AllocatorArena::TagFromHead(head), usable)) {
+        return;
       }
     }
   }
@@ -621,6 +661,28 @@ void PoolFree(AllocatorPool *pool, void *block) noexcept {
     }
   }
   AllocatorPool::FreeToArena(block);
+}
+
+} // namespace
+
+void PoolFree(AllocatorPool *pool, void *block) noexcept {
+  if (block == nullptr) {
+    return;
+  }
+  // A thread of the default pool with a cache, freeing a block of its own arena: one size word
+  // read, one thread-local read, no pool look-up.
+  if (pool == nullptr) {
+    if (ThreadCache *cache = tDefaultCache) {
+      std::size_t head = AllocatorArena::HeadWord(block);
+      std::size_t usable = AllocatorArena::UsableFromHead(head);
+      if (usable != 0 && usable <= ThreadCache::LargestFreedBlock &&
+          AllocatorArena::TagFromHead(head) == cache->arenaTag) {
+        cache->Put(block, usable);
+        return;
+      }
+    }
+  }
+  FreeUncached(pool, block);
 }
 
 // ---------------------------------------------------------------------------------------------

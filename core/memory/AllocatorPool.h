@@ -61,6 +61,9 @@ public:
 
   // A block from an arena, starting with the thread's preferred one.
   void *ArenaAllocate(ThreadState &state, std::size_t size);
+  // A block of the bin's size for a miss in the caller's cache, from its reserve, else from an
+  // arena with the rest of a reserved run carved under the same lock.
+  void *ArenaAllocateReserved(ThreadState &state, unsigned bin);
 
   // Frees a block to its own arena, whatever pool that arena belongs to.
   static void FreeToArena(void *block);

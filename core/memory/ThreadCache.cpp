@@ -71,8 +71,20 @@ void ThreadCache::SendOutgoing() {
   outgoingBytes_ = 0;
 }
 
+void ThreadCache::FreeReserved() {
+  for (unsigned bin = 0; bin < BinCount; ++bin) {
+    while (void *block = TakeReserved(bin)) {
+      AllocatorArena *arena = AllocatorArena::OwnerOf(block);
+      arena->Acquire();
+      arena->Free(block);
+      arena->Release();
+    }
+  }
+}
+
 void ThreadCache::Flush() {
   SendOutgoing();
+  FreeReserved();
   for (CachedBlock *&newest : bins) {
     CachedBlock *all = newest;
     newest = nullptr;

@@ -135,8 +135,33 @@ public:
   // holds less than the threshold.
   void Age();
 
-  // Gives back every block.
+  // Gives back every block, the reserved ones included.
   void Flush();
+
+  // Blocks carved from an arena for the requests of a bin that miss, several under one lock:
+  // taking an arena's lock for each of them costs more than carving them (its atomic operations
+  // wait for every pending write of the thread, mostly to blocks far out of the processor's
+  // caches). They stay in use for their arena, and for the statistics each is taken as the
+  // arena block of the miss it serves: a run is bounded by ReservedRunBytes per bin.
+  static constexpr std::size_t ReservedRunBytes = 4096;
+  static constexpr unsigned LargestReservedRun = 16;
+  // Blocks carved under one lock for a miss in bin (1 when the bin's blocks are too large).
+  static unsigned ReservedRun(unsigned bin) {
+    std::size_t run = ReservedRunBytes / BinSize(bin);
+    return run > LargestReservedRun ? LargestReservedRun : run < 1 ? 1 : unsigned(run);
+  }
+  // A reserved block of the bin, or null.
+  void *TakeReserved(unsigned bin) {
+    void *block = reserved_[bin];
+    if (block != nullptr) {
+      reserved_[bin] = *static_cast<void **>(block);
+    }
+    return block;
+  }
+  void Reserve(void *block, unsigned bin) {
+    *static_cast<void **>(block) = reserved_[bin];
+    reserved_[bin] = block;
+  }
 
   // Blocks of one other arena of the pool freed by this thread travel back to it in chains of
   // this many: one atomic exchange on the arena's shared return list per chain instead of per
@@ -200,6 +225,8 @@ private:
   [[noreturn, gnu::cold]] static void ReportDoubleFree(void *block);
   // Gives back the blocks of a bin from block (included) to its oldest end.
   void GiveBack(CachedBlock *block);
+  // Frees every reserved block to its arena.
+  void FreeReserved();
 
   // Look-ups since the last block was put into the cache, and the frees count from which
   // requests are rounded again whatever the look-ups.
@@ -214,6 +241,8 @@ private:
   std::size_t outgoingBytes_ = 0;
   // The last ReturnedLookAhead blocks added to the chain (by outgoingCount_ modulo the size).
   void *recentOutgoing_[ReturnedLookAhead] = {};
+  // Reserved blocks per bin, linked through their first word.
+  void *reserved_[BinCount] = {};
 };
 
 } // namespace Qelvane

@@ -129,6 +129,36 @@ TEST_F(PoolAllocatorTest, FreedTwentyByteBlocksServeThirtyByteRequests) {
   PoolFree(pool_, again);
 }
 
+TEST_F(PoolAllocatorTest, MissesAreCountedAsMissesAndGiveDistinctBlocksOfTheirBin) {
+  // Requests that miss may be carved together under one lock; each must still count as a miss
+  // and be a block of its own, whatever the bin.
+  for (std::size_t size : {std::size_t(16), std::size_t(48), std::size_t(1000)}) {
+    constexpr std::size_t Count = 100;
+    PoolThreadCacheStatistics before = Statistics();
+    std::vector<char *> blocks;
+    for (std::size_t i = 0; i < Count; ++i) {
+      auto *block = static_cast<char *>(PoolMalloc(pool_, size));
+      ASSERT_NE(block, nullptr);
+      ASSERT_TRUE(IsAligned(block));
+      std::memset(block, int(i), size);
+      blocks.push_back(block);
+    }
+    PoolThreadCacheStatistics after = Statistics();
+    EXPECT_EQ(after.allocations, before.allocations + Count) << size;
+    EXPECT_EQ(after.hits, before.hits) << size;
+    EXPECT_EQ(after.bytesCached, before.bytesCached) << size;
+    for (std::size_t i = 0; i < Count; ++i) {
+      EXPECT_EQ(PoolUsableSize(blocks[i]), ThreadCache::BinSize(ThreadCache::BinForRequest(size)));
+      EXPECT_EQ(blocks[i][size - 1], char(i)) << size << " block " << i << " overlaps another";
+    }
+    for (char *block : blocks) {
+      PoolFree(pool_, block);
+    }
+  }
+  // A thread that ends right after its first miss gives back whatever it had carved.
+  std::thread([&] { PoolFree(pool_, PoolMalloc(pool_, 64)); }).join();
+}
+
 TEST_F(PoolAllocatorTest, RequestsAreRoundedUpToTheirBin) {
   struct Case {
     std::size_t request;
