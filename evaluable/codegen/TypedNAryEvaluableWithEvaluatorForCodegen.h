@@ -31,6 +31,15 @@
 
 namespace Qelvane::Evaluable {
 
+// Forces the whole evaluation of a member into one function (see Evaluate). Sanitizer builds keep
+// the compiler's own choices: forced inlining of instrumented code makes the one source holding
+// every member take many times longer to build, for no change in what it computes.
+#if defined(QEL_SANITIZER_BUILD)
+#define QEL_CODEGEN_FLATTEN
+#else
+#define QEL_CODEGEN_FLATTEN [[gnu::flatten]]
+#endif
+
 // The variant tag of the common base that owns a mini constant buffer.
 struct TCodegenVariant {};
 
@@ -212,8 +221,8 @@ public:
   // Flattened: the formula's lane helpers and packed kernels are small, but a catalogue group's
   // source instantiates dozens of members, and past the compiler's growth limits it would call
   // them out of line, four elements and several memory round trips per call.
-  [[gnu::flatten]] void Evaluate(void *values, std::uint32_t count, TAbstractFunctionResult *,
-                                 const TEvaluationContext &context) const override {
+  QEL_CODEGEN_FLATTEN void Evaluate(void *values, std::uint32_t count, TAbstractFunctionResult *,
+                                     const TEvaluationContext &context) const override {
     TGathering frame(*this, context, this->MiniConstantBuffer);
     TCodegenDraws draws(E::Random ? &GetEvaluatorRandomGenerator(context) : nullptr);
     auto *out = static_cast<TResult *>(values);
