@@ -3,16 +3,30 @@
 // pass and one result buffer per node), and muparser's bulk mode evaluating the expression text
 // over arrays of doubles. A generated node gathers its parameters once and computes the whole
 // formula four elements at a time in one pass.
+//
+// After the benchmarks, every registered member is timed against its interpreted tree over a
+// batch (CodegenMemberSweep.h) and the ratios are summarised. Options, before the benchmark
+// library's own: --codegen_count=N elements per batch, --codegen_samples=N samples per side,
+// --codegen_members=KEY,KEY... members whose key starts so, --codegen_sweep=false to skip it.
+#include "core/runtime/CoreStartup.h"
+#include "core/runtime/NamedCallBackManager.h"
 #include "evaluable/ArithmeticEvaluators.h"
 #include "evaluable/TypedBinaryEvaluableWithEvaluator.h"
 #include "evaluable/codegen/CodegenExampleMembers.h"
 
+#include "evaluable/benchmarks/CodegenMemberSweep.h"
 #include "evaluable/benchmarks/EvaluatorBenchmarkSupport.h"
+#include "reflection/rtti/MetaClassRegistration.h"
+#include "reflection/rtti/ReflectionModule.h"
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace Qelvane::Evaluable {
@@ -152,4 +166,58 @@ BENCHMARK(BM_Muparser_041357fb)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace Qelvane::Evaluable
 
-BENCHMARK_MAIN();
+namespace {
+
+// The value of "--name=value" in argument, or null.
+const char *CodegenOption(const char *argument, const char *name) {
+  const std::size_t length = std::strlen(name);
+  return std::strncmp(argument, name, length) == 0 && argument[length] == '='
+             ? argument + length + 1
+             : nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  using namespace Qelvane::Evaluable;
+  CodegenTesting::TCodegenSweepOptions options;
+  bool sweep = true;
+  std::vector<char *> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (const char *value = CodegenOption(argv[i], "--codegen_count")) {
+      options.Count = std::uint32_t(std::strtoul(value, nullptr, 10));
+    } else if (const char *value = CodegenOption(argv[i], "--codegen_samples")) {
+      options.Samples = std::max(1u, std::uint32_t(std::strtoul(value, nullptr, 10)));
+    } else if (const char *value = CodegenOption(argv[i], "--codegen_members")) {
+      std::istringstream keys(value);
+      for (std::string key; std::getline(keys, key, ',');) {
+        options.Keys.push_back(key);
+      }
+    } else if (const char *value = CodegenOption(argv[i], "--codegen_sweep")) {
+      sweep = std::strcmp(value, "false") != 0 && std::strcmp(value, "0") != 0;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  int restCount = int(rest.size());
+  rest.push_back(nullptr);
+  benchmark::Initialize(&restCount, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (sweep) {
+    // The trees are typed as the program types them: after the core's start-up, with the
+    // reflected classes and the named callbacks the expression cache publishes into.
+    Qelvane::QelCoreStartup();
+    Qelvane::RTTI::RegisterReflectionModule();
+    Qelvane::RTTI::RegisterClassesOfList(Qelvane::RTTI::TMetaClassRegistration::DefaultList);
+    {
+      Qelvane::TNamedCallBackManager callbacks;
+      CodegenTesting::TCodegenMemberSweep members(*Services().Levels);
+      CodegenTesting::TCodegenMemberSweep::Print(members.Run(options), stdout);
+    }
+  }
+  return 0;
+}

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "evaluable/AbstractTypedEvaluable.h"
+#include "evaluable/ComparisonEvaluators.h"
 #include "evaluable/EvaluableOverloadRegistry.h"
 #include "evaluable/EvaluatorRandomGenerator.h"
 #include "evaluable/NaryEvaluators.h"
@@ -29,6 +30,15 @@
 #include <utility>
 
 namespace Qelvane::Evaluable {
+
+// Forces the whole evaluation of a member into one function (see Evaluate). Sanitizer builds keep
+// the compiler's own choices: forced inlining of instrumented code makes the one source holding
+// every member take many times longer to build, for no change in what it computes.
+#if defined(QEL_SANITIZER_BUILD)
+#define QEL_CODEGEN_FLATTEN
+#else
+#define QEL_CODEGEN_FLATTEN [[gnu::flatten]]
+#endif
 
 // The variant tag of the common base that owns a mini constant buffer.
 struct TCodegenVariant {};
@@ -147,10 +157,7 @@ inline void StoreCodegenGroup(std::uint32_t *out, std::uint32_t g, TInt4 v) {
 }
 // Bools as four bytes of 0 or 1.
 inline void StoreCodegenGroup(bool *out, std::uint32_t g, TMask4 v) {
-  const int bits = _mm_movemask_ps(v.V);
-  const unsigned char bytes[4] = {std::uint8_t(bits & 1), std::uint8_t((bits >> 1) & 1),
-                                  std::uint8_t((bits >> 2) & 1), std::uint8_t((bits >> 3) & 1)};
-  std::memcpy(out + 4 * g, bytes, 4);
+  StoreBoolLanes(out + 4 * g, _mm_castps_si128(v.V));
 }
 inline void StoreCodegenGroup(Vector3 *out, std::uint32_t g, const TPackedFloat3 &v) {
   float *f = &out[4 * g].x;
@@ -211,8 +218,11 @@ public:
     }
   }
 
-  void Evaluate(void *values, std::uint32_t count, TAbstractFunctionResult *,
-                const TEvaluationContext &context) const override {
+  // Flattened: the formula's lane helpers and packed kernels are small, but a catalogue group's
+  // source instantiates dozens of members, and past the compiler's growth limits it would call
+  // them out of line, four elements and several memory round trips per call.
+  QEL_CODEGEN_FLATTEN void Evaluate(void *values, std::uint32_t count, TAbstractFunctionResult *,
+                                     const TEvaluationContext &context) const override {
     TGathering frame(*this, context, this->MiniConstantBuffer);
     TCodegenDraws draws(E::Random ? &GetEvaluatorRandomGenerator(context) : nullptr);
     auto *out = static_cast<TResult *>(values);

@@ -1,11 +1,12 @@
 // Fixtures of the operator node tests: the block of levels with the result services, and leaves
-// that answer set values (one, or one per element of a batch).
+// that answer set values (one, or one per element of a batch; ValuesLeaf.h).
 #pragma once
 
 #include "evaluable/AbstractTypedEvaluable.h"
 #include "evaluable/TypedBinaryEvaluableWithEvaluator.h"
 #include "evaluable/TypedUnaryEvaluableWithEvaluator.h"
 #include "evaluable/tests/EvaluableTestSupport.h"
+#include "evaluable/tests/ValuesLeaf.h"
 
 #include <cstring>
 #include <memory>
@@ -33,29 +34,6 @@ inline void ExpectCallDescription(const TAbstractTypedEvaluable &node, const cha
   EXPECT_EQ(record.Form, TTypedEvaluableDescription::FormCall);
   EXPECT_EQ(record.VectorisedBatch, vectorised) << text;
 }
-
-// A leaf at a level answering values[i] for element i (the list repeated when shorter), counting
-// its evaluations: a child that must not run (a random draw, a failing check) shows up there.
-template <class T> class TValuesLeaf final : public TAparametricTypedEvaluable<T> {
-public:
-  TValuesLeaf(const TVariability *level, std::vector<T> values)
-      : TAparametricTypedEvaluable<T>(level, false, false), Values(std::move(values)) {}
-
-  void Evaluate(void *out, std::uint32_t count, TAbstractFunctionResult *,
-                const TEvaluationContext &) const override {
-    ++Evaluations;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      static_cast<T *>(out)[i] = Values[i % Values.size()];
-    }
-  }
-
-  // Test leaves are larger than the node size classes: they come from the heap.
-  static void *operator new(std::size_t size) { return ::operator new(size); }
-  static void operator delete(void *block) noexcept { ::operator delete(block); }
-
-  std::vector<T> Values;
-  mutable std::uint32_t Evaluations = 0;
-};
 
 // A 16-byte aligned output array of n plain values, each set to fill, as batch callers supply.
 template <class T> class TAlignedOutput {

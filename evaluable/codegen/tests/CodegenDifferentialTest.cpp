@@ -7,6 +7,7 @@
 // adding its tree and bodies to the table.
 #include "evaluable/EvaluatorRandomGenerator.h"
 #include "evaluable/codegen/CodegenMemberTable.h"
+#include "evaluable/codegen/tests/CodegenInputs.h"
 #include "evaluable/codegen/tests/CodegenTreeBuilder.h"
 #include "evaluable/tests/TypingTestSupport.h"
 
@@ -43,28 +44,6 @@ struct TCodegenDifference {
   std::array<std::uint32_t, 4> Words{}; // lanes 0 to 3; one word given fills every lane
   std::string Text;
 };
-
-std::uint32_t CodegenValueSize(std::int32_t code) {
-  switch (code) {
-  case CodegenTypeBool:
-    return 1;
-  case CodegenTypeFloat3:
-    return 12;
-  case CodegenTypeFloat2:
-  case CodegenTypeInt2:
-    return 8;
-  default:
-    return 4;
-  }
-}
-
-std::uint32_t CodegenComponents(std::int32_t code) {
-  return code == CodegenTypeBool ? 1 : CodegenValueSize(code) / 4;
-}
-
-bool CodegenIsFloat(std::int32_t code) {
-  return code == CodegenTypeFloat || code == CodegenTypeFloat2 || code == CodegenTypeFloat3;
-}
 
 std::vector<TCodegenDifference> ParseDifferences(const TCodegenMemberRow &row) {
   std::vector<TCodegenDifference> out;
@@ -143,93 +122,28 @@ TCodegenBits ParseValue(const std::string &text, std::int32_t code) {
   return bits;
 }
 
-// The edge values of each component kind, then seeded ordinary values.
-const std::vector<std::uint32_t> &FloatEdges() {
-  static const std::vector<std::uint32_t> edges = {
-      0x7FC00000u,                              // NaN
-      0x00000000u, 0x80000000u,                 // +0, -0
-      0x7F800000u, 0xFF800000u,                 // +infinity, -infinity
-      0x00000001u, 0x80400000u,                 // subnormals
-      std::bit_cast<std::uint32_t>(8388609.0f), // 2^23 + 1
-      std::bit_cast<std::uint32_t>(3.0e9f), std::bit_cast<std::uint32_t>(-3.0e9f),
-      std::bit_cast<std::uint32_t>(1.0f), std::bit_cast<std::uint32_t>(-1.0f),
-      std::bit_cast<std::uint32_t>(0.5f), std::bit_cast<std::uint32_t>(-0.25f),
-      std::bit_cast<std::uint32_t>(2.5f), std::bit_cast<std::uint32_t>(-2000.25f)};
-  return edges;
+// A witness's inputs: every parameter and element the given value, the lanes the given words.
+TCodegenInputs WitnessInputs(const TCodegenMemberRow &row, const TCodegenDifference &witness,
+                             std::uint32_t count) {
+  TCodegenInputs inputs(row.ParameterCount);
+  for (std::uint32_t i = 0; i < row.ParameterCount; ++i) {
+    // A per-element parameter may give several values, "a|b|...", repeated over the elements.
+    std::vector<TCodegenBits> given;
+    std::istringstream values(witness.Values[i]);
+    for (std::string value; std::getline(values, value, '|');) {
+      given.push_back(ParseValue(value, row.ParameterTypes[i]));
+    }
+    if (given.empty()) {
+      given.push_back(TCodegenBits{});
+    }
+    const std::uint32_t elements = IsCodegenPerElement(row, i) ? count : 1;
+    for (std::uint32_t e = 0; e < elements; ++e) {
+      inputs.Values[i].push_back(given[e % given.size()]);
+    }
+  }
+  inputs.Words = witness.Words;
+  return inputs;
 }
-const std::vector<std::uint32_t> &IntEdges() {
-  static const std::vector<std::uint32_t> edges = {0u, 1u, 0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu,
-                                                   7u, std::uint32_t(-7), 2u, 3u, 33u};
-  return edges;
-}
-
-// The inputs of one round: per stored parameter, one value or one per element.
-class TCodegenInputs {
-public:
-  TCodegenInputs(const TCodegenMemberRow &row, std::uint32_t round, std::uint32_t count)
-      : Values(row.ParameterCount) {
-    std::mt19937 random(round * 7919u + count);
-    // Even rounds draw ordinary values only, odd rounds mix in the edges.
-    const bool edges = round % 2 == 1;
-    for (std::uint32_t i = 0; i < row.ParameterCount; ++i) {
-      const std::int32_t code = row.ParameterTypes[i];
-      const std::uint32_t elements = IsCodegenPerElement(row, i) ? count : 1;
-      for (std::uint32_t e = 0; e < elements; ++e) {
-        TCodegenBits bits{};
-        for (std::uint32_t c = 0; c < CodegenComponents(code); ++c) {
-          const std::uint32_t pick = round * 5 + e * (i + 2) + c * 3 + i;
-          if (code == CodegenTypeBool) {
-            bits[c] = (random() >> 7) & 1u;
-          } else if (CodegenIsFloat(code)) {
-            bits[c] = edges && pick % 3 == 0
-                          ? FloatEdges()[pick / 3 % FloatEdges().size()]
-                          : std::bit_cast<std::uint32_t>(
-                                std::uniform_real_distribution<float>(-4.0f, 4.0f)(random));
-          } else {
-            bits[c] = edges && pick % 2 == 0 ? IntEdges()[pick / 2 % IntEdges().size()]
-                                             : std::uint32_t(random() % 19) - 9u;
-          }
-        }
-        Values[i].push_back(bits);
-      }
-    }
-    Words = {round * 0x9E3779B9u, round + 1, ~round, round * 0x85EBCA6Bu + 3};
-  }
-  // A witness: every parameter and element the given value, the lanes the given words.
-  TCodegenInputs(const TCodegenMemberRow &row, const TCodegenDifference &witness,
-                 std::uint32_t count)
-      : Values(row.ParameterCount) {
-    for (std::uint32_t i = 0; i < row.ParameterCount; ++i) {
-      // A per-element parameter may give several values, "a|b|...", repeated over the elements.
-      std::vector<TCodegenBits> given;
-      std::istringstream values(witness.Values[i]);
-      for (std::string value; std::getline(values, value, '|');) {
-        given.push_back(ParseValue(value, row.ParameterTypes[i]));
-      }
-      if (given.empty()) {
-        given.push_back(TCodegenBits{});
-      }
-      const std::uint32_t elements = IsCodegenPerElement(row, i) ? count : 1;
-      for (std::uint32_t e = 0; e < elements; ++e) {
-        Values[i].push_back(given[e % given.size()]);
-      }
-    }
-    Words = witness.Words;
-  }
-  std::string Describe() const {
-    std::ostringstream text;
-    for (std::uint32_t i = 0; i < Values.size(); ++i) {
-      text << std::dec << " p" << i << "=";
-      for (const TCodegenBits &bits : Values[i]) {
-        text << std::hex << "[" << bits[0] << "," << bits[1] << "," << bits[2] << "]";
-      }
-    }
-    return text.str();
-  }
-
-  std::vector<std::vector<TCodegenBits>> Values;
-  std::array<std::uint32_t, 4> Words{};
-};
 
 // An edge case of one member: its inputs written as a witness writes them, the count that
 // selects the form (1 single, 8 4-wide) and the expected bits of each component.
@@ -247,15 +161,9 @@ protected:
   // Leaves of the inputs: all elements, or only element e when e is given.
   std::vector<TAbstractTypedEvaluable *> Leaves(const TCodegenMemberRow &row,
                                                 const TCodegenInputs &inputs, std::int32_t e) {
-    std::vector<TAbstractTypedEvaluable *> leaves;
-    for (std::uint32_t i = 0; i < row.ParameterCount; ++i) {
-      const bool perElement = IsCodegenPerElement(row, i);
-      std::vector<TCodegenBits> values = inputs.Values[i];
-      if (perElement && e >= 0) {
-        values = {values[std::uint32_t(e)]};
-      }
-      const auto level = perElement ? TVariabilities::Particle : TVariabilities::Frame;
-      leaves.push_back(Keep(MakeCodegenLeaf(row.ParameterTypes[i], Level(level), values)));
+    std::vector<TAbstractTypedEvaluable *> leaves = MakeCodegenInputLeaves(row, inputs, *Levels, e);
+    for (TAbstractTypedEvaluable *leaf : leaves) {
+      Keep(leaf);
     }
     return leaves;
   }
@@ -286,12 +194,7 @@ protected:
     TPair pair;
     const bool oneValue = row.Shape == TCodegenMemberRow::ShapeOneValue;
     const std::vector<TAbstractTypedEvaluable *> leaves = Leaves(row, inputs, -1);
-    std::vector<TAbstractTypedEvaluable *> lookup(row.ParameterCount);
-    for (std::uint32_t i = 0; i < row.ParameterCount; ++i) {
-      lookup[row.ParameterOrder[i]] = leaves[i];
-    }
-    std::unique_ptr<TAbstractTypedEvaluable> generated(
-        row.Record->Factory(lookup.data(), row.ParameterCount, nullptr));
+    const std::unique_ptr<TAbstractTypedEvaluable> generated = CreateCodegenMemberNode(row, leaves);
     if (generated == nullptr) {
       ADD_FAILURE() << row.Name << ": the factory built no node";
       return pair;
@@ -339,7 +242,7 @@ protected:
     TCodegenMemberRow copy = *row;
     const std::string line = std::string("single any : ") + inputs;
     copy.Differences = line.c_str();
-    const TPair pair = Compare(*row, TCodegenInputs(*row, ParseDifferences(copy)[0], count), count);
+    const TPair pair = Compare(*row, WitnessInputs(*row, ParseDifferences(copy)[0], count), count);
     EXPECT_FALSE(pair.Generated.empty()) << key;
     return pair.Generated;
   }
@@ -460,7 +363,7 @@ TEST_F(CodegenDifferentialTest, EachDocumentedDifferenceShowsOnItsWitness) {
         continue;
       }
       const std::uint32_t n = difference.Form == ECodegenForm::Wide ? 8 : 1;
-      const TPair pair = Compare(*row, TCodegenInputs(*row, difference, n), n);
+      const TPair pair = Compare(*row, WitnessInputs(*row, difference, n), n);
       bool parted = false;
       for (std::uint32_t e = 0; e < pair.Generated.size() && e < pair.Interpreted.size(); ++e) {
         parted = parted || pair.Generated[e] != pair.Interpreted[e];

@@ -8,7 +8,7 @@
 #include "evaluable/TypingFrame.h"
 #include "evaluable/VariabilityIndex.h"
 #include "evaluable/codegen/CodegenMemberTable.h"
-#include "evaluable/tests/EvaluatorTestSupport.h"
+#include "evaluable/tests/ValuesLeaf.h"
 
 #include <array>
 #include <cctype>
