@@ -14,6 +14,9 @@ TUnitGroupFormation::TUnitGroupFormation(const TGroupFormationSetup &setup,
                  setup.OffsetsA != nullptr ? *setup.OffsetsA : noOffsets,
                  setup.OffsetsB != nullptr ? *setup.OffsetsB : noOffsets, &Route, setup.Destination,
                  setup.DirectPaths, setup.Flag2 != 0, setup.Flag3 != 0, setup.Flag4 != 0, services);
+  if (setup.SlotsAsGiven) {
+    Plan.KeepSlotsAsGiven();
+  }
 }
 
 void TUnitGroupFormation::StartForUnits() {

@@ -3,22 +3,34 @@
 #include "ia/movement/FormationEnvelop.h"
 #include "ia/movement/Path.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
 namespace Qelvane::IA {
 namespace {
 
-// Keeps every member's entry of a given table, clamped into the map (z as given).
+// Keeps every member's entry of a given table, clamped into the map (z as given). The given
+// entries keep their order, and members the table lacks follow at the origin in member order: a
+// table saved after members left in any order, given back on load, walks as the original did.
 void CopyClampedOffsets(const TUnitOffsetTable &from, const evector<const void *> &members,
                  const TMapRectangle &map, TUnitOffsetTable &to) {
   if (from.IsEmpty()) {
     return;
   }
-  for (const void *member : members) {
-    const Vector3 given = from.GetValueOrDefault(member, Vector3{0.0f, 0.0f, 0.0f});
+  const auto copy = [&](const void *member, const Vector3 &given) {
     const Vector2 clamped = map.Clamp({given.x, given.y});
     to.Set(member, {clamped.x, clamped.y, given.z});
+  };
+  for (const TUnitOffsetTable::TEntry &entry : from) {
+    if (members.Contains(entry.Member)) {
+      copy(entry.Member, entry.Offset);
+    }
+  }
+  for (const void *member : members) {
+    if (from.Find(member) == nullptr) {
+      copy(member, Vector3{0.0f, 0.0f, 0.0f});
+    }
   }
 }
 
@@ -54,6 +66,7 @@ void TGroupFormation::Construct(const void *const *members, std::uint32_t member
   }
   Depth = 0.0f;
   FollowPathOnly = followPathOnly;
+  SlotsAsGiven = false;
   EnvelopeFlag = envelopeFlag;
   FlagA = flagA;
   FlagB = flagB;
@@ -141,10 +154,14 @@ void TGroupFormation::ComputeRows() {
       maximum = y;
     }
   }
+  // Rows are measured from the front row, except in slots that already were (whose front row may
+  // have left: the depth still counts from it).
+  const float shift = SlotsAsGiven ? 0.0f : minimum;
+  const float front = SlotsAsGiven ? std::min(minimum, 0.0f) : minimum;
   RowOffsets.ClearKeepingStorage();
   for (const void *member : Members) {
     Vector3 slot = Slots.GetValueOrDefault(member, Vector3{0.0f, 0.0f, 0.0f});
-    slot.y -= minimum;
+    slot.y -= shift;
     Slots.Set(member, slot);
     bool known = false;
     for (const float offset : RowOffsets) {
@@ -154,7 +171,7 @@ void TGroupFormation::ComputeRows() {
       RowOffsets.push_back(slot.y);
     }
   }
-  Depth = Members.empty() ? kDepthMargin : maximum - minimum + kDepthMargin;
+  Depth = Members.empty() ? kDepthMargin : maximum - front + kDepthMargin;
 }
 
 void TGroupFormation::PlaceDestinations(bool production) {

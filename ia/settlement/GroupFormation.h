@@ -87,6 +87,10 @@ public:
                  const Vector3 &destination, bool followPathOnly, bool envelopeFlag, bool flagA,
                  bool flagB, const IGroupFormationServices &services);
 
+  // Until the next Construct, the given slots are taken as already measured from the front row
+  // (a saved formation's): the rows do not shift them.
+  void KeepSlotsAsGiven() { SlotsAsGiven = true; }
+
   // Slots if none were given, rows, destinations if none were given, then the envelope.
   void ComputeForUnits();
   // The same for production items.
@@ -153,6 +157,7 @@ private:
   float Depth = 0.0f;
   evector<float> RowOffsets;
   bool FollowPathOnly = false;
+  bool SlotsAsGiven = false;
   bool EnvelopeFlag = false;
   bool FlagA = false;
   bool FlagB = false;
