@@ -10,27 +10,28 @@
 namespace Qelvane::IA {
 namespace {
 
-// Keeps every member's entry of a given table, clamped into the map (z as given). The given
-// entries keep their order, and members the table lacks follow at the origin in member order: a
-// table saved after members left in any order, given back on load, walks as the original did.
+// Keeps every member's entry of a given table, clamped into the map (z as given), in member
+// order; a member the table lacks stands at the origin. A saved table keeps its own entry order
+// instead (members it lacks follow), so that the rebuilt table saves as the original did.
 void CopyClampedOffsets(const TUnitOffsetTable &from, const evector<const void *> &members,
-                 const TMapRectangle &map, TUnitOffsetTable &to) {
+                        const TMapRectangle &map, bool inTableOrder, TUnitOffsetTable &to) {
   if (from.IsEmpty()) {
     return;
   }
-  const auto copy = [&](const void *member, const Vector3 &given) {
+  const auto copy = [&](const void *member) {
+    const Vector3 given = from.GetValueOrDefault(member, Vector3{0.0f, 0.0f, 0.0f});
     const Vector2 clamped = map.Clamp({given.x, given.y});
     to.Set(member, {clamped.x, clamped.y, given.z});
   };
-  for (const TUnitOffsetTable::TEntry &entry : from) {
-    if (members.Contains(entry.Member)) {
-      copy(entry.Member, entry.Offset);
+  if (inTableOrder) {
+    for (const TUnitOffsetTable::TEntry &entry : from) {
+      if (members.Contains(entry.Member)) {
+        copy(entry.Member);
+      }
     }
   }
   for (const void *member : members) {
-    if (from.Find(member) == nullptr) {
-      copy(member, Vector3{0.0f, 0.0f, 0.0f});
-    }
+    copy(member);
   }
 }
 
@@ -56,7 +57,7 @@ void TGroupFormation::Construct(const void *const *members, std::uint32_t member
                                 const TUnitOffsetTable &destinations, const TPath *groupPath,
                                 const Vector3 &destination, bool followPathOnly,
                                 bool envelopeFlag, bool flagA, bool flagB,
-                                const IGroupFormationServices &services) {
+                                const IGroupFormationServices &services, bool asSaved) {
   Clear();
   Services = &services;
   Destination = destination;
@@ -66,26 +67,26 @@ void TGroupFormation::Construct(const void *const *members, std::uint32_t member
   }
   Depth = 0.0f;
   FollowPathOnly = followPathOnly;
-  SlotsAsGiven = false;
+  SlotsAsGiven = asSaved;
   EnvelopeFlag = envelopeFlag;
   FlagA = flagA;
   FlagB = flagB;
   const TMapRectangle map = services.GetMapRectangle();
-  CopyClampedOffsets(slots, Members, map, Slots);
-  CopyClampedOffsets(destinations, Members, map, Destinations);
+  CopyClampedOffsets(slots, Members, map, asSaved, Slots);
+  CopyClampedOffsets(destinations, Members, map, asSaved, Destinations);
 }
 
 void TGroupFormation::Construct(const evector<TBaseUnite *> &units, const TUnitOffsetTable &slots,
                                 const TUnitOffsetTable &destinations, const TPath *groupPath,
                                 const Vector3 &destination, bool followPathOnly,
                                 bool envelopeFlag, bool flagA, bool flagB,
-                                const IGroupFormationServices &services) {
+                                const IGroupFormationServices &services, bool asSaved) {
   evector<const void *> members;
   for (TBaseUnite *unit : units) {
     members.push_back(unit);
   }
   Construct(members.data(), members.size(), slots, destinations, groupPath, destination,
-            followPathOnly, envelopeFlag, flagA, flagB, services);
+            followPathOnly, envelopeFlag, flagA, flagB, services, asSaved);
 }
 
 void TGroupFormation::StartForUnits(const evector<TBaseUnite *> &units,

@@ -186,8 +186,7 @@ TEST_F(GroupFormationTest, RebuiltFromItsTablesAfterTheFrontRowLeftItKeepsThemAs
   TGroupFormation rebuilt;
   rebuilt.Construct(left.data(), std::uint32_t(left.size()), original.GetSlots(),
                     original.GetDestinations(), &GroupPath, {20000.0f, 30000.0f, 0.0f}, false,
-                    true, false, true, Services);
-  rebuilt.KeepSlotsAsGiven();
+                    true, false, true, Services, true);
   rebuilt.ComputeForUnits();
   struct TExpected {
     const void *Member;
@@ -216,11 +215,12 @@ TEST_F(GroupFormationTest, RebuiltFromItsTablesAfterTheFrontRowLeftItKeepsThemAs
   EXPECT_EQ(rebuilt.GetDepth(), 1950.0f + 13000.0f);
   EXPECT_EQ(Services.SlotPlacements, 1);
 
-  // Tables handed over by an order are measured from their own front row.
+  // Tables handed over by an order are measured from their own front row, in member order.
   TGroupFormation ordered;
   ordered.Construct(left.data(), std::uint32_t(left.size()), original.GetSlots(), {}, &GroupPath,
                     {20000.0f, 30000.0f, 0.0f}, false, true, false, true, Services);
   ordered.ComputeForUnits();
+  EXPECT_EQ(ordered.GetSlots().GetEntries()[0].Member, Members[3]);
   EXPECT_EQ(ordered.GetSlots().GetValueOrDefault(Members[1], {}).y, 0.0f);
   EXPECT_EQ(ordered.GetSlots().GetValueOrDefault(Members[2], {}).y, 1300.0f);
   EXPECT_EQ(ordered.GetDepth(), 1300.0f + 13000.0f);
