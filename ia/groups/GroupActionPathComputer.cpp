@@ -82,7 +82,7 @@ void TGroupActionPathComputer::CreateMonitor() {
 
 void TGroupActionPathComputer::ReplaceFormation(const TUnitOffsetTable &offsetsA,
                                                 const TUnitOffsetTable &offsetsB,
-                                                const Vector3 &destination) {
+                                                const Vector3 &destination, bool restored) {
   TGroupFormationSetup setup;
   setup.Members = &Members;
   setup.OffsetsA = &offsetsA;
@@ -90,6 +90,7 @@ void TGroupActionPathComputer::ReplaceFormation(const TUnitOffsetTable &offsetsA
   setup.Path = &Path;
   setup.Destination = destination;
   setup.DirectPaths = DirectPaths;
+  setup.SlotsAsGiven = restored;
   std::unique_ptr<IGroupFormation> formation = TGroupPathNeighbours::Get().MakeFormation(setup);
   formation->StartForUnits();
   Formation = std::move(formation);
@@ -280,7 +281,7 @@ void TGroupActionPathComputer::AfterLoad() {
   if (leader != nullptr && FollowLeader) {
     Destination = leader->GetPosition3D();
   }
-  ReplaceFormation(LoadedOffsetsA, LoadedOffsetsB, Destination);
+  ReplaceFormation(LoadedOffsetsA, LoadedOffsetsB, Destination, true);
   LoadedOffsetsA.Clear();
   LoadedOffsetsB.Clear();
   MonitorTask.reset();

@@ -70,9 +70,10 @@ public:
   TTaskIADeterministe *GetMonitorTask() const { return MonitorTask.get(); }
 
 private:
-  // Builds, starts and installs a new formation over the members and the current route.
+  // Builds, starts and installs a new formation over the members and the current route;
+  // restored slots are the saved formation's own and are kept as they stand.
   void ReplaceFormation(const TUnitOffsetTable &offsetsA, const TUnitOffsetTable &offsetsB,
-                        const Vector3 &destination);
+                        const Vector3 &destination, bool restored = false);
   void CreateMonitor();
 
   std::unique_ptr<IGroupFormation> Formation;

@@ -26,6 +26,10 @@ struct TGroupFormationSetup {
   Vector3 Destination{0.0f, 0.0f, 0.0f};
   // Every member follows the common route itself instead of a slot.
   bool DirectPaths = false;
+  // The tables are a formation's own, read back from a save: kept in their entry order, and the
+  // slots as they stand (after members left they no longer start at the front row, and measuring
+  // them again would move every lane).
+  bool SlotsAsGiven = false;
   std::uint8_t Flag2 = 1;
   std::uint8_t Flag3 = 0;
   std::uint8_t Flag4 = 1;

@@ -13,7 +13,8 @@ TUnitGroupFormation::TUnitGroupFormation(const TGroupFormationSetup &setup,
   Plan.Construct(setup.Members != nullptr ? *setup.Members : none,
                  setup.OffsetsA != nullptr ? *setup.OffsetsA : noOffsets,
                  setup.OffsetsB != nullptr ? *setup.OffsetsB : noOffsets, &Route, setup.Destination,
-                 setup.DirectPaths, setup.Flag2 != 0, setup.Flag3 != 0, setup.Flag4 != 0, services);
+                 setup.DirectPaths, setup.Flag2 != 0, setup.Flag3 != 0, setup.Flag4 != 0, services,
+                 setup.SlotsAsGiven);
 }
 
 void TUnitGroupFormation::StartForUnits() {

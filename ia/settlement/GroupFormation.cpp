@@ -3,22 +3,35 @@
 #include "ia/movement/FormationEnvelop.h"
 #include "ia/movement/Path.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
 namespace Qelvane::IA {
 namespace {
 
-// Keeps every member's entry of a given table, clamped into the map (z as given).
+// Keeps every member's entry of a given table, clamped into the map (z as given), in member
+// order; a member the table lacks stands at the origin. A saved table keeps its own entry order
+// instead (members it lacks follow), so that the rebuilt table saves as the original did.
 void CopyClampedOffsets(const TUnitOffsetTable &from, const evector<const void *> &members,
-                 const TMapRectangle &map, TUnitOffsetTable &to) {
+                        const TMapRectangle &map, bool inTableOrder, TUnitOffsetTable &to) {
   if (from.IsEmpty()) {
     return;
   }
-  for (const void *member : members) {
+  const auto copy = [&](const void *member) {
     const Vector3 given = from.GetValueOrDefault(member, Vector3{0.0f, 0.0f, 0.0f});
     const Vector2 clamped = map.Clamp({given.x, given.y});
     to.Set(member, {clamped.x, clamped.y, given.z});
+  };
+  if (inTableOrder) {
+    for (const TUnitOffsetTable::TEntry &entry : from) {
+      if (members.Contains(entry.Member)) {
+        copy(entry.Member);
+      }
+    }
+  }
+  for (const void *member : members) {
+    copy(member);
   }
 }
 
@@ -44,7 +57,7 @@ void TGroupFormation::Construct(const void *const *members, std::uint32_t member
                                 const TUnitOffsetTable &destinations, const TPath *groupPath,
                                 const Vector3 &destination, bool followPathOnly,
                                 bool envelopeFlag, bool flagA, bool flagB,
-                                const IGroupFormationServices &services) {
+                                const IGroupFormationServices &services, bool asSaved) {
   Clear();
   Services = &services;
   Destination = destination;
@@ -54,25 +67,26 @@ void TGroupFormation::Construct(const void *const *members, std::uint32_t member
   }
   Depth = 0.0f;
   FollowPathOnly = followPathOnly;
+  SlotsAsGiven = asSaved;
   EnvelopeFlag = envelopeFlag;
   FlagA = flagA;
   FlagB = flagB;
   const TMapRectangle map = services.GetMapRectangle();
-  CopyClampedOffsets(slots, Members, map, Slots);
-  CopyClampedOffsets(destinations, Members, map, Destinations);
+  CopyClampedOffsets(slots, Members, map, asSaved, Slots);
+  CopyClampedOffsets(destinations, Members, map, asSaved, Destinations);
 }
 
 void TGroupFormation::Construct(const evector<TBaseUnite *> &units, const TUnitOffsetTable &slots,
                                 const TUnitOffsetTable &destinations, const TPath *groupPath,
                                 const Vector3 &destination, bool followPathOnly,
                                 bool envelopeFlag, bool flagA, bool flagB,
-                                const IGroupFormationServices &services) {
+                                const IGroupFormationServices &services, bool asSaved) {
   evector<const void *> members;
   for (TBaseUnite *unit : units) {
     members.push_back(unit);
   }
   Construct(members.data(), members.size(), slots, destinations, groupPath, destination,
-            followPathOnly, envelopeFlag, flagA, flagB, services);
+            followPathOnly, envelopeFlag, flagA, flagB, services, asSaved);
 }
 
 void TGroupFormation::StartForUnits(const evector<TBaseUnite *> &units,
@@ -141,10 +155,14 @@ void TGroupFormation::ComputeRows() {
       maximum = y;
     }
   }
+  // Rows are measured from the front row, except in slots that already were (whose front row may
+  // have left: the depth still counts from it).
+  const float shift = SlotsAsGiven ? 0.0f : minimum;
+  const float front = SlotsAsGiven ? std::min(minimum, 0.0f) : minimum;
   RowOffsets.ClearKeepingStorage();
   for (const void *member : Members) {
     Vector3 slot = Slots.GetValueOrDefault(member, Vector3{0.0f, 0.0f, 0.0f});
-    slot.y -= minimum;
+    slot.y -= shift;
     Slots.Set(member, slot);
     bool known = false;
     for (const float offset : RowOffsets) {
@@ -154,7 +172,7 @@ void TGroupFormation::ComputeRows() {
       RowOffsets.push_back(slot.y);
     }
   }
-  Depth = Members.empty() ? kDepthMargin : maximum - minimum + kDepthMargin;
+  Depth = Members.empty() ? kDepthMargin : maximum - front + kDepthMargin;
 }
 
 void TGroupFormation::PlaceDestinations(bool production) {

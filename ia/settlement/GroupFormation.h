@@ -77,15 +77,18 @@ public:
 
   // Fills the plan: the precomputed slot and destination tables (either may be empty) are kept
   // for every member, clamped into the map; nothing is computed yet. The path is not owned and
-  // must outlive the plan; the services too.
+  // must outlive the plan; the services too. asSaved: the tables are a saved formation's own and
+  // are taken as they stand, in their entry order and with slots already measured from the front
+  // row (which may have left since).
   void Construct(const void *const *members, std::uint32_t memberCount,
                  const TUnitOffsetTable &slots, const TUnitOffsetTable &destinations,
                  const TPath *groupPath, const Vector3 &destination, bool followPathOnly,
-                 bool envelopeFlag, bool flagA, bool flagB, const IGroupFormationServices &services);
+                 bool envelopeFlag, bool flagA, bool flagB, const IGroupFormationServices &services,
+                 bool asSaved = false);
   void Construct(const evector<TBaseUnite *> &units, const TUnitOffsetTable &slots,
                  const TUnitOffsetTable &destinations, const TPath *groupPath,
                  const Vector3 &destination, bool followPathOnly, bool envelopeFlag, bool flagA,
-                 bool flagB, const IGroupFormationServices &services);
+                 bool flagB, const IGroupFormationServices &services, bool asSaved = false);
 
   // Slots if none were given, rows, destinations if none were given, then the envelope.
   void ComputeForUnits();
@@ -153,6 +156,7 @@ private:
   float Depth = 0.0f;
   evector<float> RowOffsets;
   bool FollowPathOnly = false;
+  bool SlotsAsGiven = false;
   bool EnvelopeFlag = false;
   bool FlagA = false;
   bool FlagB = false;

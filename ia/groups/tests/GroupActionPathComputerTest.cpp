@@ -88,6 +88,7 @@ TEST_F(GroupPathComputer, ConstructionStartsAFormationTowardsTheClampedDestinati
   EXPECT_EQ(built.Destination, (Vector3{low.x, high.y, 7.0f}));
   EXPECT_EQ(plain->GetDestination(), built.Destination);
   EXPECT_TRUE(built.DirectPaths);
+  EXPECT_FALSE(built.SlotsAsGiven) << "an order's slots are measured again";
   EXPECT_EQ(std::vector<int>(built.Flags, built.Flags + 3), (std::vector<int>{1, 0, 1}));
   EXPECT_EQ(built.PathSegments, 1u);
   EXPECT_TRUE(built.Started);
@@ -460,6 +461,7 @@ TEST_F(GroupPathComputerRecord, RoundTripsWithOffsetsInTableOrder) {
   EXPECT_EQ(A->GetGroup(), Groups.Get(0));
   EXPECT_EQ(Paths.LastFormation().Destination, (Vector3{40.0f, 50.0f, 0.0f}));
   EXPECT_EQ(Paths.LastFormation().OffsetsA.GetCount(), 2u);
+  EXPECT_TRUE(Paths.LastFormation().SlotsAsGiven) << "the saved slots stand as they were";
   ASSERT_NE(computer->GetMonitorTask(), nullptr);
   EXPECT_EQ(computer->GetMonitorTask()->GetDue(), 17) << "the monitor ran at once";
   EXPECT_EQ(Save(Groups), saved);

@@ -37,6 +37,7 @@ struct BuiltFormation {
   std::uint32_t PathSegments = 0;
   Vector3 Destination{};
   bool DirectPaths = false;
+  bool SlotsAsGiven = false;
   std::uint8_t Flags[3] = {};
   bool Started = false;
   std::vector<std::pair<TBaseUnite *, float>> UnitPathCalls;
@@ -100,6 +101,7 @@ public:
     built.PathSegments = setup.Path->GetSegmentCount();
     built.Destination = setup.Destination;
     built.DirectPaths = setup.DirectPaths;
+    built.SlotsAsGiven = setup.SlotsAsGiven;
     built.Flags[0] = setup.Flag2;
     built.Flags[1] = setup.Flag3;
     built.Flags[2] = setup.Flag4;

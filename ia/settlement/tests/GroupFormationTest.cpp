@@ -171,6 +171,61 @@ TEST_F(GroupFormationTest, RowsInFirstReachOrderAndTheDepth) {
   EXPECT_EQ(Services.SeenLast, (Vector2{20000.0f, 30000.0f}));
 }
 
+// A formation rebuilt on load from a saved one's tables, after members left it (the front row
+// among them, the last member moved into the leaver's place), holds the same tables in the same
+// order: the save of the rebuilt formation is the save of the original.
+TEST_F(GroupFormationTest, RebuiltFromItsTablesAfterTheFrontRowLeftItKeepsThemAsTheyWere) {
+  Services.SlotYs = {0.0f, 650.0f, 1950.0f, 1300.0f};
+  TGroupFormation original;
+  Start(original, {}, {}, &GroupPath);
+  ASSERT_TRUE(original.RemoveUnit(Members[0]));
+  const std::vector<const void *> left(original.GetMembers().begin(),
+                                       original.GetMembers().end());
+  ASSERT_EQ(left, (std::vector<const void *>{Members[3], Members[1], Members[2]}));
+
+  TGroupFormation rebuilt;
+  rebuilt.Construct(left.data(), std::uint32_t(left.size()), original.GetSlots(),
+                    original.GetDestinations(), &GroupPath, {20000.0f, 30000.0f, 0.0f}, false,
+                    true, false, true, Services, true);
+  rebuilt.ComputeForUnits();
+  struct TExpected {
+    const void *Member;
+    Vector3 Slot;
+    Vector3 Place;
+  };
+  // Entries in first-entered order, slots as placed (x 100 i, y as given), places 10 i apart.
+  const TExpected expected[] = {
+      {Members[1], {100.0f, 650.0f, 0.0f}, {20010.0f, 30000.0f, 0.0f}},
+      {Members[2], {200.0f, 1950.0f, 0.0f}, {20020.0f, 30000.0f, 0.0f}},
+      {Members[3], {300.0f, 1300.0f, 0.0f}, {20030.0f, 30000.0f, 0.0f}},
+  };
+  const auto &slots = rebuilt.GetSlots().GetEntries();
+  const auto &places = rebuilt.GetDestinations().GetEntries();
+  ASSERT_EQ(slots.size(), 3u);
+  ASSERT_EQ(places.size(), 3u);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(slots[i].Member, expected[i].Member) << i;
+    EXPECT_EQ(slots[i].Offset, expected[i].Slot) << i;
+    EXPECT_EQ(places[i].Member, expected[i].Member) << i;
+    EXPECT_EQ(places[i].Offset, expected[i].Place) << i;
+  }
+  // The lanes are the members' slots, in member order; the depth still counts from the front.
+  EXPECT_EQ(std::vector<float>(rebuilt.GetRowOffsets().begin(), rebuilt.GetRowOffsets().end()),
+            (std::vector<float>{1300.0f, 650.0f, 1950.0f}));
+  EXPECT_EQ(rebuilt.GetDepth(), 1950.0f + 13000.0f);
+  EXPECT_EQ(Services.SlotPlacements, 1);
+
+  // Tables handed over by an order are measured from their own front row, in member order.
+  TGroupFormation ordered;
+  ordered.Construct(left.data(), std::uint32_t(left.size()), original.GetSlots(), {}, &GroupPath,
+                    {20000.0f, 30000.0f, 0.0f}, false, true, false, true, Services);
+  ordered.ComputeForUnits();
+  EXPECT_EQ(ordered.GetSlots().GetEntries()[0].Member, Members[3]);
+  EXPECT_EQ(ordered.GetSlots().GetValueOrDefault(Members[1], {}).y, 0.0f);
+  EXPECT_EQ(ordered.GetSlots().GetValueOrDefault(Members[2], {}).y, 1300.0f);
+  EXPECT_EQ(ordered.GetDepth(), 1300.0f + 13000.0f);
+}
+
 TEST_F(GroupFormationTest, DestinationsAndSecondPoints) {
   TGroupFormation plan;
   Start(plan, {}, {}, &GroupPath);

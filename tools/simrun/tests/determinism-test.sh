@@ -246,6 +246,17 @@ if [[ $check == group_orders ]]; then
   same whole_after continued
   group_ends whole 700
   group_ends continued 700
+  # A tank that left the group before the save, on its own order or on a group order of its own
+  # (the first member, whose place the last one takes, or the middle one): the saved battle
+  # goes on as the original.
+  for leaving in "--order 200:0:4:5000:20000" "--group-order 200:1:4:5000:20000"; do
+    read -ra leave <<<"$leaving"
+    left=("${tanks[@]}" --group-order 10:0,1,2:4:30000:10000 "${leave[@]}")
+    run left_whole "$simrun" --ticks $((ticks + 250)) "${left[@]}" --save-at "250:$work/left.sav"
+    run left_continued "$simrun" --ticks $ticks "${left[@]}" --load "$work/left.sav"
+    tail -n +251 "$work/left_whole.out" >"$work/left_after.out"
+    same left_after left_continued
+  done
   # Every other preset's build with the map gives the same trace.
   for other in "$builds"/*/tools/simrun/simrun; do
     [[ -x $other && $(realpath "$other") != $(realpath "$simrun") ]] || continue
