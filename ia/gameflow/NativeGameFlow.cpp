@@ -3,6 +3,8 @@
 #include "ia/GameType.h"
 #include "ia/data/PackSignauxTeam.h"
 #include "ia/gameflow/NativeGameFlowSide.h"
+#include "ia/groups/GroupOrders.h"
+#include "ia/groups/WorldGroupOrderServices.h"
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/modular/ModularUnitInstance.h"
 #include "ia/modules/AlliancesManager.h"
@@ -44,6 +46,8 @@ constexpr std::int32_t kFlowStartingKinds[] = {kFlowTankKind, kFlowTankKind, kFl
 constexpr float kFlowUnitSpacing = 100.0f;
 // Each side's units start on a line of their own, this far from the previous side's.
 constexpr float kFlowSideSpacing = 1000.0f;
+// The flags a scripted group order hands each member's order: none, as a player's order.
+constexpr std::int32_t kFlowGroupOrderFlags = 0;
 // The state service's update rows: unit states, company states, group states.
 constexpr std::uint32_t kFlowStateRows = 3;
 
@@ -310,8 +314,12 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
 std::uint32_t TNativeGameFlow::CreateStartingUnits() {
   std::uint32_t made = 0;
   for (std::size_t side = 0; side < Players.size(); ++side) {
-    for (std::size_t i = 0; i < std::size(kFlowStartingKinds); ++i) {
-      TUniteDescriptor *kind = TUniteDescriptor::GetFromIDIfPresent(kFlowStartingKinds[i]);
+    std::vector<std::int32_t> kinds(std::begin(kFlowStartingKinds), std::end(kFlowStartingKinds));
+    if (side < StartingKinds.size() && !StartingKinds[side].empty()) {
+      kinds = StartingKinds[side];
+    }
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      TUniteDescriptor *kind = TUniteDescriptor::GetFromIDIfPresent(kinds[i]);
       if (kind == nullptr) {
         return made;
       }
@@ -334,6 +342,13 @@ std::uint32_t TNativeGameFlow::CreateStartingUnits() {
     }
   }
   return made;
+}
+
+void TNativeGameFlow::SetStartingKinds(std::uint32_t side, std::vector<std::int32_t> kinds) {
+  if (StartingKinds.size() <= side) {
+    StartingKinds.resize(std::size_t(side) + 1);
+  }
+  StartingKinds[side] = std::move(kinds);
 }
 
 evector<TModularUnitInstance *> TNativeGameFlow::GetStartingUnits() const {
@@ -411,7 +426,14 @@ void TNativeGameFlow::AddScriptedOrder(const TScriptedUnitOrder &order) {
 void TNativeGameFlow::GiveScriptedOrders() {
   const std::int32_t tick = World->GetTimeDeterministe();
   for (const TScriptedUnitOrder &order : ScriptedOrders) {
-    if (order.Tick != tick || order.Unit >= StartingUnits.size()) {
+    if (order.Tick != tick) {
+      continue;
+    }
+    if (!order.Units.empty()) {
+      GiveScriptedGroupOrder(order);
+      continue;
+    }
+    if (order.Unit >= StartingUnits.size()) {
       continue;
     }
     auto *unit = dynamic_cast<TBaseUnite *>(StartingUnits[order.Unit].GetUnit());
@@ -419,6 +441,21 @@ void TNativeGameFlow::GiveScriptedOrders() {
       unit->SetCurrentOrder(order.Kind, order.Point, nullptr, order.Params);
     }
   }
+}
+
+void TNativeGameFlow::GiveScriptedGroupOrder(const TScriptedUnitOrder &order) {
+  TBaseUniteList units;
+  for (std::uint32_t index : order.Units) {
+    auto *unit = index < StartingUnits.size()
+                     ? dynamic_cast<TBaseUnite *>(StartingUnits[index].GetUnit())
+                     : nullptr;
+    if (unit != nullptr && unit->IsAlive() && !units.Contains(unit)) {
+      units.Add(unit);
+    }
+  }
+  TWorldGroupOrderServices services(World->GetGroupList());
+  GiveOrderToUnitList(services, order.Kind, units, order.Point, nullptr, order.Params,
+                      kFlowGroupOrderFlags, nullptr);
 }
 
 void TNativeGameFlow::HandOver() {

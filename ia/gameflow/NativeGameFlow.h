@@ -91,11 +91,15 @@ public:
   static std::unique_ptr<TNativeGameFlow>
   LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours> neighbours = nullptr,
                 const std::function<void(TNativeGameFlow &)> &prepare = {});
-  // The starting army of a new battle: two tanks and one infantry squad for each playing side,
-  // made through the world's creation request (the side's spawn hook makes playable units),
-  // spaced along x; the kinds' current prices are set to their defaults. Needs the first battles' compiled unit kinds; answers the units made (0 when
-  // the kinds are not loaded). A loaded battle has its saved units instead.
+  // The starting army of a new battle: two tanks and one infantry squad for each playing side
+  // (or the kinds set for the side), made through the world's creation request (the side's spawn
+  // hook makes playable units), spaced along x; the kinds' current prices are set to their
+  // defaults. Needs the compiled unit kinds; answers the units made (0 when the kinds are not
+  // loaded). A loaded battle has its saved units instead.
   std::uint32_t CreateStartingUnits();
+  // The kinds (compiled kind ids, in creation order) of the playing side's starting army in
+  // place of the standard one; an empty list brings the standard one back.
+  void SetStartingKinds(std::uint32_t side, std::vector<std::int32_t> kinds);
   // The starting units still registered, in creation order.
   evector<TModularUnitInstance *> GetStartingUnits() const;
   // The order is given at the end of its tick (after the tick's own steps, before whatever the
@@ -108,6 +112,8 @@ private:
   void HandOver();
   // Gives the scripted orders of the tick just run, in the order they were added.
   void GiveScriptedOrders();
+  // Gives the order to its living starting units together, as an order for a unit list.
+  void GiveScriptedGroupOrder(const TScriptedUnitOrder &order);
   // The live starting units: their count, then each one's kind id, side, saveable id, place,
   // module creation record and state (each block after its size); then the target-finding pass.
   void WriteStartingUnits(TStreamSaveWriter &writer) const;
@@ -145,6 +151,8 @@ private:
   // The starting units by handle: a killed unit may be gone before the flow.
   std::vector<TModularUnitId> StartingUnits;
   std::vector<TScriptedUnitOrder> ScriptedOrders;
+  // Per playing side, the kinds of its starting army; empty: the standard army.
+  std::vector<std::vector<std::int32_t>> StartingKinds;
   double PendingSeconds = 0.0;
   std::uint32_t FrameCount = 0;
   std::uint32_t MostPendingItems = 0;

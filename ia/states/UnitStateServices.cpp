@@ -116,6 +116,8 @@ bool TUnitStateServices::IsInGroup(const TBaseUnite &) const {
 
 void TUnitStateServices::RegisterFormationMove(TBaseUnite &, std::int32_t) {}
 
+void TUnitStateServices::LeaveGroup(TBaseUnite &) {}
+
 TModularUnitId TUnitStateServices::GetCompany(const TBaseUnite &) const {
   return {};
 }

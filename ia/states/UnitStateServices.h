@@ -109,6 +109,8 @@ public:
   virtual bool IsInGroup(const TBaseUnite &unit) const;
   // Registers the request with the unit's group for its formation move.
   virtual void RegisterFormationMove(TBaseUnite &unit, std::int32_t requestId);
+  // The unit, taking an order of its own, leaves its group (nothing without one).
+  virtual void LeaveGroup(TBaseUnite &unit);
   // The unit's company; an invalid identifier for none.
   virtual TModularUnitId GetCompany(const TBaseUnite &unit) const;
   // Hands an automatic-behaviour candidate to the unit's company-unit module.

@@ -2,6 +2,7 @@
 
 #include "core/files/Stream.h"
 #include "ia/states/UnitStateFactory.h"
+#include "ia/states/UnitStateServices.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/unit/OrderType.h"
 
@@ -40,6 +41,10 @@ void TUniteStateKordane_InterpretOrderMove::InitWithDestination(std::int32_t mod
                                                                 const Vector3 &position,
                                                                 std::int32_t movementKind) {
   SetOrderMode(mode);
+  // A move of the unit's own: its group no longer waits for it nor moves it.
+  if (TBaseUnite *unit = GetUnit()) {
+    TUnitStateServices::Get().LeaveGroup(*unit);
+  }
   if (TUniteState *move = PushUnitState(UnitStateId::Move)) {
     move->InitWithPosition(mode, position, movementKind, 0);
   }

@@ -1,5 +1,6 @@
 #include "ia/states/WorldUnitStateServices.h"
 
+#include "ia/groups/Group.h"
 #include "ia/groups/Target.h"
 #include "ia/movement/MouvementHandlerWithTarget.h"
 #include "ia/unit/BaseUnite.h"
@@ -12,6 +13,9 @@ namespace {
 constexpr std::int32_t kWorldMovePlainTarget = 0;
 // Unless the handler's own turn check (the request's flags) says otherwise, drive forward.
 constexpr bool kWorldMoveForward = false;
+// A unit entering its follow-the-group state asks for its route from where it stands: no advance
+// along the group's path.
+constexpr float kWorldFollowNoAdvance = 0.0f;
 
 } // namespace
 
@@ -35,6 +39,26 @@ void TWorldUnitStateServices::StartMove(TBaseUnite &unit, const TUnitMoveRequest
   handler->SetTarget(handler->CreatePositionTarget(end, request.MovementKind,
                                                    kWorldMovePlainTarget),
                      request.Flags, kWorldMoveForward, end, request.RequestId);
+}
+
+bool TWorldUnitStateServices::IsInGroup(const TBaseUnite &unit) const {
+  return unit.GetGroup() != nullptr;
+}
+
+void TWorldUnitStateServices::RegisterFormationMove(TBaseUnite &unit, std::int32_t requestId) {
+  TGroup *group = unit.GetGroup();
+  if (group == nullptr) {
+    return;
+  }
+  unit.SetGroupFollowFlag(true);
+  unit.SetGroupFollowAdvance(kWorldFollowNoAdvance);
+  group->NotifyUnitReady(&unit, requestId);
+}
+
+void TWorldUnitStateServices::LeaveGroup(TBaseUnite &unit) {
+  if (TGroup *group = unit.GetGroup()) {
+    group->RemoveUnit(&unit);
+  }
 }
 
 } // namespace Qelvane::IA

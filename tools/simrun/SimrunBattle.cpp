@@ -2,6 +2,8 @@
 
 #include "ia/Team.h"
 #include "ia/gameflow/NativeGameFlow.h"
+#include "ia/groups/Group.h"
+#include "ia/groups/GroupActionPathComputer.h"
 #include "ia/modular/ModularUnitInstance.h"
 #include "ia/orders/NetworkActionsSide.h"
 #include "ia/orders/NetworkActionsUnits.h"
@@ -76,6 +78,7 @@ void ScriptOrders(const TSimrunOptions &options, IA::TNativeGameFlow &flow) {
     IA::TScriptedUnitOrder order;
     order.Tick = given.Tick;
     order.Unit = given.Unit;
+    order.Units = given.Units;
     order.Kind = given.Kind;
     order.Point = Vector3{given.X, given.Y, 0.0f};
     if (given.HasBytes) {
@@ -89,6 +92,17 @@ namespace {
 
 IA::TBaseUnite *SimrunWatchedUnit(IA::TModularUnitId id) {
   return dynamic_cast<IA::TBaseUnite *>(id.GetUnit());
+}
+
+// The unit's place around the destination of its group's order; null when it has none.
+const Vector3 *SimrunGroupPlace(const IA::TBaseUnite &unit) {
+  const IA::TGroup *group = unit.GetGroup();
+  const auto *computer = group != nullptr ? dynamic_cast<const IA::TGroupActionPathComputer *>(
+                                                group->GetPathAction())
+                                          : nullptr;
+  const IA::IGroupFormation *formation =
+      computer != nullptr ? computer->GetFormation() : nullptr;
+  return formation != nullptr ? formation->GetOffsetsB().Find(&unit) : nullptr;
 }
 
 } // namespace
@@ -137,6 +151,18 @@ void TSimrunUnitWatch::AfterTick() {
     const Vector3 at = unit->GetPosition3D();
     std::fprintf(Out, "simrun: unit %d tick %d %s at %.0f %.0f\n", Index,
                  Flow.GetWorld().GetTimeDeterministe(), now.c_str(), double(at.x), double(at.y));
+  }
+  std::string slot;
+  if (const Vector3 *place = SimrunGroupPlace(*unit)) {
+    char text[64] = {};
+    std::snprintf(text, sizeof(text), "group %u slot %.0f %.0f", unit->GetGroup()->GetOrderingKey(),
+                  double(place->x), double(place->y));
+    slot = text;
+  }
+  if (slot != LastSlot) {
+    LastSlot = slot;
+    std::fprintf(Out, "simrun: unit %d tick %d %s\n", Index, Flow.GetWorld().GetTimeDeterministe(),
+                 slot.empty() ? "no group" : slot.c_str());
   }
 }
 

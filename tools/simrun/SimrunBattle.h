@@ -30,9 +30,11 @@ void ScriptOrders(const TSimrunOptions &options, IA::TNativeGameFlow &flow);
 
 // What the watched starting unit does: after each tick, when its state stack or its current order
 // changed, "unit U tick T states A B C order K at X Y" (state identifiers bottom first, the
-// unit's position to the nearest unit); each gameplay
-// signal as it is emitted, "unit U tick T signal S". Presentation only: it reads, and the trace
-// never depends on it.
+// unit's position to the nearest unit); when the unit's place around the destination of its
+// group's order changed, "unit U tick T group K slot X Y" (K the group's ordering key, which the
+// members of one group share), or "unit U tick T no group" once it has none; each gameplay
+// signal as it is emitted, "unit U tick T signal S".
+// Presentation only: it reads, and the trace never depends on it.
 class TSimrunUnitWatch final : public IA::TPackSignaux_GameplayUnite_Listener {
 public:
   // Watches the flow's starting unit of the index; nothing when there is none.
@@ -62,6 +64,7 @@ private:
   std::FILE *Out;
   IA::TModularUnitId Unit;
   std::string Last;
+  std::string LastSlot;
 };
 
 // One line per playing side ("side T state S observer O money M score P units U"), then one per

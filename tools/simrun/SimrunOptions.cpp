@@ -24,6 +24,8 @@ constexpr std::int32_t kSimrunMostScanThreads = 16;
 constexpr std::int32_t kSimrunLongestDelay = 300;
 // Team numbers a world can have.
 constexpr std::int32_t kSimrunSideCount = 32;
+// Units of a side's starting army: a few lines of them, which the battle keeps short.
+constexpr std::size_t kSimrunMostArmyUnits = 64;
 
 bool SimrunFrames(const std::string &text, TSimrunOptions &options) {
   const std::string fixed = "fixed:";
@@ -55,22 +57,57 @@ bool SimrunTickAndSide(const std::string &text, std::int32_t &tick, std::int32_t
 // Option bytes of a scripted order: one digit per byte, bytes 0 to 5 in order.
 constexpr std::size_t kSimrunOrderBytes = 6;
 
-// TICK:UNIT:KIND:X:Y[:BYTES], a scripted order.
-bool SimrunOrder(const std::string &text, TSimrunOrder &order) {
+// The text cut at each separator.
+std::vector<std::string> SimrunFields(const std::string &text, char separator) {
   std::vector<std::string> fields;
   std::size_t start = 0;
-  for (std::size_t colon = text.find(':'); ; colon = text.find(':', start)) {
-    fields.push_back(text.substr(start, colon - start));
-    if (colon == std::string::npos) {
+  for (std::size_t at = text.find(separator);; at = text.find(separator, start)) {
+    fields.push_back(text.substr(start, at - start));
+    if (at == std::string::npos) {
       break;
     }
-    start = colon + 1;
+    start = at + 1;
   }
+  return fields;
+}
+
+// A1,A2,..., one number or more.
+template <class T> bool SimrunNumberList(const std::string &text, std::vector<T> &values) {
+  values.clear();
+  for (const std::string &field : SimrunFields(text, ',')) {
+    T value{};
+    if (!SimrunNumber(field, value)) {
+      return false;
+    }
+    values.push_back(value);
+  }
+  return true;
+}
+
+// Units of a group order: a handful of the starting units, each named once.
+constexpr std::size_t kSimrunMostGroupUnits = 64;
+
+// TICK:UNIT:KIND:X:Y[:BYTES], a scripted order; with group set, UNIT is a list U1,U2,...
+bool SimrunOrder(const std::string &text, bool group, TSimrunOrder &order) {
+  const std::vector<std::string> fields = SimrunFields(text, ':');
   if (fields.size() != 5 && fields.size() != 6) {
     return false;
   }
-  if (!SimrunNumber(fields[0], order.Tick) || order.Tick < 0 ||
-      !SimrunNumber(fields[1], order.Unit) || !SimrunNumber(fields[2], order.Kind) ||
+  if (group) {
+    if (!SimrunNumberList(fields[1], order.Units) || order.Units.size() > kSimrunMostGroupUnits) {
+      return false;
+    }
+    for (std::size_t i = 0; i < order.Units.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (order.Units[i] == order.Units[j]) {
+          return false;
+        }
+      }
+    }
+  } else if (!SimrunNumber(fields[1], order.Unit)) {
+    return false;
+  }
+  if (!SimrunNumber(fields[0], order.Tick) || order.Tick < 0 || !SimrunNumber(fields[2], order.Kind) ||
       order.Kind < 0 || !SimrunNumber(fields[3], order.X) || !std::isfinite(order.X) ||
       !SimrunNumber(fields[4], order.Y) || !std::isfinite(order.Y)) {
     return false;
@@ -102,7 +139,9 @@ const char *SimrunUsage() {
          "              [--load FILE] [--map FOLDER [--map-data NAME] [--paths N]]\n"
          "              [--armies] [--kill TICK:SIDE] [--surrender TICK:SIDE]\n"
          "              [--local-side SIDE|observer] [--scan-threads N]\n"
-         "              [--order TICK:UNIT:KIND:X:Y[:BYTES]]... [--watch UNIT]\n"
+         "              [--order TICK:UNIT:KIND:X:Y[:BYTES]]...\n"
+         "              [--group-order TICK:UNIT,UNIT...:KIND:X:Y[:BYTES]]...\n"
+         "              [--army SIDE:KIND,KIND...]... [--watch UNIT[,UNIT...]]\n"
          "Runs the simulation from the built data without display and prints, per deterministic\n"
          "tick, \"tick md5 units\": the tick, the turn digest of the deterministic state and the\n"
          "number of units (--units makes that many fixture units at the start of every run). Ticks "
@@ -126,8 +165,11 @@ const char *SimrunUsage() {
          "--order gives starting unit UNIT (0 to 5 with --armies: each side's two tanks, then\n"
          "its squad) the order KIND (4 Move, 10 Stop...) towards (X, Y) after the tick, with the\n"
          "option bytes 0 to 5 given as one digit each (it implies --armies; the orders are the\n"
-         "battle's script, so a replay or a loaded battle takes them again); --watch reports that unit's state stack\n"
-         "and order whenever they change, and its gameplay signals.\n";
+         "battle's script, so a replay or a loaded battle takes them again); --group-order gives\n"
+         "the units the order together, carried out by groups; --army makes playing side SIDE's\n"
+         "starting army of the compiled kinds given, in order, in place of the standard one (not\n"
+         "kept in replays; a saved game keeps its units); --watch reports those units' state\n"
+         "stacks and orders whenever they change, and their gameplay signals.\n";
 }
 
 bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOptions &options,
@@ -147,7 +189,8 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
           "--ticks",        "--seed",     "--units",   "--dt",    "--repeat", "--pack",
           "--program",      "--record",   "--replay",  "--delay", "--peers",  "--peer-trace",
           "--inject-fault", "--commands", "--save-at", "--load",   "--map",   "--paths",  "--map-data",
-          "--kill",         "--surrender", "--local-side", "--scan-threads", "--order", "--watch"};
+          "--kill",         "--surrender", "--local-side", "--scan-threads", "--order", "--watch",
+          "--group-order",  "--army"};
       bool known = false;
       for (const char *option : withValue) {
         known = known || name == option;
@@ -217,13 +260,25 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
         good = SimrunNumber(value, options.LocalSide) && options.LocalSide >= 0 &&
                options.LocalSide < kSimrunSideCount;
       }
-    } else if (name == "--order") {
+    } else if (name == "--order" || name == "--group-order") {
       TSimrunOrder order;
-      good = SimrunOrder(value, order);
+      good = SimrunOrder(value, name == "--group-order", order);
       options.Orders.push_back(order);
       options.Armies = true;
     } else if (name == "--watch") {
-      good = SimrunNumber(value, options.WatchUnit) && options.WatchUnit >= 0;
+      good = SimrunNumberList(value, options.WatchUnits);
+      for (std::int32_t unit : options.WatchUnits) {
+        good = good && unit >= 0;
+      }
+    } else if (name == "--army") {
+      const std::size_t colon = value.find(':');
+      TSimrunArmy army;
+      good = colon != std::string::npos && SimrunNumber(value.substr(0, colon), army.Side) &&
+             army.Side < std::uint32_t(kSimrunSideCount) &&
+             SimrunNumberList(value.substr(colon + 1), army.Kinds) &&
+             army.Kinds.size() <= kSimrunMostArmyUnits;
+      options.SideArmies.push_back(army);
+      options.Armies = true;
     } else if (name == "--surrender") {
       good = SimrunTickAndSide(value, options.SurrenderAt, options.SurrenderSide);
       options.Armies = true;
@@ -238,6 +293,11 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
   }
   if (!options.Replay.empty() && (options.Peers != 1 || !options.Load.empty())) {
     error = "--replay plays a recorded battle alone: it takes no --peers nor --load";
+    return false;
+  }
+  // A replay says only whether the battle began with the standard armies.
+  if (!options.SideArmies.empty() && (!options.Replay.empty() || !options.Record.empty())) {
+    error = "--army is not kept in replays: it takes no --record nor --replay";
     return false;
   }
   if (options.Paths != 0 && options.Map.empty()) {

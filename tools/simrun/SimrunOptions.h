@@ -11,16 +11,25 @@
 
 namespace Qelvane::Simrun {
 
-// A scripted order for one of the battle's starting units (see --order).
+// A scripted order for one of the battle's starting units (see --order), or for several together
+// (see --group-order).
 struct TSimrunOrder {
   std::int32_t Tick = 0;
   std::uint32_t Unit = 0;
+  // The units of a group order (Unit is not used then); empty for a one-unit order.
+  std::vector<std::uint32_t> Units;
   std::int32_t Kind = 0;
   float X = 0.0f;
   float Y = 0.0f;
   // The order's option bytes 0 to 5, given or not.
   bool HasBytes = false;
   std::uint8_t Bytes[6] = {};
+};
+
+// The kinds a playing side's starting army is made of in place of the standard army (see --army).
+struct TSimrunArmy {
+  std::uint32_t Side = 0;
+  std::vector<std::int32_t> Kinds;
 };
 
 struct TSimrunOptions {
@@ -87,8 +96,10 @@ struct TSimrunOptions {
   std::int32_t LocalSide = kLocalSideOfPlayer;
   // Orders the battle's script gives its starting units, in the order given.
   std::vector<TSimrunOrder> Orders;
-  // The starting unit whose order states and gameplay signals are reported; -1: none.
-  std::int32_t WatchUnit = -1;
+  // The playing sides whose starting armies are made of other kinds, in the order given.
+  std::vector<TSimrunArmy> SideArmies;
+  // The starting units whose order states and gameplay signals are reported, in the order given.
+  std::vector<std::int32_t> WatchUnits;
 };
 
 // Reads the arguments (after the program name) into the options; false with a message on a

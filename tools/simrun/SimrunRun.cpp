@@ -326,6 +326,9 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   if (options.Load.empty()) {
     units = std::make_unique<TSimrunFixtureUnits>(options.Units, *flow);
     if (options.Armies || (playing && replay.StartingArmies)) {
+      for (const TSimrunArmy &army : options.SideArmies) {
+        flow->SetStartingKinds(army.Side, army.Kinds);
+      }
       armies = flow->CreateStartingUnits() != 0;
       if (!armies) {
         std::fprintf(stderr, "simrun: the compiled unit kinds are not loaded\n");
@@ -333,9 +336,9 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     }
   }
   ScriptOrders(options, *flow);
-  std::unique_ptr<TSimrunUnitWatch> watch;
-  if (options.WatchUnit >= 0) {
-    watch = std::make_unique<TSimrunUnitWatch>(*flow, options.WatchUnit, stderr);
+  std::vector<std::unique_ptr<TSimrunUnitWatch>> watches;
+  for (std::int32_t unit : options.WatchUnits) {
+    watches.push_back(std::make_unique<TSimrunUnitWatch>(*flow, unit, stderr));
   }
   if (options.Delay > 0 && options.Load.empty()) {
     manager->SetDelay(options.Delay);
@@ -412,7 +415,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
         }
       }
     }
-    if (watch != nullptr) {
+    for (const auto &watch : watches) {
       watch->AfterTick();
     }
     if (tick == options.SaveAt) {
@@ -459,7 +462,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   ReportSides(*flow, stderr);
   result.MostPending = flow->GetMostPendingItems();
   IA::TTeam::SetLocalSideIsObserver(false);
-  watch.reset();
+  watches.clear();
   units.reset();
   manager.reset();
   flow.reset();

@@ -1,4 +1,6 @@
 #include "ia/GameType.h"
+#include "ia/data/FormationConstantes.h"
+#include "ia/data/TunableConstante.h"
 #include "ia/gameplay/BaseUniteConstantes.h"
 #include "ia/gameplay/UnitDescriptorResource.h"
 #include "ia/gameplay/UniteDescriptor.h"
@@ -19,6 +21,27 @@ struct UnitKindsData : ::testing::Test {
   UnitKindsData() { SetGameType(kGameTypeKordane); }
   ~UnitKindsData() override { SetGameType(0); }
 };
+
+TEST_F(UnitKindsData, TheGameConstantsPriceEveryKindAndSpaceMovingTanks) {
+  UnitTest::UnitTestData data({"Gameplay/Constantes", "Gameplay/Units"});
+  ASSERT_TRUE(data.IsLoaded());
+  // The prices of the data, whichever game type is the default one.
+  const struct {
+    std::int32_t Kind;
+    std::int32_t Price;
+  } kinds[] = {{8001, 150}, {8002, 40}};
+  for (const auto &kind : kinds) {
+    const TUniteDescriptor *descriptor = TUniteDescriptor::GetFromIDIfPresent(kind.Kind);
+    ASSERT_NE(descriptor, nullptr) << kind.Kind;
+    EXPECT_EQ(descriptor->GetDefaultProductionPrice(nullptr), kind.Price) << kind.Kind;
+  }
+  // Tanks ('Char', code 2) move 50 m apart, 200 m to a line, 50 m between lines; 26 units a metre.
+  EXPECT_EQ(FormationStatics::GetEspaceEntreSectionEnMouvement(2), 1300.0f);
+  EXPECT_EQ(FormationStatics::GetLargeurLigneEnMouvement(2), 5200.0f);
+  EXPECT_EQ(FormationStatics::GetEspaceEntreSectionProfondeurEnMouvement(2), 1300.0f);
+  TunableStatics::Reset();
+  FormationStatics::Reset();
+}
 
 TEST_F(UnitKindsData, TheKindsLoadWithTheirDerivedValues) {
   UnitTest::UnitTestData data("Gameplay/Units");

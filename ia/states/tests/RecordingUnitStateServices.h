@@ -69,6 +69,7 @@ public:
   void RegisterFormationMove(TBaseUnite &, std::int32_t requestId) override {
     Note("formation" + std::to_string(requestId));
   }
+  void LeaveGroup(TBaseUnite &) override { Note("leave group"); }
   TModularUnitId GetCompany(const TBaseUnite &) const override { return Company; }
   void OfferAutomaticBehaviour(TBaseUnite &, const TAutomaticCandidate &candidate) override {
     Note("offer" + std::to_string(candidate.State));

@@ -173,6 +173,15 @@ TEST_F(UnitOrderInterpretation, StandByEndsOnTheNextOrder) {
                                         UnitStateId::Move}));
 }
 
+TEST_F(UnitOrderInterpretation, AMoveOfItsOwnTakesTheUnitOutOfItsGroupAndTheGroupsOrderDoesNot) {
+  Services->InGroup = true;
+  TStateMachineModule &machine = MakeStandingUnit();
+  Order(machine, TOrderType::FollowFormation, Vector3{});
+  EXPECT_EQ(Services->Count("leave group"), 0);
+  Order(machine, TOrderType::Move, Vector3{5.0f, 5.0f, 0.0f});
+  EXPECT_EQ(Services->Count("leave group"), 1);
+}
+
 TEST_F(UnitOrderInterpretation, GroundedHelicopterTakesOffBeforeItsMove) {
   Services->MovementKind = TUnitStateServices::kHelicopter;
   Neighbours.Tunables["MoteurHelicos_TempsDemarrage"] = 2.0f;

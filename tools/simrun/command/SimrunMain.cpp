@@ -41,7 +41,9 @@ using namespace Qelvane;
 constexpr const char *kSimrunTransactions[] = {"Simulation", "Gameplay/World"};
 // The fixture unit kinds, loaded when a run makes fixture units.
 constexpr const char *kSimrunUnitsTransaction = "SimrunUnits";
-// The compiled unit kinds the fixture's base units and the sides' armies take.
+// The compiled unit kinds the fixture's base units and the sides' armies take, after the game's
+// constants their states and groups read (formation spacing, road sizes, group extents).
+constexpr const char *kSimrunConstantsTransaction = "Gameplay/Constantes";
 constexpr const char *kSimrunBaseKindsTransaction = "Gameplay/Units";
 // Blocks a perturbed run allocates first, at most, and their largest size.
 constexpr std::int32_t kSimrunPerturbBlocks = 64;
@@ -129,6 +131,7 @@ int SimrunMain(const Simrun::TSimrunOptions &options, std::FILE *out, std::int32
         names.push_back(kSimrunUnitsTransaction);
       }
       if (options.Units != 0 || options.Armies || Simrun::ReplayStartsWithArmies(options.Replay)) {
+        names.push_back(kSimrunConstantsTransaction);
         names.push_back(kSimrunBaseKindsTransaction);
       }
       for (const char *name : names) {

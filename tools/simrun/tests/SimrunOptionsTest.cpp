@@ -99,7 +99,7 @@ TEST(SimrunOptions, ScriptedOrdersKeepTheirOrderAndBringTheArmies) {
                                  options, error))
       << error;
   EXPECT_TRUE(options.Armies);
-  EXPECT_EQ(options.WatchUnit, 3);
+  EXPECT_EQ(options.WatchUnits, std::vector<std::int32_t>{3});
   ASSERT_EQ(options.Orders.size(), 2u);
   const TSimrunOrder &move = options.Orders[0];
   EXPECT_EQ(move.Tick, 10);
@@ -116,6 +116,57 @@ TEST(SimrunOptions, ScriptedOrdersKeepTheirOrderAndBringTheArmies) {
   const std::uint8_t bytes[6] = {0, 1, 0, 0, 0, 1};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(stop.Bytes[i], bytes[i]) << i;
+  }
+}
+
+TEST(SimrunOptions, GroupOrdersNameSeveralUnitsAndArmiesTheirKinds) {
+  TSimrunOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseSimrunOptions({"--group-order", "10:0,2,1:4:30000:10000:001", "--army",
+                                  "0:8001,8001,8001", "--watch", "0,1,2"},
+                                 options, error))
+      << error;
+  EXPECT_TRUE(options.Armies);
+  EXPECT_EQ(options.WatchUnits, (std::vector<std::int32_t>{0, 1, 2}));
+  ASSERT_EQ(options.Orders.size(), 1u);
+  const TSimrunOrder &move = options.Orders[0];
+  EXPECT_EQ(move.Tick, 10);
+  EXPECT_EQ(move.Units, (std::vector<std::uint32_t>{0, 2, 1}));
+  EXPECT_EQ(move.Kind, 4);
+  EXPECT_EQ(move.X, 30000.0f);
+  ASSERT_TRUE(move.HasBytes);
+  EXPECT_EQ(move.Bytes[2], 1);
+  ASSERT_EQ(options.SideArmies.size(), 1u);
+  EXPECT_EQ(options.SideArmies[0].Side, 0u);
+  EXPECT_EQ(options.SideArmies[0].Kinds, (std::vector<std::int32_t>{8001, 8001, 8001}));
+  // A one-unit order keeps its single unit.
+  TSimrunOptions single;
+  ASSERT_TRUE(ParseSimrunOptions({"--order", "10:1:4:0:0"}, single, error)) << error;
+  EXPECT_TRUE(single.Orders[0].Units.empty());
+  EXPECT_EQ(single.Orders[0].Unit, 1u);
+}
+
+TEST(SimrunOptions, RefusesMalformedGroupOrdersAndArmies) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--group-order", "10::4:0:0"},
+      {"--group-order", "10:0,,1:4:0:0"},
+      {"--group-order", "10:0,1,0:4:0:0"},
+      {"--group-order", "10:0,1:4:0"},
+      {"--group-order", "10:0,x:4:0:0"},
+      {"--army", "0"},
+      {"--army", "0:"},
+      {"--army", "32:8001"},
+      {"--army", "0:8001;8002"},
+      {"--watch", "0,-1"},
+      {"--watch", ""},
+      {"--army", "0:8001", "--record", "battle.rep"},
+      {"--army", "0:8001", "--replay", "battle.rep"},
+  };
+  for (const auto &arguments : bad) {
+    TSimrunOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseSimrunOptions(arguments, options, error)) << arguments[0] << " " << arguments[1];
+    EXPECT_FALSE(error.empty());
   }
 }
 

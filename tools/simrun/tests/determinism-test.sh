@@ -7,7 +7,7 @@
 # Every run makes the same fixture units (modular ones and base units of the compiled kinds with
 # drawn names), whose handles, modules and states the trace covers. Routes are part of the result
 # too: seeded path requests on the generated test map give the same path bytes in every process
-# and build.
+# and build, and so are orders given on it to one unit and to several together.
 #   determinism-test.sh <check> <simrun> <build root>
 #   scan_threads compares runs whose visibility scan has 1, 8 and no worker threads.
 # Exits 77 (skipped) when what a check compares against is not there.
@@ -143,6 +143,119 @@ if [[ $check == unit_orders ]]; then
     "$other" --ticks 1 --order 0:0:9:0:0 >/dev/null 2>&1 || continue
     name=$(basename "$(dirname "$(dirname "$(dirname "$other")")")")
     run "$name" "$other" --ticks $ticks --map "$other_maps/testflat" --order 10:0:4:30000:10000
+    same moved "$name"
+  done
+  exit 0
+fi
+
+near() { # near <name> <line> <x> <y> <reach>: the line ends "at X Y" within reach of the point
+  local x y
+  read -r x y <<<"$(sed 's/.* at \(-\?[0-9]*\) \(-\?[0-9]*\)$/\1 \2/' <<<"$2")"
+  if [[ -z $2 || $(( ($x - $3) * ($x - $3) + ($y - $4) * ($y - $4) )) -gt $(( $5 * $5 )) ]]; then
+    echo "$1: not within $5 of ($3, $4): ${2:-never}"
+    grep '^simrun: unit' "$work/$1.err"
+    exit 1
+  fi
+}
+
+group_ends() { # group_ends <name> <first tick>: the three tanks' group after the tick, then each
+  # stops idle on its own slot
+  local name=$1 after=$2 keys i j slots=()
+  keys=$(sed -n "s/^simrun: unit [0-2] tick \([0-9]*\) group \([0-9]*\) slot .*/\1 \2/p" \
+    "$work/$name.err" | awk -v after="$after" '$1 >= after { print $2 }' | sort -u)
+  [[ $(wc -l <<<"$keys") -eq 1 && -n $keys ]] || {
+    echo "$name: the tanks are not in one group after tick $after"; grep '^simrun: unit' "$work/$name.err"; exit 1; }
+  for i in 0 1 2; do
+    slots[i]=$(sed -n "s/^simrun: unit $i tick \([0-9]*\) group [0-9]* slot \(.*\)$/\1 \2/p" \
+      "$work/$name.err" | awk -v after="$after" '$1 >= after { print $2, $3 }' | tail -1)
+    [[ -n ${slots[i]} ]] || { echo "$name: tank $i has no slot after tick $after"; exit 1; }
+    # It ends the move (gameplay signal 5) and stands idle, the root state with DoNothing (9),
+    # near its slot: within a tank's braking reach of 500.
+    sed -n "s/^simrun: unit $i tick \([0-9]*\) signal 5$/\1/p" "$work/$name.err" |
+      awk -v after="$after" '$1 > after { found = 1 } END { exit !found }' || {
+      echo "$name: tank $i never ended its move after tick $after"; grep '^simrun: unit' "$work/$name.err"; exit 1; }
+    idle=$(grep "^simrun: unit $i tick [0-9]* states 2 order 9 at" "$work/$name.err" | tail -1)
+    near "$name" "$idle" ${slots[i]} 500
+  done
+  # Slots of one line stand the tanks' moving-formation spacing apart at least: 50 m of 26 units.
+  for i in 0 1 2; do
+    for j in 0 1 2; do
+      [[ $i -lt $j ]] || continue
+      read -r xi yi <<<"${slots[i]}"
+      read -r xj yj <<<"${slots[j]}"
+      if [[ $(( (xi - xj) * (xi - xj) + (yi - yj) * (yi - yj) )) -lt $(( 1299 * 1299 )) ]]; then
+        echo "$name: slots of tanks $i and $j closer than the formation spacing: ${slots[i]}, ${slots[j]}"
+        exit 1
+      fi
+    done
+  done
+}
+
+if [[ $check == group_orders ]]; then
+  # Side 0's three tanks, ordered together on the flat test map to (30000, 10000) after tick 10,
+  # form one group; each takes the group's order through its own states (the root, the
+  # follow-the-group interpreter and the follow-the-group state, [2 8 22], order 0), follows its
+  # lane and stops on its own slot, idle again. The traces do not depend on the process, earlier
+  # runs, the addresses or the build, and a battle saved mid-move and loaded again goes on as the
+  # original, a second group order included.
+  maps=$(maps_of "$simrun")
+  [[ -f $maps/testflat/MapInfo.win ]] || exit 77
+  tanks=(--map "$maps/testflat" --army 0:8001,8001,8001 --watch 0,1,2)
+  moved=(--ticks $ticks "${tanks[@]}" --group-order 10:0,1,2:4:30000:10000)
+  run moved "$simrun" "${moved[@]}"
+  for i in 0 1 2; do
+    says moved "simrun: unit $i tick 10 states 2 8 22 order 0 at "
+    [[ $(grep -c "^simrun: unit $i tick [0-9]* signal 5$" "$work/moved.err") -eq 1 ]] || {
+      echo "moved: tank $i did not end its move once"; grep '^simrun: unit' "$work/moved.err"; exit 1; }
+  done
+  group_ends moved 10
+  never moved "no group"
+  # A tank given an order of its own after tick 200 leaves the group and drives there alone,
+  # while the two others keep theirs and stop on their slots.
+  run own "$simrun" "${moved[@]}" --order 200:0:4:5000:20000
+  says own "simrun: unit 0 tick 200 no group"
+  says own "simrun: unit 0 tick 200 states 2 5 14 order 4 at "
+  near own "$(grep '^simrun: unit 0 tick [0-9]* states 2 order 9 at' "$work/own.err" | tail -1)" \
+    5000 20000 500
+  for i in 1 2; do
+    slot=$(sed -n "s/^simrun: unit $i tick 10 group [0-9]* slot \(.*\)$/\1/p" "$work/moved.err")
+    near own "$(grep "^simrun: unit $i tick [0-9]* states 2 order 9 at" "$work/own.err" | tail -1)" \
+      $slot 500
+    never own "simrun: unit $i tick 200 no group"
+  done
+  run again "$simrun" "${moved[@]}"
+  same moved again
+  run twice "$simrun" "${moved[@]}" --repeat 2
+  head -n $ticks "$work/twice.out" >"$work/first.out"
+  tail -n +$((ticks + 1)) "$work/twice.out" >"$work/second.out"
+  same moved first
+  same moved second
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    run fixed_layout setarch "$(uname -m)" -R "$simrun" "${moved[@]}"
+    same moved fixed_layout
+  fi
+  # Saved at tick 300, mid-way, and loaded again: the same ticks after it. A second group order
+  # after tick 700 (to (5000, 20000)) forms a new group of the three, which drives there alike.
+  resumed=("${tanks[@]}" --group-order 10:0,1,2:4:30000:10000 --group-order 700:0,1,2:4:5000:20000)
+  run whole "$simrun" --ticks $((ticks + 600)) "${resumed[@]}" --save-at "300:$work/battle.sav"
+  head -n 300 "$work/whole.out" >"$work/whole_head.out"
+  head -n 300 "$work/moved.out" >"$work/moved_head.out"
+  same moved_head whole_head
+  run continued "$simrun" --ticks $((ticks + 300)) "${resumed[@]}" --load "$work/battle.sav"
+  tail -n +301 "$work/whole.out" >"$work/whole_after.out"
+  same whole_after continued
+  group_ends whole 700
+  group_ends continued 700
+  # Every other preset's build with the map gives the same trace.
+  for other in "$builds"/*/tools/simrun/simrun; do
+    [[ -x $other && $(realpath "$other") != $(realpath "$simrun") ]] || continue
+    other_maps=$(maps_of "$other")
+    [[ -f $other_maps/testflat/MapInfo.win ]] || continue
+    # A build older than the group orders cannot take part.
+    "$other" --ticks 1 --army 0:8001 --group-order 0:0:9:0:0 >/dev/null 2>&1 || continue
+    name=$(basename "$(dirname "$(dirname "$(dirname "$other")")")")
+    run "$name" "$other" --ticks $ticks --map "$other_maps/testflat" --army 0:8001,8001,8001 \
+      --group-order 10:0,1,2:4:30000:10000
     same moved "$name"
   done
   exit 0

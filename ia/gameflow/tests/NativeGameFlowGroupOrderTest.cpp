@@ -1,0 +1,121 @@
+// A battle's script orders several of its starting units together: the native game flow hands
+// the order to the unit list, whose units form one group that carries it out, each member taking
+// the group's follow-the-formation order. A side's starting army may be made of other kinds.
+#include "core/commandbuffers/tests/ScopedCommandBufferWorkers.h"
+#include "core/platform/Thread.h"
+#include "core/runtime/ThreadIdentity.h"
+#include "ia/GameType.h"
+#include "ia/gameflow/NativeGameFlow.h"
+#include "ia/gameplay/UniteDescriptor.h"
+#include "ia/groups/Group.h"
+#include "ia/groups/GroupActionPathComputer.h"
+#include "ia/rules/KordaneUnitNamesDico.h"
+#include "ia/unit/BaseUnite.h"
+#include "ia/unit/ModularUnitIdAllocatorBank.h"
+#include "ia/unit/OrderType.h"
+#include "ia/unit/UnitStates.h"
+#include "ia/unit/tests/UnitTestData.h"
+#include "ia/world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Qelvane::IA {
+namespace {
+
+// The compiled tank and squad kinds (data/ndf/Gameplay/Units).
+constexpr std::int32_t kGroupFlowTank = 8001;
+constexpr std::int32_t kGroupFlowSquad = 8002;
+
+class GroupFlowNames final : public IUnitNameLists {
+public:
+  bool HasList(TLocalisationToken) const override { return true; }
+  std::uint32_t GetListSize(TLocalisationToken) const override { return 1; }
+  TQelString<char16_t> GetListEntry(TLocalisationToken, std::uint32_t) const override {
+    return TQelString<char16_t>(u"Anselm");
+  }
+};
+
+class GroupFlowData : public UnitTest::UnitTestData {
+public:
+  GroupFlowData() : UnitTestData({"Simulation", "Gameplay/Constantes", "Gameplay/Units"}) {}
+};
+
+class NativeGameFlowGroupOrder : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(Data.IsLoaded());
+    SetSimulationThreadId(Platform::CurrentThreadId());
+    TKordaneUnitNamesDico::SetNameLists(&Names);
+    TModularUnitIdAllocatorBank::Create();
+    Flow = std::make_unique<TNativeGameFlow>(7);
+  }
+  void TearDown() override {
+    Flow.reset();
+    TModularUnitIdAllocatorBank::Destroy();
+    TKordaneUnitNamesDico::SetNameLists(nullptr);
+    SetSimulationThreadId(0);
+    SetGameType(0);
+  }
+  TBaseUnite *Starting(std::uint32_t index) {
+    const auto units = Flow->GetStartingUnits();
+    return index < units.size() ? dynamic_cast<TBaseUnite *>(units[index]) : nullptr;
+  }
+  static std::int32_t KindOf(const TBaseUnite *unit) {
+    return unit != nullptr && unit->GetUniteDescriptor() != nullptr
+               ? std::int32_t(unit->GetUniteDescriptor()->DescriptorId)
+               : -1;
+  }
+
+  GroupFlowData Data;
+  TScopedCommandBufferWorkers Buffers{1};
+  GroupFlowNames Names;
+  std::unique_ptr<TNativeGameFlow> Flow;
+};
+
+TEST_F(NativeGameFlowGroupOrder, ASideArmyOfChosenKindsReplacesTheStandardOne) {
+  Flow->SetStartingKinds(0, {kGroupFlowTank, kGroupFlowTank, kGroupFlowTank});
+  ASSERT_EQ(Flow->CreateStartingUnits(), 6u);
+  const std::int32_t kinds[6] = {kGroupFlowTank, kGroupFlowTank, kGroupFlowTank,
+                                 kGroupFlowTank, kGroupFlowTank, kGroupFlowSquad};
+  for (std::uint32_t i = 0; i < 6; ++i) {
+    ASSERT_NE(Starting(i), nullptr) << i;
+    EXPECT_EQ(KindOf(Starting(i)), kinds[i]) << i;
+    EXPECT_EQ(Starting(i)->GetTeamNumber(), i < 3 ? 0 : 1) << i;
+  }
+}
+
+TEST_F(NativeGameFlowGroupOrder, UnitsOrderedTogetherFormOneGroupFollowingItsFormation) {
+  Flow->SetStartingKinds(0, {kGroupFlowTank, kGroupFlowTank, kGroupFlowTank});
+  ASSERT_EQ(Flow->CreateStartingUnits(), 6u);
+  TScriptedUnitOrder order;
+  order.Tick = Flow->GetWorld().GetTimeDeterministe() + 1;
+  order.Kind = TOrderType::Move;
+  order.Point = Vector3{20000.0f, 10000.0f, 0.0f};
+  // An index past the starting units names nobody.
+  order.Units = {2, 0, 1, 99};
+  Flow->AddScriptedOrder(order);
+  Flow->Frame(float(TWorld::kTickSeconds));
+
+  TGroup *group = Starting(0)->GetGroup();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetMembers().size(), 3u);
+  auto *computer = dynamic_cast<TGroupActionPathComputer *>(group->GetPathAction());
+  ASSERT_NE(computer, nullptr);
+  EXPECT_EQ(computer->GetOrderType(), TOrderType::FollowFormation);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(Starting(i)->GetGroup(), group) << i;
+    const TUnitOrder *given = Starting(i)->GetCurrentOrder();
+    ASSERT_NE(given, nullptr) << i;
+    EXPECT_EQ(given->Type, TOrderType::FollowFormation) << i;
+  }
+  for (std::uint32_t i = 3; i < 6; ++i) {
+    EXPECT_EQ(Starting(i)->GetGroup(), nullptr) << "side 1's unit " << i << " was not ordered";
+  }
+}
+
+} // namespace
+} // namespace Qelvane::IA
