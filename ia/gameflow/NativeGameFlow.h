@@ -29,6 +29,7 @@ class TStream;
 
 namespace Qelvane::IA {
 
+class TBaseUnite;
 class TNetworkActionManager;
 class TStreamSaveReader;
 class TStreamSaveWriter;
@@ -114,8 +115,13 @@ private:
   // Gives the order to its living starting units together, as an order for a unit list.
   void GiveScriptedGroupOrder(const TScriptedUnitOrder &order);
   // The live starting units: their count, then each one's kind id, side, saveable id, place,
-  // module creation record and state (each block after its size).
+  // module creation record and state (each block after its size); then the target-finding pass.
   void WriteStartingUnits(TStreamSaveWriter &writer) const;
+  // The pass's start time, its cursor among the saved units, and the saved units it holds as
+  // their indexes in the save, in pass order.
+  void WriteTargetFindingPass(TStreamSaveWriter &writer, const evector<TBaseUnite *> &saved) const;
+  // Puts that pass back over the restored units; false for damaged bytes.
+  bool ReadTargetFindingPass(TStreamSaveReader &reader, const evector<TBaseUnite *> &restored);
   // Restores what WriteStartingUnits wrote (kind 19 through each unit's side); false for damaged
   // bytes, a kind not loaded or a side the battle does not have.
   bool ReadStartingUnits(TStreamSaveReader &reader);

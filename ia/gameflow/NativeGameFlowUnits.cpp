@@ -1,6 +1,6 @@
 // The starting units of the native game flow in its saved game: each unit's kind, side, saveable
 // id and place, its module creation record and its state, so that a loaded battle goes on with
-// the same units under the same ids.
+// the same units under the same ids, and where the target-finding pass stood among them.
 #include "core/files/MemoryStream.h"
 #include "core/files/SharedMemoryStream.h"
 #include "ia/gameflow/NativeGameFlow.h"
@@ -9,7 +9,10 @@
 #include "ia/save/StreamSaveWriter.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/unit/UnitCreation.h"
+#include "ia/world/TargetFinderProcessing.h"
 #include "ia/world/World.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -62,6 +65,60 @@ void TNativeGameFlow::WriteStartingUnits(TStreamSaveWriter &writer) const {
     unit->FillState(state);
     WriteFlowBlock(writer, state);
   }
+  WriteTargetFindingPass(writer, units);
+}
+
+void TNativeGameFlow::WriteTargetFindingPass(TStreamSaveWriter &writer,
+                                             const evector<TBaseUnite *> &saved) const {
+  const TTargetFinderProcessing *finding = World->GetTargetFinderProcessing();
+  // Units the save does not hold (made outside the battle's army) are left out, and the cursor
+  // counts only the saved units the pass had already visited.
+  evector<std::int32_t> order;
+  std::int32_t cursor = 0;
+  if (finding != nullptr) {
+    const evector<TBaseUnite *> &held = finding->GetUnits();
+    for (std::uint32_t i = 0; i < held.size(); ++i) {
+      const auto at = std::find(saved.begin(), saved.end(), held[i]);
+      if (at == saved.end()) {
+        continue;
+      }
+      order.push_back(static_cast<std::int32_t>(at - saved.begin()));
+      if (static_cast<std::int32_t>(i) < finding->GetCursor()) {
+        ++cursor;
+      }
+    }
+  }
+  writer.WriteValue<float>(finding != nullptr ? finding->GetPassStart() : 0.0f);
+  writer.WriteValue<std::int32_t>(cursor);
+  writer.WriteValue<std::int32_t>(std::int32_t(order.size()));
+  for (std::int32_t index : order) {
+    writer.WriteValue<std::int32_t>(index);
+  }
+}
+
+bool TNativeGameFlow::ReadTargetFindingPass(TStreamSaveReader &reader,
+                                            const evector<TBaseUnite *> &restored) {
+  const float passStart = reader.ReadValue<float>();
+  const std::int32_t cursor = reader.ReadValue<std::int32_t>();
+  const std::int32_t count = reader.ReadValue<std::int32_t>();
+  if (!reader.CheckCount(count, sizeof(std::int32_t))) {
+    return false;
+  }
+  evector<TBaseUnite *> order;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t index = reader.ReadValue<std::int32_t>();
+    if (index < 0 || index >= static_cast<std::int32_t>(restored.size())) {
+      return false;
+    }
+    order.push_back(restored[std::uint32_t(index)]);
+  }
+  if (reader.HasFailed() || cursor < 0 || cursor > count) {
+    return false;
+  }
+  if (TTargetFinderProcessing *finding = World->GetTargetFinderProcessing()) {
+    finding->RestorePass(order, cursor, passStart);
+  }
+  return true;
 }
 
 bool TNativeGameFlow::ReadStartingUnits(TStreamSaveReader &reader) {
@@ -123,7 +180,11 @@ bool TNativeGameFlow::ReadStartingUnits(TStreamSaveReader &reader) {
     entry.Unit->qelloaded();
     entry.Unit->AddToWorld(kFlowRestoredUnitReason);
   }
-  return true;
+  evector<TBaseUnite *> units;
+  for (const TRestoredUnit &entry : restored) {
+    units.push_back(entry.Unit);
+  }
+  return ReadTargetFindingPass(reader, units);
 }
 
 } // namespace Qelvane::IA

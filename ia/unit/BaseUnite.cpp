@@ -13,6 +13,7 @@
 #include "ia/settlement/SimulationMessages.h"
 #include "ia/unit/ModularUnitDynamicParameters.h"
 #include "ia/world/GeoDBWithTimer.h"
+#include "ia/world/TargetFinderProcessing.h"
 #include "ia/world/World.h"
 
 #include <cmath>
@@ -20,8 +21,11 @@
 namespace Qelvane::IA {
 namespace {
 
-
-
+// The target finding of the current world; null without a world.
+TTargetFinderProcessing *WorldTargetFinding() {
+  TWorld *world = TWorld::GetInstance();
+  return world != nullptr ? world->GetTargetFinderProcessing() : nullptr;
+}
 
 // The saveable identifier of a unit the constructors enter (0: the next free one).
 std::int32_t AsNetworkableId(std::uint32_t saveableId) {
@@ -67,6 +71,10 @@ TBaseUnite::~TBaseUnite() {
     if (TPackSignaux_Team_Manager *pack = Team->Get_PackSignaux_Team()) {
       pack->Disconnect(EPackSignaux_Team::Signal0, this);
     }
+  }
+  // A unit deleted without dying or leaving the world is not visited again.
+  if (TTargetFinderProcessing *finding = WorldTargetFinding()) {
+    finding->RemoveUnit(this);
   }
   delete IncomingDamage;
   if (PositionOwned && Position != nullptr) {
@@ -487,12 +495,20 @@ void TBaseUnite::VirtualAddToWorld() {
   if (TWorld *world = TWorld::GetInstance(); world != nullptr && world->GetGeoDB() != nullptr) {
     world->GetGeoDB()->Add(this);
   }
+  // A unit in the world finds its targets and its states hear each pass; a dead unit never
+  // joins again.
+  if (TTargetFinderProcessing *finding = WorldTargetFinding(); finding != nullptr && IsAlive()) {
+    finding->AddUnit(this);
+  }
 }
 
 void TBaseUnite::VirtualRemoveFromWorld() {
   TBaseUniteNeighbours::Get().Presentation("Appearance.Hide", *this);
   if (TWorld *world = TWorld::GetInstance(); world != nullptr && world->GetGeoDB() != nullptr) {
     world->GetGeoDB()->RemoveAndUnwatch(this);
+  }
+  if (TTargetFinderProcessing *finding = WorldTargetFinding()) {
+    finding->RemoveUnit(this);
   }
 }
 

@@ -16,16 +16,41 @@ TIA_SlicedProcessing_OnBaseUnite::~TIA_SlicedProcessing_OnBaseUnite() {
 }
 
 void TIA_SlicedProcessing_OnBaseUnite::AddUnit(TBaseUnite *unit) {
+  if (unit == nullptr || HasUnit(unit)) {
+    return;
+  }
   Units.push_back(unit);
   unit->AddContainer(this);
 }
 
 void TIA_SlicedProcessing_OnBaseUnite::RemoveUnit(TBaseUnite *unit) {
-  if (std::find(Units.begin(), Units.end(), unit) == Units.end()) {
+  if (unit == nullptr || !HasUnit(unit)) {
     return;
   }
   OnKillableDestroyed(unit);
   unit->RemoveContainer(this);
+}
+
+bool TIA_SlicedProcessing_OnBaseUnite::HasUnit(const TBaseUnite *unit) const {
+  return std::find(Units.begin(), Units.end(), unit) != Units.end();
+}
+
+void TIA_SlicedProcessing_OnBaseUnite::RestorePass(const evector<TBaseUnite *> &order,
+                                                   std::int32_t cursor, float passStart) {
+  evector<TBaseUnite *> sorted;
+  for (TBaseUnite *unit : order) {
+    if (HasUnit(unit) && std::find(sorted.begin(), sorted.end(), unit) == sorted.end()) {
+      sorted.push_back(unit);
+    }
+  }
+  for (TBaseUnite *unit : Units) {
+    if (std::find(sorted.begin(), sorted.end(), unit) == sorted.end()) {
+      sorted.push_back(unit);
+    }
+  }
+  Units = std::move(sorted);
+  Cursor = std::clamp(cursor, std::int32_t(0), static_cast<std::int32_t>(Units.size()));
+  PassStart = passStart;
 }
 
 void TIA_SlicedProcessing_OnBaseUnite::QelFonctionalKill() {

@@ -23,10 +23,17 @@ public:
   // Stops watching the units still held.
   ~TIA_SlicedProcessing_OnBaseUnite() override;
 
-  // Appends the unit (watched until it dies or is removed).
+  // Appends the unit (watched until it dies or is removed); a unit already held stays where it
+  // is, so that it is never visited twice in a pass.
   void AddUnit(TBaseUnite *unit);
-  // Takes the unit out as its death would, then stops watching it.
+  // Takes the unit out as its death would, then stops watching it; nothing for a unit not held.
   void RemoveUnit(TBaseUnite *unit);
+  // Whether the unit is held.
+  bool HasUnit(const TBaseUnite *unit) const;
+  // Puts a pass saved earlier back: the held units listed in order come first, in that order
+  // (the others follow in their current order; listed units not held are ignored), the cursor is
+  // clamped to the list and the pass started at the given time.
+  void RestorePass(const evector<TBaseUnite *> &order, std::int32_t cursor, float passStart);
   // The task dies: every unit is let go and the pass restarts at its first unit.
   void QelFonctionalKill() override;
   // The slice step of the tick.

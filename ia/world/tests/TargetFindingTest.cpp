@@ -142,6 +142,82 @@ TEST_F(TargetFinding, WorldProcessingRunsTurretsOfTheWholeSliceBeforeTheUpdates)
   processing->SetSteps(nullptr);
 }
 
+// The world's pass holds the units in the world, in the order they entered, each once.
+std::vector<TBaseUnite *> PassUnits(const TWorld &world) {
+  const evector<TBaseUnite *> &units = world.GetTargetFinderProcessing()->GetUnits();
+  return std::vector<TBaseUnite *>(units.begin(), units.end());
+}
+
+TEST_F(TargetFinding, UnitsJoinTheWorldsPassWhenTheyEnterItAndLeaveWhenTheyGo) {
+  using Held = std::vector<TBaseUnite *>;
+  TBaseUnite &a = Place(0, 0);
+  TBaseUnite &b = Place(0, 0);
+  TBaseUnite &c = Place(0, 0);
+  const std::uint32_t free = a.GetContainerCount();
+  EXPECT_EQ(PassUnits(*World), Held{}) << "made, not yet in the world";
+  a.AddToWorld(2);
+  b.AddToWorld(2);
+  a.AddToWorld(2);
+  EXPECT_EQ(PassUnits(*World), (Held{&a, &b})) << "a second entry does not visit it twice";
+  c.AddToWorld(2);
+  a.RemoveFromWorld(2);
+  EXPECT_EQ(PassUnits(*World), (Held{&b, &c}));
+  EXPECT_EQ(a.GetContainerCount(), free) << "no longer watched";
+  a.RemoveFromWorld(2);
+  EXPECT_EQ(PassUnits(*World), (Held{&b, &c})) << "leaving twice changes nothing";
+  static_cast<TKillable &>(b).Kill();
+  EXPECT_EQ(PassUnits(*World), Held{&c});
+  b.AddToWorld(2);
+  EXPECT_EQ(PassUnits(*World), Held{&c}) << "a dead unit never joins again";
+  a.AddToWorld(2);
+  EXPECT_EQ(PassUnits(*World), (Held{&c, &a})) << "a unit back in the world joins at the end";
+}
+
+TEST_F(TargetFinding, AUnitDeletedInTheWorldIsNeverVisitedAgain) {
+  TBaseUnite &kept = Place(0, 0);
+  TBaseUnite &deleted = Place(0, 0);
+  kept.AddToWorld(2);
+  deleted.AddToWorld(2);
+  StepLog steps;
+  TTargetFinderProcessing *processing = World->GetTargetFinderProcessing();
+  processing->SetSteps(&steps);
+  Units.erase(std::find_if(Units.begin(), Units.end(),
+                           [&](const auto &unit) { return unit.get() == &deleted; }));
+  AtTick(50);
+  processing->on_timer_task(0.1f);
+  processing->SetSteps(nullptr);
+  using Calls = std::vector<std::pair<std::string, TBaseUnite *>>;
+  EXPECT_EQ(steps.Calls, (Calls{{"turrets", &kept}, {"update", &kept}}));
+}
+
+TEST_F(TargetFinding, ARestoredPassPutsTheListedUnitsFirstAndClampsItsCursor) {
+  using Held = std::vector<TBaseUnite *>;
+  SliceLog slices;
+  TBaseUnite &a = Place(0, 0);
+  TBaseUnite &b = Place(0, 0);
+  TBaseUnite &c = Place(0, 0);
+  TBaseUnite &d = Place(0, 0);
+  TBaseUnite &outside = Place(0, 0);
+  for (TBaseUnite *unit : {&a, &b, &c, &d}) {
+    slices.AddUnit(unit);
+  }
+  slices.RestorePass(evector<TBaseUnite *>{&c, &outside, &a, &c}, 1, 0.3f);
+  EXPECT_EQ(Held(slices.GetUnits().begin(), slices.GetUnits().end()), (Held{&c, &a, &b, &d}));
+  EXPECT_EQ(slices.GetCursor(), 1);
+  EXPECT_FLOAT_EQ(slices.GetPassStart(), 0.3f);
+  EXPECT_FALSE(slices.HasUnit(&outside));
+  // The pass goes on from the cursor: 1.1 s into it a uniform pace is at 2.9 of the four units,
+  // of which one was visited before the save.
+  AtTick(7);
+  slices.on_timer_task(0.1f);
+  ASSERT_EQ(slices.Slices.size(), 1u);
+  EXPECT_EQ(slices.Slices[0], Held{&a});
+  slices.RestorePass({}, 9, 0.0f);
+  EXPECT_EQ(slices.GetCursor(), 4);
+  slices.RestorePass({}, -2, 0.0f);
+  EXPECT_EQ(slices.GetCursor(), 0);
+}
+
 // Accepts every unit but the refused one, and counts the questions.
 class AcceptAll final : public TTargetFinder {
 public:
