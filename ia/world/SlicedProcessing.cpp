@@ -29,6 +29,9 @@ void TIA_SlicedProcessing_OnBaseUnite::RemoveUnit(TBaseUnite *unit) {
   }
   OnKillableDestroyed(unit);
   unit->RemoveContainer(this);
+  if (Slice != nullptr) {
+    Slice->Remove(unit);
+  }
 }
 
 bool TIA_SlicedProcessing_OnBaseUnite::HasUnit(const TBaseUnite *unit) const {
@@ -111,7 +114,9 @@ void TIA_SlicedProcessing_OnBaseUnite::on_timer_task(float seconds) {
     for (std::int32_t i = 0; i < count; ++i) {
       slice.Add(Units[std::uint32_t(first + i)]);
     }
+    Slice = &slice;
     ProcessSlice(seconds, slice);
+    Slice = nullptr;
   }
   AfterSlice(seconds);
   PassCompleted = false;

@@ -27,6 +27,7 @@ public:
   // is, so that it is never visited twice in a pass.
   void AddUnit(TBaseUnite *unit);
   // Takes the unit out as its death would, then stops watching it; nothing for a unit not held.
+  // A unit taken out while a slice holding it is processed is not visited by that slice.
   void RemoveUnit(TBaseUnite *unit);
   // Whether the unit is held.
   bool HasUnit(const TBaseUnite *unit) const;
@@ -59,6 +60,8 @@ public:
 
 private:
   evector<TBaseUnite *> Units;
+  // The slice being processed; null between steps.
+  TBaseUniteList *Slice = nullptr;
   float PassStart = 0.0f;
   std::int32_t Cursor = 0;
   bool PassCompleted = false;

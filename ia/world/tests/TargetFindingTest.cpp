@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Qelvane::IA {
@@ -188,6 +189,36 @@ TEST_F(TargetFinding, AUnitDeletedInTheWorldIsNeverVisitedAgain) {
   processing->SetSteps(nullptr);
   using Calls = std::vector<std::pair<std::string, TBaseUnite *>>;
   EXPECT_EQ(steps.Calls, (Calls{{"turrets", &kept}, {"update", &kept}}));
+}
+
+// Takes a unit out of the world when the first unit's turrets search.
+class LeaveOnSearch final : public ITargetFindingSteps {
+public:
+  void SearchTurretTargets(TBaseUnite &unit) override {
+    Visited.push_back(&unit);
+    if (Leaving != nullptr) {
+      std::exchange(Leaving, nullptr)->RemoveFromWorld(2);
+    }
+  }
+  void UpdateTargetFinding(TBaseUnite &unit) override { Visited.push_back(&unit); }
+  TBaseUnite *Leaving = nullptr;
+  std::vector<TBaseUnite *> Visited;
+};
+
+TEST_F(TargetFinding, AUnitTakenOutOfTheWorldDuringItsSliceIsNotVisited) {
+  TBaseUnite &first = Place(0, 0);
+  TBaseUnite &leaving = Place(0, 0);
+  first.AddToWorld(2);
+  leaving.AddToWorld(2);
+  LeaveOnSearch steps;
+  steps.Leaving = &leaving;
+  TTargetFinderProcessing *processing = World->GetTargetFinderProcessing();
+  processing->SetSteps(&steps);
+  AtTick(50);
+  processing->on_timer_task(0.1f);
+  processing->SetSteps(nullptr);
+  EXPECT_EQ(steps.Visited, (std::vector<TBaseUnite *>{&first, &first}));
+  EXPECT_EQ(PassUnits(*World), std::vector<TBaseUnite *>{&first});
 }
 
 TEST_F(TargetFinding, ARestoredPassPutsTheListedUnitsFirstAndClampsItsCursor) {
