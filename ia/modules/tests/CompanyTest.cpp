@@ -1,3 +1,4 @@
+#include "ia/unit/tests/FakeMovementHandler.h"
 #include "ia/modules/Company.h"
 
 #include "core/math/QelVector.h"
@@ -22,19 +23,11 @@ namespace {
 using CompanyTest::FakeCompanyPosition;
 
 
-// Records the cohesion factor it is given; -1 until one is set.
-class FakeCompanyHandler : public IUnitMovementHandler {
+// Records the cohesion factor it is given, and only that slot; -1 until one is set.
+class FakeCompanyHandler final : public UnitTest::FakeMovementHandler {
 public:
-  bool Active = true;
-  bool Moving = false;
-  Vector3 Destination{};
   float Factor = -1.0f;
   std::int32_t FactorWrites = 0;
-  std::int32_t GetKind() const override { return kLandVehicle; }
-  bool IsActive() const override { return Active; }
-  void AttachUnit(TBaseUnite *) override {}
-  void Stop() override {}
-  bool ReplacePathByStandingTarget(Vector3 &) override { return false; }
   void SetSpeedModifier(std::int32_t set, std::int32_t index, float value) override {
     EXPECT_EQ(set, 0);
     EXPECT_EQ(index, TCompany::kCohesionSpeedSlot);
@@ -42,12 +35,6 @@ public:
     ++FactorWrites;
   }
   float GetSpeedModifier(std::int32_t, std::int32_t) const override { return Factor; }
-  bool IsMoving() const override { return Moving; }
-  float GetSpeedValue() const override { return 0.0f; }
-  Vector3 EstimateFuturePosition(float, std::int32_t) const override { return {}; }
-  Vector3 GetDestination() const override { return Destination; }
-  void EnterWorld(const Vector3 &, const Vector3 &, const Vector3 &, float) override {}
-  void SetWeaponsValue(float) override {}
 };
 
 struct FakeMember {

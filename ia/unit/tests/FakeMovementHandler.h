@@ -11,7 +11,7 @@
 
 namespace Qelvane::IA::UnitTest {
 
-class FakeMovementHandler final : public IUnitMovementHandler {
+class FakeMovementHandler : public IUnitMovementHandler {
 public:
   using TModifierKey = std::pair<std::int32_t, std::int32_t>;
 

@@ -31,6 +31,14 @@ protected:
     return unit;
   }
   void AtTick(std::int32_t tick) { World->SetTimeDeterministe(tick); }
+  // Runs one slice of the world's processing at tick 50 with the given steps installed.
+  void ProcessSliceAtTick50(ITargetFindingSteps &steps) {
+    TTargetFinderProcessing *processing = World->GetTargetFinderProcessing();
+    processing->SetSteps(&steps);
+    AtTick(50);
+    processing->on_timer_task(0.1f);
+    processing->SetSteps(nullptr);
+  }
 };
 
 // Records every slice it is given, with the simulation time.
@@ -180,13 +188,9 @@ TEST_F(TargetFinding, AUnitDeletedInTheWorldIsNeverVisitedAgain) {
   kept.AddToWorld(2);
   deleted.AddToWorld(2);
   StepLog steps;
-  TTargetFinderProcessing *processing = World->GetTargetFinderProcessing();
-  processing->SetSteps(&steps);
   Units.erase(std::find_if(Units.begin(), Units.end(),
                            [&](const auto &unit) { return unit.get() == &deleted; }));
-  AtTick(50);
-  processing->on_timer_task(0.1f);
-  processing->SetSteps(nullptr);
+  ProcessSliceAtTick50(steps);
   using Calls = std::vector<std::pair<std::string, TBaseUnite *>>;
   EXPECT_EQ(steps.Calls, (Calls{{"turrets", &kept}, {"update", &kept}}));
 }
@@ -212,11 +216,7 @@ TEST_F(TargetFinding, AUnitTakenOutOfTheWorldDuringItsSliceIsNotVisited) {
   leaving.AddToWorld(2);
   LeaveOnSearch steps;
   steps.Leaving = &leaving;
-  TTargetFinderProcessing *processing = World->GetTargetFinderProcessing();
-  processing->SetSteps(&steps);
-  AtTick(50);
-  processing->on_timer_task(0.1f);
-  processing->SetSteps(nullptr);
+  ProcessSliceAtTick50(steps);
   EXPECT_EQ(steps.Visited, (std::vector<TBaseUnite *>{&first, &first}));
   EXPECT_EQ(PassUnits(*World), std::vector<TBaseUnite *>{&first});
 }
