@@ -260,8 +260,7 @@ void TNativeGameFlow::WriteSavedGame(TStream &stream) const {
   for (const TTeam *side : World->GetTeamList()) {
     side->FillState(writer);
   }
-  WriteStartingUnits(writer);
-  writer.WriteValue<std::int32_t>(World->GetTimeDeterministe());
+  WriteStartingUnitsAndClock(writer);
   World->__getstate__(stream);
 }
 
@@ -279,14 +278,9 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
       return nullptr;
     }
   }
-  if (!flow->ReadStartingUnits(reader)) {
+  if (!flow->ReadStartingUnitsAndClock(reader)) {
     return nullptr;
   }
-  const std::int32_t tick = reader.ReadValue<std::int32_t>();
-  if (reader.HasFailed()) {
-    return nullptr;
-  }
-  flow->World->SetTimeDeterministe(tick);
   if (prepare) {
     prepare(*flow);
   }

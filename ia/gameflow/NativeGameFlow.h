@@ -120,11 +120,11 @@ private:
   // The pass's start time, its cursor among the saved units, and the saved units it holds as
   // their indexes in the save, in pass order.
   void WriteTargetFindingPass(TStreamSaveWriter &writer, const evector<TBaseUnite *> &saved) const;
-  // Puts that pass back over the restored units; false for damaged bytes.
-  bool ReadTargetFindingPass(TStreamSaveReader &reader, const evector<TBaseUnite *> &restored);
-  // Restores what WriteStartingUnits wrote (kind 19 through each unit's side); false for damaged
-  // bytes, a kind not loaded or a side the battle does not have.
-  bool ReadStartingUnits(TStreamSaveReader &reader);
+  // The starting units and the pass, then the battle's clock (its tick).
+  void WriteStartingUnitsAndClock(TStreamSaveWriter &writer) const;
+  // Restores what WriteStartingUnitsAndClock wrote (kind 19 through each unit's side), the clock
+  // first; false for damaged bytes, a kind not loaded or a side the battle does not have.
+  bool ReadStartingUnitsAndClock(TStreamSaveReader &reader);
 
   // The main side's clock for the queue: the frame count and the real time so far.
   class TFlowTimeSource final : public TSynchronisationTimeSource {

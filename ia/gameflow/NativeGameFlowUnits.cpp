@@ -96,81 +96,115 @@ void TNativeGameFlow::WriteTargetFindingPass(TStreamSaveWriter &writer,
   }
 }
 
-bool TNativeGameFlow::ReadTargetFindingPass(TStreamSaveReader &reader,
-                                            const evector<TBaseUnite *> &restored) {
-  const float passStart = reader.ReadValue<float>();
-  const std::int32_t cursor = reader.ReadValue<std::int32_t>();
-  const std::int32_t count = reader.ReadValue<std::int32_t>();
-  if (!reader.CheckCount(count, sizeof(std::int32_t))) {
-    return false;
-  }
-  evector<TBaseUnite *> order;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t index = reader.ReadValue<std::int32_t>();
-    if (index < 0 || index >= static_cast<std::int32_t>(restored.size())) {
-      return false;
-    }
-    order.push_back(restored[std::uint32_t(index)]);
-  }
-  if (reader.HasFailed() || cursor < 0 || cursor > count) {
-    return false;
-  }
-  if (TTargetFinderProcessing *finding = World->GetTargetFinderProcessing()) {
-    finding->RestorePass(order, cursor, passStart);
-  }
-  return true;
-}
+namespace {
 
-bool TNativeGameFlow::ReadStartingUnits(TStreamSaveReader &reader) {
+// A saved unit as read, before anything is made of it.
+struct TSavedUnit {
+  std::int32_t KindId = 0;
+  std::int32_t Team = 0;
+  std::int32_t Id = 0;
+  Vector3 Position;
+  std::vector<std::uint8_t> Record;
+  std::vector<std::uint8_t> State;
+};
+
+// The saved pass: its start time, its cursor and the saved units' indexes in pass order.
+struct TSavedPass {
+  float Start = 0.0f;
+  std::int32_t Cursor = 0;
+  std::vector<std::int32_t> Order;
+};
+
+bool ReadSavedUnits(TStreamSaveReader &reader, std::vector<TSavedUnit> &units) {
   const std::int32_t count = reader.ReadValue<std::int32_t>();
   if (!reader.CheckCount(count, kFlowUnitHeadBytes)) {
     return false;
   }
+  units.resize(std::size_t(count));
+  for (TSavedUnit &unit : units) {
+    unit.KindId = reader.ReadValue<std::int32_t>();
+    unit.Team = reader.ReadValue<std::int32_t>();
+    unit.Id = reader.ReadValue<std::int32_t>();
+    unit.Position.x = reader.ReadValue<float>();
+    unit.Position.y = reader.ReadValue<float>();
+    unit.Position.z = reader.ReadValue<float>();
+    if (!ReadFlowBlock(reader, unit.Record) || !ReadFlowBlock(reader, unit.State) || unit.Id <= 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadSavedPass(TStreamSaveReader &reader, std::size_t unitCount, TSavedPass &pass) {
+  pass.Start = reader.ReadValue<float>();
+  pass.Cursor = reader.ReadValue<std::int32_t>();
+  const std::int32_t count = reader.ReadValue<std::int32_t>();
+  if (!reader.CheckCount(count, sizeof(std::int32_t))) {
+    return false;
+  }
+  pass.Order.resize(std::size_t(count));
+  for (std::int32_t &index : pass.Order) {
+    index = reader.ReadValue<std::int32_t>();
+    if (index < 0 || std::size_t(index) >= unitCount) {
+      return false;
+    }
+  }
+  return !reader.HasFailed() && pass.Cursor >= 0 && pass.Cursor <= count;
+}
+
+} // namespace
+
+void TNativeGameFlow::WriteStartingUnitsAndClock(TStreamSaveWriter &writer) const {
+  WriteStartingUnits(writer);
+  writer.WriteValue<std::int32_t>(World->GetTimeDeterministe());
+}
+
+bool TNativeGameFlow::ReadStartingUnitsAndClock(TStreamSaveReader &reader) {
+  // Everything is read before any unit is made: the clock follows the units in the save, and
+  // their loaded hooks must run at the saved tick (what they stamp with the time, such as when a
+  // side last saw them, would otherwise say tick 0).
+  std::vector<TSavedUnit> saved;
+  TSavedPass pass;
+  if (!ReadSavedUnits(reader, saved) || !ReadSavedPass(reader, saved.size(), pass)) {
+    return false;
+  }
+  const std::int32_t tick = reader.ReadValue<std::int32_t>();
+  if (reader.HasFailed()) {
+    return false;
+  }
+  World->SetTimeDeterministe(tick);
   // Every unit exists before any reads its state: a state may name a unit saved after it (what
   // a scanner identified, what a state targets), which must resolve to that unit.
   struct TRestoredUnit {
     TBaseUnite *Unit;
     TTeam *Side;
-    std::vector<std::uint8_t> State;
   };
   std::vector<TRestoredUnit> restored;
-  std::vector<std::uint8_t> record;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t kindId = reader.ReadValue<std::int32_t>();
-    const std::int32_t team = reader.ReadValue<std::int32_t>();
-    const std::int32_t id = reader.ReadValue<std::int32_t>();
-    Vector3 position;
-    position.x = reader.ReadValue<float>();
-    position.y = reader.ReadValue<float>();
-    position.z = reader.ReadValue<float>();
-    std::vector<std::uint8_t> state;
-    if (!ReadFlowBlock(reader, record) || !ReadFlowBlock(reader, state) || id <= 0) {
-      return false;
-    }
-    TUniteDescriptor *kind = TUniteDescriptor::GetFromIDIfPresent(kindId);
-    TTeam *side = World->GetCampByTeamNumber(team);
+  for (const TSavedUnit &unit : saved) {
+    TUniteDescriptor *kind = TUniteDescriptor::GetFromIDIfPresent(unit.KindId);
+    TTeam *side = World->GetCampByTeamNumber(unit.Team);
     if (kind == nullptr || side == nullptr) {
       return false;
     }
-    TModularUnitInstance *unit =
-        CreateBaseUniteFromSave(*kind, std::uint32_t(id), record.data(),
-                                std::uint32_t(record.size()), side, position, Vector3{}, nullptr);
-    if (unit == nullptr) {
+    TModularUnitInstance *made = CreateBaseUniteFromSave(
+        *kind, std::uint32_t(unit.Id), unit.Record.data(), std::uint32_t(unit.Record.size()), side,
+        unit.Position, Vector3{}, nullptr);
+    if (made == nullptr) {
       return false;
     }
-    StartingUnits.push_back(unit->GetId());
-    auto *base = dynamic_cast<TBaseUnite *>(unit);
+    StartingUnits.push_back(made->GetId());
+    auto *base = dynamic_cast<TBaseUnite *>(made);
     if (base == nullptr) {
       return false;
     }
     // The unit takes its kind's flags and its side as a new one does; its saved state follows.
     base->InitFlag(kind);
-    base->InitForSave(side, kind, position, 0.0f, 0.0f, 0.0f, nullptr, nullptr);
-    restored.push_back({base, side, std::move(state)});
+    base->InitForSave(side, kind, unit.Position, 0.0f, 0.0f, 0.0f, nullptr, nullptr);
+    restored.push_back({base, side});
   }
-  for (TRestoredUnit &entry : restored) {
-    TSharedMemoryStream stream(entry.State.data(), std::uint32_t(entry.State.size()));
-    if (!entry.Unit->TryLoadUnitState(stream)) {
+  for (std::size_t i = 0; i < restored.size(); ++i) {
+    TSharedMemoryStream stream(saved[i].State.data(), std::uint32_t(saved[i].State.size()));
+    if (!restored[i].Unit->TryLoadUnitState(stream)) {
       return false;
     }
   }
@@ -180,11 +214,14 @@ bool TNativeGameFlow::ReadStartingUnits(TStreamSaveReader &reader) {
     entry.Unit->qelloaded();
     entry.Unit->AddToWorld(kFlowRestoredUnitReason);
   }
-  evector<TBaseUnite *> units;
-  for (const TRestoredUnit &entry : restored) {
-    units.push_back(entry.Unit);
+  if (TTargetFinderProcessing *finding = World->GetTargetFinderProcessing()) {
+    evector<TBaseUnite *> order;
+    for (const std::int32_t index : pass.Order) {
+      order.push_back(restored[std::size_t(index)].Unit);
+    }
+    finding->RestorePass(order, pass.Cursor, pass.Start);
   }
-  return ReadTargetFindingPass(reader, units);
+  return true;
 }
 
 } // namespace Qelvane::IA

@@ -6,6 +6,7 @@
 #include "core/runtime/ThreadIdentity.h"
 #include "ia/GameType.h"
 #include "ia/gameflow/NativeGameFlow.h"
+#include "ia/modular/VisibilityModule.h"
 #include "ia/rules/KordaneUnitNamesDico.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/unit/ModularUnitIdAllocatorBank.h"
@@ -112,6 +113,46 @@ TEST(GameFlowTargetFinding, ALoadedBattleKeepsThePassOrderAndWhereThePassStood) 
   EXPECT_EQ(PassIds(*loaded), order);
   EXPECT_EQ(pass.GetCursor(), cursor);
   EXPECT_FLOAT_EQ(pass.GetPassStart(), passStart);
+}
+
+// Units come back to life at the saved tick: what their loaded hooks stamp with the time (when
+// another side last saw them, which identification rolls read) is that tick, never 0.
+TEST(GameFlowTargetFinding, LoadedUnitsComeBackAtTheSavedTick) {
+  UnitTest::UnitTestData data({"Simulation", "Gameplay/Units"});
+  ASSERT_TRUE(data.IsLoaded());
+  PassBattleScope scope;
+  std::vector<std::uint8_t> saved;
+  {
+    TNativeGameFlow flow(31);
+    ASSERT_GT(flow.CreateStartingUnits(), 0u);
+    for (int tick = 0; tick < 9; ++tick) {
+      flow.Tick();
+    }
+    saved = PassSavedGame(flow);
+  }
+  TMemoryStream stream;
+  stream.Write(saved.data(), std::uint32_t(saved.size()));
+  stream.SetPosition(0);
+  std::unique_ptr<TNativeGameFlow> loaded = TNativeGameFlow::LoadSavedGame(stream);
+  ASSERT_NE(loaded, nullptr);
+  const std::int32_t tick = loaded->GetWorld().GetTimeDeterministe();
+  ASSERT_EQ(tick, 9);
+  // 0.2 s a tick.
+  const float expected = float(tick) * 0.2f;
+  int seen = 0;
+  for (TModularUnitInstance *unit : loaded->GetStartingUnits()) {
+    auto *base = dynamic_cast<TBaseUnite *>(unit);
+    ASSERT_NE(base, nullptr);
+    auto *visibility = dynamic_cast<TVisibilityModule *>(base->GetVisibilityManager());
+    ASSERT_NE(visibility, nullptr);
+    for (std::int32_t team = 0; team < 2; ++team) {
+      if (team != base->GetTeamNumber() && visibility->IsSpottedBy(team)) {
+        EXPECT_FLOAT_EQ(visibility->GetLastSpottedTime(team), expected) << base->GetObjectId();
+        ++seen;
+      }
+    }
+  }
+  EXPECT_GT(seen, 0) << "the battle has units another side sees";
 }
 
 } // namespace
