@@ -143,11 +143,14 @@ bool ReadSavedPass(TStreamSaveReader &reader, std::size_t unitCount, TSavedPass 
     return false;
   }
   pass.Order.resize(std::size_t(count));
+  // A unit listed twice would be visited twice a pass: no save holds one so.
+  std::vector<bool> listed(unitCount, false);
   for (std::int32_t &index : pass.Order) {
     index = reader.ReadValue<std::int32_t>();
-    if (index < 0 || std::size_t(index) >= unitCount) {
+    if (index < 0 || std::size_t(index) >= unitCount || listed[std::size_t(index)]) {
       return false;
     }
+    listed[std::size_t(index)] = true;
   }
   return !reader.HasFailed() && pass.Cursor >= 0 && pass.Cursor <= count;
 }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -113,6 +114,26 @@ TEST(GameFlowTargetFinding, ALoadedBattleKeepsThePassOrderAndWhereThePassStood) 
   EXPECT_EQ(PassIds(*loaded), order);
   EXPECT_EQ(pass.GetCursor(), cursor);
   EXPECT_FLOAT_EQ(pass.GetPassStart(), passStart);
+  loaded.reset();
+
+  // The same save with one unit listed twice in the pass (the first unit's index in place of the
+  // last's) is refused.
+  const std::int32_t count = std::int32_t(order.size());
+  std::vector<std::int32_t> listed{count};
+  for (std::int32_t i = 1; i < count; ++i) {
+    listed.push_back(i);
+  }
+  listed.push_back(0);
+  const auto *first = reinterpret_cast<const std::uint8_t *>(listed.data());
+  auto at = std::search(saved.begin(), saved.end(), first, first + listed.size() * 4);
+  ASSERT_NE(at, saved.end()) << "the pass lists the saved units rotated by one";
+  std::vector<std::uint8_t> twice = saved;
+  const std::int32_t repeated = 1;
+  std::memcpy(twice.data() + (at - saved.begin()) + std::ptrdiff_t(count) * 4, &repeated, 4);
+  TMemoryStream damaged;
+  damaged.Write(twice.data(), std::uint32_t(twice.size()));
+  damaged.SetPosition(0);
+  EXPECT_EQ(TNativeGameFlow::LoadSavedGame(damaged), nullptr);
 }
 
 // Units come back to life at the saved tick: what their loaded hooks stamp with the time (when
