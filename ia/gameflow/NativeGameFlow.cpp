@@ -12,7 +12,6 @@
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
 #include "ia/settlement/SimulationMessages.h"
-#include "ia/states/StateMachinePass.h"
 #include "ia/states/WorldUnitStateServices.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/unit/BaseUniteWorldNeighbours.h"
@@ -301,7 +300,7 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
   if (TStateMachineService *service = TStateMachineService::GetInstance()) {
     service->OnSaveLoadEnd();
   }
-  AfterLoadStateMachines();
+  flow->World->AfterLoadStateMachine();
   return flow;
 }
 
