@@ -824,11 +824,12 @@ void *AllocatorArena::SystemAllocate(std::size_t nb) {
   footprint_ += size;
   AllocatorParameters::AddSystemBytes(std::ptrdiff_t(size));
   if (releasedAtLastSearch_ != 0) {
-    // Segments given back at the last search were needed again, and every page of this one
+    // Space given back at the last search was needed again, and every page of this segment
     // faults in anew: keep that much more empty space from now on, within a bound.
+    std::size_t needed = size < releasedAtLastSearch_ ? size : releasedAtLastSearch_;
+    releasedAtLastSearch_ -= needed;
     std::size_t bound = MaxKeptEmptyTrimThresholds * AllocatorParameters::TrimThreshold();
-    keptEmptyBytes_ = keptEmptyBytes_ + size < bound ? keptEmptyBytes_ + size : bound;
-    releasedAtLastSearch_ = 0;
+    keptEmptyBytes_ = keptEmptyBytes_ + needed < bound ? keptEmptyBytes_ + needed : bound;
   }
 
   // Every region stays a segment of its own, never merged with a neighbour: the system places new

@@ -275,8 +275,8 @@ private:
   std::size_t releaseChecks_ = 0;
   // Bytes of empty segments kept beyond the trim threshold at a search for empty segments: a
   // program whose use of large blocks swings would otherwise give segments back at one search
-  // and map (and fault in) new ones right after. Raised by the size of each segment mapped after
-  // a search gave some back, up to MaxKeptEmptyTrimThresholds trim thresholds.
+  // and map (and fault in) new ones right after. Segments mapped after a search gave some back
+  // raise it by as much as was given back, up to MaxKeptEmptyTrimThresholds trim thresholds.
   std::size_t keptEmptyBytes_ = 0;
   std::size_t releasedAtLastSearch_ = 0;
   std::size_t footprint_ = 0;
