@@ -823,6 +823,14 @@ void *AllocatorArena::SystemAllocate(std::size_t nb) {
   }
   footprint_ += size;
   AllocatorParameters::AddSystemBytes(std::ptrdiff_t(size));
+  if (releasedAtLastSearch_ != 0) {
+    // Space given back at the last search was needed again, and every page of this segment
+    // faults in anew: keep that much more empty space from now on, within a bound.
+    std::size_t needed = size < releasedAtLastSearch_ ? size : releasedAtLastSearch_;
+    releasedAtLastSearch_ -= needed;
+    std::size_t bound = MaxKeptEmptyTrimThresholds * AllocatorParameters::TrimThreshold();
+    keptEmptyBytes_ = keptEmptyBytes_ + needed < bound ? keptEmptyBytes_ + needed : bound;
+  }
 
   // Every region stays a segment of its own, never merged with a neighbour: the system places new
   // mappings right below the previous ones, so merged segments would grow downwards around the
@@ -953,7 +961,7 @@ std::size_t AllocatorArena::ReleaseUnusedSegments() {
   // unmap a segment and fault every page of a new one back in (five times glibc's page faults
   // when large buffers are replaced one by one).
   std::size_t threshold = AllocatorParameters::TrimThreshold();
-  std::size_t keep = threshold > topSize_ ? threshold - topSize_ : 0;
+  std::size_t keep = (threshold > topSize_ ? threshold - topSize_ : 0) + keptEmptyBytes_;
   ArenaSegment *previous = &segment_;
   ArenaSegment *segment = previous->next;
   while (segment != nullptr) {
@@ -994,6 +1002,7 @@ std::size_t AllocatorArena::ReleaseUnusedSegments() {
     segment = next;
   }
   releaseChecks_ = segments > MaxReleaseCheckRate ? segments : MaxReleaseCheckRate;
+  releasedAtLastSearch_ = released;
   return released;
 }
 
@@ -1142,6 +1151,27 @@ void *AllocatorArena::Reallocate(void *block, std::size_t bytes) {
     top_ = newTop;
     topSize_ = newTopSize;
     resized = chunk;
+  } else if (next != top_ && !IsInUse(next)) {
+    // Grows over the free chunk behind it when that holds the rest: no copy.
+    std::size_t nextSize = next == victim_ ? victimSize_ : SizeOf(next);
+    std::size_t joined = size + nextSize;
+    if (joined >= nb) {
+      if (next == victim_) {
+        victim_ = nullptr;
+        victimSize_ = 0;
+      } else {
+        UnlinkChunk(next, nextSize);
+      }
+      resized = chunk;
+      if (joined - nb >= MinChunk) {
+        Chunk *remainder = ChunkAt(chunk, nb);
+        SetInUse(chunk, nb);
+        SetInUse(remainder, joined - nb);
+        extra = ToBlock(remainder);
+      } else {
+        SetInUse(chunk, joined);
+      }
+    }
   }
   if (resized != nullptr) {
     if (extra != nullptr) {

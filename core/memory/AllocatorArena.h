@@ -242,6 +242,7 @@ private:
   // bound a thread cache keeps, so that blocks of an arena that no thread uses any more cannot
   // pile up.
   static constexpr std::size_t ReturnedBytesLimit = 512 * 1024;
+  static constexpr std::size_t MaxKeptEmptyTrimThresholds = 4;
 
   void CountAcquisition() {
     acquisitions_.store(acquisitions_.load(std::memory_order_relaxed) + 1,
@@ -272,6 +273,12 @@ private:
   ArenaChunk *top_ = nullptr;
   std::size_t trimCheck_ = 0;
   std::size_t releaseChecks_ = 0;
+  // Bytes of empty segments kept beyond the trim threshold at a search for empty segments: a
+  // program whose use of large blocks swings would otherwise give segments back at one search
+  // and map (and fault in) new ones right after. Segments mapped after a search gave some back
+  // raise it by as much as was given back, up to MaxKeptEmptyTrimThresholds trim thresholds.
+  std::size_t keptEmptyBytes_ = 0;
+  std::size_t releasedAtLastSearch_ = 0;
   std::size_t footprint_ = 0;
   ArenaSegment segment_{};
   // Each bin header is a chunk whose two links start the bin's circular list.

@@ -578,6 +578,16 @@ void *PoolCalloc(AllocatorPool *pool, std::size_t count, std::size_t size) noexc
   return block;
 }
 
+namespace {
+
+// Out of line: knowing the size to be at most a cache bin, the compiler would copy with a string
+// instruction inline, at half the speed of the C library's copy for blocks of a few kibibytes.
+[[gnu::noipa]] void CopyBlock(void *to, const void *from, std::size_t bytes) {
+  std::memcpy(to, from, bytes);
+}
+
+} // namespace
+
 void *PoolRealloc(AllocatorPool *pool, void *block, std::size_t size) noexcept {
   if (block == nullptr) {
     return PoolMalloc(pool, size);
@@ -602,7 +612,7 @@ void *PoolRealloc(AllocatorPool *pool, void *block, std::size_t size) noexcept {
   AllocatorPool::ThreadState state = owner.CallerState();
   if (state.cache != nullptr && size <= ThreadCache::LargestRequest) {
     if (void *fresh = state.cache->Take(ThreadCache::BinForRequest(size))) {
-      std::memcpy(fresh, block, usable < size ? usable : size);
+      CopyBlock(fresh, block, usable < size ? usable : size);
       // The old block's arena from the tag in its size word, as on free: its footer stays unread.
       std::uint32_t tag = AllocatorArena::TagFromHead(head);
       AllocatorArena *arena = usable != 0 && usable <= ThreadCache::LargestResizedBlock

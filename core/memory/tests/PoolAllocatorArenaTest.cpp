@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -166,6 +167,38 @@ TEST_F(ArenaTest, ShrinkingInPlaceFreesTheRestAndGrowingUsesTheTop) {
   arena_->Free(last);
   EXPECT_EQ(block[999], 'x');
   arena_->Free(block);
+}
+
+TEST_F(ArenaTest, GrowingOverAFreeNeighbourKeepsTheBlockInPlace) {
+  struct Case {
+    std::size_t neighbour; // bytes of the free chunk behind the block
+    std::size_t grownTo;
+    bool stays;
+  };
+  // 20000 + 30000 bytes of chunks hold a 50000-byte block (with the neighbour's whole chunk) or
+  // a 45000-byte one (the rest freed again); 60000 does not fit and moves.
+  const Case cases[] = {{30000, 45000, true}, {30000, 50000, true}, {30000, 60000, false}};
+  for (const Case &c : cases) {
+    char *block = static_cast<char *>(arena_->Allocate(20000));
+    void *neighbour = arena_->Allocate(c.neighbour);
+    void *guard = arena_->Allocate(100); // keeps the neighbour out of the top
+    std::memset(block, 'g', 20000);
+    arena_->Free(neighbour);
+    char *grown = static_cast<char *>(arena_->Reallocate(block, c.grownTo));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown == block, c.stays) << c.grownTo;
+    EXPECT_GE(AllocatorArena::UsableSize(grown), c.grownTo);
+    EXPECT_EQ(std::count(grown, grown + 20000, 'g'), 20000) << c.grownTo;
+    if (c.stays) {
+      // What the block did not need is free again, between it and the guard.
+      char *rest = static_cast<char *>(arena_->Allocate(2000));
+      EXPECT_EQ(rest > grown && rest < static_cast<char *>(guard), c.grownTo == 45000);
+      arena_->Free(rest);
+    }
+    std::memset(grown, 'h', c.grownTo);
+    arena_->Free(grown);
+    arena_->Free(guard);
+  }
 }
 
 TEST_F(ArenaTest, LargeBlocksWithTheirOwnRegionStayPutWhenTheyFit) {

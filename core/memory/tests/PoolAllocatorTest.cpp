@@ -803,5 +803,43 @@ TEST(PoolAllocatorPools, EmptySegmentsWithinTheTrimThresholdStayForTheNextLargeB
   PoolDestroy(pool);
 }
 
+TEST(PoolAllocatorPools, SegmentsGivenBackAndNeededAgainAreKeptAtTheNextSearch) {
+  ScopedStartThresholds thresholds;
+  ASSERT_EQ(PoolSetOption(PoolOptionTrimThreshold, std::size_t(2) << 20), 1);
+  ASSERT_EQ(PoolSetOption(PoolOptionMmapThreshold, std::size_t(4) << 20), 1);
+  AllocatorPool *pool = PoolCreate(0, 1);
+  ASSERT_NE(pool, nullptr);
+  const std::size_t start = GetSystemBytes();
+  // One round: twelve 700 KiB blocks (a one-unit segment each), all freed, then enough large
+  // frees for a search for empty segments. Returns the bytes the round mapped.
+  std::vector<void *> blocks(12);
+  auto round = [&] {
+    const std::size_t before = GetSystemBytes();
+    for (void *&block : blocks) {
+      block = PoolMalloc(pool, 700 << 10);
+    }
+    const std::size_t mapped = GetSystemBytes() - before;
+    for (void *block : blocks) {
+      PoolFree(pool, block);
+    }
+    for (int i = 0; i < 4095; ++i) {
+      PoolFree(pool, PoolMalloc(pool, 20000));
+    }
+    return mapped;
+  };
+  const std::size_t unit = AllocatorParameters::Granularity();
+  EXPECT_GE(round(), 10 * unit);
+  const std::size_t keptFirst = GetSystemBytes() - start;
+  EXPECT_LE(keptFirst, std::size_t(4) << 20); // within the trim threshold, besides the top
+  // The same blocks again map what went back; the next search keeps up to four trim thresholds
+  // more, so that a third round maps next to nothing.
+  EXPECT_GE(round(), 8 * unit);
+  const std::size_t keptSecond = GetSystemBytes() - start;
+  EXPECT_GE(keptSecond, keptFirst + 6 * unit);
+  EXPECT_LE(keptSecond, keptFirst + (std::size_t(8) << 20));
+  EXPECT_LE(round(), 3 * unit);
+  PoolDestroy(pool);
+}
+
 } // namespace
 } // namespace Qelvane
