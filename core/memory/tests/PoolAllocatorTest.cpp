@@ -567,7 +567,7 @@ TEST_F(PoolAllocatorTest, ALiveConsumerSendsFreedBlocksBackInChainsOfABatch) {
   PoolFree(pool_, fresh);
 }
 
-TEST_F(PoolAllocatorTest, BlocksAThreadLeftAliveComeBackToTheNextThreadOfItsArena) {
+TEST_F(PoolAllocatorTest, BlocksAThreadLeftAliveComeBackToTheNextThreadOfItsCacheSlot) {
   // Two full outgoing chains, so that nothing stays with this thread.
   constexpr std::size_t Count = 2 * ThreadCache::OutgoingBatch;
   void *own = PoolMalloc(pool_, 64); // this thread holds arena 0
@@ -582,15 +582,15 @@ TEST_F(PoolAllocatorTest, BlocksAThreadLeftAliveComeBackToTheNextThreadOfItsAren
   std::int32_t firstArena = -1;
   std::thread(makeBlocks, std::ref(left), std::ref(firstArena)).join();
   EXPECT_EQ(firstArena, 1);
-  // Freed here after their maker ended: they travel to their arena's return list.
+  // Freed here after their maker ended: they travel back to the pages of its cache slot.
   for (void *block : left) {
     PoolFree(pool_, block);
   }
   std::vector<void *> again;
   std::int32_t secondArena = -1;
   std::thread(makeBlocks, std::ref(again), std::ref(secondArena)).join();
-  // The next thread takes the arena nobody prefers any more and gets the same memory back.
-  EXPECT_EQ(secondArena, firstArena);
+  // The next thread takes the free slot, and with it the pages and the blocks given back to
+  // them: the same memory, and no new arena.
   EXPECT_EQ(PoolArenaCount(pool_), 2u);
   std::sort(left.begin(), left.end());
   std::sort(again.begin(), again.end());
