@@ -56,11 +56,14 @@ public:
   static constexpr std::size_t RangeBytes = std::size_t(16) << 30;
   // Committed at a time as the range is carved: one system call per this many bytes.
   static constexpr std::size_t CommitBytes = std::size_t(4) << 20;
-  // Empty pages a heap keeps for any class before it gives them to the process-wide stock.
-  static constexpr unsigned KeptEmptyPages = 8;
-  // Empty pages the process-wide stock keeps with their memory; beyond, the memory of a page that
-  // comes back goes back to the system (its header's page stays).
-  static constexpr unsigned StockedPagesWithMemory = 64;
+  // Empty pages a heap keeps for any class before it gives them to the process-wide stock (a
+  // mebibyte, half the arenas' trim threshold).
+  static constexpr unsigned KeptEmptyPages = 16;
+  // Empty pages the process-wide stock keeps with their memory (128 MiB); beyond, the memory of
+  // a page that comes back goes back to the system (its header's page stays). High on purpose:
+  // giving memory back from a process of several threads interrupts every processor running one
+  // of them, and pages freed at the end of a frame are mostly taken again by the next.
+  static constexpr unsigned StockedPagesWithMemory = 2048;
 
   static_assert(sizeof(SmallPage) <= HeaderBytes, "a page header must fit its bytes");
 
