@@ -113,6 +113,9 @@ public:
     void *block = page->free;
     if (block != nullptr) {
       page->free = *static_cast<void **>(block);
+      // The class's next request reads that block's link: mostly a line given back long ago,
+      // fetched while the caller works with this block.
+      __builtin_prefetch(page->free);
     } else {
       block = page->carve;
       page->carve += page->blockSize;
