@@ -47,9 +47,10 @@ public:
   static constexpr std::size_t PageBytes = std::size_t(64) << 10;
   // The header, whole cache lines, so that the owner's fields share no line with the blocks.
   static constexpr std::size_t HeaderBytes = 128;
-  // Size classes: 16 to 64 in steps of 16, then four per doubling up to 8192, so that a request
-  // that takes its own size wastes at most a fifth of its block.
-  static constexpr unsigned ClassCount = 32;
+  // Size classes: 16 to 128 in steps of 16, then eight per doubling up to 8192, so that a request
+  // that takes its own size wastes at most a ninth of its block (about what a boundary tag
+  // costs): frames of objects of mixed sizes keep no more memory than in an arena.
+  static constexpr unsigned ClassCount = 56;
   static constexpr std::size_t LargestBlock = 8192;
   // Address space reserved for every page of the process; a heap whose request finds it used up
   // reports failure and its caller takes an arena instead.
@@ -84,21 +85,21 @@ public:
 
   // Class of a request of 1 to LargestBlock bytes: the smallest whose blocks hold it.
   static unsigned ClassForSize(std::size_t size) {
-    if (size <= 64) {
+    if (size <= 128) {
       return unsigned((size + 15) / 16) - 1;
     }
     unsigned octave = unsigned(63 - __builtin_clzll(std::uint64_t(size - 1)));
-    std::size_t step = std::size_t(1) << (octave - 2);
-    unsigned quarter = unsigned((size - (std::size_t(1) << octave) + step - 1) / step);
-    return 4 + (octave - 6) * 4 + quarter - 1;
+    std::size_t step = std::size_t(1) << (octave - 3);
+    unsigned eighth = unsigned((size - (std::size_t(1) << octave) + step - 1) / step);
+    return 8 + (octave - 7) * 8 + eighth - 1;
   }
   static std::size_t ClassSize(unsigned sizeClass) {
-    if (sizeClass < 4) {
+    if (sizeClass < 8) {
       return std::size_t(sizeClass + 1) * 16;
     }
-    unsigned octave = (sizeClass - 4) / 4 + 6;
-    unsigned quarter = (sizeClass - 4) % 4 + 1;
-    return (std::size_t(1) << octave) + quarter * (std::size_t(1) << (octave - 2));
+    unsigned octave = (sizeClass - 8) / 8 + 7;
+    unsigned eighth = (sizeClass - 8) % 8 + 1;
+    return (std::size_t(1) << octave) + eighth * (std::size_t(1) << (octave - 3));
   }
 
   // A block of the class, or null when no page can be had. Owner only.
