@@ -3,9 +3,10 @@
 // rounded up to its bin while the cache keeps what comes back, so any block of the bin serves
 // it. The cache needs no lock: only its thread touches it (and the pool's destruction, once no
 // thread uses the pool any more). It keeps itself near 512 KiB by giving its oldest blocks back
-// to their arenas. It holds only blocks of its thread's preferred arena, which the thread takes
-// at its first request that reaches an arena; blocks of the pool's other arenas that its thread
-// frees go back to their arenas' return lists in short chains, for their makers to reclaim.
+// to their arenas (or pages). It holds only blocks of its slot's page heap (PageHeap.h), where its
+// misses are served, and of its thread's preferred arena, which the thread takes at its first
+// miss; blocks of the pool's other arenas and page heaps that its thread frees go back to their
+// return lists in short chains, for their makers to reclaim.
 //
 // A cached block holds, over its first 16 bytes, the cache's free count when it was cached, its
 // nominal size and the next older block of its bin: each bin is a list from newest to oldest.
