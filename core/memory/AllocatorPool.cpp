@@ -3,6 +3,7 @@
 #include "core/memory/AllocatorArena.h"
 #include "core/memory/AllocatorParameters.h"
 #include "core/memory/AllocatorPoolTestHooks.h"
+#include "core/memory/PageHeap.h"
 #include "core/memory/PoolAllocator.h"
 #include "core/memory/ThreadCache.h"
 #include "core/platform/Process.h"
@@ -71,6 +72,9 @@ void AllocatorPool::LockAllForFork() {
       }
     }
   }
+  // Page heaps take the page stock's lock with an arena's lock held (ageing) and map regions
+  // under it.
+  PageHeap::LockForFork();
   // Last: arenas are created and destroyed outside every lock above (AddArena), so a thread may
   // hold the region registry's lock while the others are all free.
   Platform::VirtualMemoryLockForFork();
@@ -78,6 +82,7 @@ void AllocatorPool::LockAllForFork() {
 
 void AllocatorPool::UnlockAllAfterFork() {
   Platform::VirtualMemoryUnlockAfterFork();
+  PageHeap::UnlockAfterFork();
   for (AllocatorPool *pool = initialisedPools_; pool != nullptr; pool = pool->nextInitialised_) {
     for (std::atomic<AllocatorArena *> &position : pool->arenas_) {
       if (AllocatorArena *arena = position.load(std::memory_order_relaxed)) {
@@ -142,6 +147,13 @@ void AllocatorPool::Release() {
         cache->threadId = 0;
         FreeToArena(cache->storage);
         cache = nullptr;
+      }
+    }
+    // Their records lie in arena 0, released below.
+    for (PageHeap *&heap : pageHeaps_) {
+      if (heap != nullptr) {
+        heap->ReleaseAll();
+        heap = nullptr;
       }
     }
     for (std::atomic<AllocatorArena *> &position : arenas_) {
@@ -218,6 +230,17 @@ AllocatorPool::ThreadState AllocatorPool::CreateThreadState() {
         // No arena until the thread's first request reaches one (AdoptArena).
         SetCacheArena(*cache, -1);
         caches_[slot] = cache;
+        if (pageHeaps_[slot] == nullptr) {
+          first->Acquire();
+          void *heapStorage = first->Allocate(sizeof(PageHeap) + alignof(PageHeap));
+          first->Release();
+          if (heapStorage != nullptr) {
+            std::uintptr_t at = reinterpret_cast<std::uintptr_t>(heapStorage) + alignof(PageHeap);
+            at &= ~std::uintptr_t(alignof(PageHeap) - 1);
+            pageHeaps_[slot] = new (reinterpret_cast<void *>(at)) PageHeap(this);
+          }
+        }
+        cache->pages = pageHeaps_[slot];
       }
       break;
     }
@@ -446,6 +469,12 @@ AllocatorArena *AllocatorPool::ArenaTagged(std::uint32_t tag) const {
 bool AllocatorPool::Reclaim(ThreadCache &cache) {
   AllocatorArena *arena = Arena(std::uint32_t(cache.arena.load(std::memory_order_relaxed)));
   void *block = arena != nullptr ? arena->TakeReturned() : nullptr;
+  // Both lists use the same links: the page heap's list goes after the arena's.
+  void *pageBlocks = cache.pages != nullptr ? cache.pages->TakeReturned() : nullptr;
+  if (block == nullptr) {
+    block = pageBlocks;
+    pageBlocks = nullptr;
+  }
   if (block == nullptr) {
     return false;
   }
@@ -459,8 +488,39 @@ bool AllocatorPool::Reclaim(ThreadCache &cache) {
     }
     cache.PutInBin(block, bin);
     block = next;
+    if (block == nullptr) {
+      block = pageBlocks;
+      pageBlocks = nullptr;
+    }
   }
   return true;
+}
+
+void *AllocatorPool::PageAllocate(ThreadState &state, unsigned sizeClass) {
+  // The thread still takes its arena at its first miss: its larger requests and its statistics
+  // name it, as when arenas served every miss.
+  if (state.cache->arenaTag == 0) [[unlikely]] {
+    AdoptArena(state);
+  }
+  return state.cache->pages->Allocate(sizeClass);
+}
+
+void AllocatorPool::FreePageBlock(ThreadState &state, void *block) {
+  SmallPage *page = PageHeap::PageOf(block);
+  PageHeap *heap = page->owner;
+  if (state.cache != nullptr && heap->Pool() == this) {
+    if (heap == state.cache->pages) {
+      state.cache->PutInBin(block, page->cacheBin);
+    } else {
+      state.cache->SendPageLater(block, heap, page->cacheBin);
+    }
+    return;
+  }
+  // Without a cache of the block's pool: straight back to its heap, alone.
+  auto *returned = static_cast<ReturnedBlock *>(block);
+  returned->link = page->cacheBin;
+  returned->ahead = nullptr;
+  heap->PushReturned(block, block);
 }
 
 void AllocatorPool::FreeToArena(void *block) {
@@ -504,6 +564,14 @@ void *AllocateAfterMiss(AllocatorPool &owner, AllocatorPool::ThreadState &state,
                         unsigned bin) {
   if (owner.Reclaim(*state.cache)) {
     if (void *block = state.cache->Retake(bin)) {
+      return block;
+    }
+  }
+  // The thread's own pages, without a lock: a block of the bin's size while rounding, else the
+  // smallest page class that holds the request.
+  if (state.cache->pages != nullptr) {
+    std::size_t request = state.cache->RoundsRequests() ? ThreadCache::BinSize(bin) : size;
+    if (void *block = owner.PageAllocate(state, PageHeap::ClassForSize(request))) {
       return block;
     }
   }
@@ -572,7 +640,7 @@ void *PoolCalloc(AllocatorPool *pool, std::size_t count, std::size_t size) noexc
   }
   void *block = PoolMalloc(pool, total);
   // A region of its own comes zero-filled from the system.
-  if (block != nullptr && !AllocatorArena::HasOwnRegion(block)) {
+  if (block != nullptr && (PageHeap::Contains(block) || !AllocatorArena::HasOwnRegion(block))) {
     std::memset(block, 0, total);
   }
   return block;
@@ -584,6 +652,21 @@ namespace {
 // instruction inline, at half the speed of the C library's copy for blocks of a few kibibytes.
 [[gnu::noipa]] void CopyBlock(void *to, const void *from, std::size_t bytes) {
   std::memcpy(to, from, bytes);
+}
+
+// A page block has no size word: it stays when it holds the new size and wastes less than half of
+// itself (as an arena block does), else it moves through the entry points.
+void *ResizePageBlock(AllocatorPool *pool, void *block, std::size_t size) {
+  std::size_t usable = PageHeap::PageOf(block)->blockSize;
+  if (usable >= size && usable / 2 < size) {
+    return block;
+  }
+  void *fresh = PoolMalloc(pool, size);
+  if (fresh != nullptr) {
+    CopyBlock(fresh, block, usable < size ? usable : size);
+    PoolFree(pool, block);
+  }
+  return fresh;
 }
 
 } // namespace
@@ -598,6 +681,9 @@ void *PoolRealloc(AllocatorPool *pool, void *block, std::size_t size) noexcept {
   AllocatorPool &owner = AllocatorPool::Resolve(pool);
   if (size < SmallestRequest) {
     size = SmallestRequest;
+  }
+  if (PageHeap::Contains(block)) {
+    return ResizePageBlock(pool, block, size);
   }
   std::size_t head = AllocatorArena::HeadWord(block);
   std::size_t usable = AllocatorArena::UsableFromHead(head);
@@ -638,6 +724,12 @@ namespace {
 // Everything PoolFree does not put straight into the default pool's cache; out of line so that
 // the common free saves no registers and sets up no frame.
 [[gnu::noinline]] void FreeUncached(AllocatorPool *pool, void *block) {
+  if (PageHeap::Contains(block)) {
+    AllocatorPool &owner = AllocatorPool::Resolve(pool);
+    AllocatorPool::ThreadState state = owner.CallerState();
+    owner.FreePageBlock(state, block);
+    return;
+  }
   // A consumer freeing one producer's blocks in a row: no look-up of the arena by its tag.
   if (pool == nullptr) {
     if (ThreadCache *cache = tDefaultCache) {
@@ -683,12 +775,22 @@ void PoolFree(AllocatorPool *pool, void *block) noexcept {
   // read, one thread-local read, no pool look-up.
   if (pool == nullptr) {
     if (ThreadCache *cache = tDefaultCache) {
-      std::size_t head = AllocatorArena::HeadWord(block);
-      std::size_t usable = AllocatorArena::UsableFromHead(head);
-      if (usable != 0 && usable <= ThreadCache::LargestFreedBlock &&
-          AllocatorArena::TagFromHead(head) == cache->arenaTag) {
-        cache->Put(block, usable);
-        return;
+      // A block of the thread's own pages: its bin from the page's header, a line the thread
+      // uses all the time; the block's own line is only written.
+      if (PageHeap::Contains(block)) {
+        SmallPage *page = PageHeap::PageOf(block);
+        if (page->owner == cache->pages) {
+          cache->PutInBin(block, page->cacheBin);
+          return;
+        }
+      } else {
+        std::size_t head = AllocatorArena::HeadWord(block);
+        std::size_t usable = AllocatorArena::UsableFromHead(head);
+        if (usable != 0 && usable <= ThreadCache::LargestFreedBlock &&
+            AllocatorArena::TagFromHead(head) == cache->arenaTag) {
+          cache->Put(block, usable);
+          return;
+        }
       }
     }
   }
@@ -763,6 +865,9 @@ std::uint32_t PoolCacheCount(AllocatorPool *pool) {
 }
 
 std::size_t PoolUsableSize(const void *block) {
+  if (PageHeap::Contains(block)) {
+    return PageHeap::PageOf(block)->blockSize;
+  }
   return AllocatorArena::UsableSize(block);
 }
 

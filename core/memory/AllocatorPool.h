@@ -18,6 +18,7 @@ class ThreadLocalSlot;
 }
 
 class AllocatorArena;
+class PageHeap;
 class ThreadCache;
 
 class AllocatorPool {
@@ -64,6 +65,14 @@ public:
   // A block of the bin's size for a miss in the caller's cache, from its reserve, else from an
   // arena with the rest of a reserved run carved under the same lock.
   void *ArenaAllocateReserved(ThreadState &state, unsigned bin);
+
+  // A block of a page class for a miss in the caller's cache (state has a cache with a page
+  // heap), or null when no page can be had.
+  void *PageAllocate(ThreadState &state, unsigned sizeClass);
+
+  // Frees a block of any pool's page heap: into the caller's cache when it is the caller's,
+  // else back to its heap.
+  void FreePageBlock(ThreadState &state, void *block);
 
   // Frees a block to its own arena, whatever pool that arena belongs to.
   static void FreeToArena(void *block);
@@ -135,6 +144,9 @@ private:
   std::atomic<std::uint32_t> maximumArenas_{0};
   std::atomic<std::uint32_t> arenaCount_{0};
   ThreadCache *caches_[CacheSlots] = {};
+  // The page heap of each cache slot, made with the slot's first cache and kept until the pool
+  // goes, so that the next thread taking the slot adopts the pages of the one before.
+  PageHeap *pageHeaps_[CacheSlots] = {};
   // Storage of the Platform::ThreadLocalSlot, built when the pool is set up.
   alignas(8) unsigned char slot_[16] = {};
   std::atomic<AllocatorArena *> arenas_[MaxArenaPositions + 1] = {};

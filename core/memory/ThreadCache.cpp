@@ -18,6 +18,13 @@ void ThreadCache::GiveBack(CachedBlock *block) {
   while (block != nullptr) {
     CachedBlock *older = block->older;
     bytesCached -= block->size;
+    // A page block goes back to its page without a lock (a cache holds only its own heap's).
+    if (PageHeap::Contains(block)) {
+      SmallPage *page = PageHeap::PageOf(block);
+      page->owner->Free(block, page);
+      block = older;
+      continue;
+    }
     // A block whose size word carries the tag of the arena just used belongs to it: its footer
     // (mostly another cache line) is read only to find and check a different arena.
     AllocatorArena *arena =
@@ -84,6 +91,7 @@ void ThreadCache::FreeReserved() {
 
 void ThreadCache::Flush() {
   SendOutgoing();
+  SendPageOutgoing();
   FreeReserved();
   for (CachedBlock *&newest : bins) {
     CachedBlock *all = newest;

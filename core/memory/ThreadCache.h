@@ -3,15 +3,17 @@
 // rounded up to its bin while the cache keeps what comes back, so any block of the bin serves
 // it. The cache needs no lock: only its thread touches it (and the pool's destruction, once no
 // thread uses the pool any more). It keeps itself near 512 KiB by giving its oldest blocks back
-// to their arenas. It holds only blocks of its thread's preferred arena, which the thread takes
-// at its first request that reaches an arena; blocks of the pool's other arenas that its thread
-// frees go back to their arenas' return lists in short chains, for their makers to reclaim.
+// to their arenas (or pages). It holds only blocks of its slot's page heap (PageHeap.h), where its
+// misses are served, and of its thread's preferred arena, which the thread takes at its first
+// miss; blocks of the pool's other arenas and page heaps that its thread frees go back to their
+// return lists in short chains, for their makers to reclaim.
 //
 // A cached block holds, over its first 16 bytes, the cache's free count when it was cached, its
 // nominal size and the next older block of its bin: each bin is a list from newest to oldest.
 #pragma once
 
 #include "core/memory/AllocatorArena.h"
+#include "core/memory/PageHeap.h"
 
 #include <atomic>
 #include <cstddef>
@@ -203,6 +205,36 @@ public:
     return true;
   }
 
+  // Blocks of another thread's page heap of the pool travel back in chains of OutgoingBatch as
+  // blocks of other arenas do, to the heap's return list.
+  void SendPageLater(void *block, PageHeap *heap, unsigned bin) {
+    if (heap != pageOutgoingHeap_ || pageOutgoing_ == nullptr) {
+      SendPageOutgoing();
+      pageOutgoingHeap_ = heap;
+      pageOutgoingLast_ = block;
+    }
+    auto *returned = static_cast<ReturnedBlock *>(block);
+    returned->link = reinterpret_cast<std::uintptr_t>(pageOutgoing_) | bin;
+    returned->ahead = pageOutgoingCount_ >= ReturnedLookAhead
+                          ? pageRecent_[pageOutgoingCount_ % ReturnedLookAhead]
+                          : nullptr;
+    pageRecent_[pageOutgoingCount_ % ReturnedLookAhead] = block;
+    pageOutgoing_ = block;
+    if (++pageOutgoingCount_ == OutgoingBatch) {
+      SendPageOutgoing();
+    }
+  }
+  void SendPageOutgoing() {
+    if (pageOutgoing_ != nullptr) {
+      pageOutgoingHeap_->PushReturned(pageOutgoing_, pageOutgoingLast_);
+      pageOutgoing_ = pageOutgoingLast_ = nullptr;
+      pageOutgoingCount_ = 0;
+    }
+  }
+
+  // The page heap of the cache's slot (null when none could be made: arenas serve every miss).
+  PageHeap *pages = nullptr;
+
   // Preferred arena of the thread (-1 until its first request reaches an arena; read by the pool
   // when it spreads caches over its arenas), creating thread, and the statistics counters.
   std::atomic<std::int32_t> arena{-1};
@@ -241,6 +273,13 @@ private:
   std::size_t outgoingBytes_ = 0;
   // The last ReturnedLookAhead blocks added to the chain (by outgoingCount_ modulo the size).
   void *recentOutgoing_[ReturnedLookAhead] = {};
+  // The outgoing chain of page blocks (newest first), its oldest block, heap and length, and its
+  // last ReturnedLookAhead blocks.
+  void *pageOutgoing_ = nullptr;
+  void *pageOutgoingLast_ = nullptr;
+  PageHeap *pageOutgoingHeap_ = nullptr;
+  std::uint32_t pageOutgoingCount_ = 0;
+  void *pageRecent_[ReturnedLookAhead] = {};
   // Reserved blocks per bin, linked through their first word.
   void *reserved_[BinCount] = {};
 };

@@ -129,6 +129,14 @@ bool VirtualCommit(void *base) {
   return true;
 }
 
+bool VirtualCommitPart(void *address, std::size_t size) {
+  return mprotect(address, size, PROT_READ | PROT_WRITE) == 0;
+}
+
+void VirtualDiscardPart(void *address, std::size_t size) {
+  madvise(address, size, MADV_DONTNEED);
+}
+
 VirtualReleaseResult VirtualRelease(void *base, std::size_t size) {
   VirtualReleaseResult result;
   std::uintptr_t address = reinterpret_cast<std::uintptr_t>(base);

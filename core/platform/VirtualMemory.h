@@ -20,6 +20,15 @@ void *VirtualReserve(std::size_t size, const void *owner);
 // base of a reserved, uncommitted region or the system refused.
 bool VirtualCommit(void *base);
 
+// Makes pages [address, address + size) of a reserved region readable and writable (zero-filled
+// where never used), leaving the region's record as it is: for callers that carve a large
+// reservation step by step and never release it. False when the system refused.
+bool VirtualCommitPart(void *address, std::size_t size);
+
+// Gives the memory of pages [address, address + size) of a committed part back to the system;
+// they stay readable and writable and read as zero when next touched.
+void VirtualDiscardPart(void *address, std::size_t size);
+
 // Reserves and commits a zero-filled region of size bytes (rounded up to whole pages) tagged with
 // owner; null on failure or for size 0.
 void *VirtualAllocate(std::size_t size, const void *owner);

@@ -159,6 +159,37 @@ TEST_F(PoolAllocatorTest, MissesAreCountedAsMissesAndGiveDistinctBlocksOfTheirBi
   std::thread([&] { PoolFree(pool_, PoolMalloc(pool_, 64)); }).join();
 }
 
+TEST_F(PoolAllocatorTest, SmallRequestsThatMissTakeNoArenaLockAfterTheThreadsFirst) {
+  // Once the thread has taken its arena (its first miss), misses of every bin and the blocks the
+  // cache gives back when it ages stay in the thread's own memory, without an arena lock.
+  PoolFree(pool_, PoolMalloc(pool_, 16));
+  const std::uint64_t locks = PoolArenaLockCount(pool_);
+  std::vector<void *> blocks;
+  for (std::size_t size = 16; size <= 8192; size += 24) {
+    blocks.push_back(PoolMalloc(pool_, size));
+    ASSERT_GE(PoolUsableSize(blocks.back()), size);
+  }
+  EXPECT_EQ(PoolArenaLockCount(pool_), locks);
+  for (void *block : blocks) {
+    PoolFree(pool_, block);
+  }
+  EXPECT_LT(Statistics().bytesCached, ThreadCache::AgeingThreshold); // it aged
+  EXPECT_EQ(PoolArenaLockCount(pool_), locks);
+}
+
+TEST_F(PoolAllocatorTest, ABlockFreedThroughAnotherPoolComesBackToItsThread) {
+  AllocatorPool *other = PoolCreate(0, 1);
+  ASSERT_NE(other, nullptr);
+  void *block = PoolMalloc(pool_, 100);
+  const PoolThreadCacheStatistics before = Statistics();
+  PoolFree(other, block); // not a block of that pool: it must not wait in that pool's cache
+  EXPECT_EQ(Statistics().frees, before.frees);
+  PoolDestroy(other);
+  void *again = PoolMalloc(pool_, 100);
+  EXPECT_EQ(again, block);
+  PoolFree(pool_, again);
+}
+
 TEST_F(PoolAllocatorTest, RequestsAreRoundedUpToTheirBin) {
   struct Case {
     std::size_t request;
@@ -567,7 +598,7 @@ TEST_F(PoolAllocatorTest, ALiveConsumerSendsFreedBlocksBackInChainsOfABatch) {
   PoolFree(pool_, fresh);
 }
 
-TEST_F(PoolAllocatorTest, BlocksAThreadLeftAliveComeBackToTheNextThreadOfItsArena) {
+TEST_F(PoolAllocatorTest, BlocksAThreadLeftAliveComeBackToTheNextThreadOfItsCacheSlot) {
   // Two full outgoing chains, so that nothing stays with this thread.
   constexpr std::size_t Count = 2 * ThreadCache::OutgoingBatch;
   void *own = PoolMalloc(pool_, 64); // this thread holds arena 0
@@ -582,15 +613,15 @@ TEST_F(PoolAllocatorTest, BlocksAThreadLeftAliveComeBackToTheNextThreadOfItsAren
   std::int32_t firstArena = -1;
   std::thread(makeBlocks, std::ref(left), std::ref(firstArena)).join();
   EXPECT_EQ(firstArena, 1);
-  // Freed here after their maker ended: they travel to their arena's return list.
+  // Freed here after their maker ended: they travel back to the pages of its cache slot.
   for (void *block : left) {
     PoolFree(pool_, block);
   }
   std::vector<void *> again;
   std::int32_t secondArena = -1;
   std::thread(makeBlocks, std::ref(again), std::ref(secondArena)).join();
-  // The next thread takes the arena nobody prefers any more and gets the same memory back.
-  EXPECT_EQ(secondArena, firstArena);
+  // The next thread takes the free slot, and with it the pages and the blocks given back to
+  // them: the same memory, and no new arena.
   EXPECT_EQ(PoolArenaCount(pool_), 2u);
   std::sort(left.begin(), left.end());
   std::sort(again.begin(), again.end());
