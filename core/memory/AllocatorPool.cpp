@@ -139,6 +139,11 @@ void AllocatorPool::Release() {
     AllocatorLockGuard global(AllocatorParameters::GlobalLock());
     Unlink();
     AllocatorLockGuard guard(lock_);
+    for (PageHeap *heap : pageHeaps_) {
+      if (heap != nullptr) {
+        heap->BeginRelease();
+      }
+    }
     for (ThreadCache *&cache : caches_) {
       if (cache != nullptr) {
         ++cache->frees;

@@ -57,9 +57,9 @@ SmallPage *PageHeap::TakePage() {
   return page;
 }
 
-void PageHeap::GivePage(SmallPage *page) {
+void PageHeap::GivePage(SmallPage *page, bool keepMemory) {
   AllocatorLockGuard guard(Stock.lock);
-  if (Stock.emptyCount >= StockedPagesWithMemory) {
+  if (!keepMemory || Stock.emptyCount >= StockedPagesWithMemory) {
     // The header's system page stays: it links the page into the stock.
     constexpr std::size_t Kept = 4096;
     Platform::VirtualDiscardPart(reinterpret_cast<char *>(page) + Kept, PageBytes - Kept);
@@ -142,12 +142,12 @@ void PageHeap::Retire(SmallPage *page) {
   if (page->nextOwned != nullptr) {
     page->nextOwned->previousOwned = page->previousOwned;
   }
-  if (emptyCount_ < KeptEmptyPages) {
+  if (emptyCount_ < KeptEmptyPages && !releasing_) {
     page->nextOwned = empty_;
     empty_ = page;
     ++emptyCount_;
   } else {
-    GivePage(page);
+    GivePage(page, !releasing_);
   }
 }
 
@@ -155,7 +155,7 @@ void PageHeap::ReleaseAll() {
   for (SmallPage *list : {owned_, empty_}) {
     while (list != nullptr) {
       SmallPage *next = list->nextOwned;
-      GivePage(list);
+      GivePage(list, false);
       list = next;
     }
   }

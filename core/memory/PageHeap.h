@@ -162,8 +162,11 @@ public:
 
   AllocatorPool *Pool() const { return pool_; }
 
-  // Gives every page of the heap, whatever it holds, back to the process-wide stock (the pool is
-  // going away).
+  // The pool is going away: pages emptied from now on (its caches being flushed) give their
+  // memory back to the system instead of waiting in a stock.
+  void BeginRelease() { releasing_ = true; }
+  // Gives every page of the heap, whatever it holds, to the process-wide stock without its memory
+  // (the pool is going away, and with it all the memory it held).
   void ReleaseAll();
 
   // Pages owned by this heap (for tests).
@@ -189,7 +192,8 @@ private:
   // The process-wide stock: an empty page, or null when the range is used up or the system
   // refuses memory.
   static SmallPage *TakePage();
-  static void GivePage(SmallPage *page);
+  // keepMemory: the page may keep its memory while the stock holds few such pages.
+  static void GivePage(SmallPage *page, bool keepMemory);
 
   // Start of the page range: far above any user address until the range is reserved, so that no
   // block is taken for a page's before then.
@@ -202,6 +206,7 @@ private:
   SmallPage *owned_ = nullptr;
   SmallPage *empty_ = nullptr;
   unsigned emptyCount_ = 0;
+  bool releasing_ = false;
 
   // Written by the threads that give blocks back.
   alignas(64) std::atomic<void *> returned_{nullptr};

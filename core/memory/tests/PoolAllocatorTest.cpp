@@ -3,6 +3,7 @@
 #include "core/memory/AllocatorParameters.h"
 #include "core/memory/AllocatorPoolTestHooks.h"
 #include "core/memory/ThreadCache.h"
+#include "core/platform/MemoryUsage.h"
 #include "core/platform/VirtualMemory.h"
 
 #include <gtest/gtest.h>
@@ -769,6 +770,33 @@ TEST(PoolAllocatorPools, DestroyingAPoolGivesBackAllItsSystemMemory) {
   PoolDestroy(pool);
   // One granularity unit for arena 0, two for the large block's region.
   EXPECT_EQ(held - GetSystemBytes(), std::size_t(3) << 20);
+}
+
+// Small blocks too: the memory of a destroyed pool's pages, live blocks or freed ones, goes back
+// to the system rather than waiting in the process's stock for another pool.
+TEST(PoolAllocatorPools, DestroyingAPoolGivesBackTheMemoryOfItsSmallBlocks) {
+  constexpr std::size_t Blocks = 24 << 10;
+  constexpr std::size_t BlockBytes = 1000;
+  AllocatorPool *pool = PoolCreate(0, 1);
+  ASSERT_NE(pool, nullptr);
+  std::vector<void *> blocks(Blocks);
+  for (void *&block : blocks) {
+    block = PoolMalloc(pool, BlockBytes);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, BlockBytes);
+  }
+  // Every other block freed: their pages stay half full, the freed blocks in the cache or pages.
+  for (std::size_t i = 0; i < Blocks; i += 2) {
+    PoolFree(pool, blocks[i]);
+  }
+  const std::size_t before = Platform::ResidentBytes();
+  if (before == 0) {
+    GTEST_SKIP() << "resident memory unknown here";
+  }
+  PoolDestroy(pool);
+  const std::size_t after = Platform::ResidentBytes();
+  // 24 MiB of blocks: at least three quarters of it leaves.
+  EXPECT_GE(before - std::min(before, after), Blocks * BlockBytes * 3 / 4);
 }
 
 TEST(PoolAllocatorPools, CreationWithTooLargeACapacityFails) {
