@@ -525,8 +525,10 @@ void *AllocateCached(AllocatorPool &owner, AllocatorPool::ThreadState &state, st
 }
 
 // Everything PoolMalloc does not serve from the default pool's cache; out of line so that the
-// hit (most requests of the program) saves no registers and sets up no frame.
-[[gnu::noinline]] void *MallocUncached(AllocatorPool *pool, std::size_t size) {
+// hit (most requests of the program) saves no registers and sets up no frame. The slow paths are
+// noexcept like the entry points: a call that might throw out of a noexcept function cannot be
+// a jump, and its caller would keep a frame for it on every path.
+[[gnu::noinline]] void *MallocUncached(AllocatorPool *pool, std::size_t size) noexcept {
   if (size >= PoolLargestRequest) {
     return nullptr;
   }
@@ -540,7 +542,7 @@ void *AllocateCached(AllocatorPool &owner, AllocatorPool::ThreadState &state, st
 
 // A miss in the default pool's cache of the caller, whose look-up is counted already.
 [[gnu::noinline]] void *MallocAfterDefaultMiss(ThreadCache *cache, std::size_t size,
-                                               unsigned bin) {
+                                               unsigned bin) noexcept {
   AllocatorPool::ThreadState state{cache, 0};
   return AllocateAfterMiss(AllocatorPool::Default(), state, size, bin);
 }
@@ -627,7 +629,7 @@ namespace {
 
 // Everything PoolFree does not put straight into the default pool's cache; out of line so that
 // the common free saves no registers and sets up no frame.
-[[gnu::noinline]] void FreeUncached(AllocatorPool *pool, void *block) {
+[[gnu::noinline]] void FreeUncached(AllocatorPool *pool, void *block) noexcept {
   // A consumer freeing one producer's blocks in a row: no look-up of the arena by its tag.
   if (pool == nullptr) {
     if (ThreadCache *cache = tDefaultCache) {
