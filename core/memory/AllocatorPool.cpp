@@ -598,8 +598,10 @@ void *AllocateCached(AllocatorPool &owner, AllocatorPool::ThreadState &state, st
 }
 
 // Everything PoolMalloc does not serve from the default pool's cache; out of line so that the
-// hit (most requests of the program) saves no registers and sets up no frame.
-[[gnu::noinline]] void *MallocUncached(AllocatorPool *pool, std::size_t size) {
+// hit (most requests of the program) saves no registers and sets up no frame. The slow paths are
+// noexcept like the entry points: a call that might throw out of a noexcept function cannot be
+// a jump, and its caller would keep a frame for it on every path.
+[[gnu::noinline]] void *MallocUncached(AllocatorPool *pool, std::size_t size) noexcept {
   if (size >= PoolLargestRequest) {
     return nullptr;
   }
@@ -613,7 +615,7 @@ void *AllocateCached(AllocatorPool &owner, AllocatorPool::ThreadState &state, st
 
 // A miss in the default pool's cache of the caller, whose look-up is counted already.
 [[gnu::noinline]] void *MallocAfterDefaultMiss(ThreadCache *cache, std::size_t size,
-                                               unsigned bin) {
+                                               unsigned bin) noexcept {
   AllocatorPool::ThreadState state{cache, 0};
   return AllocateAfterMiss(AllocatorPool::Default(), state, size, bin);
 }
@@ -728,7 +730,7 @@ namespace {
 
 // Everything PoolFree does not put straight into the default pool's cache; out of line so that
 // the common free saves no registers and sets up no frame.
-[[gnu::noinline]] void FreeUncached(AllocatorPool *pool, void *block) {
+[[gnu::noinline]] void FreeUncached(AllocatorPool *pool, void *block) noexcept {
   if (PageHeap::Contains(block)) {
     AllocatorPool &owner = AllocatorPool::Resolve(pool);
     AllocatorPool::ThreadState state = owner.CallerState();

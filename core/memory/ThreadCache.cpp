@@ -47,7 +47,7 @@ void ThreadCache::GiveBack(CachedBlock *block) {
   }
 }
 
-void ThreadCache::Age() {
+void ThreadCache::Age() noexcept {
   roundingResumes_ = frees + UnroundedFrees;
   for (std::uint32_t age = FirstAge; age >= 1 && bytesCached >= AgeingThreshold; age /= 2) {
     for (CachedBlock *&newest : bins) {

@@ -82,7 +82,6 @@ public:
   // look-up and the hit.
   void *Take(unsigned bin) {
     ++allocations;
-    ++lookupsSinceFree_;
     return Retake(bin);
   }
 
@@ -116,7 +115,7 @@ public:
       ReportDoubleFree(block);
     }
     ++frees;
-    lookupsSinceFree_ = 0;
+    lookupsAtLastFree_ = allocations;
     cached->stamp = frees;
     cached->size = std::uint32_t(BinSize(bin));
     cached->older = bins[bin];
@@ -130,12 +129,13 @@ public:
   // Whether a request that missed should be rounded up to its bin's size before it goes to an
   // arena (RoundingLookups).
   bool RoundsRequests() const {
-    return lookupsSinceFree_ <= RoundingLookups || std::int32_t(frees - roundingResumes_) >= 0;
+    return allocations - lookupsAtLastFree_ <= RoundingLookups ||
+           std::int32_t(frees - roundingResumes_) >= 0;
   }
 
   // Gives back the blocks cached longer than the current age, halving the age until the cache
   // holds less than the threshold.
-  void Age();
+  void Age() noexcept;
 
   // Gives back every block, the reserved ones included.
   void Flush();
@@ -260,9 +260,10 @@ private:
   // Frees every reserved block to its arena.
   void FreeReserved();
 
-  // Look-ups since the last block was put into the cache, and the frees count from which
-  // requests are rounded again whatever the look-ups.
-  std::uint32_t lookupsSinceFree_ = 0;
+  // The look-ups count when the last block was put into the cache (kept rather than a count of
+  // the look-ups since, which every look-up would have to write), and the frees count from
+  // which requests are rounded again whatever the look-ups.
+  std::uint32_t lookupsAtLastFree_ = 0;
   std::uint32_t roundingResumes_ = 0;
   // The outgoing chain (newest first), its oldest block, arena, length and usable bytes.
   void *outgoing_ = nullptr;
