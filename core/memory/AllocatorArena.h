@@ -18,6 +18,7 @@
 #pragma once
 
 #include "core/memory/AllocatorLock.h"
+#include "core/memory/ReturnedList.h"
 
 #include <atomic>
 #include <cstddef>
@@ -152,30 +153,22 @@ public:
   // blocks are 16-byte aligned) belong to the sender and are kept. Pushes a chain, first to
   // last (no lock); true when the list now holds so much that the caller should free it to the
   // arena itself (nobody may be taking it).
-  static constexpr std::uintptr_t ReturnedLinkBits = Alignment - 1;
+  static constexpr std::uintptr_t ReturnedLinkBits = ReturnedList::LinkBits;
+  static_assert(ReturnedLinkBits == Alignment - 1, "a link's kept bits are the alignment's");
   bool PushReturned(void *first, void *last, std::size_t usable) {
-    auto *link = static_cast<std::uintptr_t *>(last);
-    const std::uintptr_t kept = *link & ReturnedLinkBits;
-    void *head = returned_.load(std::memory_order_relaxed);
-    do {
-      *link = reinterpret_cast<std::uintptr_t>(head) | kept;
-    } while (!returned_.compare_exchange_weak(head, first, std::memory_order_release,
-                                              std::memory_order_relaxed));
+    returned_.Push(first, last);
     return returnedBytes_.fetch_add(usable, std::memory_order_relaxed) + usable >=
            ReturnedBytesLimit;
   }
   // The next block of a returned list after block, or null.
-  static void *NextReturned(const void *block) {
-    return reinterpret_cast<void *>(*static_cast<const std::uintptr_t *>(block) &
-                                    ~ReturnedLinkBits);
-  }
+  static void *NextReturned(const void *block) { return ReturnedList::Next(block); }
   // The whole list of returned blocks, or null.
   void *TakeReturned() {
-    if (returned_.load(std::memory_order_relaxed) == nullptr) {
+    if (returned_.Empty()) {
       return nullptr;
     }
     returnedBytes_.store(0, std::memory_order_relaxed);
-    return returned_.exchange(nullptr, std::memory_order_acquire);
+    return returned_.TakeAll();
   }
   // Frees every returned block to the arena. Lock held.
   void FreeReturned();
@@ -259,7 +252,7 @@ private:
   std::atomic<std::uint32_t> preferences_{0};
 
   // Written by the threads that give blocks back.
-  alignas(64) std::atomic<void *> returned_{nullptr};
+  alignas(64) ReturnedList returned_;
   std::atomic<std::size_t> returnedBytes_{0};
 
   alignas(64) AllocatorLock lock_;

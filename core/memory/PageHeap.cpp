@@ -164,7 +164,7 @@ void PageHeap::ReleaseAll() {
   for (SmallPage *&head : available_) {
     head = nullptr;
   }
-  returned_.store(nullptr, std::memory_order_relaxed);
+  returned_.Clear();
 }
 
 std::size_t PageHeap::PageCount() const {

@@ -13,6 +13,8 @@
 // from on a miss, and goes back to when the cache gives it back, changed.
 #pragma once
 
+#include "core/memory/ReturnedList.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -142,23 +144,9 @@ public:
 
   // Blocks of this heap freed by other threads, linked as ReturnedBlock (the cache bin in the
   // link's low bits). Pushes a chain, first to last; any thread.
-  void PushReturned(void *first, void *last) {
-    auto *link = static_cast<std::uintptr_t *>(last);
-    const std::uintptr_t kept = *link & ReturnedLinkBits;
-    void *head = returned_.load(std::memory_order_relaxed);
-    do {
-      *link = reinterpret_cast<std::uintptr_t>(head) | kept;
-    } while (!returned_.compare_exchange_weak(head, first, std::memory_order_release,
-                                              std::memory_order_relaxed));
-  }
+  void PushReturned(void *first, void *last) { returned_.Push(first, last); }
   // The whole list of returned blocks, or null. Owner only.
-  void *TakeReturned() {
-    if (returned_.load(std::memory_order_relaxed) == nullptr) {
-      return nullptr;
-    }
-    return returned_.exchange(nullptr, std::memory_order_acquire);
-  }
-  static constexpr std::uintptr_t ReturnedLinkBits = 15;
+  void *TakeReturned() { return returned_.TakeAll(); }
 
   AllocatorPool *Pool() const { return pool_; }
 
@@ -209,7 +197,7 @@ private:
   bool releasing_ = false;
 
   // Written by the threads that give blocks back.
-  alignas(64) std::atomic<void *> returned_{nullptr};
+  alignas(64) ReturnedList returned_;
 };
 
 } // namespace Qelvane

@@ -61,6 +61,13 @@ std::vector<std::uint8_t> PassSavedGame(const TNativeGameFlow &flow) {
   return std::vector<std::uint8_t>(data, data + stream.GetSize());
 }
 
+std::unique_ptr<TNativeGameFlow> LoadPassSavedGame(const std::vector<std::uint8_t> &saved) {
+  TMemoryStream stream;
+  stream.Write(saved.data(), std::uint32_t(saved.size()));
+  stream.SetPosition(0);
+  return TNativeGameFlow::LoadSavedGame(stream);
+}
+
 // The saveable ids of the units of the world's pass, in pass order.
 std::vector<std::int32_t> PassIds(TNativeGameFlow &flow) {
   std::vector<std::int32_t> ids;
@@ -105,10 +112,7 @@ TEST(GameFlowTargetFinding, ALoadedBattleKeepsThePassOrderAndWhereThePassStood) 
     passStart = pass.GetPassStart();
     saved = PassSavedGame(flow);
   }
-  TMemoryStream stream;
-  stream.Write(saved.data(), std::uint32_t(saved.size()));
-  stream.SetPosition(0);
-  std::unique_ptr<TNativeGameFlow> loaded = TNativeGameFlow::LoadSavedGame(stream);
+  std::unique_ptr<TNativeGameFlow> loaded = LoadPassSavedGame(saved);
   ASSERT_NE(loaded, nullptr);
   const TTargetFinderProcessing &pass = *loaded->GetWorld().GetTargetFinderProcessing();
   EXPECT_EQ(PassIds(*loaded), order);
@@ -130,10 +134,7 @@ TEST(GameFlowTargetFinding, ALoadedBattleKeepsThePassOrderAndWhereThePassStood) 
   std::vector<std::uint8_t> twice = saved;
   const std::int32_t repeated = 1;
   std::memcpy(twice.data() + (at - saved.begin()) + std::ptrdiff_t(count) * 4, &repeated, 4);
-  TMemoryStream damaged;
-  damaged.Write(twice.data(), std::uint32_t(twice.size()));
-  damaged.SetPosition(0);
-  EXPECT_EQ(TNativeGameFlow::LoadSavedGame(damaged), nullptr);
+  EXPECT_EQ(LoadPassSavedGame(twice), nullptr);
 }
 
 // Units come back to life at the saved tick: what their loaded hooks stamp with the time (when
@@ -151,10 +152,7 @@ TEST(GameFlowTargetFinding, LoadedUnitsComeBackAtTheSavedTick) {
     }
     saved = PassSavedGame(flow);
   }
-  TMemoryStream stream;
-  stream.Write(saved.data(), std::uint32_t(saved.size()));
-  stream.SetPosition(0);
-  std::unique_ptr<TNativeGameFlow> loaded = TNativeGameFlow::LoadSavedGame(stream);
+  std::unique_ptr<TNativeGameFlow> loaded = LoadPassSavedGame(saved);
   ASSERT_NE(loaded, nullptr);
   const std::int32_t tick = loaded->GetWorld().GetTimeDeterministe();
   ASSERT_EQ(tick, 9);
