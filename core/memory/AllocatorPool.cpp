@@ -18,6 +18,20 @@
 namespace Qelvane {
 namespace {
 
+// Room for a T at its alignment in arena (records of a pool live in its arena 0 and go with it),
+// the block taken in storage; null when the arena has none.
+template <class T> void *AlignedRecordIn(AllocatorArena &arena, void *&storage) {
+  arena.Acquire();
+  storage = arena.Allocate(sizeof(T) + alignof(T));
+  arena.Release();
+  if (storage == nullptr) {
+    return nullptr;
+  }
+  const std::uintptr_t address =
+      (reinterpret_cast<std::uintptr_t>(storage) + alignof(T)) & ~std::uintptr_t(alignof(T) - 1);
+  return reinterpret_cast<void *>(address);
+}
+
 static_assert(sizeof(Platform::ThreadLocalSlot) <= 16 && alignof(Platform::ThreadLocalSlot) <= 8,
               "AllocatorPool::slot_ is too small");
 static_assert(sizeof(CachedBlock) <= 16 && sizeof(ReturnedBlock) <= 16,
@@ -220,14 +234,10 @@ AllocatorPool::ThreadState AllocatorPool::CreateThreadState() {
       if (caches_[slot] != nullptr) {
         continue;
       }
-      AllocatorArena *first = Arena(0);
-      first->Acquire();
-      void *storage = first->Allocate(sizeof(ThreadCache) + alignof(ThreadCache));
-      first->Release();
-      if (storage != nullptr) {
-        std::uintptr_t address = reinterpret_cast<std::uintptr_t>(storage) + alignof(ThreadCache);
-        address &= ~std::uintptr_t(alignof(ThreadCache) - 1);
-        cache = new (reinterpret_cast<void *>(address)) ThreadCache();
+      AllocatorArena &first = *Arena(0);
+      void *storage = nullptr;
+      if (void *room = AlignedRecordIn<ThreadCache>(first, storage)) {
+        cache = new (room) ThreadCache();
         cache->storage = storage;
         cache->threadId = Platform::CurrentThreadId();
         cache->pool = this;
@@ -236,13 +246,9 @@ AllocatorPool::ThreadState AllocatorPool::CreateThreadState() {
         SetCacheArena(*cache, -1);
         caches_[slot] = cache;
         if (pageHeaps_[slot] == nullptr) {
-          first->Acquire();
-          void *heapStorage = first->Allocate(sizeof(PageHeap) + alignof(PageHeap));
-          first->Release();
-          if (heapStorage != nullptr) {
-            std::uintptr_t at = reinterpret_cast<std::uintptr_t>(heapStorage) + alignof(PageHeap);
-            at &= ~std::uintptr_t(alignof(PageHeap) - 1);
-            pageHeaps_[slot] = new (reinterpret_cast<void *>(at)) PageHeap(this);
+          void *heapStorage = nullptr;
+          if (void *room = AlignedRecordIn<PageHeap>(first, heapStorage)) {
+            pageHeaps_[slot] = new (room) PageHeap(this);
           }
         }
         cache->pages = pageHeaps_[slot];

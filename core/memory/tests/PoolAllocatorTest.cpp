@@ -757,6 +757,13 @@ TEST(PoolAllocatorOptions, LargeBuffersReplacedOneAtATimeRarelyTakeNewRegions) {
   PoolDestroy(pool);
 }
 
+// Blocks above the cache limit go to the arena; the 4095th such free looks for empty segments.
+void LookForEmptySegments(AllocatorPool *pool) {
+  for (int i = 0; i < 4095; ++i) {
+    PoolFree(pool, PoolMalloc(pool, 20000));
+  }
+}
+
 TEST(PoolAllocatorPools, DestroyingAPoolGivesBackAllItsSystemMemory) {
   ScopedStartThresholds thresholds;
   AllocatorPool *pool = PoolCreate(0, 4);
@@ -820,10 +827,7 @@ TEST(PoolAllocatorPools, SegmentsThatHoldNothingGoBackAfterARoundOfLargeFrees) {
   for (void *block : blocks) {
     PoolFree(pool, block);
   }
-  // Blocks above the cache limit go to the arena; the 4095th such free looks for empty segments.
-  for (int i = 0; i < 4095; ++i) {
-    PoolFree(pool, PoolMalloc(pool, 20000));
-  }
+  LookForEmptySegments(pool);
   EXPECT_LE(GetSystemBytes() - start, std::size_t(2) << 20);
   PoolDestroy(pool);
 }
@@ -844,10 +848,7 @@ TEST(PoolAllocatorPools, EmptySegmentsWithinTheTrimThresholdStayForTheNextLargeB
   for (void *block : blocks) {
     PoolFree(pool, block);
   }
-  // The 4095th large free looks for empty segments.
-  for (int i = 0; i < 4095; ++i) {
-    PoolFree(pool, PoolMalloc(pool, 20000));
-  }
+  LookForEmptySegments(pool);
   const std::size_t kept = GetSystemBytes() - start;
   EXPECT_LE(kept, std::size_t(5) << 20); // the threshold and the top's segment
   EXPECT_GE(kept, std::size_t(3) << 20); // not everything went back
@@ -881,9 +882,7 @@ TEST(PoolAllocatorPools, SegmentsGivenBackAndNeededAgainAreKeptAtTheNextSearch) 
     for (void *block : blocks) {
       PoolFree(pool, block);
     }
-    for (int i = 0; i < 4095; ++i) {
-      PoolFree(pool, PoolMalloc(pool, 20000));
-    }
+    LookForEmptySegments(pool);
     return mapped;
   };
   const std::size_t unit = AllocatorParameters::Granularity();
