@@ -208,6 +208,9 @@ void TNDFBinLowLevelLoader::ReadProperties(NdfBin::TCursor cursor) {
     }
     PropertyNames.push_back(token);
     Properties.push_back(property);
+    PropertyClasses.push_back(classIndex);
+    PropertyIsClassProperty.push_back(metaClass != nullptr &&
+                                      metaClass->FindProperty(token) == property);
     StraightStore.push_back(0);
   }
 }

@@ -141,6 +141,11 @@ private:
   TContiguousVectorWithInSituStorage<const RTTI::TMetaClass *, 32> Classes;
   TContiguousVectorWithInSituStorage<const RTTI::IAbstractProperty *, 64> Properties;
   TContiguousVectorWithInSituStorage<RTTI::TPropertyNameToken, 64> PropertyNames;
+  // For each "PROP" entry, its class index and whether that class's property of the entry's name
+  // is the entry's property: looked up once per file, where a record of that class would
+  // otherwise search its class's property table for every value.
+  TContiguousVectorWithInSituStorage<std::uint32_t, 64> PropertyClasses;
+  TContiguousVectorWithInSituStorage<bool, 64> PropertyIsClassProperty;
   evector<refptr<RTTI::TBaseClass>> Objects;
   TContiguousVectorWithInSituStorage<std::uint32_t, 8> Chunks;
   evector<TQelString<char>> Strings;

@@ -189,6 +189,32 @@ TEST_F(NdfBinLoaderErrors, PropertiesAreFoundIgnoringCaseOrReportedOncePerEntry)
   EXPECT_NE(LoadedAs<TNdfTestLink>(result, 0)->Ref, nullptr);
 }
 
+TEST_F(NdfBinLoaderErrors, APropertyEntryOfAnotherClassIsCheckedInTheRecordsClass) {
+  refptr<TNdfTestLink> link = NewLink(1);
+  refptr<TNdfTestValues> values(
+      static_cast<TNdfTestValues *>(TNdfTestValues::CreateInstanceOfClass()));
+  values->Int = 5;
+  TNdfBinWriter writer;
+  writer.AddObject(link.Get(), TNdfName());
+  writer.AddObject(values.Get(), TNdfName());
+  TWrittenNdfBin file = WriteNdfBin(writer);
+  // Record 0 (class 0, "Value" 2 1, end) is given entry 1, "Int" of class 1, instead.
+  ASSERT_EQ(file["OBJE"], TByteString(TBytes().U32(0).U32(0).U32(2).U32(1).U32(0xABABABABu).U32(1)
+                                          .U32(1).U32(2).U32(5).U32(0xABABABABu)));
+  PatchU32(file.Sections["OBJE"], 4, 1);
+  refptr<TMemoryStream> stream = BuildNdfBin(file);
+  const TNdfBinLoadResult result = LoadNdfBinForTest(*stream);
+  EXPECT_TRUE(result.Loaded);
+  EXPECT_EQ(result.Texts(u"Info"),
+            std::vector<std::u16string>{
+                u"Property index number 1 doesn't refer to the same property anymore in file "
+                u"t.ndfbin!"});
+  ASSERT_NE(LoadedAs<TNdfTestLink>(result, 0), nullptr);
+  EXPECT_EQ(LoadedAs<TNdfTestLink>(result, 0)->Value, 0);
+  ASSERT_NE(LoadedAs<TNdfTestValues>(result, 1), nullptr);
+  EXPECT_EQ(LoadedAs<TNdfTestValues>(result, 1)->Int, 5);
+}
+
 TEST_F(NdfBinLoaderErrors, NamesThatAreNoUtf8AreShownWithReplacementCharacters) {
   // "\xE9" is Latin-1; a message of raw bytes would reach the box as an empty text.
   TWrittenNdfBin file = WriteTwoLinks();
