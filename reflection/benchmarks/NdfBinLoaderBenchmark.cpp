@@ -78,8 +78,9 @@ void TBenchConstants::RegisterProperties(TMetaClass *metaClass) {
   for (int i = 0; i < kConstantCount; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "TuningConstant%03d", i);
-    metaClass->RegisterProperty(refptr<IAbstractProperty>(TPropertyFastAndDumbReadWriteField<int>::Create(
-        name, 0, first + std::intptr_t(i * sizeof(int)))));
+    metaClass->RegisterProperty(
+        refptr<IAbstractProperty>(TPropertyFastAndDumbReadWriteField<int>::Create(
+            name, 0, first + std::intptr_t(i * sizeof(int)))));
   }
 }
 

@@ -146,9 +146,9 @@ std::string NdfFuzzChainFile(std::uint32_t tag, std::uint32_t depth) {
   refptr<TMemoryStream> stream(new TMemoryStream());
   HeaderFileQelvaneWriter container(*stream, NdfBin::kContainerType);
   static const unsigned char noBytes[1] = {};
-  for (const std::uint32_t section : {NdfBin::kObjects, NdfBin::kTopObjects, NdfBin::kClasses,
-                                      NdfBin::kProperties, NdfBin::kStrings, NdfBin::kImports,
-                                      NdfBin::kExports}) {
+  for (const std::uint32_t section :
+       {NdfBin::kObjects, NdfBin::kTopObjects, NdfBin::kClasses, NdfBin::kProperties,
+        NdfBin::kStrings, NdfBin::kImports, NdfBin::kExports}) {
     const bool chained = section == tag;
     container.AddSection(section, chained ? trie.data() : noBytes,
                          chained ? std::uint32_t(trie.size()) : 0);

@@ -199,8 +199,17 @@ TEST_F(NdfBinLoaderErrors, APropertyEntryOfAnotherClassIsCheckedInTheRecordsClas
   writer.AddObject(values.Get(), TNdfName());
   TWrittenNdfBin file = WriteNdfBin(writer);
   // Record 0 (class 0, "Value" 2 1, end) is given entry 1, "Int" of class 1, instead.
-  ASSERT_EQ(file["OBJE"], TByteString(TBytes().U32(0).U32(0).U32(2).U32(1).U32(0xABABABABu).U32(1)
-                                          .U32(1).U32(2).U32(5).U32(0xABABABABu)));
+  ASSERT_EQ(file["OBJE"], TByteString(TBytes()
+                                          .U32(0)
+                                          .U32(0)
+                                          .U32(2)
+                                          .U32(1)
+                                          .U32(0xABABABABu)
+                                          .U32(1)
+                                          .U32(1)
+                                          .U32(2)
+                                          .U32(5)
+                                          .U32(0xABABABABu)));
   PatchU32(file.Sections["OBJE"], 4, 1);
   refptr<TMemoryStream> stream = BuildNdfBin(file);
   const TNdfBinLoadResult result = LoadNdfBinForTest(*stream);

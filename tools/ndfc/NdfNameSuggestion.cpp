@@ -46,8 +46,8 @@ std::size_t NdfEditDistance(std::string_view a, std::string_view b, std::size_t 
 }
 
 TNdfNameSuggestion::TNdfNameSuggestion(std::string_view written)
-    : Written(written),
-      Allowed(std::min(kMaxEdits, (written.size() + kCharactersPerEdit / 2 - 1) / kCharactersPerEdit)),
+    : Written(written), Allowed(std::min(kMaxEdits, (written.size() + kCharactersPerEdit / 2 - 1) /
+                                                        kCharactersPerEdit)),
       BestDistance(Allowed + 1) {}
 
 void TNdfNameSuggestion::Offer(std::string_view candidate) {

@@ -133,8 +133,8 @@ void TNdfTextCompiler::Fill(const std::string &file, TBaseClass &target,
                                                                    : nullptr;
     if (descriptor == nullptr) {
       Diagnostics.Error(file, property.Position,
-                        "class '" + object.ClassName + "' has no property '" + property.Name +
-                            "'" + NdfPropertyHint(*metaClass, property.Name));
+                        "class '" + object.ClassName + "' has no property '" + property.Name + "'" +
+                            NdfPropertyHint(*metaClass, property.Name));
       continue;
     }
     const auto [first, added] = seen.emplace(descriptor, property.Position);

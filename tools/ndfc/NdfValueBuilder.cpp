@@ -503,9 +503,9 @@ TAtomRef TNdfValueBuilder::Container(const TNdfTextValue &value,
       std::vector<std::size_t> &same = keys[NdfKeyHash(*key)];
       for (const std::size_t earlier : same) {
         if (entries[earlier].first->Equals(*key)) {
-          Fail(entry.Elements[0], "duplicate key " + DescribeNdfValue(entry.Elements[0]) +
-                                      ", already used at " +
-                                      NdfPlaceText(*File, value.Elements[earlier].Elements[0].Position));
+          Fail(entry.Elements[0],
+               "duplicate key " + DescribeNdfValue(entry.Elements[0]) + ", already used at " +
+                   NdfPlaceText(*File, value.Elements[earlier].Elements[0].Position));
           good = false;
           break;
         }
