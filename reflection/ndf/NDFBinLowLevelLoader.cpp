@@ -43,14 +43,21 @@ void AppendTag(TQelString<char> &text, std::uint32_t tag) {
   text += letters;
 }
 
-// A name entry of at most 260 bytes, copied with its terminator.
-std::uint32_t ReadShortName(NdfBin::TCursor &cursor, TNameBuffer &name) {
-  const std::uint32_t length = cursor.ReadU32();
+// The bytes of a name entry of at most 260 bytes, in the section.
+const char *TakeShortName(NdfBin::TCursor &cursor, std::uint32_t &length) {
+  length = cursor.ReadU32();
   if (length > NdfBin::kMaxNameLength) {
     NdfBin::ThrowMalformed(cursor.GetTag(), "name longer than 260 bytes at offset",
                            cursor.GetPosition() - 4);
   }
-  std::memcpy(name, cursor.Take(length), length);
+  return reinterpret_cast<const char *>(cursor.Take(length));
+}
+
+// A name entry of at most 260 bytes, copied with its terminator.
+std::uint32_t ReadShortName(NdfBin::TCursor &cursor, TNameBuffer &name) {
+  std::uint32_t length = 0;
+  const char *text = TakeShortName(cursor, length);
+  std::memcpy(name, text, length);
   name[length] = 0;
   return length;
 }
@@ -242,12 +249,8 @@ void TNDFBinLowLevelLoader::ReadNames(const TSections &sections) {
   std::string bytes;
   bytes.reserve(cursor.GetSize());
   while (!cursor.AtEnd()) {
-    const std::uint32_t length = cursor.ReadU32();
-    if (length > NdfBin::kMaxNameLength) {
-      NdfBin::ThrowMalformed(cursor.GetTag(), "name longer than 260 bytes at offset",
-                             cursor.GetPosition() - 4);
-    }
-    const char *text = reinterpret_cast<const char *>(cursor.Take(length));
+    std::uint32_t length = 0;
+    const char *text = NDFBinLowLevelLoaderDetail::TakeShortName(cursor, length);
     RTTI::TClassNameToken token;
     SegmentKnown.push_back(RTTI::TClassNameToken::Find(text, text + length, token));
     SegmentTokens.push_back(token);
