@@ -35,48 +35,74 @@ static_assert(sizeof(QelVector<float, 3>) == 12 && sizeof(QelVector<float, 4>) =
 static_assert(sizeof(QelMatrix<float, 4, 4>) == 64, "a matrix payload is its 16 floats");
 static_assert(sizeof(ColorBGRA) == 4, "a colour payload is its 4 bytes");
 
-// The code when the descriptor reads values of V through its typed face, else -1.
-template <class V> std::int32_t StraightCodeIfTyped(const RTTI::IAbstractProperty &property) {
-  return dynamic_cast<const RTTI::ITypedProperty<V> *>(&property) != nullptr
-             ? RTTI::TAtomValueCode<V>::Value
-             : -1;
+template <class V> struct TValueType {
+  using Type = V;
+};
+
+// Calls visit with TValueType<V> when values of the code are written straight (V the code's
+// value type) and answers true; false for the other codes.
+template <class F> bool VisitStraightType(std::int32_t code, F &&visit) {
+  using namespace RTTI;
+  switch (code) {
+  case TypeCode::Bool:
+    visit(TValueType<bool>{});
+    return true;
+  case TypeCode::U8:
+    visit(TValueType<std::uint8_t>{});
+    return true;
+  case TypeCode::Int:
+    visit(TValueType<std::int32_t>{});
+    return true;
+  case TypeCode::Unsigned:
+    visit(TValueType<std::uint32_t>{});
+    return true;
+  case TypeCode::I64:
+    visit(TValueType<std::int64_t>{});
+    return true;
+  case TypeCode::Float:
+    visit(TValueType<float>{});
+    return true;
+  case TypeCode::Double:
+    visit(TValueType<double>{});
+    return true;
+  case TypeCode::String:
+    visit(TValueType<TQelString<char>>{});
+    return true;
+  case TypeCode::Object:
+    visit(TValueType<refptr<TBaseClass>>{});
+    return true;
+  case TypeCode::Float3:
+    visit(TValueType<QelVector<float, 3>>{});
+    return true;
+  case TypeCode::U64:
+    visit(TValueType<std::uint64_t>{});
+    return true;
+  case TypeCode::I16:
+    visit(TValueType<std::int16_t>{});
+    return true;
+  case TypeCode::U16:
+    visit(TValueType<std::uint16_t>{});
+    return true;
+  case TypeCode::FileName:
+    visit(TValueType<TFileName>{});
+    return true;
+  default:
+    return false;
+  }
 }
 
-// The code of a property whose values are written straight, or -1.
+// The code of a property whose values are written straight: one whose descriptor reads them
+// through its typed face. -1 for the others.
 std::int32_t StraightCodeOf(const RTTI::IAbstractProperty &property) {
-  using namespace RTTI;
-  switch (property.GetTypeCode()) {
-  case TypeCode::Bool:
-    return StraightCodeIfTyped<bool>(property);
-  case TypeCode::U8:
-    return StraightCodeIfTyped<std::uint8_t>(property);
-  case TypeCode::Int:
-    return StraightCodeIfTyped<std::int32_t>(property);
-  case TypeCode::Unsigned:
-    return StraightCodeIfTyped<std::uint32_t>(property);
-  case TypeCode::I64:
-    return StraightCodeIfTyped<std::int64_t>(property);
-  case TypeCode::Float:
-    return StraightCodeIfTyped<float>(property);
-  case TypeCode::Double:
-    return StraightCodeIfTyped<double>(property);
-  case TypeCode::String:
-    return StraightCodeIfTyped<TQelString<char>>(property);
-  case TypeCode::Object:
-    return StraightCodeIfTyped<refptr<TBaseClass>>(property);
-  case TypeCode::Float3:
-    return StraightCodeIfTyped<QelVector<float, 3>>(property);
-  case TypeCode::U64:
-    return StraightCodeIfTyped<std::uint64_t>(property);
-  case TypeCode::I16:
-    return StraightCodeIfTyped<std::int16_t>(property);
-  case TypeCode::U16:
-    return StraightCodeIfTyped<std::uint16_t>(property);
-  case TypeCode::FileName:
-    return StraightCodeIfTyped<TFileName>(property);
-  default:
-    return -1;
-  }
+  const std::int32_t code = property.GetTypeCode();
+  std::int32_t straight = -1;
+  VisitStraightType(code, [&](auto type) {
+    using V = typename decltype(type)::Type;
+    if (dynamic_cast<const RTTI::ITypedProperty<V> *>(&property) != nullptr) {
+      straight = code;
+    }
+  });
+  return straight;
 }
 
 } // namespace NdfBinTypedValueDetail
@@ -133,37 +159,10 @@ void TNdfBinWriter::WriteStraight(const RTTI::TBaseClass &object, TPropertyPlan 
 void TNdfBinWriter::WriteProperty(const RTTI::TBaseClass &object, TPropertyPlan &plan,
                                   std::uint32_t classIndex) {
   using namespace RTTI;
-  switch (plan.StraightCode) {
-  case TypeCode::Bool:
-    return WriteStraight<bool>(object, plan, classIndex);
-  case TypeCode::U8:
-    return WriteStraight<std::uint8_t>(object, plan, classIndex);
-  case TypeCode::Int:
-    return WriteStraight<std::int32_t>(object, plan, classIndex);
-  case TypeCode::Unsigned:
-    return WriteStraight<std::uint32_t>(object, plan, classIndex);
-  case TypeCode::I64:
-    return WriteStraight<std::int64_t>(object, plan, classIndex);
-  case TypeCode::Float:
-    return WriteStraight<float>(object, plan, classIndex);
-  case TypeCode::Double:
-    return WriteStraight<double>(object, plan, classIndex);
-  case TypeCode::String:
-    return WriteStraight<TQelString<char>>(object, plan, classIndex);
-  case TypeCode::Object:
-    return WriteStraight<refptr<TBaseClass>>(object, plan, classIndex);
-  case TypeCode::Float3:
-    return WriteStraight<QelVector<float, 3>>(object, plan, classIndex);
-  case TypeCode::U64:
-    return WriteStraight<std::uint64_t>(object, plan, classIndex);
-  case TypeCode::I16:
-    return WriteStraight<std::int16_t>(object, plan, classIndex);
-  case TypeCode::U16:
-    return WriteStraight<std::uint16_t>(object, plan, classIndex);
-  case TypeCode::FileName:
-    return WriteStraight<TFileName>(object, plan, classIndex);
-  default:
-    break;
+  if (NdfBinTypedValueDetail::VisitStraightType(plan.StraightCode, [&](auto type) {
+        WriteStraight<typename decltype(type)::Type>(object, plan, classIndex);
+      })) {
+    return;
   }
   const TAtomRef atom = plan.Property->CreateAtom(object);
   if (atom == nullptr || (atom->IsDefault() && !IsKeptExplicitly(object, *plan.Property))) {
