@@ -1,6 +1,8 @@
-// The NDF binary loader on a generated file of 100,000 objects (a few numbers, a string of a few
-// hundred distinct ones and a reference to the next object), in bytes of file per second; the
-// writer on the same graph; and memcpy of the file's bytes as the ceiling any reader of them has.
+// The NDF binary loader on two generated files, in bytes of file per second, each beside memcpy of
+// its bytes as the ceiling any reader of them has: 100,000 small objects (a few numbers, a string
+// of a few hundred distinct ones and a reference to the next object), and a file shaped like the
+// game's constants, objects of a class of a few hundred properties with every one set; the writer
+// on the first graph.
 #include "core/files/MemoryStream.h"
 #include "core/memory/RefPtr.h"
 #include "core/runtime/CoreStartup.h"
@@ -14,10 +16,12 @@
 #include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/MetaClassRegistration.h"
 #include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
+#include "reflection/rtti/PropertyMemberOffset.h"
 #include "reflection/rtti/ReflectionModule.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,6 +57,44 @@ void TBenchLoadUnit::RegisterProperties(TMetaClass *metaClass) {
   PublishLoadUnit(metaClass, "Speed", &TBenchLoadUnit::Speed);
   PublishLoadUnit(metaClass, "Name", &TBenchLoadUnit::Name);
   PublishLoadUnit(metaClass, "Next", &TBenchLoadUnit::Next);
+}
+
+// Properties of the constants class: the game's constants class has a few hundred.
+constexpr int kConstantCount = 320;
+// Objects of the constants file.
+constexpr int kConstantObjects = 1000;
+
+class TBenchConstants : public TBaseClass {
+  QEL_DECLARE_CLASS(TBenchConstants, TBaseClass)
+  static void RegisterProperties(TMetaClass *metaClass);
+
+  int Values[kConstantCount] = {};
+};
+
+QEL_IMPLEMENT_CLASS(TBenchConstants, 0, &TBenchConstants::RegisterProperties)
+
+void TBenchConstants::RegisterProperties(TMetaClass *metaClass) {
+  const std::int32_t first = GetPropertyMemberOffset(&TBenchConstants::Values);
+  for (int i = 0; i < kConstantCount; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "TuningConstant%03d", i);
+    metaClass->RegisterProperty(
+        refptr<IAbstractProperty>(TPropertyFastAndDumbReadWriteField<int>::Create(
+            name, 0, first + std::intptr_t(i * sizeof(int)))));
+  }
+}
+
+evector<refptr<TBaseClass>> MakeConstants() {
+  evector<refptr<TBaseClass>> objects;
+  for (int o = 0; o < kConstantObjects; ++o) {
+    refptr<TBenchConstants> object(
+        static_cast<TBenchConstants *>(TBenchConstants::CreateInstanceOfClass()));
+    for (int i = 0; i < kConstantCount; ++i) {
+      object->Values[i] = 1 + (o * 7 + i) % 1000;
+    }
+    objects.push_back(refptr<TBaseClass>(object));
+  }
+  return objects;
 }
 
 // Every object a root, each referring to the next one: released front to back, no object's
@@ -95,16 +137,16 @@ void BM_WriteUnits(benchmark::State &state) {
 }
 BENCHMARK(BM_WriteUnits)->Unit(benchmark::kMillisecond);
 
-void LoadUnits(benchmark::State &state, bool compress) {
-  refptr<TMemoryStream> stream = WriteUnits(MakeUnits(), compress);
+void LoadFile(benchmark::State &state, const evector<refptr<TBaseClass>> &roots, bool compress) {
+  refptr<TMemoryStream> stream = WriteUnits(roots, compress);
   // Bytes of the body as the loader reads them: the uncompressed file.
-  const std::uint64_t bytes = WriteUnits(MakeUnits(), false)->GetSize();
+  const std::uint64_t bytes = WriteUnits(roots, false)->GetSize();
   for (auto _ : state) {
     stream->SetPosition(0);
     evector<refptr<TBaseClass>> objects;
     TNDFBinLowLevelLoader loader;
     loader.LoadAndTakeTopLevelObjects(*stream, objects, 0, TFileName("bench.ndfbin"));
-    if (objects.size() != std::uint32_t(kObjectCount)) {
+    if (objects.size() != roots.size()) {
       state.SkipWithError("the file did not load whole");
     }
     benchmark::DoNotOptimize(objects.data());
@@ -113,18 +155,8 @@ void LoadUnits(benchmark::State &state, bool compress) {
   state.counters["file_bytes"] = double(bytes);
 }
 
-void BM_LoadUnits(benchmark::State &state) {
-  LoadUnits(state, false);
-}
-BENCHMARK(BM_LoadUnits)->Unit(benchmark::kMillisecond);
-
-void BM_LoadUnitsCompressed(benchmark::State &state) {
-  LoadUnits(state, true);
-}
-BENCHMARK(BM_LoadUnitsCompressed)->Unit(benchmark::kMillisecond);
-
-void BM_MemcpyOfTheFile(benchmark::State &state) {
-  refptr<TMemoryStream> stream = WriteUnits(MakeUnits(), false);
+void CopyFile(benchmark::State &state, const evector<refptr<TBaseClass>> &roots) {
+  refptr<TMemoryStream> stream = WriteUnits(roots, false);
   const std::size_t bytes = stream->GetSize();
   std::vector<unsigned char> copy(bytes);
   for (auto _ : state) {
@@ -133,7 +165,31 @@ void BM_MemcpyOfTheFile(benchmark::State &state) {
   }
   state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
 }
+
+void BM_LoadUnits(benchmark::State &state) {
+  LoadFile(state, MakeUnits(), false);
+}
+BENCHMARK(BM_LoadUnits)->Unit(benchmark::kMillisecond);
+
+void BM_LoadUnitsCompressed(benchmark::State &state) {
+  LoadFile(state, MakeUnits(), true);
+}
+BENCHMARK(BM_LoadUnitsCompressed)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyOfTheFile(benchmark::State &state) {
+  CopyFile(state, MakeUnits());
+}
 BENCHMARK(BM_MemcpyOfTheFile)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadConstants(benchmark::State &state) {
+  LoadFile(state, MakeConstants(), false);
+}
+BENCHMARK(BM_LoadConstants)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyOfTheConstantsFile(benchmark::State &state) {
+  CopyFile(state, MakeConstants());
+}
+BENCHMARK(BM_MemcpyOfTheConstantsFile)->Unit(benchmark::kMicrosecond);
 
 } // namespace BenchNdfLoader
 

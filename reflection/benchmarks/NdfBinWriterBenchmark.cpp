@@ -1,7 +1,9 @@
 // The NDF binary writer on a profile-sized graph: objects with a few numbers, a string and a
 // reference to the next one, written with all their records, tables and container, without and
-// with compression.
+// with compression; beside it what the same bytes cost a plain memcpy and zlib's own compress2 at
+// the container's level, the floor and the ceiling of the two forms.
 #include "core/files/MemoryStream.h"
+#include "core/files/ThreadLocalZLibObject.h"
 #include "core/memory/RefPtr.h"
 #include "core/runtime/CoreStartup.h"
 #include "core/runtime/QelString.h"
@@ -16,6 +18,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <zlib.h>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,18 +67,8 @@ refptr<TBaseClass> MakeChain(int count) {
   return head;
 }
 
-void WriteChain(benchmark::State &state, bool compress) {
-  const int count = int(state.range(0));
-  refptr<TBaseClass> chain = MakeChain(count);
-  for (auto _ : state) {
-    TNdfBinWriter writer;
-    writer.AddObject(chain.Get(), TNdfName());
-    refptr<TMemoryStream> stream(new TMemoryStream());
-    writer.Write(*stream, compress);
-    benchmark::DoNotOptimize(stream->GetSize());
-  }
-  state.SetItemsProcessed(state.iterations() * count);
-  // Dropped link by link: a chain this long would otherwise recurse in its destructors.
+// Dropped link by link: a chain this long would otherwise recurse in its destructors.
+void DropChain(refptr<TBaseClass> chain) {
   while (chain != nullptr) {
     refptr<TBaseClass> next = static_cast<TBenchUnit &>(*chain).Next;
     static_cast<TBenchUnit &>(*chain).Next = nullptr;
@@ -81,15 +76,68 @@ void WriteChain(benchmark::State &state, bool compress) {
   }
 }
 
+refptr<TMemoryStream> WriteChainFile(const refptr<TBaseClass> &chain, bool compress) {
+  TNdfBinWriter writer;
+  writer.AddObject(chain.Get(), TNdfName());
+  refptr<TMemoryStream> stream(new TMemoryStream());
+  writer.Write(*stream, compress);
+  return stream;
+}
+
+// Bytes per second are those of the plain file, for both forms.
+void WriteChain(benchmark::State &state, bool compress) {
+  const int count = int(state.range(0));
+  refptr<TBaseClass> chain = MakeChain(count);
+  const std::uint64_t bytes = WriteChainFile(chain, false)->GetSize();
+  for (auto _ : state) {
+    refptr<TMemoryStream> stream = WriteChainFile(chain, compress);
+    benchmark::DoNotOptimize(stream->GetSize());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
+  DropChain(chain);
+}
+
 void BM_WriteChain(benchmark::State &state) {
   WriteChain(state, false);
 }
-BENCHMARK(BM_WriteChain)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_WriteChain)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteChainCompressed(benchmark::State &state) {
   WriteChain(state, true);
 }
-BENCHMARK(BM_WriteChainCompressed)->Arg(10000);
+BENCHMARK(BM_WriteChainCompressed)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The plain file of the chain copied, and deflated by zlib in one call.
+void CopyOrDeflate(benchmark::State &state, bool deflate) {
+  refptr<TBaseClass> chain = MakeChain(int(state.range(0)));
+  const refptr<TMemoryStream> file = WriteChainFile(chain, false);
+  DropChain(chain);
+  const std::size_t bytes = file->GetSize();
+  std::vector<unsigned char> out(compressBound(uLong(bytes)));
+  for (auto _ : state) {
+    if (deflate) {
+      uLongf length = uLongf(out.size());
+      compress2(out.data(), &length, static_cast<const Bytef *>(file->GetData()), uLong(bytes),
+                kContainerCompressionLevel);
+      benchmark::DoNotOptimize(length);
+    } else {
+      std::memcpy(out.data(), file->GetData(), bytes);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
+}
+
+void BM_MemcpyOfTheChainFile(benchmark::State &state) {
+  CopyOrDeflate(state, false);
+}
+BENCHMARK(BM_MemcpyOfTheChainFile)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_Compress2OfTheChainFile(benchmark::State &state) {
+  CopyOrDeflate(state, true);
+}
+BENCHMARK(BM_Compress2OfTheChainFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace BenchNdfWriter
 

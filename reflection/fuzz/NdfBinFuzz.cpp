@@ -2,7 +2,9 @@
 // memory outside the file. A file that loads keeps the loader's promise to the writer: the loaded
 // objects written again load again, with as many top-level objects and the same bytes when
 // written once more. Seeds are files of the project's writer (every value type, references,
-// a cycle, exports and imports, plain and compressed).
+// a cycle, exports and imports, plain and compressed), and name tries shaped as chains, one child
+// per node each with a value, as deep as the object database goes and beyond.
+#include "core/files/HeaderFileQelvaneWriter.h"
 #include "core/files/MemoryStream.h"
 #include "core/runtime/Exception.h"
 #include "core/runtime/FastHashMap.h"
@@ -12,6 +14,8 @@
 #include "core/testsupport/fuzz/FuzzStreams.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
 #include "reflection/ndf/NDFBinLowLevelLoader.h"
+#include "reflection/ndf/NdfBinFormat.h"
+#include "reflection/ndf/NdfBinTrie.h"
 #include "reflection/ndf/NdfBinWriter.h"
 #include "reflection/ndf/NdfDatabase.h"
 #include "reflection/ndf/NdfName.h"
@@ -123,6 +127,38 @@ refptr<TNdfFuzzUnit> NdfFuzzNewUnit(int value) {
   return unit;
 }
 
+// A file of no object whose trie of that tag is a chain of names "$/Chain", "$/Chain/Chain"...
+// each with a value (an import index or an object index), depth segments deep.
+std::string NdfFuzzChainFile(std::uint32_t tag, std::uint32_t depth) {
+  NdfBin::TTrieEntries entries;
+  for (std::uint32_t length = 1; length <= depth; ++length) {
+    NdfBin::TTrieEntry &entry = entries.emplace_back();
+    entry.Segments.Resize(length, 1);
+    entry.Segments[0] = 0;
+    entry.Value = length - 1;
+  }
+  NdfBin::TByteSink trie, segments, chunks;
+  NdfBin::WriteTrie(trie, entries);
+  segments.AppendNameEntry("$");
+  segments.AppendNameEntry("Chain");
+  chunks.AppendU32(0);
+  chunks.AppendU32(0);
+  refptr<TMemoryStream> stream(new TMemoryStream());
+  HeaderFileQelvaneWriter container(*stream, NdfBin::kContainerType);
+  static const unsigned char noBytes[1] = {};
+  for (const std::uint32_t section :
+       {NdfBin::kObjects, NdfBin::kTopObjects, NdfBin::kClasses, NdfBin::kProperties,
+        NdfBin::kStrings, NdfBin::kImports, NdfBin::kExports}) {
+    const bool chained = section == tag;
+    container.AddSection(section, chained ? trie.data() : noBytes,
+                         chained ? std::uint32_t(trie.size()) : 0);
+  }
+  container.AddSection(NdfBin::kChunks, chunks.data(), std::uint32_t(chunks.size()));
+  container.AddSection(NdfBin::kSegments, segments.data(), std::uint32_t(segments.size()));
+  container.Finish();
+  return BytesOf(stream);
+}
+
 void WriteSeeds(TSeedWriter &seeds) {
   NdfFuzzStart();
   refptr<TNdfFuzzUnit> a = NdfFuzzNewUnit(1), b = NdfFuzzNewUnit(2), c = NdfFuzzNewUnit(3);
@@ -158,6 +194,12 @@ void WriteSeeds(TSeedWriter &seeds) {
       writer.Write(*stream, compress);
       seeds.Add("empty" + suffix, BytesOf(stream));
     }
+  }
+  // The deepest names the database takes, and one segment deeper.
+  for (const std::uint32_t depth : {NdfBin::kMaxNameDepth, NdfBin::kMaxNameDepth + 1}) {
+    const std::string suffix = "-" + std::to_string(depth);
+    seeds.Add("import-chain" + suffix, NdfFuzzChainFile(NdfBin::kImports, depth));
+    seeds.Add("export-chain" + suffix, NdfFuzzChainFile(NdfBin::kExports, depth));
   }
   // References to an exported object are imports.
   TNdfDatabase::GetInstance()->Add(TNdfName("$/Fuzz/C"), c.Get());

@@ -43,14 +43,21 @@ void AppendTag(TQelString<char> &text, std::uint32_t tag) {
   text += letters;
 }
 
-// A name entry of at most 260 bytes, copied with its terminator.
-std::uint32_t ReadShortName(NdfBin::TCursor &cursor, TNameBuffer &name) {
-  const std::uint32_t length = cursor.ReadU32();
+// The bytes of a name entry of at most 260 bytes, in the section.
+const char *TakeShortName(NdfBin::TCursor &cursor, std::uint32_t &length) {
+  length = cursor.ReadU32();
   if (length > NdfBin::kMaxNameLength) {
     NdfBin::ThrowMalformed(cursor.GetTag(), "name longer than 260 bytes at offset",
                            cursor.GetPosition() - 4);
   }
-  std::memcpy(name, cursor.Take(length), length);
+  return reinterpret_cast<const char *>(cursor.Take(length));
+}
+
+// A name entry of at most 260 bytes, copied with its terminator.
+std::uint32_t ReadShortName(NdfBin::TCursor &cursor, TNameBuffer &name) {
+  std::uint32_t length = 0;
+  const char *text = TakeShortName(cursor, length);
+  std::memcpy(name, text, length);
   name[length] = 0;
   return length;
 }
@@ -208,6 +215,9 @@ void TNDFBinLowLevelLoader::ReadProperties(NdfBin::TCursor cursor) {
     }
     PropertyNames.push_back(token);
     Properties.push_back(property);
+    PropertyClasses.push_back(classIndex);
+    PropertyIsClassProperty.push_back(metaClass != nullptr &&
+                                      metaClass->FindProperty(token) == property);
     StraightStore.push_back(0);
   }
 }
@@ -235,50 +245,110 @@ void TNDFBinLowLevelLoader::ReadStrings(NdfBin::TCursor cursor) {
 }
 
 void TNDFBinLowLevelLoader::ReadNames(const TSections &sections) {
-  evector<RTTI::TClassNameToken> segments;
   NdfBin::TCursor cursor = sections.Segments;
-  NDFBinLowLevelLoaderDetail::TNameBuffer name;
+  std::string bytes;
+  bytes.reserve(cursor.GetSize());
   while (!cursor.AtEnd()) {
-    const std::uint32_t length = NDFBinLowLevelLoaderDetail::ReadShortName(cursor, name);
-    segments.push_back(RTTI::TClassNameToken(name, name + length));
+    std::uint32_t length = 0;
+    const char *text = NDFBinLowLevelLoaderDetail::TakeShortName(cursor, length);
+    RTTI::TClassNameToken token;
+    SegmentKnown.push_back(RTTI::TClassNameToken::Find(text, text + length, token));
+    SegmentTokens.push_back(token);
+    bytes.append(text, length);
+    SegmentEnds.push_back(static_cast<std::uint32_t>(bytes.size()));
   }
-  NdfBin::TTrieNames names;
-  const NdfBin::TCursor imports = sections.Imports;
-  if (imports.GetSize() != 0) {
-    NdfBin::TCursor whole = imports;
-    if (!NdfBin::ReadTrieNames(whole.Take(imports.GetSize()), imports.GetSize(), segments,
-                               names)) {
-      NdfBin::ThrowMalformed(NdfBin::kImports, "malformed trie of size", imports.GetSize());
-    }
-    Imports.Resize(names.size());
-    for (const auto &entry : names) {
-      if (entry.second >= Imports.size()) {
-        NdfBin::ThrowMalformed(NdfBin::kImports, "import index", entry.second);
-      }
-      Imports[entry.second] = ResolveImport(entry.first);
-    }
+  SegmentBytes = TQelString<char>(bytes.data(), bytes.size());
+  if (sections.Imports.GetSize() != 0) {
+    NdfBin::TTrieNodes nodes;
+    ReadTrieOfSection(sections.Imports, nodes);
+    ResolveImports(nodes);
   }
-  const NdfBin::TCursor exports = sections.Exports;
-  if (exports.GetSize() != 0) {
-    NdfBin::TCursor whole = exports;
-    if (!NdfBin::ReadTrieNames(whole.Take(exports.GetSize()), exports.GetSize(), segments,
-                               names)) {
-      NdfBin::ThrowMalformed(NdfBin::kExports, "malformed trie of size", exports.GetSize());
-    }
+  if (sections.Exports.GetSize() != 0) {
+    ReadTrieOfSection(sections.Exports, ExportNodes);
     TNdfDatabase *database = TNdfDatabase::GetInstance();
-    for (const auto &entry : names) {
-      if (entry.second == NdfBin::kNoIndex) {
+    for (std::uint32_t node = 0; node < ExportNodes.size(); ++node) {
+      const NdfBin::TTrieNode &entry = ExportNodes[node];
+      if (!entry.IsEntry) {
+        continue;
+      }
+      if (entry.Value == NdfBin::kNoIndex) {
+        // Declared without object: the name enters the database now.
         if (database != nullptr) {
-          database->Add(entry.first, nullptr);
+          database->Add(ExportedName(node), nullptr);
         }
       } else {
-        const auto inserted = Exports.FindOrInsert(entry.second);
+        const auto inserted = Exports.FindOrInsert(entry.Value);
         if (inserted.Inserted) {
-          inserted.Item->second = entry.first;
+          inserted.Item->second = node;
         }
       }
     }
   }
+}
+
+void TNDFBinLowLevelLoader::ReadTrieOfSection(const NdfBin::TCursor &section,
+                                              NdfBin::TTrieNodes &nodes) const {
+  NdfBin::TCursor whole = section;
+  const unsigned char *bytes = whole.Take(section.GetSize());
+  std::size_t faultOffset = 0;
+  switch (NdfBin::ReadTrieNodes(bytes, section.GetSize(), nodes, faultOffset)) {
+  case NdfBin::ETrieRead::Read:
+    break;
+  case NdfBin::ETrieRead::TooDeep:
+    NdfBin::ThrowMalformed(section.GetTag(),
+                           "name deeper than the object database's 256 levels at offset",
+                           faultOffset);
+  case NdfBin::ETrieRead::Malformed:
+    NdfBin::ThrowMalformed(section.GetTag(), "malformed trie of size", section.GetSize());
+  }
+  static_assert(NdfBin::kMaxNameDepth == TNdfDatabase::MaxNameDepth,
+                "the tries hold the names the database can name");
+  for (const NdfBin::TTrieNode &node : nodes) {
+    if (node.Segment >= SegmentEnds.size()) {
+      NdfBin::ThrowMalformed(section.GetTag(), "segment index", node.Segment);
+    }
+  }
+}
+
+void TNDFBinLowLevelLoader::ResolveImports(const NdfBin::TTrieNodes &nodes) {
+  std::uint32_t entries = 0;
+  for (const NdfBin::TTrieNode &node : nodes) {
+    entries += node.IsEntry ? 1 : 0;
+  }
+  Imports.Resize(entries);
+  // The name of the current node, kept as the path from the root: cut to the node's parent and
+  // extended by its segment. A name with a segment the name table lacks was never exported.
+  TNdfName name;
+  std::uint32_t unknownDepth = 0;
+  for (const NdfBin::TTrieNode &node : nodes) {
+    name.Resize(node.Depth - 1U);
+    if (unknownDepth >= node.Depth) {
+      unknownDepth = 0;
+    }
+    name.Append(SegmentTokens[node.Segment]);
+    if (unknownDepth == 0 && !SegmentKnown[node.Segment]) {
+      unknownDepth = node.Depth;
+    }
+    if (!node.IsEntry) {
+      continue;
+    }
+    if (node.Value >= entries) {
+      NdfBin::ThrowMalformed(NdfBin::kImports, "import index", node.Value);
+    }
+    Imports[node.Value] = unknownDepth == 0 ? ResolveImport(name) : refptr<RTTI::TBaseClass>();
+  }
+}
+
+TNdfName TNDFBinLowLevelLoader::ExportedName(std::uint32_t node) const {
+  TContiguousVectorWithInSituStorage<std::uint32_t, 8> segments;
+  NdfBin::GetTrieNodeSegments(ExportNodes, node, segments);
+  TNdfName name;
+  for (const std::uint32_t segment : segments) {
+    const std::uint32_t first = segment == 0 ? 0 : SegmentEnds[segment - 1];
+    const char *text = SegmentBytes.c_str();
+    name.Append(RTTI::TClassNameToken(text + first, text + SegmentEnds[segment]));
+  }
+  return name;
 }
 
 void TNDFBinLowLevelLoader::SizeObjectTable(std::uint32_t objectSectionSize) {
@@ -373,19 +443,19 @@ void TNDFBinLowLevelLoader::AssignValue(const RTTI::TAtomRef &atom, RTTI::TBaseC
 }
 
 void TNDFBinLowLevelLoader::OnObjectRead(std::uint32_t index) {
-  const auto *name = Exports.Find(index);
-  if (name == nullptr) {
+  const auto *node = Exports.Find(index);
+  if (node == nullptr) {
     return;
   }
   if (TNdfDatabase *database = TNdfDatabase::GetInstance()) {
-    database->Add(name->second, Objects[index].Get());
+    database->Add(ExportedName(node->second), Objects[index].Get());
   }
 }
 
 const RTTI::TMetaClass *TNDFBinLowLevelLoader::FindClass(const char *name, std::uint32_t length) {
   const RTTI::TMetaClassRegistry *registry = RTTI::TMetaClassRegistry::GetInstance();
   if (registry == nullptr) {
-    throw RTTI::EMetaClassNotRegistered(name);
+    throw RTTI::EMetaClassNotRegistered(RTTI::DataTextForMessage(name, length).c_str());
   }
   // Only interned names can be skipped, and unknown names from data are not interned.
   RTTI::TClassNameToken token;
@@ -395,7 +465,7 @@ const RTTI::TMetaClass *TNDFBinLowLevelLoader::FindClass(const char *name, std::
   }
   const RTTI::TMetaClass *metaClass = registry->FindMetaClass(name);
   if (metaClass == nullptr || std::strlen(name) != length) {
-    throw RTTI::EMetaClassNotRegistered(name);
+    throw RTTI::EMetaClassNotRegistered(RTTI::DataTextForMessage(name, length).c_str());
   }
   return metaClass;
 }
@@ -415,7 +485,8 @@ const RTTI::IAbstractProperty *TNDFBinLowLevelLoader::FindProperty(
       return metaClass.FindProperty(found);
     }
   }
-  const TStringStreamableImpl<const char *> propertyName(name);
+  const TQelString<char> shownName = RTTI::DataTextForMessage(name, length);
+  const TStringStreamableImpl<TQelString<char>> propertyName(shownName);
   const RTTI::TClassNameToken classToken = metaClass.GetName();
   const TStringStreamableImpl<RTTI::TClassNameToken> className(classToken);
   const TStringStreamable *parameters[] = {&propertyName, &className};

@@ -17,6 +17,7 @@
 #include "core/runtime/QelString.h"
 #include "core/runtime/Vector.h"
 #include "reflection/ndf/NdfBinCursor.h"
+#include "reflection/ndf/NdfBinTrie.h"
 #include "reflection/ndf/NdfName.h"
 #include "reflection/rtti/Atom.h"
 #include "reflection/rtti/ReflectionTokens.h"
@@ -103,6 +104,13 @@ private:
   void ReadChunks(NdfBin::TCursor cursor);
   void ReadStrings(NdfBin::TCursor cursor);
   void ReadNames(const TSections &sections);
+  // The nodes of the trie of that section; throws ENdfBinMalformed for a malformed trie, a name
+  // deeper than the database takes or a segment index past "TRAN".
+  void ReadTrieOfSection(const NdfBin::TCursor &section, NdfBin::TTrieNodes &nodes) const;
+  void ResolveImports(const NdfBin::TTrieNodes &nodes);
+  // The name of a node of "EXPR" with its segments interned: only names that enter the database
+  // are interned, so a file cannot fill the process-wide name table with names it never exports.
+  TNdfName ExportedName(std::uint32_t node) const;
   void SizeObjectTable(std::uint32_t objectSectionSize);
   void ReadObjects(NdfBin::TCursor cursor);
   void ReadRecord(std::uint32_t index, std::uint32_t classIndex);
@@ -133,13 +141,26 @@ private:
   TContiguousVectorWithInSituStorage<const RTTI::TMetaClass *, 32> Classes;
   TContiguousVectorWithInSituStorage<const RTTI::IAbstractProperty *, 64> Properties;
   TContiguousVectorWithInSituStorage<RTTI::TPropertyNameToken, 64> PropertyNames;
+  // For each "PROP" entry, its class index and whether that class's property of the entry's name
+  // is the entry's property: looked up once per file, where a record of that class would
+  // otherwise search its class's property table for every value.
+  TContiguousVectorWithInSituStorage<std::uint32_t, 64> PropertyClasses;
+  TContiguousVectorWithInSituStorage<bool, 64> PropertyIsClassProperty;
   evector<refptr<RTTI::TBaseClass>> Objects;
   TContiguousVectorWithInSituStorage<std::uint32_t, 8> Chunks;
   evector<TQelString<char>> Strings;
   evector<TFileName> FileNames;
   evector<bool> FileNameMade;
   evector<refptr<RTTI::TBaseClass>> Imports;
-  TFastHashMap<std::uint32_t, TNdfName> Exports;
+  // The segments of "TRAN": their bytes one after another, each entry's end offset, and the token
+  // of each when the name table already holds it (found, never interned).
+  TQelString<char> SegmentBytes;
+  evector<std::uint32_t> SegmentEnds;
+  evector<RTTI::TClassNameToken> SegmentTokens;
+  evector<bool> SegmentKnown;
+  // The nodes of "EXPR", and the node of each object index's name (the first entry wins).
+  NdfBin::TTrieNodes ExportNodes;
+  TFastHashMap<std::uint32_t, std::uint32_t> Exports;
   NdfBin::TCursor Cursor;
   TFileName FileName;
   TQelString<char> DisplayName;

@@ -76,7 +76,13 @@ void TNDFBinLowLevelLoader::ReadRecord(std::uint32_t index, std::uint32_t classI
                      {&number, &classNumber, &name});
     } else if (!classMismatch && metaClass != nullptr) {
       const RTTI::IAbstractProperty *entry = Properties[propertyIndex];
-      if (metaClass->FindProperty(PropertyNames[propertyIndex]) != entry) {
+      // An entry written for another class (another version of the file's classes) is looked up
+      // in the record's class.
+      const bool sameProperty =
+          PropertyClasses[propertyIndex] == classIndex
+              ? PropertyIsClassProperty[propertyIndex]
+              : metaClass->FindProperty(PropertyNames[propertyIndex]) == entry;
+      if (!sameProperty) {
         const TStringStreamableImpl<std::uint32_t> number(propertyIndex);
         const TStringStreamableImpl<TQelString<char>> name(DisplayName);
         ReportDataInfo(__LINE__,

@@ -103,32 +103,50 @@ void TNDFTextSaverHelper::WriteQuotedString(const TQelString<char> &text) {
   put('\'');
 }
 
-void TNDFTextSaverHelper::WriteFloat(float value) {
+std::size_t TNDFTextSaverHelper::FloatText(float value, char *text) {
   if (value == 0.0f) {
-    put('0');
-    return;
+    text[0] = '0';
+    return 1;
   }
-  char text[FloatTextCapacity + 1];
   const double wide = static_cast<double>(value);
   if (!std::isfinite(value)) {
     const std::to_chars_result result =
         std::to_chars(text, text + FloatTextCapacity, wide, std::chars_format::fixed);
-    write(text, result.ptr - text);
-    return;
+    return static_cast<std::size_t>(result.ptr - text);
   }
   std::to_chars_result result = std::to_chars(text, text + FloatTextCapacity, wide,
                                               std::chars_format::fixed, FloatPrecision(value));
   if (result.ec == std::errc()) {
-    write(text, static_cast<std::streamsize>(TrimFloatText(text, result.ptr - text)));
-    return;
+    return TrimFloatText(text, static_cast<std::size_t>(result.ptr - text));
   }
   // Too long for fixed notation: tiny magnitudes read as 0, large ones keep every significant
   // digit of a float in exponent form rather than collapse (the empty box's FLT_MAX).
   if (std::fabs(wide) < 1.0) {
-    put('0');
-    return;
+    text[0] = '0';
+    return 1;
   }
   result = std::to_chars(text, text + FloatTextCapacity, wide, std::chars_format::general, 9);
+  return static_cast<std::size_t>(result.ptr - text);
+}
+
+void TNDFTextSaverHelper::WriteFloat(float value) {
+  char text[FloatTextCapacity + 1];
+  write(text, static_cast<std::streamsize>(FloatText(value, text)));
+}
+
+void TNDFTextSaverHelper::WriteDouble(double value) {
+  // The float text keeps the look of the data (0.1, 1000000); a double it does not give back
+  // (beyond float range, more digits than a float holds, below float range) is written whole.
+  char text[FloatTextCapacity + 1];
+  const std::size_t length = FloatText(static_cast<float>(value), text);
+  double read = 0.0;
+  const std::from_chars_result parsed = std::from_chars(text, text + length, read);
+  if (parsed.ec == std::errc() && parsed.ptr == text + length && read == value) {
+    write(text, static_cast<std::streamsize>(length));
+    return;
+  }
+  // The shortest text that reads back: at most 24 characters ("-2.2250738585072014e-308").
+  const std::to_chars_result result = std::to_chars(text, text + FloatTextCapacity, value);
   write(text, result.ptr - text);
 }
 
@@ -277,7 +295,7 @@ void TNDFTextSaverHelper::WriteValue(const TQelString<char> &name, RTTI::TAtomRe
     WriteFloat(GetAtomValue<float>(atom));
     break;
   case TypeCode::Double:
-    WriteFloat(static_cast<float>(GetAtomValue<double>(atom)));
+    WriteDouble(GetAtomValue<double>(atom));
     break;
   case TypeCode::String:
     WriteQuotedString(GetAtomValue<TQelString<char>>(atom));

@@ -58,6 +58,9 @@ public:
   void WriteQuotedString(const TQelString<char> &text);
   // The float's NDF text (no exponent below 1e24, no trailing zero or ".").
   void WriteFloat(float value);
+  // The double's NDF text: the text of the double as a float when that reads back as the same
+  // double, else the shortest text that does (an exponent where it is shorter).
+  void WriteDouble(double value);
 
   // "\r\n" and the current indentation.
   void NewLineAndIndent();
@@ -73,6 +76,8 @@ public:
   std::int32_t StringCase = StringCaseAsIs;
 
 private:
+  // The float's NDF text into the buffer (FloatTextCapacity characters); its length.
+  static std::size_t FloatText(float value, char *text);
   void SetLevel(std::int32_t level);
   void WritePrefix(const TQelString<char> &name);
   void WriteList(const RTTI::TAbstractAtom &list);

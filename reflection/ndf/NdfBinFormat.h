@@ -38,5 +38,9 @@ inline constexpr std::uint32_t kInternalReference = 0xBBBBBBBBu;
 inline constexpr std::uint32_t kNoIndex = 0xFFFFFFFFu;
 // Longest class, property and segment name entry, in bytes.
 inline constexpr std::uint32_t kMaxNameLength = 260;
+// Deepest name of the tries, in segments (the root's included): the object database names its
+// nodes at most this deep (TNdfDatabase::MaxNameDepth), so no deeper name can be exported or
+// imported, and the bound keeps the names a trie holds linear in its bytes.
+inline constexpr std::uint32_t kMaxNameDepth = 256;
 
 } // namespace Qelvane::NdfBin

@@ -82,53 +82,83 @@ void WriteTrie(TByteSink &out, const TTrieEntries &entries) {
   TrieDetail::WriteGroup(out, sorted.begin(), sorted.end(), 1);
 }
 
-bool ReadTrie(const unsigned char *bytes, std::size_t size, TTrieEntries &entries) {
-  entries.Clear();
+ETrieRead ReadTrieNodes(const unsigned char *bytes, std::size_t size, TTrieNodes &nodes,
+                        std::size_t &faultOffset) {
+  nodes.Clear();
+  faultOffset = 0;
   if (size == 0) {
-    return true;
+    return ETrieRead::Read;
   }
   struct TPending {
     std::size_t Position;
+    std::uint32_t Parent;
     std::uint32_t Depth;
   };
   evector<TPending> pending;
-  TContiguousVectorWithInSituStorage<std::uint32_t, 8> path;
-  pending.push_back(TPending{0, 0});
+  pending.push_back(TPending{0, kNoIndex, 1});
   // Nodes do not overlap in a well-formed trie: more visits than room for nodes means that
   // offsets share subtrees, which could otherwise multiply the work without bound.
   std::size_t budget = size / TrieDetail::kNodeHeaderSize;
+  const auto fail = [&](ETrieRead why, std::size_t offset) {
+    nodes.Clear();
+    faultOffset = offset;
+    return why;
+  };
   while (!pending.empty()) {
     const TPending node = pending.back();
     pending.pop_back();
     if (budget-- == 0 || node.Position > size ||
         size - node.Position < TrieDetail::kNodeHeaderSize) {
-      entries.Clear();
-      return false;
+      return fail(ETrieRead::Malformed, node.Position);
     }
-    const std::uint32_t segment = TrieDetail::ReadU32(bytes, node.Position);
-    const std::uint32_t value = TrieDetail::ReadU32(bytes, node.Position + 4);
+    if (node.Depth > kMaxNameDepth) {
+      return fail(ETrieRead::TooDeep, node.Position);
+    }
     const std::uint32_t childCount = TrieDetail::ReadU32(bytes, node.Position + 8);
     const std::size_t offsets = node.Position + TrieDetail::kNodeHeaderSize;
     if (childCount > (size - offsets) / 4) {
-      entries.Clear();
-      return false;
+      return fail(ETrieRead::Malformed, node.Position);
     }
-    path.Resize(node.Depth);
-    path.push_back(segment);
-    if (value != kNoIndex || childCount == 0) {
-      TTrieEntry &entry = entries.emplace_back();
-      entry.Segments = path;
-      entry.Value = value;
-    }
+    TTrieNode &read = nodes.emplace_back();
+    read.Parent = node.Parent;
+    read.Segment = TrieDetail::ReadU32(bytes, node.Position);
+    read.Value = TrieDetail::ReadU32(bytes, node.Position + 4);
+    read.Depth = static_cast<std::uint16_t>(node.Depth);
+    read.IsEntry = read.Value != kNoIndex || childCount == 0;
+    const std::uint32_t index = nodes.size() - 1;
     const std::size_t offsetsEnd = offsets + std::size_t(childCount) * 4;
     // Pushed last child first, so that children come out in their stored order.
     for (std::uint32_t c = childCount; c-- > 0;) {
       const std::size_t child = offsets + TrieDetail::ReadU32(bytes, offsets + std::size_t(c) * 4);
       if (child < offsetsEnd) {
-        entries.Clear();
-        return false;
+        return fail(ETrieRead::Malformed, node.Position);
       }
-      pending.push_back(TPending{child, node.Depth + 1});
+      pending.push_back(TPending{child, index, node.Depth + 1});
+    }
+  }
+  return ETrieRead::Read;
+}
+
+void GetTrieNodeSegments(const TTrieNodes &nodes, std::uint32_t node,
+                         TContiguousVectorWithInSituStorage<std::uint32_t, 8> &segments) {
+  segments.Resize(nodes[node].Depth);
+  for (std::uint32_t at = node, slot = nodes[node].Depth; at != kNoIndex; at = nodes[at].Parent) {
+    segments[--slot] = nodes[at].Segment;
+  }
+}
+
+bool ReadTrie(const unsigned char *bytes, std::size_t size, TTrieEntries &entries) {
+  entries.Clear();
+  TTrieNodes nodes;
+  std::size_t faultOffset = 0;
+  if (ReadTrieNodes(bytes, size, nodes, faultOffset) != ETrieRead::Read) {
+    return false;
+  }
+  for (std::uint32_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].IsEntry) {
+      TTrieEntry &entry = entries.emplace_back();
+      GetTrieNodeSegments(nodes, i, entry.Segments);
+      entry.Value = nodes[i].Value;
     }
   }
   return true;

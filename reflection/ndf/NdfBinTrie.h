@@ -31,10 +31,43 @@ using TTrieEntries = evector<TTrieEntry>;
 // names' first segment; of two equal names only the first is kept; empty names are skipped.
 void WriteTrie(TByteSink &out, const TTrieEntries &entries);
 
-// Reconstructs the entries of a trie in trie order (each leaf, and each inner node with a value):
-// true on success; false, with no entry, when a node, a child count or an offset lies outside the
-// bytes or a child does not follow its parent. An empty trie has no entry. Segment indices are
-// not checked: the caller checks them against its "TRAN" table.
+// One node of a trie as read. Nodes come in trie order (each before its children, each child's
+// whole subtree before the next child), so a reader can keep the current name as a path that it
+// cuts to the node's depth and extends by its segment: no name is ever copied whole.
+struct TTrieNode {
+  // The index of the parent node; kNoIndex for the root.
+  std::uint32_t Parent = 0;
+  // The segment index into "TRAN" (not checked here).
+  std::uint32_t Segment = 0;
+  // The value of the name ending here, or kNoIndex.
+  std::uint32_t Value = 0;
+  // Segments of the node's name, the root's included (1 for the root).
+  std::uint16_t Depth = 0;
+  // True for an entry: a leaf, or an inner node with a value.
+  bool IsEntry = false;
+};
+using TTrieNodes = evector<TTrieNode>;
+
+enum class ETrieRead {
+  Read,
+  // A node, a child count or an offset outside the bytes, or a child that does not follow its
+  // parent.
+  Malformed,
+  // A node deeper than kMaxNameDepth.
+  TooDeep,
+};
+
+// Reads every node of a trie in trie order (none for an empty trie). On failure the nodes are
+// cleared and faultOffset receives the offset of the node at fault.
+ETrieRead ReadTrieNodes(const unsigned char *bytes, std::size_t size, TTrieNodes &nodes,
+                        std::size_t &faultOffset);
+
+// The segment indices of a node's name, root first.
+void GetTrieNodeSegments(const TTrieNodes &nodes, std::uint32_t node,
+                         TContiguousVectorWithInSituStorage<std::uint32_t, 8> &segments);
+
+// The entries of a trie in trie order (each leaf, and each inner node with a value): true on
+// success; false, with no entry, when ReadTrieNodes fails.
 bool ReadTrie(const unsigned char *bytes, std::size_t size, TTrieEntries &entries);
 
 // A trie's names as database names, each with its value: the entries of ReadTrie with every

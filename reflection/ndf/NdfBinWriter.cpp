@@ -1,5 +1,6 @@
 #include "reflection/ndf/NdfBinWriter.h"
 
+#include "core/files/ContainerHeader.h"
 #include "core/files/FileExceptions.h"
 #include "core/files/HeaderFileQelvaneWriter.h"
 #include "core/files/MemoryStream.h"
@@ -9,10 +10,10 @@
 #include "reflection/ndf/NdfBinTrie.h"
 #include "reflection/ndf/NdfNameMarkers.h"
 #include "reflection/rtti/AbstractProperty.h"
-#include "reflection/rtti/Atom.h"
 #include "reflection/rtti/DataErrorReport.h"
 #include "reflection/rtti/MetaClass.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace Qelvane {
@@ -67,11 +68,6 @@ template <class Map, class Key> std::uint32_t NextIndexOf(Map &map, const Key &k
 }
 
 } // namespace NdfBinWriterDetail
-
-std::uint32_t TNdfBinWriter::TPropertyKeyHash::operator()(const TPropertyKey &key) const {
-  return HashWrap::CombineHashes(HashWrap::HashPointer(key.first),
-                                 HashWrap::HashInteger32(key.second));
-}
 
 // Only looked up, never walked: the pointers' hash leaves no trace in the output.
 std::uint32_t
@@ -177,22 +173,26 @@ void TNdfBinWriter::WriteRecord(const RTTI::TBaseClass &object) {
   const RTTI::TMetaClass *metaClass = object.GetMetaClass();
   const std::uint32_t classIndex = ClassIndexOf(metaClass);
   ObjectStream.AppendU32(classIndex);
-  for (const RTTI::TMetaClass::TPropertyEntry &entry : metaClass->GetProperties()) {
-    const RTTI::IAbstractProperty &property = *entry.Property;
-    if (property.GetAccessFlag() || !property.IsReadable() || !property.IsWritable()) {
-      continue;
-    }
-    const RTTI::TAtomRef atom = property.CreateAtom(object);
-    if (atom == nullptr ||
-        (atom->IsDefault() &&
-         !ExplicitValues.Contains(QelPair<const void *, const void *>{&object, &property}))) {
-      continue;
-    }
-    ObjectStream.AppendU32(
-        NdfBinWriterDetail::NextIndexOf(PropertyIndex, TPropertyKey{&property, classIndex}));
-    WriteTypedValue(atom.Get());
+  // Plans are only made here, one record at a time: the reference stays valid while the
+  // record's values index further classes.
+  for (TPropertyPlan &plan : PlanOf(*metaClass, classIndex).Properties) {
+    WriteProperty(object, plan, classIndex);
   }
   ObjectStream.AppendU32(NdfBin::kRecordEnd);
+}
+
+bool TNdfBinWriter::IsKeptExplicitly(const RTTI::TBaseClass &object,
+                                     const RTTI::IAbstractProperty &property) const {
+  return !ExplicitValues.empty() &&
+         ExplicitValues.Contains(QelPair<const void *, const void *>{&object, &property});
+}
+
+std::uint32_t TNdfBinWriter::PropertyIndexOf(TPropertyPlan &plan, std::uint32_t classIndex) {
+  if (plan.Index == NdfBin::kNoIndex) {
+    plan.Index = PropertyKeys.size();
+    PropertyKeys.push_back(TPropertyKey{plan.Property, classIndex});
+  }
+  return plan.Index;
 }
 
 void TNdfBinWriter::WriteReference(RTTI::TBaseClass *target) {
@@ -236,49 +236,61 @@ void TNdfBinWriter::AppendNameSections(NdfBin::TByteSink &segments, NdfBin::TByt
 }
 
 void TNdfBinWriter::Write(TMemoryStream &stream, bool compress) {
-  HeaderFileQelvaneWriter container(stream, NdfBin::kContainerType);
-  const auto addSection = [&container](std::uint32_t tag, const void *bytes, std::size_t size) {
-    // An empty buffer may have no storage at all.
-    static const unsigned char noBytes[1] = {};
-    container.AddSection(tag, size != 0 ? bytes : noBytes, static_cast<std::uint32_t>(size));
-  };
-  addSection(NdfBin::kObjects, ObjectStream.data(), ObjectStream.size());
-  addSection(NdfBin::kTopObjects, TopLevel.data(), TopLevel.size() * sizeof(std::uint32_t));
-
   NdfBin::TByteSink chunks;
   for (const std::uint32_t boundary : ChunkBoundaries) {
     chunks.AppendU32(boundary);
   }
   chunks.AppendU32(Objects.size());
-  addSection(NdfBin::kChunks, chunks.data(), chunks.size());
-
   NdfBin::TByteSink classes;
   for (const auto &entry : ClassIndex) {
     classes.AppendNameEntry(entry.first->GetName().GetEntry());
   }
-  addSection(NdfBin::kClasses, classes.data(), classes.size());
-
   NdfBin::TByteSink properties;
-  for (const auto &entry : PropertyIndex) {
-    properties.AppendNameEntry(entry.first.first->GetName().GetEntry());
-    properties.AppendU32(entry.first.second);
+  for (const TPropertyKey &key : PropertyKeys) {
+    properties.AppendNameEntry(key.first->GetName().GetEntry());
+    properties.AppendU32(key.second);
   }
-  addSection(NdfBin::kProperties, properties.data(), properties.size());
-
   NdfBin::TByteSink strings;
   for (const auto &entry : StringIndex) {
     strings.AppendNameEntry(entry.first);
   }
-  addSection(NdfBin::kStrings, strings.data(), strings.size());
-
   NdfBin::TByteSink segments;
   NdfBin::TByteSink imports;
   NdfBin::TByteSink exports;
   AppendNameSections(segments, imports, exports);
-  addSection(NdfBin::kSegments, segments.data(), segments.size());
-  addSection(NdfBin::kImports, imports.data(), imports.size());
-  addSection(NdfBin::kExports, exports.data(), exports.size());
 
+  struct TSection {
+    std::uint32_t Tag;
+    const void *Bytes;
+    std::size_t Size;
+  };
+  const TSection sections[] = {
+      {NdfBin::kObjects, ObjectStream.data(), ObjectStream.size()},
+      {NdfBin::kTopObjects, TopLevel.data(), TopLevel.size() * sizeof(std::uint32_t)},
+      {NdfBin::kChunks, chunks.data(), chunks.size()},
+      {NdfBin::kClasses, classes.data(), classes.size()},
+      {NdfBin::kProperties, properties.data(), properties.size()},
+      {NdfBin::kStrings, strings.data(), strings.size()},
+      {NdfBin::kSegments, segments.data(), segments.size()},
+      {NdfBin::kImports, imports.data(), imports.size()},
+      {NdfBin::kExports, exports.data(), exports.size()},
+  };
+  // The whole image at once: the stream would otherwise grow and copy itself section by section.
+  std::uint64_t imageSize = sizeof(TContainerHeader) + sizeof(TContainerTableHead) +
+                            std::size(sections) * sizeof(TContainerSectionEntry);
+  for (const TSection &section : sections) {
+    imageSize += section.Size;
+  }
+  if (imageSize > stream.GetSize() && imageSize <= UINT32_MAX) {
+    stream.SetSize(static_cast<std::uint32_t>(imageSize));
+  }
+  HeaderFileQelvaneWriter container(stream, NdfBin::kContainerType);
+  for (const TSection &section : sections) {
+    // An empty buffer may have no storage at all.
+    static const unsigned char noBytes[1] = {};
+    container.AddSection(section.Tag, section.Size != 0 ? section.Bytes : noBytes,
+                         static_cast<std::uint32_t>(section.Size));
+  }
   if (compress) {
     container.FinishCompressed(stream);
   } else {

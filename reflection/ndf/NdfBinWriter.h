@@ -71,8 +71,20 @@ public:
 private:
   // A property and the index of the class it is written for.
   using TPropertyKey = QelPair<const RTTI::IAbstractProperty *, std::uint32_t>;
-  struct TPropertyKeyHash {
-    std::uint32_t operator()(const TPropertyKey &key) const;
+  // How the records of one class write one of its properties, settled at the class's first
+  // record: descriptors do not change once registered.
+  struct TPropertyPlan {
+    const RTTI::IAbstractProperty *Property = nullptr;
+    // The entry of "PROP", given when a value is first written (kNoIndex until then).
+    std::uint32_t Index = 0;
+    // The code of a typed descriptor whose values are written straight, without an atom; -1
+    // for the others.
+    std::int32_t StraightCode = -1;
+  };
+  // The written properties of a class (readable, writable, not flagged), in table order.
+  struct TClassPlan {
+    bool Made = false;
+    evector<TPropertyPlan> Properties;
   };
   struct TExplicitValueHash {
     std::uint32_t operator()(const QelPair<const void *, const void *> &key) const;
@@ -81,8 +93,17 @@ private:
   // Writes the records of the queued objects, in index order.
   void DrainQueue();
   void WriteRecord(const RTTI::TBaseClass &object);
+  TClassPlan &PlanOf(const RTTI::TMetaClass &metaClass, std::uint32_t classIndex);
+  // Writes the property's value unless it is its type's default and not kept explicitly.
+  void WriteProperty(const RTTI::TBaseClass &object, TPropertyPlan &plan, std::uint32_t classIndex);
+  template <class V>
+  void WriteStraight(const RTTI::TBaseClass &object, TPropertyPlan &plan, std::uint32_t classIndex);
+  bool IsKeptExplicitly(const RTTI::TBaseClass &object, const RTTI::IAbstractProperty &property) const;
+  std::uint32_t PropertyIndexOf(TPropertyPlan &plan, std::uint32_t classIndex);
   // The type code and payload of an atom; a missing atom is a value-less code 16.
   void WriteTypedValue(const RTTI::TAbstractAtom *atom);
+  // The payload of a value as its code prescribes.
+  template <class V> void AppendPayload(const V &value);
   void WriteReference(RTTI::TBaseClass *target);
   // The object's index, indexing and queueing it when new.
   std::uint32_t IndexOf(RTTI::TBaseClass *object);
@@ -105,7 +126,10 @@ private:
   evector<std::uint32_t> ChunkBoundaries;
   // Every map below only grows: its entries stay in insertion order, entry i holding index i.
   TFastHashMap<const RTTI::TMetaClass *, std::uint32_t> ClassIndex;
-  TFastHashMap<TPropertyKey, std::uint32_t, TPropertyKeyHash> PropertyIndex;
+  // By class index (classes met only as references or values have none made).
+  evector<TClassPlan> ClassPlans;
+  // The "PROP" entries in index order.
+  evector<TPropertyKey> PropertyKeys;
   TStringFastHashMap<std::uint32_t> StringIndex;
   TFastHashMap<TNdfName, std::uint32_t> ImportNames;
   TFastHashMap<TNdfName, std::uint32_t> ExportNames;

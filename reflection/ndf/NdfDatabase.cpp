@@ -115,7 +115,9 @@ TNdfDatabaseNode *TNdfDatabase::Add(const TNdfName &name, RTTI::TBaseClass *obje
   }
   // Reported once the lock is left: the box waits for the user.
   if (replaced) {
-    const TQelString<char> text = name.ToText();
+    // Segments come from data files: any bytes at all.
+    const TQelString<char> name8 = name.ToText();
+    const TQelString<char> text = RTTI::DataTextForMessage(name8.c_str(), name8.size());
     const TStringStreamableImpl<TQelString<char>> parameter(text);
     RTTI::ReportDataError(__LINE__, u"object %1 already in Database", {&parameter});
   }

@@ -63,6 +63,8 @@ public:
 
   // Removes every element.
   void Clear() { Elements.Clear(); }
+  // Keeps the first count elements (count at most size()).
+  void Resize(std::uint32_t count) { Elements.Resize(count); }
   std::uint32_t size() const { return Elements.size(); }
   bool empty() const { return Elements.empty(); }
   TElement operator[](std::uint32_t index) const { return Elements[index]; }

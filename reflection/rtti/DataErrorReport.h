@@ -4,6 +4,9 @@
 // captioned "Info".
 #pragma once
 
+#include "core/runtime/QelString.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -21,5 +24,10 @@ void ReportDataError(std::int32_t sourceLine, const char16_t *format,
 // Shows the information box ("Info", one "Ok" button) the same way.
 void ReportDataInfo(std::int32_t sourceLine, const char16_t *format,
                     std::initializer_list<const TStringStreamable *> parameters);
+
+// Bytes read from data (a class or property name of a file) as a message may show them: valid
+// UTF-8 as it is, every byte that starts no valid sequence replaced by U+FFFD. The message boxes
+// take UTF-8, and one stray byte would otherwise turn the whole text empty.
+TQelString<char> DataTextForMessage(const char *bytes, std::size_t length);
 
 } // namespace Qelvane::RTTI

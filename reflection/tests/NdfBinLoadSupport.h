@@ -129,6 +129,40 @@ inline void SetTrieNames(TWrittenNdfBin &file, const char *tag,
   file.Sections[tag] = TByteString(trie.data(), trie.data() + trie.size());
 }
 
+// A name trie that is one chain of nodes, each the only child of the one before: the root
+// (segment 0), then depth - 1 nodes of the segment; node k has the value firstValue + k.
+inline TByteString ChainTrie(std::uint32_t depth, std::uint32_t segment, std::uint32_t firstValue) {
+  TBytes bytes;
+  for (std::uint32_t k = 0; k < depth; ++k) {
+    bytes.U32(k == 0 ? 0 : segment).U32(firstValue + k);
+    if (k + 1 < depth) {
+      // The child follows its parent's single offset word.
+      bytes.U32(1).U32(4);
+    } else {
+      bytes.U32(0);
+    }
+  }
+  return bytes;
+}
+
+// A root without value whose children each head a chain of length nodes of the segment; the
+// chains' nodes hold the values 0, 1, 2... in trie order.
+inline TByteString ChainsTrie(std::uint32_t chains, std::uint32_t length, std::uint32_t segment) {
+  const std::uint32_t chainBytes = 16 * (length - 1) + 12;
+  const std::uint32_t rootBytes = 12 + 4 * chains;
+  TBytes bytes;
+  bytes.U32(0).U32(NdfBin::kNoIndex).U32(chains);
+  for (std::uint32_t c = 0; c < chains; ++c) {
+    bytes.U32(rootBytes + c * chainBytes - 12);
+  }
+  for (std::uint32_t c = 0; c < chains; ++c) {
+    const TByteString chain = ChainTrie(length + 1, segment, c * length - 1);
+    // The chain without its root node (16 bytes).
+    bytes.Raw(chain.data() + 16, chain.size() - 16);
+  }
+  return bytes;
+}
+
 // One load through LoadNdfBinStream with its boxes.
 struct TNdfBinLoadResult {
   bool Loaded = false;

@@ -189,6 +189,98 @@ TEST_F(NdfBinLoaderErrors, PropertiesAreFoundIgnoringCaseOrReportedOncePerEntry)
   EXPECT_NE(LoadedAs<TNdfTestLink>(result, 0)->Ref, nullptr);
 }
 
+TEST_F(NdfBinLoaderErrors, APropertyEntryOfAnotherClassIsCheckedInTheRecordsClass) {
+  refptr<TNdfTestLink> link = NewLink(1);
+  refptr<TNdfTestValues> values(
+      static_cast<TNdfTestValues *>(TNdfTestValues::CreateInstanceOfClass()));
+  values->Int = 5;
+  TNdfBinWriter writer;
+  writer.AddObject(link.Get(), TNdfName());
+  writer.AddObject(values.Get(), TNdfName());
+  TWrittenNdfBin file = WriteNdfBin(writer);
+  // Record 0 (class 0, "Value" 2 1, end) is given entry 1, "Int" of class 1, instead.
+  ASSERT_EQ(file["OBJE"], TByteString(TBytes()
+                                          .U32(0)
+                                          .U32(0)
+                                          .U32(2)
+                                          .U32(1)
+                                          .U32(0xABABABABu)
+                                          .U32(1)
+                                          .U32(1)
+                                          .U32(2)
+                                          .U32(5)
+                                          .U32(0xABABABABu)));
+  PatchU32(file.Sections["OBJE"], 4, 1);
+  refptr<TMemoryStream> stream = BuildNdfBin(file);
+  const TNdfBinLoadResult result = LoadNdfBinForTest(*stream);
+  EXPECT_TRUE(result.Loaded);
+  EXPECT_EQ(result.Texts(u"Info"),
+            std::vector<std::u16string>{
+                u"Property index number 1 doesn't refer to the same property anymore in file "
+                u"t.ndfbin!"});
+  ASSERT_NE(LoadedAs<TNdfTestLink>(result, 0), nullptr);
+  EXPECT_EQ(LoadedAs<TNdfTestLink>(result, 0)->Value, 0);
+  ASSERT_NE(LoadedAs<TNdfTestValues>(result, 1), nullptr);
+  EXPECT_EQ(LoadedAs<TNdfTestValues>(result, 1)->Int, 5);
+}
+
+TEST_F(NdfBinLoaderErrors, NamesThatAreNoUtf8AreShownWithReplacementCharacters) {
+  // "\xE9" is Latin-1; a message of raw bytes would reach the box as an empty text.
+  TWrittenNdfBin file = WriteTwoLinks();
+  RenameEntry(file, "PROP", "Value", "Val\xE9ur");
+  refptr<TMemoryStream> stream = BuildNdfBin(file);
+  TNdfBinLoadResult result = LoadNdfBinForTest(*stream);
+  EXPECT_TRUE(result.Loaded);
+  EXPECT_EQ(result.Texts(u"Question"),
+            std::vector<std::u16string>{u"Property Val\uFFFDur in class TNdfTestLink not found"});
+
+  file = WriteTwoLinks();
+  RenameEntry(file, "CLAS", "TNdfTestLink", "TNdf\xC3Link\xF0\x9F");
+  stream = BuildNdfBin(file);
+  result = LoadNdfBinForTest(*stream);
+  EXPECT_FALSE(result.Loaded);
+  EXPECT_EQ(result.Texts(u"Quit game ?"),
+            std::vector<std::u16string>{
+                LoadError(u"MetaClass not registered : TNdf\uFFFDLink\uFFFD\uFFFD")});
+
+  // The same export loaded twice while the first object lives: the database's message.
+  file = WriteTwoLinks();
+  file.Sections["TRAN"] = NameEntries({"$", "Caf\xE9"});
+  file.Sections["EXPR"] = TBytes().U32(0).U32(NdfBin::kNoIndex).U32(1).U32(4).U32(1).U32(0).U32(0);
+  stream = BuildNdfBin(file);
+  const TNdfBinLoadResult kept = LoadNdfBinForTest(*stream);
+  EXPECT_TRUE(kept.Boxes.empty());
+  stream = BuildNdfBin(file);
+  result = LoadNdfBinForTest(*stream);
+  EXPECT_EQ(result.Texts(u"Quit game ?"),
+            std::vector<std::u16string>{u"object $/Caf\uFFFD already in Database"});
+}
+
+TEST_F(NdfBinLoaderErrors, NamesReadFromAFileEnterNoTableUntilTheirObjectIsAccepted) {
+  // An import of a name nobody exported, and an export whose record never loads: neither may
+  // leave its segments in the process-wide name table.
+  refptr<TNdfTestLink> first = NewLink(1), second = NewLink(2);
+  first->Ref = second;
+  TNdfBinWriter writer;
+  writer.AddObject(first.Get(), TNdfName());
+  writer.AddObject(second.Get(), TNdfName());
+  TWrittenNdfBin file = WriteNdfBin(writer);
+  // Bytes, not names: parsing a name would intern its segments here.
+  file.Sections["TRAN"] = NameEntries({"$", "ImportedNeverSeenQ7", "ExportedNeverSeenQ7"});
+  // "$" with one child (its offset word at 12, the child at 16).
+  file.Sections["IMPR"] = TBytes().U32(0).U32(NdfBin::kNoIndex).U32(1).U32(4).U32(1).U32(0).U32(0);
+  file.Sections["EXPR"] = TBytes().U32(0).U32(NdfBin::kNoIndex).U32(1).U32(4).U32(2).U32(1).U32(0);
+  // Record 1 (the second link) is cut off: the load fails before its object is accepted.
+  file.Sections["OBJE"].resize(file["OBJE"].size() - 2);
+  refptr<TMemoryStream> stream = BuildNdfBin(file);
+  const TNdfBinLoadResult result = LoadNdfBinForTest(*stream);
+  EXPECT_FALSE(result.Loaded);
+  for (const char *segment : {"ImportedNeverSeenQ7", "ExportedNeverSeenQ7"}) {
+    TClassNameToken token;
+    EXPECT_FALSE(TClassNameToken::TryFind(segment, token)) << segment;
+  }
+}
+
 TEST_F(NdfBinLoaderErrors, ASkippedClassMakesNoObjectAndNoMessage) {
   TMetaClassRegistry::GetInstance()->AddSkippedClassName(TClassNameToken("TLayer"));
   refptr<TNdfTestLink> link = NewLink(1);

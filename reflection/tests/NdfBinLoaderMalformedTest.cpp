@@ -99,6 +99,14 @@ TEST_F(NdfBinLoaderMalformed, BadIndicesLengthsAndOffsetsFailTheLoadNamingTheSec
          f.Sections["IMPR"] = TBytes().U32(0).U32(NdfBin::kNoIndex).U32(1).U32(64);
        },
        u"NDFBin : section IMPR : malformed trie of size 16"},
+      {"names deeper than the object database",
+       [](TWrittenNdfBin &f) { f.Sections["IMPR"] = ChainTrie(257, 1, 0); },
+       u"NDFBin : section IMPR : name deeper than the object database's 256 levels at offset "
+       u"4096"},
+      {"exported names deeper than the object database",
+       [](TWrittenNdfBin &f) { f.Sections["EXPR"] = ChainTrie(300, 1, 0); },
+       u"NDFBin : section EXPR : name deeper than the object database's 256 levels at offset "
+       u"4096"},
       {"odd wide string",
        [](TWrittenNdfBin &f) {
          TByteString &objects = f.Sections["OBJE"];

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -165,6 +166,57 @@ TEST_F(NdfBinLoaderRobustness, MutatedWriterFilesLoadOrFailCleanly) {
   // Both outcomes occur: the damage is neither always fatal nor always harmless.
   EXPECT_GT(loaded, 100);
   EXPECT_GT(failed, 100);
+}
+
+// Name tries shaped as chains, one child per node and each with a value: a reader that copies a
+// name's whole path for each entry spends the square of the depth in time and memory. A megabyte
+// of them must load or fail at once, whether one chain runs through it or many chains of the
+// deepest name the database takes.
+TEST_F(NdfBinLoaderRobustness, ChainShapedNameTriesLoadOrFailInLinearTime) {
+  refptr<TNdfTestLink> first = NewLink(1), second = NewLink(2);
+  TNdfBinWriter writer;
+  writer.AddObject(first.Get(), TNdfName());
+  writer.AddObject(second.Get(), TNdfName());
+  const TWrittenNdfBin links = WriteNdfBin(writer);
+  constexpr std::uint32_t kMegabyte = 1u << 20;
+  // Root and 255 nodes: the deepest name accepted; 1 MB of them.
+  constexpr std::uint32_t kChainLength = 255;
+  constexpr std::uint32_t kChains = kMegabyte / (16 * kChainLength);
+  struct TCase {
+    const char *Tag;
+    TByteString Trie;
+    bool Loads;
+  };
+  const TCase cases[] = {
+      {"IMPR", ChainTrie(kMegabyte / 16, 1, 0), false},
+      {"EXPR", ChainTrie(kMegabyte / 16, 1, 0), false},
+      {"IMPR", ChainsTrie(kChains, kChainLength, 1), true},
+      {"EXPR", ChainsTrie(kChains, kChainLength, 1), true},
+  };
+  const auto start = std::chrono::steady_clock::now();
+  for (const TCase &test : cases) {
+    TWrittenNdfBin file = links;
+    file.Sections["TRAN"] = NameEntries({"$", "Chained"});
+    file.Sections[test.Tag] = test.Trie;
+    refptr<TMemoryStream> stream = BuildNdfBin(file);
+    const TNdfBinLoadResult result = LoadNdfBinForTest(*stream);
+    EXPECT_EQ(result.Loaded, test.Loads) << test.Tag;
+    if (!test.Loads) {
+      const std::vector<std::u16string> errors = result.Texts(u"Quit game ?");
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(u"name deeper than the object database's 256 levels"),
+                std::u16string::npos);
+    } else if (std::string(test.Tag) == "EXPR") {
+      // Objects 0 and 1 are exported under the first chain's head and its child.
+      refptr<TBaseClass> exported;
+      EXPECT_TRUE(Database->GetObjectAtPath(TNdfName("$/Chained/Chained"), exported));
+      EXPECT_EQ(exported, result.Objects[1]);
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Linear reading takes milliseconds; the square of these depths takes minutes.
+  EXPECT_LT(seconds, 10.0);
 }
 
 } // namespace Qelvane::RTTI::ReflectionTest

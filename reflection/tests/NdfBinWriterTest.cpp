@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace Qelvane::RTTI::ReflectionTest {
 namespace {
@@ -192,6 +193,35 @@ TEST_F(NdfBinWriterRecords, EachValueTypeIsWrittenAsItsCodeAndPayload) {
     EXPECT_EQ(file["OBJE"], expected.Value) << test.Property;
     EXPECT_EQ(file["PROP"], TByteString(TBytes().Name(test.Property).U32(0))) << test.Property;
   }
+}
+
+TEST_F(NdfBinWriterRecords, DefaultsAreLeftOutUnlessKeptExplicitly) {
+  // -0.0 equals the default, NaN does not; an explicit default is written, for a scalar as for a
+  // list.
+  refptr<TNdfTestValues> values = NewNdfValues();
+  values->Float = -0.0f;
+  values->Double = std::numeric_limits<double>::quiet_NaN();
+  const TMetaClass &metaClass = *TNdfTestValues::StaticMetaClass();
+  TNdfBinWriter writer;
+  writer.KeepExplicitValue(*values, *metaClass.FindProperty(TPropertyNameToken("Int")));
+  writer.KeepExplicitValue(*values, *metaClass.FindProperty(TPropertyNameToken("Numbers")));
+  writer.AddObject(values.Get(), TNdfName());
+  const TWrittenNdfBin file = WriteNdfBin(writer);
+  EXPECT_EQ(file["OBJE"], TByteString(TBytes()
+                                          .U32(0)
+                                          .U32(0)
+                                          .U32(2)
+                                          .U32(0)
+                                          .U32(1)
+                                          .U32(6)
+                                          .F64(values->Double)
+                                          .U32(2)
+                                          .U32(17)
+                                          .U32(0)
+                                          .U32(0xABABABABu)));
+  EXPECT_EQ(file["PROP"],
+            TByteString(
+                TBytes().Name("Int").U32(0).Name("Double").U32(0).Name("Numbers").U32(0)));
 }
 
 TEST_F(NdfBinWriterRecords, StringsAndFileNamesAreStoredOnceInTheStringTable) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -207,6 +208,29 @@ TEST_F(NdfTextWriter, MendedFaults) {
   EXPECT_EQ(ValueText("", MakeAtom(FLT_MAX), false), "3.40282347e+38");
   EXPECT_EQ(ValueText("", MakeAtom(1e30f), false), "1.00000002e+30");
   EXPECT_EQ(ValueText("", MakeAtom(-FLT_MAX), false), "-3.40282347e+38");
+
+  // Doubles read back equal: beyond float range, and with more digits than a float holds.
+  const struct {
+    double Value;
+    const char *Text;
+  } doubles[] = {
+      {1e308, "1e+308"},
+      {-DBL_MAX, "-1.7976931348623157e+308"},
+      {0.1, "0.1"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {123456789.123, "123456789.123"},
+      {1e-30, "1e-30"},
+      {5e-324, "5e-324"},
+      {1e7, "10000000"},
+      {-2.5, "-2.5"},
+  };
+  for (const auto &entry : doubles) {
+    const std::string text = ValueText("", MakeAtom(entry.Value), false);
+    EXPECT_EQ(text, entry.Text);
+    double read = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), read);
+    EXPECT_EQ(read, entry.Value) << text;
+  }
 
   // Default elements are written.
   EXPECT_EQ(ValueText("", List({MakeAtom(0), MakeAtom(5)}), false),

@@ -180,25 +180,42 @@ TEST(QelBValueText, GlobalLocaleDoesNotChangeTexts) {
   EXPECT_EQ(integer, "1000000");
 }
 
+// The digest's text: 32 lower-case hexadecimal digits.
+std::string DigestText(const TQelBBase &cell) {
+  char text[32];
+  EXPECT_TRUE(DigestOf(cell).TryToText(text));
+  return std::string(text, sizeof text);
+}
+
 TEST(QelBValueDigest, BytesFed) {
-  EXPECT_EQ(DigestOf(TQelBBase()), DigestOfBytes({}));
-  EXPECT_EQ(DigestOf(TQelBBoolean(true)), DigestOfBytes({1}));
-  EXPECT_EQ(DigestOf(TQelBBoolean(false)), DigestOfBytes({0}));
-  EXPECT_EQ(DigestOf(TQelBInteger(0x01020304)), DigestOfBytes({4, 3, 2, 1}));
-  EXPECT_EQ(DigestOf(TQelBInteger64(0x0102030405060708)), DigestOfBytes({8, 7, 6, 5, 4, 3, 2, 1}));
-  EXPECT_EQ(DigestOf(TQelBFloat(1.0f)), DigestOfBytes({0x00, 0x00, 0x80, 0x3F}));
-  EXPECT_EQ(DigestOf(TQelBInt2(TQelBInt2Value{1, -1})),
-            DigestOfBytes({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
-  EXPECT_EQ(DigestOf(TQelBString("abc")), DigestOfBytes({'S', 'T', 'R', 'C', 'a', 'b', 'c'}));
-  EXPECT_EQ(DigestOf(TQelBString()), DigestOfBytes({'S', 'T', 'R', 'C'}));
-  EXPECT_EQ(DigestOf(TQelBWideString(u"ab")), DigestOfBytes({'S', 'T', 'R', 'W', 'a', 0, 'b', 0}));
-  EXPECT_EQ(DigestOf(TQelBListInt()), DigestOfBytes({'V', 'E', 'C', 'T'}));
-  EXPECT_EQ(DigestOf(TQelBListInt(evector<std::int32_t>{1, 2})),
-            DigestOfBytes({'V', 'E', 'C', 'T', 1, 0, 0, 0, 2, 0, 0, 0}));
-  EXPECT_EQ(
-      DigestOf(TQelBRGB(Vector4{1, 1, 1, 1})),
-      DigestOfBytes({0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F}));
-  EXPECT_EQ(DigestOf(TQelBD3DRGBA(ColorBGRA{1, 2, 3, 4})), DigestOfBytes({1, 2, 3, 4}));
+  // The MD5 digests of the bytes each value feeds (in the comments), computed elsewhere.
+  const struct {
+    std::string Digest;
+    const char *Expected;
+  } cases[] = {
+      {DigestText(TQelBBase()), "d41d8cd98f00b204e9800998ecf8427e"},              // nothing
+      {DigestText(TQelBBoolean(true)), "55a54008ad1ba589aa210d2629c1df41"},       // 01
+      {DigestText(TQelBBoolean(false)), "93b885adfe0da089cdf634904fd59f71"},      // 00
+      {DigestText(TQelBInteger(0x01020304)), "c73cabeb6558aba030bba9ca49dcdd75"}, // 04 03 02 01
+      // 08 07 06 05 04 03 02 01
+      {DigestText(TQelBInteger64(0x0102030405060708)), "8a7334bacf760ff26b99fad472ded851"},
+      {DigestText(TQelBFloat(1.0f)), "429d81ed2795e3c586906c6c335aa136"}, // 00 00 80 3F
+      // 01 00 00 00 FF FF FF FF
+      {DigestText(TQelBInt2(TQelBInt2Value{1, -1})), "3e6d243e1958ae100a80a2a31453ad79"},
+      {DigestText(TQelBString("abc")), "265233c1bf1ec45a7f6de229a9c379b4"},     // "STRCabc"
+      {DigestText(TQelBString()), "fb776a6c37db1315998cbae128df68e4"},          // "STRC"
+      {DigestText(TQelBWideString(u"ab")), "3d863b000866848966b3516466cbc917"}, // "STRW" a 0 b 0
+      {DigestText(TQelBListInt()), "96d7c7be8080a01a03707e6f361147bf"},         // "VECT"
+      // "VECT" 01 00 00 00 02 00 00 00
+      {DigestText(TQelBListInt(evector<std::int32_t>{1, 2})), "7672e155af7a3a39e4281da9fec3775e"},
+      // 00 00 80 3F four times
+      {DigestText(TQelBRGB(Vector4{1, 1, 1, 1})), "cf47ecb9bc3fb05f137c4157807b304d"},
+      {DigestText(TQelBD3DRGBA(ColorBGRA{1, 2, 3, 4})),
+       "08d6c05a21512a79a1dfeb9d2a8f262f"}, // 01 02 03 04
+  };
+  for (const auto &test : cases) {
+    EXPECT_EQ(test.Digest, test.Expected);
+  }
 }
 
 TEST(QelBValueDigest, ReferencesFeedAddresses) {
@@ -230,7 +247,8 @@ TEST(QelBValueDigest, EqualStringsInSeparateBlocksFeedTheSameBytes) {
       evector<TQelString<char>>{TQelString<char>(ab.data(), 2), TQelString<char>("c")});
   ASSERT_NE(first.GetValue()[0].c_str(), second.GetValue()[0].c_str());
   EXPECT_EQ(DigestOf(first), DigestOf(second));
-  EXPECT_EQ(DigestOf(first), DigestOfBytes({'V', 'E', 'C', 'T', 'a', 'b', 'c'}));
+  // "VECTabc"
+  EXPECT_EQ(DigestText(first), "fde7f8ad086bd3e8f1dd052714a38330");
 }
 
 TEST(QelBValueTwin, TwinBehavesAsItsPlainClass) {

@@ -5,10 +5,13 @@
 
 namespace Qelvane::Ndfc {
 
+std::string NdfPlaceText(const std::string &file, TSourcePosition position) {
+  return file + ":" + std::to_string(position.Line) + ":" + std::to_string(position.Column);
+}
+
 void TNdfDiagnostics::Error(const std::string &file, TSourcePosition position,
                             const std::string &message) {
-  Keep(TEntry{file, position}, file + ":" + std::to_string(position.Line) + ":" +
-                                         std::to_string(position.Column) + ": error: " + message);
+  Keep(TEntry{file, position}, NdfPlaceText(file, position) + ": error: " + message);
 }
 
 void TNdfDiagnostics::Error(const std::string &message) {

@@ -11,6 +11,10 @@
 
 namespace Qelvane::Ndfc {
 
+// "file:line:column", the place as errors and the messages that point back at an earlier place
+// write it.
+std::string NdfPlaceText(const std::string &file, TSourcePosition position);
+
 class TNdfDiagnostics {
 public:
   // Errors kept before the rest are only counted.

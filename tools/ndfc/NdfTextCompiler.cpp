@@ -14,6 +14,7 @@
 #include "reflection/rtti/MetaClassRegistry.h"
 #include "reflection/rtti/ReflectionTokens.h"
 #include "reflection/rtti/TypeCodes.h"
+#include "tools/ndfc/NdfNameSuggestion.h"
 #include "tools/ndfc/NdfTextReader.h"
 
 #include <exception>
@@ -24,23 +25,28 @@ using namespace RTTI;
 
 namespace {
 
-// The registered spelling of a class name written in another case; empty when there is none.
-std::string NdfRegisteredClassSpelling(const std::string &name) {
+// "; did you mean 'X'?" naming the registered class nearest to a class name that is not one.
+std::string NdfClassHint(const std::string &name) {
+  TNdfNameSuggestion suggestion(name);
   for (std::uint32_t list = 0; list < TMetaClassRegistration::ListCount; ++list) {
     for (const TMetaClassRegistration *record = TMetaClassRegistration::GetFirst(list);
          record != nullptr; record = record->GetNext()) {
       const TMetaClass *metaClass = record->GetMetaClassGetter()();
-      const TQelString<char> &spelling = metaClass->GetName().GetEntry();
-      if (metaClass->IsRegistered() && spelling.IsSameText(name.c_str())) {
-        return spelling.c_str();
+      if (metaClass->IsRegistered()) {
+        suggestion.Offer(metaClass->GetName().c_str());
       }
     }
   }
-  return std::string();
+  return suggestion.Hint();
 }
 
-std::string NdfPlaceText(const std::string &file, TSourcePosition position) {
-  return file + ":" + std::to_string(position.Line) + ":" + std::to_string(position.Column);
+// The same for a property name the class lacks.
+std::string NdfPropertyHint(const TMetaClass &metaClass, const std::string &name) {
+  TNdfNameSuggestion suggestion(name);
+  for (const TMetaClass::TPropertyEntry &entry : metaClass.GetProperties()) {
+    suggestion.Offer(entry.Name.c_str());
+  }
+  return suggestion.Hint();
 }
 
 } // namespace
@@ -90,10 +96,9 @@ refptr<TBaseClass> TNdfTextCompiler::CreateObject(const std::string &file,
                             "' is retired: its objects are dropped when loaded, so none can be "
                             "written");
     } else {
-      const std::string spelling = NdfRegisteredClassSpelling(object.ClassName);
       Diagnostics.Error(file, object.ClassPosition,
                         "unknown class '" + object.ClassName + "'" +
-                            (spelling.empty() ? "" : "; did you mean '" + spelling + "'?"));
+                            NdfClassHint(object.ClassName));
     }
     return refptr<TBaseClass>();
   }
@@ -127,13 +132,9 @@ void TNdfTextCompiler::Fill(const std::string &file, TBaseClass &target,
         TPropertyNameToken::TryFind(property.Name.c_str(), token) ? metaClass->FindProperty(token)
                                                                    : nullptr;
     if (descriptor == nullptr) {
-      TPropertyNameToken spelling;
-      std::string message =
-          "class '" + object.ClassName + "' has no property '" + property.Name + "'";
-      if (metaClass->FindPropertyIgnoringCase(property.Name.c_str(), spelling)) {
-        message += "; did you mean '" + std::string(spelling.c_str()) + "'?";
-      }
-      Diagnostics.Error(file, property.Position, message);
+      Diagnostics.Error(file, property.Position,
+                        "class '" + object.ClassName + "' has no property '" + property.Name + "'" +
+                            NdfPropertyHint(*metaClass, property.Name));
       continue;
     }
     const auto [first, added] = seen.emplace(descriptor, property.Position);
@@ -231,8 +232,28 @@ refptr<TBaseClass> TNdfTextCompiler::ResolveName(const std::string &file,
     message += " (" + fullName + ")";
   }
   Diagnostics.Error(file, name.Position,
-                    message + ": neither exported by this transaction nor by an imported one");
+                    message + ": neither exported by this transaction nor by an imported one" +
+                        NameHint(name.Text, fullName));
   return refptr<TBaseClass>();
+}
+
+std::string TNdfTextCompiler::NameHint(const std::string &written,
+                                       const std::string &fullName) const {
+  // A name written relative to the name space is suggested the same way.
+  const std::string prefix = FullName("");
+  const bool relative = written != fullName;
+  TNdfNameSuggestion suggestion(written);
+  const auto offer = [&](const std::string &known) {
+    const bool inNameSpace = known.compare(0, prefix.size(), prefix) == 0;
+    suggestion.Offer(relative && inNameSpace ? known.substr(prefix.size()) : known);
+  };
+  for (const auto &exported : Exports) {
+    offer(exported.first);
+  }
+  for (const auto &imported : Imports) {
+    offer(imported.first);
+  }
+  return suggestion.Hint();
 }
 
 void TNdfTextCompiler::UnlinkObjects() {
@@ -265,8 +286,9 @@ bool TNdfTextCompiler::Compile() {
   // Every named object exists before any is filled: references may point forward.
   for (const std::unique_ptr<TNdfTextFile> &file : Files) {
     for (const TNdfTextDeclaration &declaration : file->Declarations) {
-      TRoot root{CreateObject(file->Path, declaration.Object), std::string(), file.get(),
-                 &declaration};
+      TRoot root{declaration.Complete ? CreateObject(file->Path, declaration.Object)
+                                      : refptr<TBaseClass>(),
+                 std::string(), file.get(), &declaration};
       if (!declaration.ExportName.empty()) {
         root.Name = FullName(declaration.ExportName);
         const auto [previous, added] = Exports.emplace(

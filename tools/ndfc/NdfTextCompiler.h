@@ -93,6 +93,8 @@ private:
   refptr<RTTI::TBaseClass> Placeholder(const std::string &file, const TNdfTextValue &name,
                                        const std::string &fullName,
                                        const std::string &className);
+  // "; did you mean 'X'?" for an unknown database name, naming the nearest export or import.
+  std::string NameHint(const std::string &written, const std::string &fullName) const;
   void WriteOutput();
   // Puts the references of every object made back to their defaults, so that reference cycles
   // among them do not keep them alive once the compiler lets them go.

@@ -41,8 +41,11 @@ public:
       TNdfToken token = Next();
       const ENdfTokenKind kind = token.Kind;
       tokens.push_back(std::move(token));
-      if (kind == ENdfTokenKind::End || kind == ENdfTokenKind::Error) {
+      if (kind == ENdfTokenKind::End) {
         return tokens;
+      }
+      if (kind == ENdfTokenKind::Error) {
+        SkipRestOfWord();
       }
     }
   }
@@ -105,6 +108,7 @@ private:
     }
     TNdfToken token;
     token.Position = Position;
+    TokenStart = At;
     if (AtEnd()) {
       token.Kind = ENdfTokenKind::End;
       return token;
@@ -146,6 +150,18 @@ private:
                     static_cast<unsigned>(static_cast<unsigned char>(c)));
     }
     return Fail(token.Position, text);
+  }
+
+  // After a malformed literal: the rest of it up to a blank or a punctuation mark, so that reading
+  // goes on at the next token rather than inside the fault (at least one character is passed).
+  void SkipRestOfWord() {
+    if (At == TokenStart && !AtEnd()) {
+      Advance();
+    }
+    static constexpr std::string_view boundaries = " \t\r\n()[],=";
+    while (!AtEnd() && boundaries.find(Peek()) == std::string_view::npos) {
+      Advance();
+    }
   }
 
   TNdfToken Single(TNdfToken &token, ENdfTokenKind kind) {
@@ -337,6 +353,8 @@ private:
   const std::string &File;
   TNdfDiagnostics &Diagnostics;
   std::size_t At = 0;
+  // Where the token being read starts.
+  std::size_t TokenStart = 0;
   TSourcePosition Position;
 };
 

@@ -2,7 +2,7 @@
 // line ends, "//" line comments and "/* */" block comments. Literal forms that the text writer
 // glues together ("GUID:{...}", "md5:...", "$/A/B", "-inf") come out as single tokens, so the
 // reader never has to look at characters. A malformed literal is reported at its first character
-// and ends the token list.
+// and becomes an error token; reading goes on after it, so that later faults are found too.
 #pragma once
 
 #include "tools/ndfc/NdfDiagnostics.h"
@@ -16,7 +16,7 @@ namespace Qelvane::Ndfc {
 
 enum class ENdfTokenKind {
   End,        // the end of the text
-  Error,      // a malformed literal (already reported); nothing follows
+  Error,      // a malformed literal (already reported)
   Identifier, // [A-Za-z_][A-Za-z0-9_]*, possibly followed by "/segment" parts (a relative name)
   Name,       // "$/segment/..."
   Integer,
@@ -39,8 +39,8 @@ struct TNdfToken {
   std::string Text;
 };
 
-// The tokens of the text, ending with an End token, or with an Error token after the first
-// malformed literal (reported to the diagnostics under the file name).
+// The tokens of the text, ending with an End token; each malformed literal is an Error token
+// (reported to the diagnostics under the file name).
 std::vector<TNdfToken> TokenizeNdfText(std::string_view text, const std::string &file,
                                        TNdfDiagnostics &diagnostics);
 

@@ -13,7 +13,7 @@ namespace {
 constexpr std::array<std::string_view, 8> NdfReaderVectorKeywords = {
     "float2", "float3", "float4", "int2", "int3", "int4", "rgba", "matrix"};
 
-// Thrown to stop reading a file after its first syntax error (already reported).
+// Thrown to stop reading a declaration after a syntax error (already reported).
 struct TNdfReaderStop {};
 
 class TNdfReader {
@@ -23,16 +23,24 @@ public:
 
   bool Run(TNdfTextFile &file) {
     file.Path = Path;
-    try {
-      while (Current().Kind != ENdfTokenKind::End) {
-        TNdfTextDeclaration declaration;
+    bool clean = true;
+    while (Current().Kind != ENdfTokenKind::End) {
+      const std::size_t start = At;
+      TNdfTextDeclaration declaration;
+      try {
         ReadDeclaration(declaration);
-        file.Declarations.push_back(std::move(declaration));
+      } catch (const TNdfReaderStop &) {
+        clean = false;
+        declaration.Complete = false;
+        declaration.Object = TNdfTextObject();
+        Resynchronise(start);
+        if (declaration.ExportName.empty()) {
+          continue;
+        }
       }
-    } catch (const TNdfReaderStop &) {
-      return false;
+      file.Declarations.push_back(std::move(declaration));
     }
-    return true;
+    return clean;
   }
 
 private:
@@ -64,6 +72,30 @@ private:
 
   bool IsWord(const TNdfToken &token, std::string_view word) const {
     return token.Kind == ENdfTokenKind::Identifier && token.Text == word;
+  }
+
+  // Whether a top-level declaration starts at the token: "Name is", or a class name at the start
+  // of a line followed by "(" (inline objects stand after a "=" or inside a value, never first on
+  // their line in written text).
+  bool StartsDeclaration(std::size_t at) const {
+    const TNdfToken &token = Tokens[at];
+    const TNdfToken &next = Tokens[std::min(at + 1, Tokens.size() - 1)];
+    if ((token.Kind == ENdfTokenKind::Identifier || token.Kind == ENdfTokenKind::Name) &&
+        IsWord(next, "is")) {
+      return true;
+    }
+    return token.Kind == ENdfTokenKind::Identifier && token.Position.Column == 1 &&
+           next.Kind == ENdfTokenKind::LeftParen;
+  }
+
+  // Moves to the next declaration after the one that started at start and failed at the current
+  // token (or to the end). The token before the failing one is looked at too: a declaration that
+  // lacks its ")" is noticed only at the "is" of the next one.
+  void Resynchronise(std::size_t start) {
+    At = std::max(start + 1, At == 0 ? 0 : At - 1);
+    while (Current().Kind != ENdfTokenKind::End && !StartsDeclaration(At)) {
+      ++At;
+    }
   }
 
   void ReadDeclaration(TNdfTextDeclaration &declaration) {

@@ -66,6 +66,9 @@ struct TNdfTextDeclaration {
   std::string ExportName;
   TSourcePosition NamePosition;
   TNdfTextObject Object;
+  // False for a named declaration that a syntax error cut short: its name is declared, so that
+  // references to it add no error of their own, but it has no object.
+  bool Complete = true;
 };
 
 struct TNdfTextFile {

@@ -19,10 +19,15 @@
 #include "reflection/rtti/TypeCodes.h"
 #include "reflection/rtti/VectorAtom.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 namespace Qelvane::Ndfc {
 
@@ -150,6 +155,54 @@ bool IsNdfLocalisationKey(const std::string &text) {
     }
   }
   return true;
+}
+
+// A hash of a map key's value for finding repeated keys: equal keys hash alike, and the atoms'
+// Equals decides within a hash. Keys of the kinds no map is keyed by in practice (vectors, pairs,
+// containers) hash to their code alone.
+std::uint64_t NdfKeyHash(const TAbstractAtom &key) {
+  const std::int32_t code = key.GetTypeCode();
+  const auto text = [](const TQelString<char> &value) {
+    return std::hash<std::string_view>()(std::string_view(value.c_str(), value.size()));
+  };
+  // IEEE equality: 0.0 and -0.0 are the same key.
+  const auto real = [](double value) {
+    return value == 0.0 ? std::uint64_t(0) : std::bit_cast<std::uint64_t>(value);
+  };
+  switch (code) {
+  case TypeCode::Bool:
+    return GetAtomValue<bool>(key) ? 1 : 0;
+  case TypeCode::U8:
+    return GetAtomValue<std::uint8_t>(key);
+  case TypeCode::I16:
+    return std::uint64_t(GetAtomValue<std::int16_t>(key));
+  case TypeCode::U16:
+    return GetAtomValue<std::uint16_t>(key);
+  case TypeCode::Int:
+    return std::uint64_t(GetAtomValue<std::int32_t>(key));
+  case TypeCode::Unsigned:
+    return GetAtomValue<std::uint32_t>(key);
+  case TypeCode::I64:
+    return std::uint64_t(GetAtomValue<std::int64_t>(key));
+  case TypeCode::U64:
+    return GetAtomValue<std::uint64_t>(key);
+  case TypeCode::Float:
+    return real(GetAtomValue<float>(key));
+  case TypeCode::Double:
+    return real(GetAtomValue<double>(key));
+  case TypeCode::String:
+    return text(GetAtomValue<TQelString<char>>(key));
+  case TypeCode::FileName:
+    return text(GetAtomValue<TFileName>(key).ToString());
+  case TypeCode::LocalisationToken:
+    return GetAtomValue<TLocalisationToken>(key).GetValue();
+  case TypeCode::Object:
+    return std::bit_cast<std::uintptr_t>(GetAtomValue<refptr<TBaseClass>>(key).Get());
+  case TypeCode::MetaClass:
+    return std::bit_cast<std::uintptr_t>(GetAtomValue<const TMetaClass *>(key));
+  default:
+    return std::uint64_t(code);
+  }
 }
 
 } // namespace
@@ -439,10 +492,26 @@ TAtomRef TNdfValueBuilder::Container(const TNdfTextValue &value,
     return good ? TAtomRef(new TVectorAtom(std::move(elements))) : TAtomRef();
   }
   TDicoAtom::TElements entries;
-  for (const TNdfTextValue &entry : value.Elements) {
+  // The entries by their key's hash: a key given twice would silently keep its last value.
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> keys;
+  for (std::size_t i = 0; i < value.Elements.size(); ++i) {
+    const TNdfTextValue &entry = value.Elements[i];
     TAtomRef key = Build(*File, *Owner, entry.Elements[0], keyTraits);
     TAtomRef mapped = Build(*File, *Owner, entry.Elements[1], elementTraits);
     good = good && key && mapped;
+    if (key) {
+      std::vector<std::size_t> &same = keys[NdfKeyHash(*key)];
+      for (const std::size_t earlier : same) {
+        if (entries[earlier].first->Equals(*key)) {
+          Fail(entry.Elements[0],
+               "duplicate key " + DescribeNdfValue(entry.Elements[0]) + ", already used at " +
+                   NdfPlaceText(*File, value.Elements[earlier].Elements[0].Position));
+          good = false;
+          break;
+        }
+      }
+      same.push_back(i);
+    }
     entries.push_back(TAtomKeyValue{std::move(key), std::move(mapped)});
   }
   return good ? TAtomRef(new TDicoAtom(std::move(entries))) : TAtomRef();

@@ -49,6 +49,21 @@ TEST_F(NdfcErrors, EachFaultIsReportedAtItsPlace) {
       {"TNdfcValues ( Long = 99999999999999999999 )",
        "test.ndf:1:22: error: TNdfcValues.Long: integer 99999999999999999999 is out of range for "
        "i64"},
+      {"TNdfcNode ( Valeu = 1 )",
+       "test.ndf:1:13: error: class 'TNdfcNode' has no property 'Valeu'; did you mean 'Value'?"},
+      {"TNDFTransaction ( BaseNam = 'x' )",
+       "test.ndf:1:19: error: class 'TNDFTransaction' has no property 'BaseNam'; did you mean "
+       "'BaseName'?"},
+      {"TNdfcNod ( )", "test.ndf:1:1: error: unknown class 'TNdfcNod'; did you mean 'TNdfcNode'?"},
+      {"Tank is TNdfcNode ( ) TNdfcNode ( Ref = Tnak )",
+       "test.ndf:1:41: error: unknown name 'Tnak' ($/Test/Tnak): neither exported by this "
+       "transaction nor by an imported one; did you mean 'Tank'?"},
+      {"TNdfcValues ( Names = MAP[ (1, 'a'), (1, 'b') ] )",
+       "test.ndf:1:39: error: TNdfcValues.Names: duplicate key integer 1, already used at "
+       "test.ndf:1:29"},
+      {"TNdfcValues ( Names = [ (2, 'a'), (3, 'b'), (2, 'c') ] )",
+       "test.ndf:1:46: error: TNdfcValues.Names: duplicate key integer 2, already used at "
+       "test.ndf:1:26"},
       {"TNdfcValues ( Float = 1e39 )",
        "test.ndf:1:23: error: TNdfcValues.Float: float 1e39 is out of the range of float"},
   };
@@ -75,6 +90,27 @@ TEST_F(NdfcErrors, EveryFaultOfAFileIsReported) {
   EXPECT_EQ(compiled.Errors[1].rfind("test.ndf:4:13: error: TNdfcNode.Value: ", 0), 0u);
   EXPECT_EQ(compiled.Errors[2].rfind("test.ndf:5:11: error: unknown name", 0), 0u);
   EXPECT_EQ(compiled.Errors[3].rfind("test.ndf:7:1: error: unknown class", 0), 0u);
+}
+
+TEST_F(NdfcErrors, ReadingGoesOnAtTheNextDeclarationAfterASyntaxError) {
+  // A declaration cut short by a syntax error still declares its name: references to it add no
+  // error of their own.
+  const NdfcCompiled compiled = CompileText("A is TNdfcNode ( Value = )\n"
+                                            "B is TNdfcNode ( Value 2 )\n"
+                                            "TNdfcNode ( Label = 'x' ? Value = 3 )\n"
+                                            "C is TNdfcNode ( Ref = A Value = 'y' )\n"
+                                            "TNdfcNode ( Ref = B Typed = C )\n"
+                                            "D is TNdfcNode ( Value = 1");
+  EXPECT_FALSE(compiled.Succeeded);
+  EXPECT_TRUE(compiled.Binary.empty());
+  const std::vector<std::string> expected = {
+      "test.ndf:1:26: error: expected a value, found ')'",
+      "test.ndf:2:24: error: expected '=' after the property name, found number 2",
+      "test.ndf:3:25: error: unexpected character '?'",
+      "test.ndf:4:34: error: TNdfcNode.Value: cannot convert string 'y' (estring) to int",
+      "test.ndf:6:27: error: expected a property name or ')', found end of file",
+  };
+  EXPECT_EQ(compiled.Errors, expected);
 }
 
 TEST_F(NdfcErrors, TheCommandWritesNothingAndFailsOnAnyError) {

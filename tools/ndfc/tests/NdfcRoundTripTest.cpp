@@ -44,7 +44,7 @@ refptr<TNdfcValues> NdfcRoundTripValues(TNdfcNode *target) {
   values->Long = std::numeric_limits<std::int64_t>::min();
   values->ULong = std::numeric_limits<std::uint64_t>::max();
   values->Float = -1234.56f;
-  values->Double = 0.000123;
+  values->Double = -1.0e308;
   values->Text = TQelString<char>("it's \"quoted\", \\ and\r\non two lines");
   values->WideText = TQelString<char16_t>(u"Gr\u00FC\u00DFe \u2713");
   values->File = TFileName("GameData:Units/Tank.ndf");
@@ -98,7 +98,7 @@ TEST_F(NdfcRoundTrip, WrittenTextCompilesToEqualObjectsAndTheSameText) {
     EXPECT_TRUE(original->Equals(*back)) << entry.Name.c_str();
   }
   EXPECT_EQ(loadedValues->ULong, std::numeric_limits<std::uint64_t>::max());
-  EXPECT_EQ(loadedValues->Double, 0.000123);
+  EXPECT_EQ(loadedValues->Double, -1.0e308);
   EXPECT_EQ(loadedValues->WideText, values->WideText);
   // References: inline objects are new objects, exported ones are the loaded target.
   auto *inlined = dynamic_cast<TNdfcNode *>(loadedValues->Object.Get());
