@@ -93,9 +93,11 @@ public:
                 const std::function<void(TNativeGameFlow &)> &prepare = {});
   // The starting army of a new battle: two tanks and one infantry squad for each playing side
   // (or the kinds set for the side), made through the world's creation request (the side's spawn
-  // hook makes playable units), spaced along x; the kinds' current prices are set to their
-  // defaults. Needs the compiled unit kinds; answers the units made (0 when the kinds are not
-  // loaded). A loaded battle has its saved units instead.
+  // hook makes playable units) in slots around the side's first starting point (which the map's
+  // loading gives the sides, as the scripts do; a side without one stands on the map's middle
+  // line), on ground inside the map and apart from every other unit's slot; the kinds' current
+  // prices are set to their defaults. Needs the compiled unit kinds; answers the units made (0
+  // when the kinds are not loaded). A loaded battle has its saved units instead.
   std::uint32_t CreateStartingUnits();
   // The kinds (compiled kind ids, in creation order) of the playing side's starting army in
   // place of the standard one; an empty list brings the standard one back.

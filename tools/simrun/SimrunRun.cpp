@@ -317,7 +317,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     return result;
   }
   IA::TWorld &world = flow->GetWorld();
-  result.Ran = SimrunPrepareMap(options, world, stderr) && result.Ran;
+  result.Ran = SimrunPrepareMap(options, *flow, stderr) && result.Ran;
   // A loaded battle's units are its saved ones; fixture units join only battles started here.
   // A replay makes the armies its battle began with; an older replay, which does not say, makes
   // them when asked.

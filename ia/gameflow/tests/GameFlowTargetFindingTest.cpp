@@ -164,6 +164,9 @@ TEST(GameFlowTargetFinding, LoadedUnitsComeBackAtTheSavedTick) {
   std::vector<float> before;
   {
     TNativeGameFlow flow(31);
+    // The two armies start within sight of each other.
+    flow.GetSide(0).SetStartingPoints({Vector3{20000.0f, 25600.0f, 0.0f}});
+    flow.GetSide(1).SetStartingPoints({Vector3{24000.0f, 25600.0f, 0.0f}});
     ASSERT_GT(flow.CreateStartingUnits(), 0u);
     for (int tick = 0; tick < 9; ++tick) {
       flow.Tick();

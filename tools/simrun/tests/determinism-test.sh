@@ -90,8 +90,9 @@ digest_of() { # digest_of <name>: the path requests' digest the run reported
 }
 
 if [[ $check == unit_orders ]]; then
-  # A tank of the first side, ordered on the flat test map to (30000, 10000), carries the order
-  # through its states: the root, the move interpreter and the move ([2 5 14]) while it drives,
+  # A tank of the first side, starting on the flat test map's western starting point (4000,
+  # 25600) and ordered to (30000, 10000), carries the order through its states: the root, the
+  # move interpreter and the move ([2 5 14]) while it drives,
   # then the end of the move (gameplay signal 5) and the root alone with DoNothing (order 9) near
   # its point. The move's trace does not depend on the process, earlier runs, the addresses or
   # the build, and a battle saved mid-move and loaded again goes on as the original.
@@ -99,12 +100,12 @@ if [[ $check == unit_orders ]]; then
   [[ -f $maps/testflat/MapInfo.win ]] || exit 77
   moved=(--ticks $ticks --map "$maps/testflat" --order 10:0:4:30000:10000 --watch 0)
   run moved "$simrun" "${moved[@]}"
-  says moved "simrun: unit 0 tick 1 states 2 order 9 at 0 0"
-  says moved "simrun: unit 0 tick 10 states 2 5 14 order 4 at 0 0"
+  says moved "simrun: unit 0 tick 1 states 2 order 9 at 4000 25600"
+  says moved "simrun: unit 0 tick 10 states 2 5 14 order 4 at 4000 25600"
   signal=$(sed -n 's/^simrun: unit 0 tick \([0-9]*\) signal 5$/\1/p' "$work/moved.err")
   [[ -n $signal ]] || { echo "moved: the move never ended with signal 5"; grep '^simrun: unit' "$work/moved.err"; exit 1; }
-  # 31623 units at 260 a second are 608 ticks at the least; the order came after tick 10.
-  [[ $signal -gt 618 && $signal -lt 700 ]] || { echo "moved: the move ended at tick $signal"; exit 1; }
+  # 30321 units at 260 a second are 584 ticks at the least; the order came after tick 10.
+  [[ $signal -gt 594 && $signal -lt 700 ]] || { echo "moved: the move ended at tick $signal"; exit 1; }
   idle=$(grep '^simrun: unit 0 tick [0-9]* states 2 order 9 at' "$work/moved.err" | tail -1)
   read -r x y <<<"$(sed 's/.* at \(-\?[0-9]*\) \(-\?[0-9]*\)$/\1 \2/' <<<"$idle")"
   if [[ -z $idle || $(( (x - 30000) * (x - 30000) + (y - 10000) * (y - 10000) )) -gt 250000 ]]; then
