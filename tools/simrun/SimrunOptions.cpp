@@ -135,7 +135,7 @@ const char *SimrunUsage() {
          "              [--units N] [--alloc-perturb] [--pack FILE] [--program FILE] [--record "
          "FILE]\n"
          "              [--replay FILE] [--delay TURNS] [--peers 1|2] [--peer-trace FILE]\n"
-         "              [--inject-fault TICK] [--commands EVERY] [--save-at TICK:FILE]\n"
+         "              [--inject-fault TICK] [--commands EVERY] [--save-at TICK:FILE]...\n"
          "              [--load FILE] [--map FOLDER [--map-data NAME] [--paths N]]\n"
          "              [--armies] [--kill TICK:SIDE] [--surrender TICK:SIDE]\n"
          "              [--local-side SIDE|observer] [--scan-threads N]\n"
@@ -151,7 +151,8 @@ const char *SimrunUsage() {
          "processes in lockstep over a socket pair (the second one's trace goes to --peer-trace),\n"
          "--inject-fault changes a side outside any command after the tick (the second peer's\n"
          "side with --peers 2), --commands sends a synthetic command every so many ticks,\n"
-         "--save-at writes the battle's saved game after the tick, --load goes on from one.\n"
+         "--save-at writes the battle's saved game after the tick (each one given), --load goes on\n"
+         "from one.\n"
          "--map plays on the generated test map of the folder (its compiled data --map-data,\n"
          "Maps/TestFlat by default), --paths answers that many seeded\n"
          "path requests on it before the first tick and reports their digest.\n"
@@ -236,9 +237,11 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       good = SimrunNumber(value, options.CommandsEvery);
     } else if (name == "--save-at") {
       const std::size_t colon = value.find(':');
+      TSimrunSave save;
       good = colon != std::string::npos && colon + 1 < value.size() &&
-             SimrunNumber(value.substr(0, colon), options.SaveAt) && options.SaveAt >= 0;
-      options.SaveFile = good ? value.substr(colon + 1) : std::string();
+             SimrunNumber(value.substr(0, colon), save.Tick) && save.Tick >= 0;
+      save.File = good ? value.substr(colon + 1) : std::string();
+      options.Saves.push_back(save);
     } else if (name == "--load") {
       options.Load = value;
       good = !value.empty();

@@ -418,8 +418,10 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     for (const auto &watch : watches) {
       watch->AfterTick();
     }
-    if (tick == options.SaveAt) {
-      result.Ran = SimrunSaveGame(options.SaveFile, *flow) && result.Ran;
+    for (const TSimrunSave &save : options.Saves) {
+      if (tick == save.Tick) {
+        result.Ran = SimrunSaveGame(save.File, *flow) && result.Ran;
+      }
     }
     afterTick(tick);
   };

@@ -54,10 +54,13 @@ TEST(SimrunOptions, ReadsTheCommandFlowOptions) {
   ASSERT_TRUE(ParseSimrunOptions({"--replay", "a.rep"}, replay, error));
   EXPECT_EQ(replay.Replay, "a.rep");
   TSimrunOptions saved;
-  ASSERT_TRUE(
-      ParseSimrunOptions({"--save-at", "1500:x/game.sav", "--load", "y.sav"}, saved, error));
-  EXPECT_EQ(saved.SaveAt, 1500);
-  EXPECT_EQ(saved.SaveFile, "x/game.sav");
+  ASSERT_TRUE(ParseSimrunOptions(
+      {"--save-at", "1500:x/game.sav", "--load", "y.sav", "--save-at", "20:b:c.sav"}, saved, error));
+  ASSERT_EQ(saved.Saves.size(), 2u);
+  EXPECT_EQ(saved.Saves[0].Tick, 1500);
+  EXPECT_EQ(saved.Saves[0].File, "x/game.sav");
+  EXPECT_EQ(saved.Saves[1].Tick, 20);
+  EXPECT_EQ(saved.Saves[1].File, "b:c.sav");
   EXPECT_EQ(saved.Load, "y.sav");
   TSimrunOptions mapped;
   ASSERT_TRUE(ParseSimrunOptions({"--map", "maps/testflat", "--paths", "200"}, mapped, error));

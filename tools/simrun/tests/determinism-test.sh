@@ -270,6 +270,38 @@ if [[ $check == group_orders ]]; then
   exit 0
 fi
 
+if [[ $check == crowded_saves ]]; then
+  # Fifty tanks a side on the flat test map, each side ordered in groups after tick 10 (side 0's
+  # fifty towards the middle of the map, side 1's thirty and twenty past it): the groups form and
+  # drive while their members push each other, then the sides meet and crowd in the middle. Saved
+  # every 25 ticks from tick 50 to 300 and every 50 from 350 to 600, and loaded again, each battle
+  # goes on as the original for the 50 ticks after its save.
+  maps=$(maps_of "$simrun")
+  [[ -f $maps/testflat/MapInfo.win ]] || exit 77
+  tanks=$(printf '8001,%.0s' {1..50})
+  battle=(--map "$maps/testflat" --army "0:${tanks%,}" --army "1:${tanks%,}"
+    --group-order "10:$(seq -s, 0 49):4:34000:25600" --group-order "10:$(seq -s, 50 79):4:17000:25600"
+    --group-order "10:$(seq -s, 80 99):4:17000:30000")
+  saves=()
+  points=$(seq 50 25 300; seq 350 50 600)
+  for at in $points; do
+    saves+=(--save-at "$at:$work/crowded$at.sav")
+  done
+  ticks=650
+  run whole "$simrun" --ticks $ticks "${battle[@]}" "${saves[@]}"
+  ticks=50
+  for at in $points; do
+    run continued "$simrun" --ticks $ticks "${battle[@]}" --load "$work/crowded$at.sav"
+    sed -n "$((at + 1)),$((at + ticks))p" "$work/whole.out" >"$work/whole_after.out"
+    if ! cmp -s "$work/whole_after.out" "$work/continued.out"; then
+      echo "the battle saved after tick $at goes on otherwise than the original"
+      diff "$work/whole_after.out" "$work/continued.out" | head -3
+      exit 1
+    fi
+  done
+  exit 0
+fi
+
 if [[ $check == paths ]]; then
   ticks=20
   requests=200
