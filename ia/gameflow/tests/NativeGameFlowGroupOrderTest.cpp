@@ -11,7 +11,9 @@
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/groups/Group.h"
 #include "ia/groups/GroupActionPathComputer.h"
+#include "ia/groups/Target.h"
 #include "ia/map/MapInfo.h"
+#include "ia/movement/MouvementHandlerWithTarget.h"
 #include "ia/rules/KordaneUnitNamesDico.h"
 #include "ia/unit/BaseUnite.h"
 #include "ia/unit/ModularUnitIdAllocatorBank.h"
@@ -148,6 +150,49 @@ TEST_F(NativeGameFlowGroupOrder, UnitsOrderedTogetherFormOneGroupFollowingItsFor
   }
   for (std::uint32_t i = 3; i < 6; ++i) {
     EXPECT_EQ(Starting(i)->GetGroup(), nullptr) << "side 1's unit " << i << " was not ordered";
+  }
+}
+
+// A squad (no movement handler that follows paths) ordered with two tanks leaves the group at
+// once and stands idle, whether it reports before or after the tanks; the tanks go on without
+// it and take their routes.
+TEST_F(NativeGameFlowGroupOrder, AMemberTheGroupCannotMoveLeavesAndTheOthersGoOn) {
+  const std::vector<std::int32_t> armies[] = {{kGroupFlowTank, kGroupFlowTank, kGroupFlowSquad},
+                                              {kGroupFlowSquad, kGroupFlowTank, kGroupFlowTank}};
+  for (const std::vector<std::int32_t> &kinds : armies) {
+    SCOPED_TRACE(kinds[0]);
+    Flow.reset();
+    Flow = std::make_unique<TNativeGameFlow>(7);
+    Flow->SetStartingKinds(0, kinds);
+    ASSERT_EQ(Flow->CreateStartingUnits(), 6u);
+    TScriptedUnitOrder order;
+    order.Tick = Flow->GetWorld().GetTimeDeterministe() + 1;
+    order.Kind = TOrderType::Move;
+    order.Point = Vector3{20000.0f, 10000.0f, 0.0f};
+    order.Units = {0, 1, 2};
+    Flow->AddScriptedOrder(order);
+    for (int tick = 0; tick < 4; ++tick) {
+      Flow->Frame(float(TWorld::kTickSeconds));
+    }
+    for (std::uint32_t i = 0; i < 3; ++i) {
+      TBaseUnite *unit = Starting(i);
+      ASSERT_NE(unit, nullptr);
+      const TUnitOrder *given = unit->GetCurrentOrder();
+      if (KindOf(unit) == kGroupFlowSquad) {
+        EXPECT_EQ(unit->GetGroup(), nullptr) << i;
+        ASSERT_NE(given, nullptr);
+        EXPECT_EQ(given->Type, TOrderType::DoNothing) << i;
+        continue;
+      }
+      ASSERT_NE(unit->GetGroup(), nullptr) << i;
+      EXPECT_EQ(unit->GetGroup()->GetMembers().size(), 2u);
+      ASSERT_NE(given, nullptr);
+      EXPECT_EQ(given->Type, TOrderType::FollowFormation) << i;
+      const auto *handler = dynamic_cast<const TMouvementHandlerWithTarget *>(
+          unit->GetMouvementHandler());
+      ASSERT_NE(handler, nullptr);
+      EXPECT_NE(handler->GetTarget(), nullptr) << "tank " << i << " took its route";
+    }
   }
 }
 
