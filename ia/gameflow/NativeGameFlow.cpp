@@ -19,6 +19,7 @@
 #include "ia/unit/BaseUniteWorldNeighbours.h"
 #include "ia/unit/DescriptorUnitNeighbours.h"
 #include "ia/unit/StateMachineService.h"
+#include "ia/unit/ModularUnitIdAllocatorBank.h"
 #include "ia/unit/UnitCreation.h"
 #include "ia/unit/UnitStates.h"
 #include "ia/world/GeoDBWithTimer.h"
@@ -335,17 +336,30 @@ std::uint32_t TNativeGameFlow::CreateStartingUnits() {
       create.Position[0] = slots[i].x;
       create.Position[1] = slots[i].y;
       create.AddToWorld = true;
-      const evector<TModularUnitInstance *> before = GetUnitsInSaveableIdOrder();
-      World->GetNeighbours().CreateUnit(create);
-      for (TModularUnitInstance *unit : GetUnitsInSaveableIdOrder()) {
-        if (!before.Contains(unit)) {
-          StartingUnits.push_back(unit->GetId());
-          ++made;
-        }
+      if (TModularUnitInstance *unit = CreateUnitThroughWorld(*World, create)) {
+        StartingUnits.push_back(unit->GetId());
+        ++made;
       }
     }
   }
   return made;
+}
+
+TModularUnitInstance *TNativeGameFlow::CreateUnitThroughWorld(TWorld &world,
+                                                              TIACreateUniteMessage create) {
+  TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::GetInstance();
+  if (bank == nullptr || create.Descriptor == nullptr) {
+    return nullptr;
+  }
+  // The handle the creation would take itself (the lowest free slot of the kind's page), taken
+  // here so that the unit made is known without walking every unit of the world.
+  create.Unit = bank->AllocateId(static_cast<std::uint16_t>(create.Descriptor->WorldIndex));
+  world.GetNeighbours().CreateUnit(create);
+  TModularUnitInstance *unit = bank->Resolve(create.Unit);
+  if (unit == nullptr) {
+    bank->ReleaseId(create.Unit);
+  }
+  return unit;
 }
 
 void TNativeGameFlow::SetStartingKinds(std::uint32_t side, std::vector<std::int32_t> kinds) {

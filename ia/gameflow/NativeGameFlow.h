@@ -35,6 +35,7 @@ class TStreamSaveReader;
 class TStreamSaveWriter;
 class TWorld;
 class TWorldNeighbours;
+struct TIACreateUniteMessage;
 
 class TNativeGameFlow {
 public:
@@ -99,6 +100,10 @@ public:
   // prices are set to their defaults. Needs the compiled unit kinds; answers the units made (0
   // when the kinds are not loaded). A loaded battle has its saved units instead.
   std::uint32_t CreateStartingUnits();
+  // Makes one unit through the world's creation request (its neighbours' CreateUnit) and answers
+  // it; null, with the handle it took given back, when no unit was made. It costs the unit's own
+  // creation, whatever the number of units in the world.
+  static TModularUnitInstance *CreateUnitThroughWorld(TWorld &world, TIACreateUniteMessage create);
   // The kinds (compiled kind ids, in creation order) of the playing side's starting army in
   // place of the standard one; an empty list brings the standard one back.
   void SetStartingKinds(std::uint32_t side, std::vector<std::int32_t> kinds);

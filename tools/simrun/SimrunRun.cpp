@@ -143,12 +143,9 @@ public:
         std::fprintf(stderr, "simrun: the compiled unit kinds are not loaded\n");
         continue;
       }
-      const auto before = IA::GetUnitsInSaveableIdOrder();
-      flow.GetWorld().GetNeighbours().CreateUnit(create);
-      for (IA::TModularUnitInstance *unit : IA::GetUnitsInSaveableIdOrder()) {
-        if (std::find(before.begin(), before.end(), unit) == before.end()) {
-          Units.push_back(unit);
-        }
+      if (IA::TModularUnitInstance *unit =
+              IA::TNativeGameFlow::CreateUnitThroughWorld(flow.GetWorld(), create)) {
+        Units.push_back(unit);
       }
     }
   }
