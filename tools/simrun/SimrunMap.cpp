@@ -1,6 +1,7 @@
 #include "tools/simrun/SimrunMap.h"
 
 #include "core/files/FileSystemComponentRealDisk.h"
+#include "core/platform/Files.h"
 #include "core3d/areas/AreaManager.h"
 #include "core3d/areas/ScenarioLoader.h"
 #include "core3d/gamedesign/GameDesignAddOn.h"
@@ -59,6 +60,10 @@ bool TSimrunMapData::Load(const std::string &folder, const std::string &dataName
   TVirtualFileSystem *files = TVirtualFileSystem::GetInstance();
   if (files == nullptr) {
     error = "no file system to mount the map in";
+    return false;
+  }
+  if (!Platform::FolderExists(folder)) {
+    error = "--map " + folder + ": no such folder";
     return false;
   }
   files->Mount(TMountAliasToken("DATASMAP"),

@@ -35,7 +35,8 @@ public:
   TSimrunMapData &operator=(const TSimrunMapData &) = delete;
 
   // Mounts folder as "DATASMAP" in the current file system and loads the map's compiled data (the
-  // transaction named dataName); false with a message when the data does not load.
+  // transaction named dataName); false with a message when the folder does not exist or the data
+  // does not load.
   bool Load(const std::string &folder, const std::string &dataName, std::string &error);
 
 private:

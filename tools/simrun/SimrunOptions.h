@@ -105,6 +105,8 @@ struct TSimrunOptions {
   std::vector<TSimrunArmy> SideArmies;
   // The starting units whose order states and gameplay signals are reported, in the order given.
   std::vector<std::int32_t> WatchUnits;
+  // Every this many ticks the watched units' positions are reported; 0: never.
+  std::uint32_t WatchEvery = 0;
 };
 
 // Reads the arguments (after the program name) into the options; false with a message on a

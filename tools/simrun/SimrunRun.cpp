@@ -314,15 +314,33 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     return result;
   }
   IA::TWorld &world = flow->GetWorld();
-  result.Ran = SimrunPrepareMap(options, *flow, stderr) && result.Ran;
+  std::unique_ptr<TSimrunFixtureUnits> units;
+  // A run that cannot be the battle asked for stops before its first tick.
+  const auto stop = [&](bool badOptions) {
+    std::fprintf(stderr, "simrun: %s\n", result.Error.c_str());
+    result.Ran = false;
+    result.BadOptions = badOptions;
+    units.reset();
+    manager.reset();
+    flow.reset();
+    Network::TNetworkEngine::SetInstance(nullptr);
+    Network::TMatchMakingCache::SetInstance(nullptr);
+    return result;
+  };
+  if (!SimrunPrepareMap(options, *flow, stderr)) {
+    result.Error = "the map of " + options.Map + " does not load";
+    return stop(false);
+  }
   // A loaded battle's units are its saved ones; fixture units join only battles started here.
   // A replay makes the armies its battle began with; an older replay, which does not say, makes
   // them when asked.
-  std::unique_ptr<TSimrunFixtureUnits> units;
   bool armies = false;
   if (options.Load.empty()) {
     units = std::make_unique<TSimrunFixtureUnits>(options.Units, *flow);
     if (options.Armies || (playing && replay.StartingArmies)) {
+      if (!CheckSideArmies(options, *flow, result.Error)) {
+        return stop(true);
+      }
       for (const TSimrunArmy &army : options.SideArmies) {
         flow->SetStartingKinds(army.Side, army.Kinds);
       }
@@ -332,10 +350,14 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
       }
     }
   }
+  if (!CheckBattleOptions(options, *flow, result.Error)) {
+    return stop(true);
+  }
   ScriptOrders(options, *flow);
   std::vector<std::unique_ptr<TSimrunUnitWatch>> watches;
   for (std::int32_t unit : options.WatchUnits) {
-    watches.push_back(std::make_unique<TSimrunUnitWatch>(*flow, unit, stderr));
+    watches.push_back(
+        std::make_unique<TSimrunUnitWatch>(*flow, unit, options.WatchEvery, stderr));
   }
   if (options.Delay > 0 && options.Load.empty()) {
     manager->SetDelay(options.Delay);
@@ -408,6 +430,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
         const std::int32_t at = IA::FirstDivergingTick(replay.Trace, {record.Trace.back()});
         if (at >= 0) {
           diverged = true;
+          result.Diverged = true;
           std::fprintf(stderr, "simrun: the replay diverges at tick %d\n", at);
         }
       }

@@ -103,6 +103,15 @@ TEST(SimrunOptions, ScriptedOrdersKeepTheirOrderAndBringTheArmies) {
       << error;
   EXPECT_TRUE(options.Armies);
   EXPECT_EQ(options.WatchUnits, std::vector<std::int32_t>{3});
+  EXPECT_EQ(options.WatchEvery, 0u);
+  // The bounds themselves are taken.
+  TSimrunOptions widest;
+  ASSERT_TRUE(ParseSimrunOptions({"--watch-every", "25", "--ticks", "1000000", "--order",
+                                  "10:0:29:0:0"},
+                                 widest, error))
+      << error;
+  EXPECT_EQ(widest.WatchEvery, 25u);
+  EXPECT_EQ(widest.Ticks, 1000000u);
   ASSERT_EQ(options.Orders.size(), 2u);
   const TSimrunOrder &move = options.Orders[0];
   EXPECT_EQ(move.Tick, 10);
@@ -234,6 +243,16 @@ TEST(SimrunOptions, RefusesMalformedValues) {
       {"--order", "10:0:4:0:0:0:0"},
       {"--watch", "-1"},
       {"--watch"},
+      {"--ticks", "1000001"},
+      {"--ticks", "4294967295"},
+      {"--repeat", "101"},
+      {"--map", "m", "--paths", "100001"},
+      {"--map", "m", "--paths", "4000000000"},
+      {"--order", "10:0:30:0:0"},
+      {"--order", "10:0:9999:0:0"},
+      {"--watch-every", "0"},
+      {"--watch-every", "1000001"},
+      {"--watch-every"},
   };
   for (const auto &arguments : bad) {
     TSimrunOptions options;

@@ -41,6 +41,18 @@ run() { # run <name> <simrun arguments...>
   fi
 }
 
+run_diverging() { # run_diverging <name> <simrun arguments...>: a replay played otherwise than it
+  # was recorded, on purpose: it plays every tick and fails (status 1) to say it diverged
+  local name=$1 status=0
+  shift
+  "$@" 2>"$work/$name.err" >"$work/$name.out" || status=$?
+  if [[ $status -ne 1 ]]; then
+    echo "$name: status $status, expected 1 for a replay that diverges"
+    exit 1
+  fi
+  [[ $(wc -l <"$work/$name.out") -ge $ticks ]] || { echo "$name: cut short"; exit 1; }
+}
+
 says() { # says <name> <text>: the run's messages hold the text
   if ! grep -qF "$2" "$work/$1.err"; then
     echo "$1: no message \"$2\""
@@ -429,7 +441,7 @@ case $check in
     never restored "diverges"
     # The first command was sent after tick 50 and ran at turn 50: tick 55 with the recorded
     # delay, tick 52 with a delay of 1, where the forced playback leaves the recorded trace.
-    run forced "$simrun" --ticks $ticks --replay "$work/battle.rep" --delay 1
+    run_diverging forced "$simrun" --ticks $ticks --replay "$work/battle.rep" --delay 1
     says forced "the replay diverges at tick 52"
     ;;
   save_continue)
