@@ -8,14 +8,13 @@
 //   the finder's whole layer request (search and string pull into a path) between seeded points.
 // Each iteration runs one search; the argument is the grid's side.
 #include "core/runtime/CoreStartup.h"
-#include "ia/map/LayerGraph.h"
-#include "ia/map/NavGraph.h"
-#include "ia/map/NavGraphSearch.h"
-#include "ia/groups/NavGraphPathFinder.h"
-#include "ia/groups/PathFinder.h"
 #include "ia/groups/PathRequest.h"
+#include "ia/groups/tests/MapPathWorld.h"
+#include "ia/map/LayerGraph.h"
 #include "ia/map/MapInfo.h"
 #include "ia/map/MapInfoWriter.h"
+#include "ia/map/NavGraph.h"
+#include "ia/map/NavGraphSearch.h"
 #include "ia/map/tests/MapInfoTestSupport.h"
 #include "ia/movement/Path.h"
 
@@ -184,23 +183,12 @@ BENCHMARK(BM_RoadStdPriorityQueueAStar)->Arg(30)->Arg(80);
 
 // The whole layer request of the finder (snapping, search, string pull into a path) between seeded
 // points of a sample map of the argument's side, off-road; one request per iteration.
-class TBenchPathWorld final : public IPathWorld {
-public:
-  explicit TBenchPathWorld(const TMapInfo &map) : Map(map) {}
-  IPathFinder &GetDefaultFinder() override { return Finder; }
-  const TMapInfo *GetMapInfo() const override { return &Map; }
-  Vector2 GetDeparturePoint(const TBaseUnite &) const override { return {}; }
-  Vector2 GetArrivalPoint(const TBaseUnite &) const override { return {}; }
-  TNavGraphPathFinder Finder;
-  const TMapInfo &Map;
-};
-
 void BM_LayerFindPath(benchmark::State &state) {
   const int side = static_cast<int>(state.range(0));
   const std::vector<std::uint8_t> file = WriteMapInfoFile(MapTest::MakeSampleContent(side, side));
   TMapInfo map;
   map.ReadFromBytes(file.data(), file.size());
-  TBenchPathWorld world(map);
+  PathTest::TMapPathWorld world(map);
   std::mt19937 random(26);
   std::uniform_real_distribution<float> coordinate(0.0f, MapTest::kSampleSpacing * float(side));
   constexpr int kRequests = 64;

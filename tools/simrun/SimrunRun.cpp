@@ -294,6 +294,18 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   // The flow, then the manager (made before a saved game's state is read: it owns part of it).
   std::unique_ptr<IA::TNativeGameFlow> flow;
   std::unique_ptr<IA::TNetworkActionManager> manager;
+  std::unique_ptr<TSimrunFixtureUnits> units;
+  std::vector<std::unique_ptr<TSimrunUnitWatch>> watches;
+  // What the run made goes, last made first, and the services it installed are withdrawn.
+  const auto release = [&] {
+    watches.clear();
+    units.reset();
+    manager.reset();
+    flow.reset();
+    Network::TNetworkEngine::SetInstance(nullptr);
+    Network::TMatchMakingCache::SetInstance(nullptr);
+    return result;
+  };
   const auto makeManager = [&](IA::TNativeGameFlow &) {
     manager = std::make_unique<IA::TNetworkActionManager>();
   };
@@ -307,25 +319,16 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     makeManager(*flow);
   }
   if (flow == nullptr) {
-    manager.reset();
-    Network::TNetworkEngine::SetInstance(nullptr);
-    Network::TMatchMakingCache::SetInstance(nullptr);
     result.Ran = false;
-    return result;
+    return release();
   }
   IA::TWorld &world = flow->GetWorld();
-  std::unique_ptr<TSimrunFixtureUnits> units;
   // A run that cannot be the battle asked for stops before its first tick.
   const auto stop = [&](bool badOptions) {
     std::fprintf(stderr, "simrun: %s\n", result.Error.c_str());
     result.Ran = false;
     result.BadOptions = badOptions;
-    units.reset();
-    manager.reset();
-    flow.reset();
-    Network::TNetworkEngine::SetInstance(nullptr);
-    Network::TMatchMakingCache::SetInstance(nullptr);
-    return result;
+    return release();
   };
   if (!SimrunPrepareMap(options, *flow, stderr)) {
     result.Error = "the map of " + options.Map + " does not load";
@@ -354,7 +357,6 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     return stop(true);
   }
   ScriptOrders(options, *flow);
-  std::vector<std::unique_ptr<TSimrunUnitWatch>> watches;
   for (std::int32_t unit : options.WatchUnits) {
     watches.push_back(
         std::make_unique<TSimrunUnitWatch>(*flow, unit, options.WatchEvery, stderr));
@@ -484,13 +486,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   ReportSides(*flow, stderr);
   result.MostPending = flow->GetMostPendingItems();
   IA::TTeam::SetLocalSideIsObserver(false);
-  watches.clear();
-  units.reset();
-  manager.reset();
-  flow.reset();
-  Network::TNetworkEngine::SetInstance(nullptr);
-  Network::TMatchMakingCache::SetInstance(nullptr);
-  return result;
+  return release();
 }
 
 } // namespace Qelvane::Simrun

@@ -4,8 +4,8 @@
 // the circles the node search chose (what smoothing must only shorten), and half the paths are at
 // most a stated factor longer than the straight line.
 #include "ia/GameType.h"
-#include "ia/groups/NavGraphPathFinder.h"
 #include "ia/groups/PathFinder.h"
+#include "ia/groups/tests/MapPathWorld.h"
 #include "ia/groups/PathRequest.h"
 #include "ia/map/LayerGraph.h"
 #include "ia/map/MapInfo.h"
@@ -34,16 +34,7 @@ constexpr float kMedianStraightFactor = 1.05f;
 // The smoothed path may exceed the plain path by float rounding only.
 constexpr float kPlainPathSlack = 1e-3f;
 
-class GeneratedMapWorld final : public IA::IPathWorld {
-public:
-  explicit GeneratedMapWorld(const IA::TMapInfo &map) : Map(map) {}
-  IA::IPathFinder &GetDefaultFinder() override { return Finder; }
-  const IA::TMapInfo *GetMapInfo() const override { return &Map; }
-  Vector2 GetDeparturePoint(const IA::TBaseUnite &) const override { return {}; }
-  Vector2 GetArrivalPoint(const IA::TBaseUnite &) const override { return {}; }
-  IA::TNavGraphPathFinder Finder;
-  const IA::TMapInfo &Map;
-};
+using GeneratedMapWorld = IA::PathTest::TMapPathWorld;
 
 float Distance(const Vector2 &a, const Vector2 &b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
