@@ -1,7 +1,9 @@
 // The collision world's broad phase (its grid of cells) against the loop a programmer would write
 // instead, every obstacle against every other, on the question the handlers ask most: is this
 // unit's capsule clear of the other units? Units stand on a square field at a density typical of a
-// battle, each asks once per iteration.
+// battle, each asks once per iteration. Then the world's tick, where every unit moves and the
+// contacts are resolved: once on that field, once with the units far apart, each in a component
+// of cells of its own (the battle spread over the map).
 #include "ia/movement/CollisionGeometry.h"
 #include "core/memory/RefPtr.h"
 #include "core/runtime/CoreStartup.h"
@@ -34,7 +36,8 @@ constexpr float kBenchCellSize = 2000.0f;
 constexpr float kBenchSpacing = 600.0f;
 
 struct TBenchField {
-  explicit TBenchField(std::int64_t count) : Agents(std::size_t(count)) {
+  explicit TBenchField(std::int64_t count, float spacing = kBenchSpacing)
+      : Agents(std::size_t(count)) {
     World = refptr<TLandVehicleCollisionWorld>(static_cast<TLandVehicleCollisionWorld *>(
         TLandVehicleCollisionWorld::StaticMetaClass()->CreateInstance()));
     World->MaxCase = 1024;
@@ -45,8 +48,8 @@ struct TBenchField {
     std::uniform_real_distribution<float> jitter(-150.0f, 150.0f);
     const auto side = std::int64_t(std::ceil(std::sqrt(double(count))));
     for (std::int64_t i = 0; i < count; ++i) {
-      const Vector2 position{float(i % side) * kBenchSpacing + jitter(random),
-                             float(i / side) * kBenchSpacing + jitter(random)};
+      const Vector2 position{float(i % side) * spacing + jitter(random),
+                             float(i / side) * spacing + jitter(random)};
       Agents[std::size_t(i)].Configure(kBenchHalfLength, kBenchRadius, 0u, std::uint32_t(i), 1u);
       Obstacles.push_back(
           Agents[std::size_t(i)].RegisterObstacle(*World, position, {0, 0}, {1, 0}));
@@ -112,6 +115,33 @@ void BM_NaiveAllPairsCapsuleQueries(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_NaiveAllPairsCapsuleQueries)->Arg(64)->Arg(512)->Arg(2048);
+
+// One tick of the world: every unit stages a small step (back and forth, so the field stays put),
+// then the world resolves the contacts and commits the moves.
+void RunContactTicks(benchmark::State &state, float spacing) {
+  TBenchField field(state.range(0), spacing);
+  float step = 20.0f;
+  for (auto _ : state) {
+    for (TObstacleMobileInternal *o : field.Obstacles) {
+      field.World->StageMove(*o, Vector2{o->Position.x + step, o->Position.y},
+                             Vector2{step * 5.0f, 0.0f}, o->Heading);
+    }
+    field.World->Tick();
+    step = -step;
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_CollisionWorldTickOnTheField(benchmark::State &state) {
+  RunContactTicks(state, kBenchSpacing);
+}
+BENCHMARK(BM_CollisionWorldTickOnTheField)->Arg(64)->Arg(512)->Arg(2048);
+
+// Three cells between two units: no two share a component.
+void BM_CollisionWorldTickSpreadOut(benchmark::State &state) {
+  RunContactTicks(state, 3.0f * kBenchCellSize);
+}
+BENCHMARK(BM_CollisionWorldTickSpreadOut)->Arg(64)->Arg(512)->Arg(2048);
 
 } // namespace
 

@@ -4,13 +4,19 @@
 //   Layer search (TNavGraphSearch, integer keys, lazily zeroed record table) off-road over a grid
 //   of overlapping circles with holes, corner to corner;
 //   road search (TNavGraph::FindRoute, bends walked without queueing) over a road grid, corner to
-//   corner.
+//   corner;
+//   the finder's whole layer request (search and string pull into a path) between seeded points.
 // Each iteration runs one search; the argument is the grid's side.
 #include "core/runtime/CoreStartup.h"
+#include "ia/groups/PathRequest.h"
+#include "ia/groups/tests/MapPathWorld.h"
 #include "ia/map/LayerGraph.h"
+#include "ia/map/MapInfo.h"
+#include "ia/map/MapInfoWriter.h"
 #include "ia/map/NavGraph.h"
 #include "ia/map/NavGraphSearch.h"
 #include "ia/map/tests/MapInfoTestSupport.h"
+#include "ia/movement/Path.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +25,7 @@
 #include <functional>
 #include <limits>
 #include <queue>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -173,6 +180,34 @@ void BM_RoadStdPriorityQueueAStar(benchmark::State &state) {
   state.counters["expansions"] = expansions;
 }
 BENCHMARK(BM_RoadStdPriorityQueueAStar)->Arg(30)->Arg(80);
+
+// The whole layer request of the finder (snapping, search, string pull into a path) between seeded
+// points of a sample map of the argument's side, off-road; one request per iteration.
+void BM_LayerFindPath(benchmark::State &state) {
+  const int side = static_cast<int>(state.range(0));
+  const std::vector<std::uint8_t> file = WriteMapInfoFile(MapTest::MakeSampleContent(side, side));
+  TMapInfo map;
+  map.ReadFromBytes(file.data(), file.size());
+  PathTest::TMapPathWorld world(map);
+  std::mt19937 random(26);
+  std::uniform_real_distribution<float> coordinate(0.0f, MapTest::kSampleSpacing * float(side));
+  constexpr int kRequests = 64;
+  std::vector<TPathRequest> requests;
+  for (int i = 0; i < kRequests; ++i) {
+    const Vector2 start{coordinate(random), coordinate(random)};
+    const Vector2 end{coordinate(random), coordinate(random)};
+    requests.emplace_back(start, end, nullptr, nullptr, 0.0f, 0.0f, kPathSearchLayer, 0, false,
+                          nullptr, nullptr);
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    TPath path;
+    benchmark::DoNotOptimize(world.Finder.FindPath(requests[next], path, world));
+    next = (next + 1) % requests.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LayerFindPath)->Arg(30)->Arg(80);
 
 } // namespace
 

@@ -3,8 +3,10 @@
 #include "ia/GameType.h"
 #include "ia/data/PackSignauxTeam.h"
 #include "ia/gameflow/NativeGameFlowSide.h"
+#include "ia/gameflow/StartingArmyPlacement.h"
 #include "ia/groups/GroupOrders.h"
 #include "ia/groups/WorldGroupOrderServices.h"
+#include "ia/map/MapInfo.h"
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/modular/ModularUnitInstance.h"
 #include "ia/modules/AlliancesManager.h"
@@ -17,6 +19,7 @@
 #include "ia/unit/BaseUniteWorldNeighbours.h"
 #include "ia/unit/DescriptorUnitNeighbours.h"
 #include "ia/unit/StateMachineService.h"
+#include "ia/unit/ModularUnitIdAllocatorBank.h"
 #include "ia/unit/UnitCreation.h"
 #include "ia/unit/UnitStates.h"
 #include "ia/world/GeoDBWithTimer.h"
@@ -38,13 +41,10 @@ constexpr double kFlowTickSlack = 1e-6;
 constexpr std::int32_t kFlowStartingMoney = 1000;
 constexpr std::int32_t kFlowCampType = 6;
 // The compiled kinds of the starting army (data/ndf/Gameplay/Units), made in this order for each
-// side, and the distance between two of them so that none stands on another.
+// side.
 constexpr std::int32_t kFlowTankKind = 8001;
 constexpr std::int32_t kFlowSquadKind = 8002;
 constexpr std::int32_t kFlowStartingKinds[] = {kFlowTankKind, kFlowTankKind, kFlowSquadKind};
-constexpr float kFlowUnitSpacing = 100.0f;
-// Each side's units start on a line of their own, this far from the previous side's.
-constexpr float kFlowSideSpacing = 1000.0f;
 // The flags a scripted group order hands each member's order: none, as a player's order.
 constexpr std::int32_t kFlowGroupOrderFlags = 0;
 // The state service's update rows: unit states, company states, group states.
@@ -306,11 +306,23 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
 
 std::uint32_t TNativeGameFlow::CreateStartingUnits() {
   std::uint32_t made = 0;
+  TStartingArmyPlacement placement(*World);
+  const TMapInfo &map = World->GetMapInfo();
   for (std::size_t side = 0; side < Players.size(); ++side) {
     std::vector<std::int32_t> kinds(std::begin(kFlowStartingKinds), std::end(kFlowStartingKinds));
     if (side < StartingKinds.size() && !StartingKinds[side].empty()) {
       kinds = StartingKinds[side];
     }
+    // A side without a starting point of its own stands on the map's middle line, the sides
+    // spread evenly from west to east.
+    Vector2 anchor{map.GetBoundsMin().x +
+                       map.GetWidth() * float(side + 1) / float(Players.size() + 1),
+                   map.GetBoundsMin().y + 0.5f * map.GetHeight()};
+    if (!Players[side]->GetStartingPoints().empty()) {
+      const Vector3 &point = Players[side]->GetStartingPoints()[0];
+      anchor = Vector2{point.x, point.y};
+    }
+    const std::vector<Vector2> slots = placement.Place(anchor, std::uint32_t(kinds.size()));
     for (std::size_t i = 0; i < kinds.size(); ++i) {
       TUniteDescriptor *kind = TUniteDescriptor::GetFromIDIfPresent(kinds[i]);
       if (kind == nullptr) {
@@ -321,20 +333,33 @@ std::uint32_t TNativeGameFlow::CreateStartingUnits() {
       TIACreateUniteMessage create;
       create.Descriptor = kind;
       create.Team = Players[side];
-      create.Position[0] = float(i) * kFlowUnitSpacing;
-      create.Position[1] = float(side) * kFlowSideSpacing;
+      create.Position[0] = slots[i].x;
+      create.Position[1] = slots[i].y;
       create.AddToWorld = true;
-      const evector<TModularUnitInstance *> before = GetUnitsInSaveableIdOrder();
-      World->GetNeighbours().CreateUnit(create);
-      for (TModularUnitInstance *unit : GetUnitsInSaveableIdOrder()) {
-        if (!before.Contains(unit)) {
-          StartingUnits.push_back(unit->GetId());
-          ++made;
-        }
+      if (TModularUnitInstance *unit = CreateUnitThroughWorld(*World, create)) {
+        StartingUnits.push_back(unit->GetId());
+        ++made;
       }
     }
   }
   return made;
+}
+
+TModularUnitInstance *TNativeGameFlow::CreateUnitThroughWorld(TWorld &world,
+                                                              TIACreateUniteMessage create) {
+  TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::GetInstance();
+  if (bank == nullptr || create.Descriptor == nullptr) {
+    return nullptr;
+  }
+  // The handle the creation would take itself (the lowest free slot of the kind's page), taken
+  // here so that the unit made is known without walking every unit of the world.
+  create.Unit = bank->AllocateId(static_cast<std::uint16_t>(create.Descriptor->WorldIndex));
+  world.GetNeighbours().CreateUnit(create);
+  TModularUnitInstance *unit = bank->Resolve(create.Unit);
+  if (unit == nullptr) {
+    bank->ReleaseId(create.Unit);
+  }
+  return unit;
 }
 
 void TNativeGameFlow::SetStartingKinds(std::uint32_t side, std::vector<std::int32_t> kinds) {

@@ -35,6 +35,7 @@ class TStreamSaveReader;
 class TStreamSaveWriter;
 class TWorld;
 class TWorldNeighbours;
+struct TIACreateUniteMessage;
 
 class TNativeGameFlow {
 public:
@@ -93,10 +94,16 @@ public:
                 const std::function<void(TNativeGameFlow &)> &prepare = {});
   // The starting army of a new battle: two tanks and one infantry squad for each playing side
   // (or the kinds set for the side), made through the world's creation request (the side's spawn
-  // hook makes playable units), spaced along x; the kinds' current prices are set to their
-  // defaults. Needs the compiled unit kinds; answers the units made (0 when the kinds are not
-  // loaded). A loaded battle has its saved units instead.
+  // hook makes playable units) in slots around the side's first starting point (which the map's
+  // loading gives the sides, as the scripts do; a side without one stands on the map's middle
+  // line), on ground inside the map and apart from every other unit's slot; the kinds' current
+  // prices are set to their defaults. Needs the compiled unit kinds; answers the units made (0
+  // when the kinds are not loaded). A loaded battle has its saved units instead.
   std::uint32_t CreateStartingUnits();
+  // Makes one unit through the world's creation request (its neighbours' CreateUnit) and answers
+  // it; null, with the handle it took given back, when no unit was made. It costs the unit's own
+  // creation, whatever the number of units in the world.
+  static TModularUnitInstance *CreateUnitThroughWorld(TWorld &world, TIACreateUniteMessage create);
   // The kinds (compiled kind ids, in creation order) of the playing side's starting army in
   // place of the standard one; an empty list brings the standard one back.
   void SetStartingKinds(std::uint32_t side, std::vector<std::int32_t> kinds);

@@ -118,7 +118,7 @@ void TGroupActionPathComputer::RemoveFollower(TBaseUnite *unit) {
 
 bool TGroupActionPathComputer::RemoveUnit(TBaseUnite *unit) {
   RemoveSwappingLast(Members, unit);
-  RemoveSwappingLast(ReadyUnits, unit);
+  const bool wasReady = RemoveSwappingLast(ReadyUnits, unit);
   // A serial left behind could be handed to a later unit at the same address.
   for (std::uint32_t i = 0; i < ReadySerials.size(); ++i) {
     if (ReadySerials[i].first == unit) {
@@ -126,7 +126,17 @@ bool TGroupActionPathComputer::RemoveUnit(TBaseUnite *unit) {
       break;
     }
   }
-  return Formation != nullptr && Formation->RemoveUnit(unit);
+  const bool answer = Formation != nullptr && Formation->RemoveUnit(unit);
+  // The others waited for this one alone (it leaves before it was ready, as a member the group
+  // cannot move does): the group goes on without it.
+  if (!wasReady && !ReadyUnits.empty() && ReadyUnits.size() == Members.size()) {
+    const evector<TBaseUnite *> ready = ReadyUnits;
+    Distribute(ready);
+    if (MonitorScheduled && MonitorTask != nullptr) {
+      MonitorTask->Schedule(GetMonitorPeriodTicks());
+    }
+  }
+  return answer;
 }
 
 TFormationEnvelop *TGroupActionPathComputer::GetFormationEnvelop() const {

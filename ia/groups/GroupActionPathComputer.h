@@ -47,6 +47,8 @@ public:
   // Records the serial; the last distinct member to report gets every member its route.
   void AddReadyUnit(TBaseUnite *unit, std::int32_t serial) override;
   void RemoveFollower(TBaseUnite *unit) override;
+  // Drops the member; when every member left is ready and waited for this one alone, they get
+  // their routes.
   bool RemoveUnit(TBaseUnite *unit) override;
   TFormationEnvelop *GetFormationEnvelop() const override;
   bool HasPendingWork() const override { return false; }

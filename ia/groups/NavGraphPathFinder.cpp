@@ -130,21 +130,50 @@ void TNavGraphPathFinder::PullString(const TLayerGraph &graph, const Vector2 &fr
     AppendFinderSegment(corridor, from, to, kNoPathId);
     return;
   }
-  TContiguousVectorWithInSituStorage<TCircleGate, kInPlaceGates> gates;
-  auto addGate = [&](std::uint16_t a, std::uint16_t b) {
-    const TLayerNode &first = graph.GetNode(a);
-    const TLayerNode &second = graph.GetNode(b);
-    gates.push_back(
-        GateBetween(FinderCentre(first), first.Radius, FinderCentre(second), second.Radius));
-  };
+  // The corridor's circles in order: the one the pull leaves (when not the run's first), the
+  // run, the one it ends in (when not the run's last).
+  TContiguousVectorWithInSituStorage<std::uint16_t, kInPlaceGates> chain;
   if (fromCircle != circles[0] && fromCircle != TLayerGraph::kNoNode) {
-    addGate(fromCircle, circles[0]);
+    chain.push_back(fromCircle);
   }
-  for (std::uint32_t k = 0; k + 1 < count; ++k) {
-    addGate(circles[k], circles[k + 1]);
+  for (std::uint32_t k = 0; k < count; ++k) {
+    chain.push_back(circles[k]);
   }
   if (toCircle != circles[count - 1] && toCircle != TLayerGraph::kNoNode) {
-    addGate(circles[count - 1], toCircle);
+    chain.push_back(toCircle);
+  }
+  // The string is pulled from the last circle that holds the start to the first one after it
+  // that holds the end. A start in the overlap of two circles lies past their crossing exactly
+  // when it lies in the second one too, so no gate is left behind the start (nor ahead of the
+  // end), where the funnel would take the string round the gate's far end and back.
+  const auto holds = [&](std::uint16_t circle, const Vector2 &point) {
+    const TLayerNode &node = graph.GetNode(circle);
+    const float dx = point.x - node.X;
+    const float dy = point.y - node.Y;
+    return dx * dx + dy * dy <= node.Radius * node.Radius;
+  };
+  std::uint32_t first = 0;
+  for (std::uint32_t k = 0; k < chain.size(); ++k) {
+    if (holds(chain[k], from)) {
+      first = k;
+    }
+  }
+  std::uint32_t last = chain.size() - 1;
+  for (std::uint32_t k = first; k < chain.size(); ++k) {
+    if (holds(chain[k], to)) {
+      last = k;
+      break;
+    }
+  }
+  if (first >= last) {
+    AppendFinderSegment(corridor, from, to, kNoPathId);
+    return;
+  }
+  TContiguousVectorWithInSituStorage<TCircleGate, kInPlaceGates> gates;
+  for (std::uint32_t k = first; k < last; ++k) {
+    const TLayerNode &a = graph.GetNode(chain[k]);
+    const TLayerNode &b = graph.GetNode(chain[k + 1]);
+    gates.push_back(GateBetween(FinderCentre(a), a.Radius, FinderCentre(b), b.Radius));
   }
   gates.push_back({to, to});
   PullThroughGates(from, to, gates.data(), gates.size(), corridor);

@@ -39,7 +39,8 @@ public:
   static TCircleGate ChordBetween(const Vector2 &a, float ra, const Vector2 &b, float rb,
                                   float factor);
   // The straightest route from `from` to `to` through the circles (the from and to circles
-  // included when they differ from the run's ends), appended to the corridor as plain crossings.
+  // included when they differ from the run's ends), from the last of them that holds `from` to
+  // the first one after it that holds `to`, appended to the corridor as plain crossings.
   static void PullString(const TLayerGraph &graph, const Vector2 &from, const Vector2 &to,
                          const std::uint16_t *circles, std::uint32_t count,
                          std::uint16_t fromCircle, std::uint16_t toCircle, TNavCorridor &corridor);

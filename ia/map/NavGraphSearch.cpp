@@ -28,7 +28,7 @@ std::uint32_t TNavGraphSearch::Key(float h, float g) {
 
 TNavGraphSearch::TNavGraphSearch(const TLayerGraph &graph, const TNavGraphSearchRequest &request)
     : Graph(graph), FromPoint(request.From), ToPoint(request.To), StartNode(request.StartNode),
-      GoalNode(request.GoalNode), Mode(request.Mode), RoadBonus(request.RoadBonus),
+      GoalNode(request.GoalNode), Mode(request.Mode),
       RoadFactor(request.Mode == kModeOffRoad ? 1.0f : 1.0f / (1.0f + request.RoadBonus)),
       NodeCount(graph.GetNodeCount()), Filter(request.Filter) {}
 

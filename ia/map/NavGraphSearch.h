@@ -94,7 +94,6 @@ private:
   std::uint32_t RecordsCreated = 0;
   std::uint32_t Expansions = 0;
   std::int32_t Mode;
-  float RoadBonus;
   float RoadFactor;
   float Penalty = 0.0f;
   std::uint32_t NodeCount;

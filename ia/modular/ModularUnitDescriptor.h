@@ -81,7 +81,7 @@ class TModularUnitDescriptor : public RTTI::TBaseClass {
                                TUnitCreationParameters &params, TModularUnitId &id,
                                bool networkable);
   // Rebuilds a unit from the module creation record in the request's stream. A record that does
-  // not fit in the stream's bytes is refused: null, nothing created.
+  // not fit in the stream's bytes, or names one module twice, is refused: null, nothing left.
   TModularUnitInstance *CreateFromCreationInfo(TModularUnitDynamicParameters &request,
                                                TUnitCreationParameters &params,
                                                TModularUnitId &id);

@@ -216,6 +216,13 @@ TModularUnitInstance *TModularUnitDescriptor::CreateFromCreationInfo(
     if (leaf.second == nullptr) {
       continue;
     }
+    // A unit holds one module of a name: a record naming one twice is damaged, and what it made
+    // so far is taken back as when the unit cannot be made.
+    if (modules.Find(leaf.first) != nullptr) {
+      RemoveModuleInstances(id, modules, true);
+      DestroyModuleInstances(id, modules);
+      return nullptr;
+    }
     TModuleInstance *instance = leaf.second->CreateInstanceWithDefaults(id);
     if (instance != nullptr) {
       instance->SetUnitId(id);

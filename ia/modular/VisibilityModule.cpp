@@ -190,6 +190,7 @@ void TVisibilityModule::RequestUpdate(bool shift) {
 }
 
 void TVisibilityModule::UpdateVisibility() {
+  RestoredFromSave = false;
   const evector<TTeam *> empty;
   const evector<TTeam *> *found = VisibilityWorldTeams();
   const evector<TTeam *> &teams = found != nullptr ? *found : empty;
@@ -279,15 +280,20 @@ void TVisibilityModule::UpdateVisibility() {
   }
   UpdateStealth();
   if (Unit != nullptr) {
-    // Presentation only: whether the unit belongs to another side than the local player's that
-    // cannot hide. Nothing of it reaches the simulation's state.
-    const TTeam *local = TBaseUniteNeighbours::Get().GetLocalTeam();
-    if (own != nullptr && own != local && ownCannotHide) {
-      TBaseUniteNeighbours::Get().Presentation("Visibility.UnableToHide", *Unit);
-    }
+    PresentUnableToHide();
     if (anyChanged) {
       Unit->OnVisibilityChanged();
     }
+  }
+}
+
+void TVisibilityModule::PresentUnableToHide() const {
+  // Presentation only: whether the unit belongs to another side than the local player's that
+  // cannot hide. Nothing of it reaches the simulation's state.
+  const TTeam *own = OwnTeam();
+  const TTeam *local = TBaseUniteNeighbours::Get().GetLocalTeam();
+  if (own != nullptr && own != local && own->GetUnableToHide()) {
+    TBaseUniteNeighbours::Get().Presentation("Visibility.UnableToHide", *Unit);
   }
 }
 
@@ -405,7 +411,18 @@ void TVisibilityModule::DetachOwner() {
 
 void TVisibilityModule::OnUnitLoaded() {
   UpdateStealth();
-  UpdateVisibility();
+  if (RestoredFromSave) {
+    // The restored records are what the last pass of the saved battle left: recomputing them
+    // between two ticks would stamp another tick on them and forget which sides just saw the
+    // unit appear, and the loaded battle would no longer go on as the saved one. Only the
+    // presentation hears of them again (the hook runs twice on a load: the modules', then the
+    // unit's readiness).
+    if (Unit != nullptr) {
+      PresentUnableToHide();
+    }
+  } else {
+    UpdateVisibility();
+  }
   if (Unit != nullptr) {
     TBaseUniteNeighbours::Get().Presentation(StealthActive ? "Visibility.StealthOn"
                                                            : "Visibility.StealthOff",
@@ -493,6 +510,7 @@ bool TVisibilityModule::ReadRawState(TSaveReader &reader) {
   StealthFactor = stealthFactor;
   StealthDivisor = stealthDivisor;
   std::copy(std::begin(records), std::end(records), Records);
+  RestoredFromSave = true;
   SavedCooldownTicks = remaining >= 0 ? remaining : -1;
   if (CooldownTask != nullptr) {
     CooldownTask->Unschedule();

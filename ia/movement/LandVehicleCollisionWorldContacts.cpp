@@ -346,43 +346,57 @@ void TLandVehicleCollisionWorld::ResolveContacts() {
   });
   const std::uint32_t n = sorted.size();
   if (n != 0) {
-    // Components of adjacent dirty cells, labelled in sorted order by an iterative flood fill.
+    // Components of adjacent dirty cells, labelled by an iterative flood fill started from each
+    // cell in sorted order not yet labelled: the map only answers which neighbours are dirty, it
+    // is never walked, so no table layout decides an order.
     TFastHashMap<Int2, TContactComponentCell, TCollisionCellKeyHash, TCollisionCellKeyEqual> map;
     map.Reserve(n);
     for (std::int32_t index : sorted) {
       map.FindOrInsert(Int2{Cells[index].X, Cells[index].Y}).Item->second = {-1, index};
     }
     std::int32_t components = 0;
+    evector<std::int32_t> componentOf;
+    componentOf.Resize(n);
     evector<Int2> stack;
-    for (auto &entry : map) {
-      if (entry.second.Component >= 0) {
-        continue;
-      }
-      const std::int32_t id = components++;
-      entry.second.Component = id;
-      stack.push_back(entry.first);
-      while (!stack.empty()) {
-        const Int2 key = stack.back();
-        stack.pop_back();
-        for (const auto &offset : kNeighbourOffsets) {
-          auto *neighbour = map.Find(Int2{key.x + offset[0], key.y + offset[1]});
-          if (neighbour != nullptr && neighbour->second.Component < 0) {
-            neighbour->second.Component = id;
-            stack.push_back(neighbour->first);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const Int2 start{Cells[sorted[i]].X, Cells[sorted[i]].Y};
+      TContactComponentCell &first = map.Find(start)->second;
+      if (first.Component < 0) {
+        first.Component = components++;
+        stack.push_back(start);
+        while (!stack.empty()) {
+          const Int2 key = stack.back();
+          stack.pop_back();
+          for (const auto &offset : kNeighbourOffsets) {
+            auto *neighbour = map.Find(Int2{key.x + offset[0], key.y + offset[1]});
+            if (neighbour != nullptr && neighbour->second.Component < 0) {
+              neighbour->second.Component = first.Component;
+              stack.push_back(neighbour->first);
+            }
           }
         }
       }
+      componentOf[i] = first.Component;
     }
-    evector<std::int32_t> componentCells;
+    // Each component's cells in sorted order, all components in one pass: where each one's run
+    // starts, then the cells dealt into the runs.
+    evector<std::uint32_t> runStart;
+    runStart.Resize(std::uint32_t(components) + 1, 0u);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      ++runStart[std::uint32_t(componentOf[i]) + 1];
+    }
+    for (std::uint32_t id = 0; id < std::uint32_t(components); ++id) {
+      runStart[id + 1] += runStart[id];
+    }
+    evector<std::int32_t> runs;
+    runs.Resize(n);
+    evector<std::uint32_t> filled(runStart);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      runs[filled[std::uint32_t(componentOf[i])]++] = sorted[i];
+    }
     evector<TPair> pairs;
-    for (std::int32_t id = 0; id < components; ++id) {
-      componentCells.ClearKeepingStorage();
-      for (const auto &entry : map) {
-        if (entry.second.Component == id) {
-          componentCells.push_back(entry.second.CellIndex);
-        }
-      }
-      CollectContactPairs(componentCells.data(), componentCells.size(), pairs);
+    for (std::uint32_t id = 0; id < std::uint32_t(components); ++id) {
+      CollectContactPairs(runs.data() + runStart[id], runStart[id + 1] - runStart[id], pairs);
       SolveContactPairs(pairs);
       pairs.ClearKeepingStorage();
     }

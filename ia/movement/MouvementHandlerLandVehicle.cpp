@@ -55,9 +55,11 @@ constexpr std::uint32_t kCombatFlag = 26;
 constexpr std::int32_t kCombatOrderType = 6;
 // The markers of the saved record's parts.
 constexpr std::int32_t kPartMarker = TMouvementHandlerLandVehicle::kSaveVersion;
-// Bytes of one saved waypoint and one skipped trailing entry.
+// Bytes of one saved waypoint and one trailing entry.
 constexpr std::uint32_t kSavedWaypointBytes = 19;
-constexpr std::uint32_t kSkippedEntryBytes = 8;
+constexpr std::uint32_t kTrailingEntryBytes = 8;
+// Trailing entries this version writes: the push timer and requested mask, the contact flags.
+constexpr std::int32_t kContactEntryCount = 2;
 // The terrain layers that block vehicles and infantry.
 constexpr std::int32_t kVehicleLayer = 2;
 constexpr std::int32_t kInfantryLayer = 3;
@@ -848,7 +850,16 @@ void TMouvementHandlerLandVehicle::FillHandlerState(TSaveWriter &writer) const {
     writer.WriteValue(Obstacle->Radius);
     writer.WriteValue(Obstacle->Heading);
   }
-  writer.WriteValue(std::int32_t(0));
+  // The state of the contacts that the next ticks read goes into the trailing entries, which
+  // readers that do not know them skip: the push timer with the requested mask, then the flags.
+  writer.WriteValue(kContactEntryCount);
+  writer.WriteValue(PushTimer);
+  writer.WriteValue(RequestedObstacleMask);
+  LandWriteBool(writer, BlockedLastTick);
+  LandWriteBool(writer, PushedHeadOn);
+  for (std::uint32_t i = 2; i < kTrailingEntryBytes; ++i) {
+    writer.WriteValue(std::uint8_t(0));
+  }
   writer.WriteValue(std::int32_t(0));
   writer.WriteValue(std::int32_t(0));
   writer.WriteValue(kSaveVersion);
@@ -951,11 +962,37 @@ bool TMouvementHandlerLandVehicle::LoadHandlerState(TStreamSaveReader &reader) {
     obstacleHeading[0] = reader.ReadValue<float>();
     obstacleHeading[1] = reader.ReadValue<float>();
   }
-  const auto skipped = reader.ReadValue<std::int32_t>();
-  if (reader.HasFailed() || !reader.CheckCount(skipped, kSkippedEntryBytes)) {
+  const auto entries = reader.ReadValue<std::int32_t>();
+  if (reader.HasFailed() || !reader.CheckCount(entries, kTrailingEntryBytes)) {
     return false;
   }
-  for (std::int32_t i = 0; i < skipped; ++i) {
+  // A record without the contact entries (an older save) starts with no push under way and the
+  // agent's mask as the one asked for.
+  std::int32_t pushTimer = 0;
+  std::uint32_t requestedMask = agent.ObstacleMask;
+  bool blockedLastTick = false;
+  bool pushedHeadOn = false;
+  if (entries >= 1) {
+    pushTimer = reader.ReadValue<std::int32_t>();
+    requestedMask = reader.ReadValue<std::uint32_t>();
+    if (pushTimer < 0 || pushTimer > kPushTicks) {
+      reader.MarkFailed();
+      return false;
+    }
+  }
+  if (entries >= 2) {
+    std::uint8_t flags[kTrailingEntryBytes];
+    for (std::uint8_t &flag : flags) {
+      flag = reader.ReadValue<std::uint8_t>();
+    }
+    if (flags[0] > 1 || flags[1] > 1) {
+      reader.MarkFailed();
+      return false;
+    }
+    blockedLastTick = flags[0] != 0;
+    pushedHeadOn = flags[1] != 0;
+  }
+  for (std::int32_t i = std::min(entries, kContactEntryCount); i < entries; ++i) {
     reader.ReadValue<std::uint64_t>();
   }
   reader.ReadValue<std::int32_t>();
@@ -999,6 +1036,10 @@ bool TMouvementHandlerLandVehicle::LoadHandlerState(TStreamSaveReader &reader) {
   VehicleState = vehicle;
   Events = events;
   FacedUnit = faced;
+  PushTimer = pushTimer;
+  RequestedObstacleMask = requestedMask;
+  BlockedLastTick = blockedLastTick;
+  PushedHeadOn = pushedHeadOn;
   DestroyObstacle();
   const std::int32_t obstacles = Agent.ObstacleCount;
   Agent = agent;

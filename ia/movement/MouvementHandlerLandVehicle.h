@@ -121,6 +121,7 @@ public:
   bool HasHomePoint() const { return HomePointSet; }
   const Vector2 &GetHomePoint() const { return HomePoint; }
   std::int32_t GetTicksOnTarget() const { return TicksOnTarget; }
+  std::int32_t GetPushTimer() const { return PushTimer; }
   std::int32_t GetOrderId() const { return OrderId; }
   std::uint16_t GetShortReplanAttempts() const { return ShortReplanAttempts; }
   std::uint16_t GetLongReplanAttempts() const { return LongReplanAttempts; }

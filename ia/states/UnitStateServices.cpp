@@ -114,6 +114,10 @@ bool TUnitStateServices::IsInGroup(const TBaseUnite &) const {
   return false;
 }
 
+bool TUnitStateServices::CanFollowGroupMoves(const TBaseUnite &) const {
+  return true;
+}
+
 void TUnitStateServices::RegisterFormationMove(TBaseUnite &, std::int32_t) {}
 
 void TUnitStateServices::LeaveGroup(TBaseUnite &) {}

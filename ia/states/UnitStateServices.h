@@ -107,6 +107,8 @@ public:
 
   // --- Groups and company ---
   virtual bool IsInGroup(const TBaseUnite &unit) const;
+  // Whether the unit's group can move it: it has a movement handler that follows paths.
+  virtual bool CanFollowGroupMoves(const TBaseUnite &unit) const;
   // Registers the request with the unit's group for its formation move.
   virtual void RegisterFormationMove(TBaseUnite &unit, std::int32_t requestId);
   // The unit, taking an order of its own, leaves its group (nothing without one).

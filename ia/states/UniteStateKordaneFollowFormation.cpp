@@ -42,6 +42,13 @@ void TUniteStateKordane_FollowFormation::InitOrder(std::int32_t mode, std::int32
   }
   RequestId = services.NextRequestId();
   if (unit != nullptr && services.IsInGroup(*unit)) {
+    if (!services.CanFollowGroupMoves(*unit)) {
+      // The group could never move it, and it would wait in the group's order for ever: it
+      // leaves the group at once, which goes on without it.
+      services.LeaveGroup(*unit);
+      Finish();
+      return;
+    }
     services.RegisterFormationMove(*unit, RequestId);
   }
 }

@@ -19,7 +19,8 @@ public:
   explicit TUniteStateKordane_FollowFormation(IUnitStateStack *module);
 
   // Stores the order, listens, climbs to low altitude where the handler allows it, applies the
-  // stop distance, and registers a new request with the unit's group.
+  // stop distance, and registers a new request with the unit's group; a unit its group cannot
+  // move leaves the group and the state ends at once.
   void InitOrder(std::int32_t mode, std::int32_t movementKind, std::uint8_t noAuto) override;
   // Event 1: the formation place; event 2 for the stored request: unless a sub-order runs, the
   // move-finished signal and the end. Both are handled; other events are not.

@@ -1,6 +1,7 @@
 #include "ia/states/WorldUnitStateServices.h"
 
 #include "ia/groups/Group.h"
+#include "ia/groups/GroupPathNeighbours.h"
 #include "ia/groups/Target.h"
 #include "ia/movement/MouvementHandlerWithTarget.h"
 #include "ia/unit/BaseUnite.h"
@@ -43,6 +44,10 @@ void TWorldUnitStateServices::StartMove(TBaseUnite &unit, const TUnitMoveRequest
 
 bool TWorldUnitStateServices::IsInGroup(const TBaseUnite &unit) const {
   return unit.GetGroup() != nullptr;
+}
+
+bool TWorldUnitStateServices::CanFollowGroupMoves(const TBaseUnite &unit) const {
+  return TGroupPathNeighbours::Get().HasPathFollowingHandler(unit);
 }
 
 void TWorldUnitStateServices::RegisterFormationMove(TBaseUnite &unit, std::int32_t requestId) {

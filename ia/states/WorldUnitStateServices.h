@@ -23,6 +23,9 @@ public:
   void StartMove(TBaseUnite &unit, const TUnitMoveRequest &request) override;
   // A unit is in a group while the world's group list holds it as a member.
   bool IsInGroup(const TBaseUnite &unit) const override;
+  // The group's path computer moves only units whose handler follows paths (land vehicles and
+  // helicopters).
+  bool CanFollowGroupMoves(const TBaseUnite &unit) const override;
   // The unit asks its group for its route from where it stands and reports ready under the
   // request's identifier, which the group's path computer starts its formation move with: the
   // move's end reaches the follow-the-group state as the end of that request.

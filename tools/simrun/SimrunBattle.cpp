@@ -3,7 +3,9 @@
 #include "ia/Team.h"
 #include "ia/gameflow/NativeGameFlow.h"
 #include "ia/groups/Group.h"
+#include "ia/gameplay/UniteDescriptor.h"
 #include "ia/groups/GroupActionPathComputer.h"
+#include "ia/groups/GroupPathNeighbours.h"
 #include "ia/modular/ModularUnitInstance.h"
 #include "ia/orders/NetworkActionsSide.h"
 #include "ia/orders/NetworkActionsUnits.h"
@@ -15,6 +17,7 @@
 #include "ia/world/World.h"
 
 #include <algorithm>
+#include <string>
 #include <iterator>
 #include <memory>
 
@@ -88,6 +91,63 @@ void ScriptOrders(const TSimrunOptions &options, IA::TNativeGameFlow &flow) {
   }
 }
 
+bool CheckSideArmies(const TSimrunOptions &options, IA::TNativeGameFlow &flow, std::string &error) {
+  for (const TSimrunArmy &army : options.SideArmies) {
+    if (army.Side >= flow.GetSideCount()) {
+      error = "--army names side " + std::to_string(army.Side) + ", but the battle has " +
+              std::to_string(flow.GetSideCount()) + " playing sides";
+      return false;
+    }
+    for (std::int32_t kind : army.Kinds) {
+      if (IA::TUniteDescriptor::GetFromIDIfPresent(kind) == nullptr) {
+        error = "--army names unit kind " + std::to_string(kind) + ", which is no compiled kind";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool CheckBattleOptions(const TSimrunOptions &options, IA::TNativeGameFlow &flow,
+                        std::string &error) {
+  const std::size_t starting = flow.GetStartingUnits().size();
+  const auto unitKnown = [&](const char *option, std::int64_t unit) {
+    if (unit >= 0 && std::size_t(unit) < starting) {
+      return true;
+    }
+    error = std::string(option) + " names unit " + std::to_string(unit) + ", but the battle has " +
+            std::to_string(starting) + " starting units";
+    return false;
+  };
+  for (const TSimrunOrder &order : options.Orders) {
+    if (order.Units.empty() && !unitKnown("--order", order.Unit)) {
+      return false;
+    }
+    for (std::uint32_t unit : order.Units) {
+      if (!unitKnown("--group-order", unit)) {
+        return false;
+      }
+    }
+  }
+  for (std::int32_t unit : options.WatchUnits) {
+    if (!unitKnown("--watch", unit)) {
+      return false;
+    }
+  }
+  const auto sideKnown = [&](const char *option, std::int32_t side) {
+    for (std::uint32_t i = 0; i < flow.GetSideCount(); ++i) {
+      if (flow.GetSide(i).GetTeamNumber() == side) {
+        return true;
+      }
+    }
+    error = std::string(option) + " names side " + std::to_string(side) +
+            ", which is no playing side of the battle";
+    return false;
+  };
+  return (options.KillAt < 0 || sideKnown("--kill", options.KillSide)) &&
+         (options.SurrenderAt < 0 || sideKnown("--surrender", options.SurrenderSide));
+}
+
 namespace {
 
 IA::TBaseUnite *SimrunWatchedUnit(IA::TModularUnitId id) {
@@ -107,14 +167,18 @@ const Vector3 *SimrunGroupPlace(const IA::TBaseUnite &unit) {
 
 } // namespace
 
-TSimrunUnitWatch::TSimrunUnitWatch(IA::TNativeGameFlow &flow, std::int32_t index, std::FILE *out)
-    : Flow(flow), Index(index), Out(out) {
+TSimrunUnitWatch::TSimrunUnitWatch(IA::TNativeGameFlow &flow, std::int32_t index,
+                                   std::uint32_t every, std::FILE *out)
+    : Flow(flow), Index(index), Every(every), Out(out) {
   const auto units = flow.GetStartingUnits();
   if (index < 0 || std::size_t(index) >= units.size()) {
     return;
   }
   Unit = units[std::size_t(index)]->GetId();
   if (IA::TBaseUnite *unit = SimrunWatchedUnit(Unit)) {
+    if (!IA::TGroupPathNeighbours::Get().HasPathFollowingHandler(*unit)) {
+      std::fprintf(Out, "simrun: unit %d cannot move: it has no movement handler\n", Index);
+    }
     if (IA::TPackSignaux_GameplayUnite_Manager *signals = unit->GetGameplaySignalManager()) {
       for (std::int32_t signal = 0; signal < kWatchedSignals; ++signal) {
         signals->Connect(static_cast<IA::EPackSignaux_GameplayUnite>(signal), this);
@@ -163,6 +227,12 @@ void TSimrunUnitWatch::AfterTick() {
     LastSlot = slot;
     std::fprintf(Out, "simrun: unit %d tick %d %s\n", Index, Flow.GetWorld().GetTimeDeterministe(),
                  slot.empty() ? "no group" : slot.c_str());
+  }
+  const std::int32_t tick = Flow.GetWorld().GetTimeDeterministe();
+  if (Every != 0 && tick % std::int64_t(Every) == 0) {
+    const Vector3 at = unit->GetPosition3D();
+    std::fprintf(Out, "simrun: unit %d tick %d at %.0f %.0f\n", Index, tick, double(at.x),
+                 double(at.y));
   }
 }
 

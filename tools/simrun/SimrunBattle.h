@@ -28,17 +28,29 @@ void SendBattleCommands(const TSimrunOptions &options, IA::TNativeGameFlow &flow
 // Hands the options' scripted orders to the flow, each given after its tick.
 void ScriptOrders(const TSimrunOptions &options, IA::TNativeGameFlow &flow);
 
+// The --army options name playing sides of the battle and compiled unit kinds; false with the
+// option and what it names in error otherwise.
+bool CheckSideArmies(const TSimrunOptions &options, IA::TNativeGameFlow &flow, std::string &error);
+// The orders and watches name starting units of the battle, --kill and --surrender its playing
+// sides' team numbers; false with the option and what it names in error otherwise.
+bool CheckBattleOptions(const TSimrunOptions &options, IA::TNativeGameFlow &flow,
+                        std::string &error);
+
 // What the watched starting unit does: after each tick, when its state stack or its current order
 // changed, "unit U tick T states A B C order K at X Y" (state identifiers bottom first, the
 // unit's position to the nearest unit); when the unit's place around the destination of its
 // group's order changed, "unit U tick T group K slot X Y" (K the group's ordering key, which the
 // members of one group share), or "unit U tick T no group" once it has none; each gameplay
-// signal as it is emitted, "unit U tick T signal S".
+// signal as it is emitted, "unit U tick T signal S"; with a period, every that many ticks
+// "unit U tick T at X Y". A unit without a movement handler that follows paths, which no move
+// order can move, says so once: "unit U cannot move: it has no movement handler".
 // Presentation only: it reads, and the trace never depends on it.
 class TSimrunUnitWatch final : public IA::TPackSignaux_GameplayUnite_Listener {
 public:
-  // Watches the flow's starting unit of the index; nothing when there is none.
-  TSimrunUnitWatch(IA::TNativeGameFlow &flow, std::int32_t index, std::FILE *out);
+  // Watches the flow's starting unit of the index (its position every `every` ticks, 0: never);
+  // nothing when there is none.
+  TSimrunUnitWatch(IA::TNativeGameFlow &flow, std::int32_t index, std::uint32_t every,
+                   std::FILE *out);
   ~TSimrunUnitWatch() override;
   TSimrunUnitWatch(const TSimrunUnitWatch &) = delete;
   TSimrunUnitWatch &operator=(const TSimrunUnitWatch &) = delete;
@@ -61,6 +73,7 @@ private:
 
   IA::TNativeGameFlow &Flow;
   std::int32_t Index;
+  std::uint32_t Every;
   std::FILE *Out;
   IA::TModularUnitId Unit;
   std::string Last;

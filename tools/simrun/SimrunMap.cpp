@@ -1,11 +1,18 @@
 #include "tools/simrun/SimrunMap.h"
 
 #include "core/files/FileSystemComponentRealDisk.h"
+#include "core/platform/Files.h"
+#include "core3d/areas/AreaManager.h"
+#include "core3d/areas/ScenarioLoader.h"
+#include "core3d/gamedesign/GameDesignAddOn.h"
+#include "core3d/gamedesign/GameDesignDatabase.h"
 #include "core/files/MemoryStream.h"
 #include "core/files/VirtualFileSystem.h"
 #include "core/runtime/QelString.h"
 #include "core/runtime/RandomGenerator.h"
 #include "ia/GameType.h"
+#include "ia/Team.h"
+#include "ia/gameflow/NativeGameFlow.h"
 #include "ia/groups/PathFinder.h"
 #include "ia/groups/PathRequest.h"
 #include "ia/groups/WorldPathServices.h"
@@ -14,9 +21,15 @@
 #include "ia/phases/KordaneTerrainsManager.h"
 #include "ia/save/StreamSaveWriter.h"
 #include "ia/world/World.h"
+#include "reflection/ndf/NdfDatabase.h"
+#include "reflection/ndf/NdfName.h"
 #include "reflection/rtti/MetaClass.h"
+#include "tools/mapgen/MapDescription.h"
 
+#include <algorithm>
 #include <iterator>
+#include <map>
+#include <vector>
 #include <sstream>
 
 namespace Qelvane::Simrun {
@@ -47,6 +60,10 @@ bool TSimrunMapData::Load(const std::string &folder, const std::string &dataName
   TVirtualFileSystem *files = TVirtualFileSystem::GetInstance();
   if (files == nullptr) {
     error = "no file system to mount the map in";
+    return false;
+  }
+  if (!Platform::FolderExists(folder)) {
+    error = "--map " + folder + ": no such folder";
     return false;
   }
   files->Mount(TMountAliasToken("DATASMAP"),
@@ -120,11 +137,82 @@ TSimrunPathSummary SimrunAnswerPaths(IA::TWorld &world, std::uint32_t count, std
   return summary;
 }
 
-bool SimrunPrepareMap(const TSimrunOptions &options, IA::TWorld &world, std::FILE *messages) {
+bool SimrunGiveStartingPoints(const std::string &dataName, IA::TNativeGameFlow &flow) {
+  refptr<MapGen::TMapDescription> description;
+  if (!TNdfDatabase::GetObjectAs<MapGen::TMapDescription>(TNdfName(("$/" + dataName + "/Map").c_str()),
+                                                  description) ||
+      description == nullptr) {
+    return false;
+  }
+  // A map described without game-design items has a scenario without them, which does not read
+  // as one: it has no starting points.
+  if (description->GameDesign == nullptr) {
+    return true;
+  }
+  refptr<TScenarioLoader> loader(
+      static_cast<TScenarioLoader *>(TScenarioLoader::StaticMetaClass()->CreateInstance()));
+  loader->FileName = description->ScenarioFile;
+  loader->GameDesignDatabase = refptr<TGameDesignDatabase>(
+      static_cast<TGameDesignDatabase *>(TGameDesignDatabase::StaticMetaClass()->CreateInstance()));
+  // The file holds the areas of the map's managers before its items; they are read and dropped.
+  for (std::size_t i = 0; i < description->AreaManagers.size(); ++i) {
+    loader->AreaManagers.push_back(
+        refptr<TAreaManager>(static_cast<TAreaManager *>(TAreaManager::StaticMetaClass()->CreateInstance())));
+  }
+  const bool loaded = loader->Load();
+  for (const refptr<TAreaManager> &manager : loader->AreaManagers) {
+    manager->Clear();
+    manager->ReleaseReplacedAreas();
+  }
+  if (!loaded) {
+    return false;
+  }
+  struct TPoint {
+    std::int32_t Priority;
+    Vector3 Position;
+  };
+  std::map<std::int32_t, std::vector<TPoint>> byAlliance;
+  for (const refptr<TGameDesignItem> &item : loader->GameDesignDatabase->GetItems()) {
+    const auto *point =
+        item != nullptr ? dynamic_cast<const TGameDesignAddOn_StartingPoint *>(item->GetAddOn())
+                        : nullptr;
+    if (point != nullptr) {
+      byAlliance[point->AllianceNum].push_back({point->AlliancePriority, item->Position});
+    }
+  }
+  for (auto &[alliance, points] : byAlliance) {
+    std::stable_sort(points.begin(), points.end(),
+                     [](const TPoint &a, const TPoint &b) { return a.Priority < b.Priority; });
+  }
+  std::map<std::int32_t, std::size_t> ranks;
+  for (std::uint32_t i = 0; i < flow.GetSideCount(); ++i) {
+    IA::TTeam &side = flow.GetSide(i);
+    const auto found = byAlliance.find(side.GetAllianceNum());
+    if (found == byAlliance.end()) {
+      continue;
+    }
+    const std::size_t rank = ranks[side.GetAllianceNum()]++;
+    evector<Vector3> own;
+    for (std::size_t k = 0; k < found->second.size(); ++k) {
+      own.push_back(found->second[(rank + k) % found->second.size()].Position);
+    }
+    side.SetStartingPoints(own);
+  }
+  return true;
+}
+
+bool SimrunPrepareMap(const TSimrunOptions &options, IA::TNativeGameFlow &flow,
+                      std::FILE *messages) {
   if (options.Map.empty()) {
     return true;
   }
-  const bool loaded = SimrunLoadMapInfo(world, messages);
+  IA::TWorld &world = flow.GetWorld();
+  bool loaded = SimrunLoadMapInfo(world, messages);
+  // A loaded battle's sides kept theirs.
+  if (loaded && options.Load.empty() && !SimrunGiveStartingPoints(options.MapData, flow)) {
+    std::fprintf(messages, "simrun: the map's scenario does not load\n");
+    loaded = false;
+  }
   if (loaded && options.Paths != 0) {
     const TSimrunPathSummary summary = SimrunAnswerPaths(world, options.Paths, options.Seed);
     char text[MD5Digest::kTextLength + 1] = {};

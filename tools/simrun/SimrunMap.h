@@ -1,7 +1,8 @@
 // The map a simrun battle plays on: the generated test map's folder mounted as "DATASMAP", its
 // compiled description loaded (terrains, hexagon configuration naming the map information file),
 // and the world's map information and path finder made from it through the world's own loading
-// entry. Seeded path requests on that map check that routes are part of the deterministic result:
+// entry; the sides take the starting points of the map's scenario, as the game's scripts give
+// them. Seeded path requests on that map check that routes are part of the deterministic result:
 // their saved bytes digest the same in every process and build. Message boxes, which a headless
 // run has nobody to show, are printed as simrun messages.
 #pragma once
@@ -18,6 +19,7 @@
 
 namespace Qelvane::IA {
 class TKordaneTerrainsManager;
+class TNativeGameFlow;
 class TWorld;
 } // namespace Qelvane::IA
 
@@ -33,7 +35,8 @@ public:
   TSimrunMapData &operator=(const TSimrunMapData &) = delete;
 
   // Mounts folder as "DATASMAP" in the current file system and loads the map's compiled data (the
-  // transaction named dataName); false with a message when the data does not load.
+  // transaction named dataName); false with a message when the folder does not exist or the data
+  // does not load.
   bool Load(const std::string &folder, const std::string &dataName, std::string &error);
 
 private:
@@ -58,10 +61,18 @@ struct TSimrunPathSummary {
 // little beyond, every search mode, the tactical movement kinds, with and without a road weight.
 TSimrunPathSummary SimrunAnswerPaths(IA::TWorld &world, std::uint32_t count, std::uint64_t seed);
 
-// With a map in the options: loads its map information into the world and, when asked, answers
-// the options' path requests (drawn from the run's seed) and prints their digest; false when the
-// map information does not load. True without a map.
-bool SimrunPrepareMap(const TSimrunOptions &options, IA::TWorld &world, std::FILE *messages);
+// Reads the starting points of the map's scenario (the file its compiled description, named
+// "$/<dataName>/Map", gives) and hands each playing side the points of its alliance, by priority
+// then in the file's order; sides of one alliance take them in turn, each its own first. False,
+// with nothing changed, when the scenario does not read; a map without points changes nothing.
+bool SimrunGiveStartingPoints(const std::string &dataName, IA::TNativeGameFlow &flow);
+
+// With a map in the options: loads its map information into the flow's world, gives the sides
+// of a new battle the map's starting points and, when asked, answers the options' path requests (drawn from the
+// run's seed) and prints their digest; false when the map information or its scenario does not
+// load. True without a map.
+bool SimrunPrepareMap(const TSimrunOptions &options, IA::TNativeGameFlow &flow,
+                      std::FILE *messages);
 
 // Prints every message box to a file as "simrun: box: <text>" and answers Ok.
 class TSimrunBoxPrinter final : public Platform::MessageBoxPresenter {

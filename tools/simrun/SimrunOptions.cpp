@@ -1,5 +1,7 @@
 #include "tools/simrun/SimrunOptions.h"
 
+#include "ia/unit/OrderType.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -18,6 +20,11 @@ constexpr float kSimrunShortestFrame = 0.001f;
 constexpr float kSimrunLongestFrame = 10.0f;
 // Fixture units spread over the bank's pages; a page holds far more, this keeps runs short.
 constexpr std::uint32_t kSimrunMostUnits = 10000;
+// Runs end: at most a million ticks (more than two days of battle at five a second), a hundred
+// runs one after another, a hundred thousand path requests.
+constexpr std::uint32_t kSimrunMostTicks = 1000000;
+constexpr std::uint32_t kSimrunMostRepeats = 100;
+constexpr std::uint32_t kSimrunMostPaths = 100000;
 // The evaluator's room for workers.
 constexpr std::int32_t kSimrunMostScanThreads = 16;
 // Longest command delay: a minute of turns.
@@ -108,7 +115,7 @@ bool SimrunOrder(const std::string &text, bool group, TSimrunOrder &order) {
     return false;
   }
   if (!SimrunNumber(fields[0], order.Tick) || order.Tick < 0 || !SimrunNumber(fields[2], order.Kind) ||
-      order.Kind < 0 || !SimrunNumber(fields[3], order.X) || !std::isfinite(order.X) ||
+      order.Kind < 0 || order.Kind >= IA::TOrderType::Length || !SimrunNumber(fields[3], order.X) || !std::isfinite(order.X) ||
       !SimrunNumber(fields[4], order.Y) || !std::isfinite(order.Y)) {
     return false;
   }
@@ -135,13 +142,14 @@ const char *SimrunUsage() {
          "              [--units N] [--alloc-perturb] [--pack FILE] [--program FILE] [--record "
          "FILE]\n"
          "              [--replay FILE] [--delay TURNS] [--peers 1|2] [--peer-trace FILE]\n"
-         "              [--inject-fault TICK] [--commands EVERY] [--save-at TICK:FILE]\n"
+         "              [--inject-fault TICK] [--commands EVERY] [--save-at TICK:FILE]...\n"
          "              [--load FILE] [--map FOLDER [--map-data NAME] [--paths N]]\n"
          "              [--armies] [--kill TICK:SIDE] [--surrender TICK:SIDE]\n"
          "              [--local-side SIDE|observer] [--scan-threads N]\n"
          "              [--order TICK:UNIT:KIND:X:Y[:BYTES]]...\n"
          "              [--group-order TICK:UNIT,UNIT...:KIND:X:Y[:BYTES]]...\n"
          "              [--army SIDE:KIND,KIND...]... [--watch UNIT[,UNIT...]]\n"
+         "              [--watch-every N]\n"
          "Runs the simulation from the built data without display and prints, per deterministic\n"
          "tick, \"tick md5 units\": the tick, the turn digest of the deterministic state and the\n"
          "number of units (--units makes that many fixture units at the start of every run). Ticks "
@@ -151,7 +159,8 @@ const char *SimrunUsage() {
          "processes in lockstep over a socket pair (the second one's trace goes to --peer-trace),\n"
          "--inject-fault changes a side outside any command after the tick (the second peer's\n"
          "side with --peers 2), --commands sends a synthetic command every so many ticks,\n"
-         "--save-at writes the battle's saved game after the tick, --load goes on from one.\n"
+         "--save-at writes the battle's saved game after the tick (each one given), --load goes on\n"
+         "from one.\n"
          "--map plays on the generated test map of the folder (its compiled data --map-data,\n"
          "Maps/TestFlat by default), --paths answers that many seeded\n"
          "path requests on it before the first tick and reports their digest.\n"
@@ -169,7 +178,14 @@ const char *SimrunUsage() {
          "the units the order together, carried out by groups; --army makes playing side SIDE's\n"
          "starting army of the compiled kinds given, in order, in place of the standard one (not\n"
          "kept in replays; a saved game keeps its units); --watch reports those units' state\n"
-         "stacks and orders whenever they change, and their gameplay signals.\n";
+         "stacks and orders whenever they change, and their gameplay signals, and --watch-every\n"
+         "their positions every N ticks.\n"
+         "Bounds: N of --ticks and --watch-every up to 1000000, K up to 100, --units up to 10000,\n"
+         "--paths up to 100000, --delay 1 to 300, --scan-threads up to 16, order kinds 0 to 29;\n"
+         "units, sides and kinds must be the battle's (starting units counted from 0, the playing\n"
+         "sides' team numbers, the compiled unit kinds).\n"
+         "Exit status: 0 the run went as asked; 1 it failed (data, a map or a file that does not\n"
+         "load or write, a replay that diverges from its trace); 2 a bad command line.\n";
 }
 
 bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOptions &options,
@@ -190,7 +206,7 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
           "--program",      "--record",   "--replay",  "--delay", "--peers",  "--peer-trace",
           "--inject-fault", "--commands", "--save-at", "--load",   "--map",   "--paths",  "--map-data",
           "--kill",         "--surrender", "--local-side", "--scan-threads", "--order", "--watch",
-          "--group-order",  "--army"};
+          "--group-order",  "--army", "--watch-every"};
       bool known = false;
       for (const char *option : withValue) {
         known = known || name == option;
@@ -201,13 +217,14 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
     const std::string &value = arguments[++i];
     bool good = true;
     if (name == "--ticks") {
-      good = SimrunNumber(value, options.Ticks);
+      good = SimrunNumber(value, options.Ticks) && options.Ticks <= kSimrunMostTicks;
     } else if (name == "--seed") {
       good = SimrunNumber(value, options.Seed);
     } else if (name == "--dt") {
       good = SimrunFrames(value, options);
     } else if (name == "--repeat") {
-      good = SimrunNumber(value, options.Repeat) && options.Repeat >= 1;
+      good = SimrunNumber(value, options.Repeat) && options.Repeat >= 1 &&
+             options.Repeat <= kSimrunMostRepeats;
     } else if (name == "--scan-threads") {
       good = SimrunNumber(value, options.ScanThreads) && options.ScanThreads >= 0 &&
              options.ScanThreads <= kSimrunMostScanThreads;
@@ -236,9 +253,11 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       good = SimrunNumber(value, options.CommandsEvery);
     } else if (name == "--save-at") {
       const std::size_t colon = value.find(':');
+      TSimrunSave save;
       good = colon != std::string::npos && colon + 1 < value.size() &&
-             SimrunNumber(value.substr(0, colon), options.SaveAt) && options.SaveAt >= 0;
-      options.SaveFile = good ? value.substr(colon + 1) : std::string();
+             SimrunNumber(value.substr(0, colon), save.Tick) && save.Tick >= 0;
+      save.File = good ? value.substr(colon + 1) : std::string();
+      options.Saves.push_back(save);
     } else if (name == "--load") {
       options.Load = value;
       good = !value.empty();
@@ -249,7 +268,7 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       options.MapData = value;
       good = !value.empty();
     } else if (name == "--paths") {
-      good = SimrunNumber(value, options.Paths);
+      good = SimrunNumber(value, options.Paths) && options.Paths <= kSimrunMostPaths;
     } else if (name == "--kill") {
       good = SimrunTickAndSide(value, options.KillAt, options.KillSide);
       options.Armies = true;
@@ -265,6 +284,9 @@ bool ParseSimrunOptions(const std::vector<std::string> &arguments, TSimrunOption
       good = SimrunOrder(value, name == "--group-order", order);
       options.Orders.push_back(order);
       options.Armies = true;
+    } else if (name == "--watch-every") {
+      good = SimrunNumber(value, options.WatchEvery) && options.WatchEvery >= 1 &&
+             options.WatchEvery <= kSimrunMostTicks;
     } else if (name == "--watch") {
       good = SimrunNumberList(value, options.WatchUnits);
       for (std::int32_t unit : options.WatchUnits) {

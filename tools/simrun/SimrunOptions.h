@@ -26,6 +26,12 @@ struct TSimrunOrder {
   std::uint8_t Bytes[6] = {};
 };
 
+// A saved game written after a tick (see --save-at).
+struct TSimrunSave {
+  std::int32_t Tick = 0;
+  std::string File;
+};
+
 // The kinds a playing side's starting army is made of in place of the standard army (see --army).
 struct TSimrunArmy {
   std::uint32_t Side = 0;
@@ -63,9 +69,8 @@ struct TSimrunOptions {
   std::int32_t InjectFault = -1;
   // Every this many ticks the local player sends a synthetic command; 0: never.
   std::uint32_t CommandsEvery = 0;
-  // After this tick the battle's saved game is written to SaveFile; -1: never.
-  std::int32_t SaveAt = -1;
-  std::string SaveFile;
+  // After each of these ticks the battle's saved game is written to its file, in the order given.
+  std::vector<TSimrunSave> Saves;
   // The saved game the battle starts from; empty: a new battle.
   std::string Load;
   // The folder of the generated test map, mounted as "DATASMAP" with the map's data loaded and
@@ -100,6 +105,8 @@ struct TSimrunOptions {
   std::vector<TSimrunArmy> SideArmies;
   // The starting units whose order states and gameplay signals are reported, in the order given.
   std::vector<std::int32_t> WatchUnits;
+  // Every this many ticks the watched units' positions are reported; 0: never.
+  std::uint32_t WatchEvery = 0;
 };
 
 // Reads the arguments (after the program name) into the options; false with a message on a

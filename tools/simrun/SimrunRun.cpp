@@ -143,12 +143,9 @@ public:
         std::fprintf(stderr, "simrun: the compiled unit kinds are not loaded\n");
         continue;
       }
-      const auto before = IA::GetUnitsInSaveableIdOrder();
-      flow.GetWorld().GetNeighbours().CreateUnit(create);
-      for (IA::TModularUnitInstance *unit : IA::GetUnitsInSaveableIdOrder()) {
-        if (std::find(before.begin(), before.end(), unit) == before.end()) {
-          Units.push_back(unit);
-        }
+      if (IA::TModularUnitInstance *unit =
+              IA::TNativeGameFlow::CreateUnitThroughWorld(flow.GetWorld(), create)) {
+        Units.push_back(unit);
       }
     }
   }
@@ -297,6 +294,18 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   // The flow, then the manager (made before a saved game's state is read: it owns part of it).
   std::unique_ptr<IA::TNativeGameFlow> flow;
   std::unique_ptr<IA::TNetworkActionManager> manager;
+  std::unique_ptr<TSimrunFixtureUnits> units;
+  std::vector<std::unique_ptr<TSimrunUnitWatch>> watches;
+  // What the run made goes, last made first, and the services it installed are withdrawn.
+  const auto release = [&] {
+    watches.clear();
+    units.reset();
+    manager.reset();
+    flow.reset();
+    Network::TNetworkEngine::SetInstance(nullptr);
+    Network::TMatchMakingCache::SetInstance(nullptr);
+    return result;
+  };
   const auto makeManager = [&](IA::TNativeGameFlow &) {
     manager = std::make_unique<IA::TNetworkActionManager>();
   };
@@ -310,22 +319,31 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     makeManager(*flow);
   }
   if (flow == nullptr) {
-    manager.reset();
-    Network::TNetworkEngine::SetInstance(nullptr);
-    Network::TMatchMakingCache::SetInstance(nullptr);
     result.Ran = false;
-    return result;
+    return release();
   }
   IA::TWorld &world = flow->GetWorld();
-  result.Ran = SimrunPrepareMap(options, world, stderr) && result.Ran;
+  // A run that cannot be the battle asked for stops before its first tick.
+  const auto stop = [&](bool badOptions) {
+    std::fprintf(stderr, "simrun: %s\n", result.Error.c_str());
+    result.Ran = false;
+    result.BadOptions = badOptions;
+    return release();
+  };
+  if (!SimrunPrepareMap(options, *flow, stderr)) {
+    result.Error = "the map of " + options.Map + " does not load";
+    return stop(false);
+  }
   // A loaded battle's units are its saved ones; fixture units join only battles started here.
   // A replay makes the armies its battle began with; an older replay, which does not say, makes
   // them when asked.
-  std::unique_ptr<TSimrunFixtureUnits> units;
   bool armies = false;
   if (options.Load.empty()) {
     units = std::make_unique<TSimrunFixtureUnits>(options.Units, *flow);
     if (options.Armies || (playing && replay.StartingArmies)) {
+      if (!CheckSideArmies(options, *flow, result.Error)) {
+        return stop(true);
+      }
       for (const TSimrunArmy &army : options.SideArmies) {
         flow->SetStartingKinds(army.Side, army.Kinds);
       }
@@ -335,10 +353,13 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
       }
     }
   }
+  if (!CheckBattleOptions(options, *flow, result.Error)) {
+    return stop(true);
+  }
   ScriptOrders(options, *flow);
-  std::vector<std::unique_ptr<TSimrunUnitWatch>> watches;
   for (std::int32_t unit : options.WatchUnits) {
-    watches.push_back(std::make_unique<TSimrunUnitWatch>(*flow, unit, stderr));
+    watches.push_back(
+        std::make_unique<TSimrunUnitWatch>(*flow, unit, options.WatchEvery, stderr));
   }
   if (options.Delay > 0 && options.Load.empty()) {
     manager->SetDelay(options.Delay);
@@ -411,6 +432,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
         const std::int32_t at = IA::FirstDivergingTick(replay.Trace, {record.Trace.back()});
         if (at >= 0) {
           diverged = true;
+          result.Diverged = true;
           std::fprintf(stderr, "simrun: the replay diverges at tick %d\n", at);
         }
       }
@@ -418,8 +440,10 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
     for (const auto &watch : watches) {
       watch->AfterTick();
     }
-    if (tick == options.SaveAt) {
-      result.Ran = SimrunSaveGame(options.SaveFile, *flow) && result.Ran;
+    for (const TSimrunSave &save : options.Saves) {
+      if (tick == save.Tick) {
+        result.Ran = SimrunSaveGame(save.File, *flow) && result.Ran;
+      }
     }
     afterTick(tick);
   };
@@ -462,13 +486,7 @@ TSimrunResult RunSimulation(const TSimrunOptions &options, std::FILE *out, std::
   ReportSides(*flow, stderr);
   result.MostPending = flow->GetMostPendingItems();
   IA::TTeam::SetLocalSideIsObserver(false);
-  watches.clear();
-  units.reset();
-  manager.reset();
-  flow.reset();
-  Network::TNetworkEngine::SetInstance(nullptr);
-  Network::TMatchMakingCache::SetInstance(nullptr);
-  return result;
+  return release();
 }
 
 } // namespace Qelvane::Simrun

@@ -15,8 +15,16 @@ namespace Qelvane::Simrun {
 struct TSimrunResult {
   // Most synchronisation items that were pending after a hand-over.
   std::uint32_t MostPending = 0;
-  // False when the run could not be made (a replay that does not read, a file not written).
+  // False when the run could not be made (a replay that does not read, a map that does not
+  // load, a file not written).
   bool Ran = true;
+  // The options name what the battle does not have (a unit, a side, a unit kind); the run
+  // stopped before its first tick.
+  bool BadOptions = false;
+  // A replay's play left the trace it recorded.
+  bool Diverged = false;
+  // Why the run stopped early; empty otherwise.
+  std::string Error;
 };
 
 // Whether the replay at the path records a battle that began with the sides' starting armies

@@ -1,6 +1,6 @@
 // Fuzzes the reader of map vision cache files: any bytes load or are refused without reading
 // outside them, every lookup on a loaded file stays inside its tables, and what was loaded
-// writes back to the same bytes.
+// writes back to the bytes it was read from.
 #include "core/testsupport/fuzz/FuzzSupport.h"
 #include "ia/data/MapInfoVisionCache.h"
 #include "ia/data/VisionCacheFile.h"
@@ -83,9 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       (void)cache->GetMaxVisionDistance(b, a, 1, 1);
     }
   }
-  // A file with a packed tail of whole bytes writes back as it was read.
+  // What was loaded writes back as the bytes it was read from. The reader takes the fields in
+  // file order and stops after the packed indices: bytes beyond them are not part of the file's
+  // content (they are neither read nor kept), so they are not written back either.
   const std::string again = Fuzz::VisionCacheFuzzBytes(cache->GetContent());
-  QEL_FUZZ_CHECK(again.size() == size &&
+  QEL_FUZZ_CHECK(again.size() <= size &&
                  std::equal(again.begin(), again.end(), reinterpret_cast<const char *>(data)));
   return 0;
 }

@@ -148,6 +148,17 @@ TEST_F(VisionCacheTest, WriterFilesWithThreeAndSevenBitIndicesReturnEveryRecord)
   }
 }
 
+// The reader takes the fields in file order and stops after the packed indices: bytes beyond
+// them are neither read nor kept, and the content loaded writes back as the file without them.
+TEST_F(VisionCacheTest, BytesAfterThePackedIndicesAreNotPartOfTheContent) {
+  const std::vector<std::uint8_t> bytes = Bytes(HandBuilt(8, 3));
+  std::vector<std::uint8_t> longer = bytes;
+  longer.insert(longer.end(), {0x80, 0x7F, 0xFF});
+  const refptr<TMapInfoVisionCache> cache = Loaded(longer);
+  ASSERT_EQ(cache->GetState(), TMapInfoVisionCache::StateLoaded);
+  EXPECT_EQ(Bytes(cache->GetContent()), bytes);
+}
+
 TEST_F(VisionCacheTest, PairsWithoutDataAnswerMinusOne) {
   TVisionCacheFileData data = HandBuilt(8, 3);
   data.Records[0].Values[0] = 5.0f; // pair 0 of record 0: maximum 1 below minimum 5

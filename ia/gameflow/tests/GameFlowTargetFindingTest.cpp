@@ -137,41 +137,52 @@ TEST(GameFlowTargetFinding, ALoadedBattleKeepsThePassOrderAndWhereThePassStood) 
   EXPECT_EQ(LoadPassSavedGame(twice), nullptr);
 }
 
-// Units come back to life at the saved tick: what their loaded hooks stamp with the time (when
-// another side last saw them, which identification rolls read) is that tick, never 0.
+// Units come back to life at the saved tick: when another side last saw them (which
+// identification rolls read) is what the saved battle's last visibility pass stamped, never 0
+// and never the tick of the load.
 TEST(GameFlowTargetFinding, LoadedUnitsComeBackAtTheSavedTick) {
   UnitTest::UnitTestData data({"Simulation", "Gameplay/Units"});
   ASSERT_TRUE(data.IsLoaded());
   PassBattleScope scope;
+  // The other side's last sighting of every starting unit that it sees, in starting order.
+  const auto sightings = [](const TNativeGameFlow &flow) {
+    std::vector<float> times;
+    for (TModularUnitInstance *unit : flow.GetStartingUnits()) {
+      auto *base = dynamic_cast<TBaseUnite *>(unit);
+      auto *visibility = base != nullptr
+                             ? dynamic_cast<TVisibilityModule *>(base->GetVisibilityManager())
+                             : nullptr;
+      for (std::int32_t team = 0; visibility != nullptr && team < 2; ++team) {
+        if (team != base->GetTeamNumber() && visibility->IsSpottedBy(team)) {
+          times.push_back(visibility->GetLastSpottedTime(team));
+        }
+      }
+    }
+    return times;
+  };
   std::vector<std::uint8_t> saved;
+  std::vector<float> before;
   {
     TNativeGameFlow flow(31);
+    // The two armies start within sight of each other.
+    flow.GetSide(0).SetStartingPoints({Vector3{20000.0f, 25600.0f, 0.0f}});
+    flow.GetSide(1).SetStartingPoints({Vector3{24000.0f, 25600.0f, 0.0f}});
     ASSERT_GT(flow.CreateStartingUnits(), 0u);
     for (int tick = 0; tick < 9; ++tick) {
       flow.Tick();
     }
     saved = PassSavedGame(flow);
+    before = sightings(flow);
   }
   std::unique_ptr<TNativeGameFlow> loaded = LoadPassSavedGame(saved);
   ASSERT_NE(loaded, nullptr);
-  const std::int32_t tick = loaded->GetWorld().GetTimeDeterministe();
-  ASSERT_EQ(tick, 9);
-  // 0.2 s a tick.
-  const float expected = float(tick) * 0.2f;
-  int seen = 0;
-  for (TModularUnitInstance *unit : loaded->GetStartingUnits()) {
-    auto *base = dynamic_cast<TBaseUnite *>(unit);
-    ASSERT_NE(base, nullptr);
-    auto *visibility = dynamic_cast<TVisibilityModule *>(base->GetVisibilityManager());
-    ASSERT_NE(visibility, nullptr);
-    for (std::int32_t team = 0; team < 2; ++team) {
-      if (team != base->GetTeamNumber() && visibility->IsSpottedBy(team)) {
-        EXPECT_FLOAT_EQ(visibility->GetLastSpottedTime(team), expected) << base->GetObjectId();
-        ++seen;
-      }
-    }
+  ASSERT_EQ(loaded->GetWorld().GetTimeDeterministe(), 9);
+  ASSERT_FALSE(before.empty()) << "the battle has units another side sees";
+  // The pass of the ninth tick ran while the clock still read 8: 0.2 s a tick.
+  for (float time : before) {
+    EXPECT_FLOAT_EQ(time, 8 * 0.2f);
   }
-  EXPECT_GT(seen, 0) << "the battle has units another side sees";
+  EXPECT_EQ(sightings(*loaded), before);
 }
 
 } // namespace

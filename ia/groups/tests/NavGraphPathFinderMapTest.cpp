@@ -3,6 +3,8 @@
 // memory, and their paths start and end where the requests were put on the layer.
 #include "ia/groups/NavGraphPathFinder.h"
 
+#include "ia/groups/tests/MapPathWorld.h"
+
 #include "core/files/MemoryStream.h"
 #include "ia/map/tests/MapInfoTestSupport.h"
 #include "ia/movement/Path.h"
@@ -17,16 +19,7 @@
 namespace Qelvane::IA {
 namespace {
 
-class FinderSampleWorld final : public IPathWorld {
-public:
-  explicit FinderSampleWorld(const TMapInfo &map) : Map(map) {}
-  IPathFinder &GetDefaultFinder() override { return Finder; }
-  const TMapInfo *GetMapInfo() const override { return &Map; }
-  Vector2 GetDeparturePoint(const TBaseUnite &) const override { return {}; }
-  Vector2 GetArrivalPoint(const TBaseUnite &) const override { return {}; }
-  TNavGraphPathFinder Finder;
-  const TMapInfo &Map;
-};
+using FinderSampleWorld = PathTest::TMapPathWorld;
 
 // Grid of the sample map: 24 × 16 circles.
 constexpr int kFinderMapColumns = 24;

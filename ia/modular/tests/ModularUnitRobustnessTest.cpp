@@ -70,6 +70,40 @@ TEST(ModularUnitRobustness, DamagedCreationRecordsGiveAUnitOrNothing) {
   EXPECT_GT(refused, 0);
 }
 
+// A record naming one module more than once (count, in-world byte, leaf indices) is damaged: no
+// unit, and the modules it made on the way are taken back (the sanitizer build sees any left).
+TEST(ModularUnitRobustness, ARecordNamingAModuleTwiceIsRefused) {
+  KindsData data;
+  ASSERT_TRUE(data.Loaded);
+  TModularUnitDescriptor *kind = data.Named<TModularUnitDescriptor>("SelectorKind");
+  ASSERT_NE(kind, nullptr);
+  for (const std::vector<std::int32_t> &indices :
+       {std::vector<std::int32_t>{0, 0, 0, 0}, std::vector<std::int32_t>{0, 1, 0}}) {
+    Bytes record(5, 0);
+    const auto count = std::int32_t(indices.size());
+    std::memcpy(record.data(), &count, sizeof(count));
+    for (std::int32_t index : indices) {
+      const auto *bytes = reinterpret_cast<const unsigned char *>(&index);
+      record.insert(record.end(), bytes, bytes + sizeof(index));
+    }
+    TSharedMemoryStream stream(record.data(), std::uint32_t(record.size()));
+    UnitHolder unit(RestoreUnit(*kind, stream, TModularUnitId(1u, 0u)));
+    EXPECT_EQ(unit.Unit, nullptr) << indices.size();
+  }
+  // Each index once gives the unit.
+  Bytes once(5, 0);
+  const std::int32_t two = 2;
+  std::memcpy(once.data(), &two, sizeof(two));
+  for (std::int32_t index : {0, 1}) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(&index);
+    once.insert(once.end(), bytes, bytes + sizeof(index));
+  }
+  TSharedMemoryStream stream(once.data(), std::uint32_t(once.size()));
+  UnitHolder unit(RestoreUnit(*kind, stream, TModularUnitId(1u, 0u)));
+  ASSERT_NE(unit.Unit, nullptr);
+  EXPECT_EQ(unit->GetModules().size(), 2u);
+}
+
 TEST(ModularUnitRobustness, DamagedUnitStatesReadOnlyTheirBytes) {
   RecordingKind kind;
   kind.Add("A", NewData<TModuleDescriptor>());

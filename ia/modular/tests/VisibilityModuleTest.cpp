@@ -209,6 +209,36 @@ TEST_F(VisibilityFixture, TheRawFormHoldsEveryRecordAndARunningCooldownResumesAf
   Module.reset();
 }
 
+// A battle saved after the pass of tick 40 and loaded before tick 41: the unit's loaded hooks
+// (the modules', then the unit's readiness) leave the records as the pass left them: side 1
+// identified it at tick 40 and has just seen it appear. The next pass updates as usual.
+TEST_F(VisibilityFixture, ALoadedModuleKeepsItsRecordsThroughTheLoadedHooksUntilItsNextPass) {
+  Pass();
+  World->SetTimeDeterministe(40);
+  Module->MarkIdentified(1);
+  Pass();
+  ASSERT_TRUE(Module->GetRecord(1).BecameVisible);
+  const std::string bytes = VisibilityBytes(*Module);
+
+  World->SetTimeDeterministe(41);
+  TVisibilityModule loaded(Descriptor.Get());
+  loaded.SetUnit(Unit);
+  TBytesSaveReader reader(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+  ASSERT_TRUE(loaded.ReadRawState(reader.Get()));
+  loaded.OnUnitLoaded();
+  loaded.OnUnitReady();
+  EXPECT_EQ(VisibilityBytes(loaded), bytes);
+  EXPECT_EQ(loaded.GetRecord(1).LastIdentificationTick, 40);
+  EXPECT_FALSE(loaded.IsSteadilySpottedBy(1)) << "it has just appeared to side 1";
+
+  loaded.MarkIdentified(1);
+  TVisibilityModule *modules[] = {&loaded};
+  TVisibilityModule::UpdateAllVisibility(modules);
+  EXPECT_EQ(loaded.GetRecord(1).LastIdentificationTick, 41);
+  EXPECT_FALSE(loaded.GetRecord(1).BecameVisible);
+  Module.reset();
+}
+
 TEST_F(VisibilityFixture, VisibilityRobustnessCutOrDamagedRawFormsChangeNothing) {
   Module->MarkIdentified(2);
   Pass();

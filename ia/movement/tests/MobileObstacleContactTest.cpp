@@ -155,6 +155,33 @@ TEST(MobileObstacles, CellsKeepTheirObstaclesInAgentWordOrderAndAreReused) {
   EXPECT_EQ(listed[2]->OrderKey, 11u);
 }
 
+// Components of dirty cells are solved, and their moved obstacles committed, in the order of
+// their first cell (by x, then y), never in the order a hash table lists them. Two obstacles of
+// one agent word in separate components move into the cell between them: the one committed last
+// goes first in that cell's list (before the equal word), so the list shows the commit order.
+TEST(MobileObstacles, ComponentsAreSolvedInTheOrderOfTheirFirstCell) {
+  for (int row = -4; row < 4; ++row) {
+    for (int column = -4; column < 4; ++column) {
+      TContactScene scene(1000.0f);
+      const float x = float(2 * column) * 1000.0f;
+      const float y = float(row) * 1000.0f + 500.0f;
+      for (int i = 0; i < 2; ++i) {
+        scene.Agents[i].Configure(0.0f, 5.0f, 0u, 5u, 1u);
+        const Vector2 start{x + (i == 0 ? 900.0f : 2100.0f), y};
+        scene.Obstacles[i] = scene.Agents[i].RegisterObstacle(*scene.World, start, {}, {1, 0});
+        ++scene.Count;
+      }
+      scene.World->StageMove(*scene.Obstacles[0], {x + 1100.0f, y}, {1000, 0}, {1, 0});
+      scene.World->StageMove(*scene.Obstacles[1], {x + 1900.0f, y}, {-1000, 0}, {1, 0});
+      scene.World->Tick();
+      const auto listed = scene.World->ObstaclesInCellOf({x + 1500.0f, y});
+      ASSERT_EQ(listed.size(), 2u) << row << " " << column;
+      EXPECT_EQ(listed[0], scene.Obstacles[1]) << "the right-hand component commits last: " << row
+                                               << " " << column;
+    }
+  }
+}
+
 // The same scene built in two orders of creation (so at other addresses and list positions)
 // gives the same bits after some ticks of pushing.
 TEST(MobileObstacles, ResultsDoNotDependOnCreationOrder) {

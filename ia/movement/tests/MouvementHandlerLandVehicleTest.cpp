@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Qelvane::IA {
 namespace {
@@ -99,6 +101,54 @@ TEST(LandVehicleSave, OlderVersionsFillTheFieldsTheyLack) {
   EXPECT_EQ(loadedOldest.GetStoppingDistance(), tank.GetStoppingDistance());
 }
 
+// A tank drives through one that stands in its way, which is shaken and pushed aside. Saved
+// between any two ticks of the contact and loaded into a new scene, the pair goes on tick for
+// tick as the original: the contacts' state (the push timer, the blocked and pushed flags, the
+// standing obstacle that the pair solver holds until it moves) is part of the save.
+TEST(LandVehicleSave, APairSavedWhilePushingGoesOnAsTheOriginal) {
+  constexpr int kTicks = 160;
+  const auto build = [](TLandVehicleScene &scene) {
+    TMouvementHandlerLandVehicle &mover = scene.AddVehicle({1000, 1000}, 5);
+    TMouvementHandlerLandVehicle &standing = scene.AddVehicle({4000, 1150}, 6, 1.5707964f);
+    scene.Tick();
+    return std::pair<TMouvementHandlerLandVehicle *, TMouvementHandlerLandVehicle *>{&mover,
+                                                                                    &standing};
+  };
+  const auto line = [](int tick, const TMouvementHandlerLandVehicle &tank) {
+    return LandVehicleTest::TraceLine(tick, tank, {}, 0) + std::to_string(int(tank.GetState())) +
+           " " + std::to_string(tank.GetPushTimer()) + "\n";
+  };
+  std::vector<std::string> saved[2];
+  std::vector<std::string> trace;
+  int firstPush = -1;
+  {
+    TLandVehicleScene scene;
+    auto [mover, standing] = build(scene);
+    TLandVehicleScene::Order(*mover, {9000, 1000});
+    for (int tick = 0; tick < kTicks; ++tick) {
+      saved[0].push_back(LandVehicleBytes(*mover));
+      saved[1].push_back(LandVehicleBytes(*standing));
+      scene.Tick();
+      trace.push_back(line(tick, *mover) + line(tick, *standing));
+      if (firstPush < 0 && standing->GetPushTimer() > 0) {
+        firstPush = tick;
+      }
+    }
+  }
+  ASSERT_GE(firstPush, 0) << "the standing tank was never pushed";
+  ASSERT_LT(firstPush + 30, kTicks);
+  for (int save = firstPush - 1; save < firstPush + 30; save += 3) {
+    TLandVehicleScene scene;
+    auto [mover, standing] = build(scene);
+    ASSERT_TRUE(LoadLandVehicleBytes(*mover, saved[0][save]));
+    ASSERT_TRUE(LoadLandVehicleBytes(*standing, saved[1][save]));
+    for (int tick = save; tick < kTicks; ++tick) {
+      scene.Tick();
+      ASSERT_EQ(line(tick, *mover) + line(tick, *standing), trace[tick]) << "saved before " << save;
+    }
+  }
+}
+
 TEST(LandVehicleSaveRobustness, UnknownTargetsTruncationsAndHugeCountsFail) {
   TLandVehicleScene scene;
   TMouvementHandlerLandVehicle &tank = scene.AddVehicle({1000, 1000}, 5);
@@ -136,6 +186,30 @@ TEST(LandVehicleSaveRobustness, UnknownTargetsTruncationsAndHugeCountsFail) {
   std::memcpy(huge.data() + firstMarker - 4, &count, 4);
   TMouvementHandlerLandVehicle flooded(scene.Descriptor.Get());
   EXPECT_FALSE(LoadLandVehicleBytes(flooded, huge));
+  // The trailing entries end the record: their count, the push timer and the requested mask,
+  // the two contact flags and six zero bytes, two zero words and the marker. A push timer
+  // beyond its 10 ticks or a flag beyond 1 is a damaged record; a record without the entries
+  // (older, or written by a reader that skips them) loads with no push under way.
+  const std::size_t entries = bytes.size() - 12 - 2 * 8 - 4;
+  ASSERT_EQ(Int32At(bytes, entries), 2);
+  const struct {
+    std::size_t offset;
+    std::int32_t value;
+    std::size_t size;
+  } damages[] = {{entries + 4, 11, 4}, {entries + 4, -1, 4}, {entries + 12, 2, 1}};
+  for (const auto &damage : damages) {
+    std::string damaged = bytes;
+    std::memcpy(damaged.data() + damage.offset, &damage.value, damage.size);
+    TMouvementHandlerLandVehicle refused(scene.Descriptor.Get());
+    EXPECT_FALSE(LoadLandVehicleBytes(refused, damaged)) << damage.offset << " " << damage.value;
+  }
+  std::string older = bytes;
+  older.erase(entries + 4, 2 * 8);
+  std::memset(older.data() + entries, 0, 4);
+  TMouvementHandlerLandVehicle old(scene.Descriptor.Get());
+  ASSERT_TRUE(LoadLandVehicleBytes(old, older));
+  EXPECT_EQ(old.GetPushTimer(), 0);
+  EXPECT_EQ(old.GetVehicleState(), tank.GetVehicleState());
 }
 
 TEST(LandVehicleLimits, MaxSpeedAndDecelerationGiveTheStoppingDistance) {

@@ -198,6 +198,19 @@ TEST_F(MovementStates, FormationMoveFollowsTheGroup) {
   EXPECT_EQ(Finished.Count, 1);
 }
 
+// A member its group cannot move (no movement handler that follows paths) leaves the group at
+// once, its formation move ended without the move-finished signal, instead of waiting for ever.
+TEST_F(MovementStates, AMemberTheGroupCannotMoveLeavesTheGroupAtOnce) {
+  Services->InGroup = true;
+  Services->FollowsGroupMoves = false;
+  auto &follow = PushState<TUniteStateKordane_FollowFormation>(UnitStateId::FollowFormation);
+  follow.InitOrder(1, 2, 0);
+  EXPECT_EQ(Services->Count("leave group"), 1);
+  EXPECT_EQ(Services->Count("formation" + std::to_string(follow.GetRequestId())), 0);
+  EXPECT_EQ(Machine->GetCurrentState(), Root);
+  EXPECT_EQ(Finished.Count, 0);
+}
+
 TEST_F(MovementStates, FormationPlaceAtTheOriginEndsTheReturn) {
   for (const Vector3 place : {Vector3{0.0f, 0.0f, 5.0f}, Vector3{0.0f, 3.0f, 0.0f}}) {
     SCOPED_TRACE(place.y);

@@ -66,6 +66,7 @@ public:
     return low + (high - low) * NextDraw;
   }
   bool IsInGroup(const TBaseUnite &) const override { return InGroup; }
+  bool CanFollowGroupMoves(const TBaseUnite &) const override { return FollowsGroupMoves; }
   void RegisterFormationMove(TBaseUnite &, std::int32_t requestId) override {
     Note("formation" + std::to_string(requestId));
   }
@@ -148,6 +149,7 @@ public:
   float NextDraw = 0.5f;
   std::vector<std::pair<float, float>> Draws;
   bool InGroup = false;
+  bool FollowsGroupMoves = true;
   TModularUnitId Company;
   bool OutOfFuel = false;
   bool DeployableCommand = false;

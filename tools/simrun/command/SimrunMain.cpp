@@ -156,7 +156,7 @@ int SimrunMain(const Simrun::TSimrunOptions &options, std::FILE *out, std::int32
           Simrun::RunSimulation(options, out, player, std::move(peer));
       std::fprintf(stderr, "simrun: at most %u synchronisation items pending\n",
                    result.MostPending);
-      status = result.Ran ? 0 : 1;
+      status = result.BadOptions ? 2 : result.Ran && !result.Diverged ? 0 : 1;
     }
     for (auto transaction = transactions.rbegin(); transaction != transactions.rend();
          ++transaction) {

@@ -54,10 +54,13 @@ TEST(SimrunOptions, ReadsTheCommandFlowOptions) {
   ASSERT_TRUE(ParseSimrunOptions({"--replay", "a.rep"}, replay, error));
   EXPECT_EQ(replay.Replay, "a.rep");
   TSimrunOptions saved;
-  ASSERT_TRUE(
-      ParseSimrunOptions({"--save-at", "1500:x/game.sav", "--load", "y.sav"}, saved, error));
-  EXPECT_EQ(saved.SaveAt, 1500);
-  EXPECT_EQ(saved.SaveFile, "x/game.sav");
+  ASSERT_TRUE(ParseSimrunOptions(
+      {"--save-at", "1500:x/game.sav", "--load", "y.sav", "--save-at", "20:b:c.sav"}, saved, error));
+  ASSERT_EQ(saved.Saves.size(), 2u);
+  EXPECT_EQ(saved.Saves[0].Tick, 1500);
+  EXPECT_EQ(saved.Saves[0].File, "x/game.sav");
+  EXPECT_EQ(saved.Saves[1].Tick, 20);
+  EXPECT_EQ(saved.Saves[1].File, "b:c.sav");
   EXPECT_EQ(saved.Load, "y.sav");
   TSimrunOptions mapped;
   ASSERT_TRUE(ParseSimrunOptions({"--map", "maps/testflat", "--paths", "200"}, mapped, error));
@@ -100,6 +103,15 @@ TEST(SimrunOptions, ScriptedOrdersKeepTheirOrderAndBringTheArmies) {
       << error;
   EXPECT_TRUE(options.Armies);
   EXPECT_EQ(options.WatchUnits, std::vector<std::int32_t>{3});
+  EXPECT_EQ(options.WatchEvery, 0u);
+  // The bounds themselves are taken.
+  TSimrunOptions widest;
+  ASSERT_TRUE(ParseSimrunOptions({"--watch-every", "25", "--ticks", "1000000", "--order",
+                                  "10:0:29:0:0"},
+                                 widest, error))
+      << error;
+  EXPECT_EQ(widest.WatchEvery, 25u);
+  EXPECT_EQ(widest.Ticks, 1000000u);
   ASSERT_EQ(options.Orders.size(), 2u);
   const TSimrunOrder &move = options.Orders[0];
   EXPECT_EQ(move.Tick, 10);
@@ -231,6 +243,16 @@ TEST(SimrunOptions, RefusesMalformedValues) {
       {"--order", "10:0:4:0:0:0:0"},
       {"--watch", "-1"},
       {"--watch"},
+      {"--ticks", "1000001"},
+      {"--ticks", "4294967295"},
+      {"--repeat", "101"},
+      {"--map", "m", "--paths", "100001"},
+      {"--map", "m", "--paths", "4000000000"},
+      {"--order", "10:0:30:0:0"},
+      {"--order", "10:0:9999:0:0"},
+      {"--watch-every", "0"},
+      {"--watch-every", "1000001"},
+      {"--watch-every"},
   };
   for (const auto &arguments : bad) {
     TSimrunOptions options;

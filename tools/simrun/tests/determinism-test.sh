@@ -41,6 +41,18 @@ run() { # run <name> <simrun arguments...>
   fi
 }
 
+run_diverging() { # run_diverging <name> <simrun arguments...>: a replay played otherwise than it
+  # was recorded, on purpose: it plays every tick and fails (status 1) to say it diverged
+  local name=$1 status=0
+  shift
+  "$@" 2>"$work/$name.err" >"$work/$name.out" || status=$?
+  if [[ $status -ne 1 ]]; then
+    echo "$name: status $status, expected 1 for a replay that diverges"
+    exit 1
+  fi
+  [[ $(wc -l <"$work/$name.out") -ge $ticks ]] || { echo "$name: cut short"; exit 1; }
+}
+
 says() { # says <name> <text>: the run's messages hold the text
   if ! grep -qF "$2" "$work/$1.err"; then
     echo "$1: no message \"$2\""
@@ -90,8 +102,9 @@ digest_of() { # digest_of <name>: the path requests' digest the run reported
 }
 
 if [[ $check == unit_orders ]]; then
-  # A tank of the first side, ordered on the flat test map to (30000, 10000), carries the order
-  # through its states: the root, the move interpreter and the move ([2 5 14]) while it drives,
+  # A tank of the first side, starting on the flat test map's western starting point (4000,
+  # 25600) and ordered to (30000, 10000), carries the order through its states: the root, the
+  # move interpreter and the move ([2 5 14]) while it drives,
   # then the end of the move (gameplay signal 5) and the root alone with DoNothing (order 9) near
   # its point. The move's trace does not depend on the process, earlier runs, the addresses or
   # the build, and a battle saved mid-move and loaded again goes on as the original.
@@ -99,12 +112,12 @@ if [[ $check == unit_orders ]]; then
   [[ -f $maps/testflat/MapInfo.win ]] || exit 77
   moved=(--ticks $ticks --map "$maps/testflat" --order 10:0:4:30000:10000 --watch 0)
   run moved "$simrun" "${moved[@]}"
-  says moved "simrun: unit 0 tick 1 states 2 order 9 at 0 0"
-  says moved "simrun: unit 0 tick 10 states 2 5 14 order 4 at 0 0"
+  says moved "simrun: unit 0 tick 1 states 2 order 9 at 4000 25600"
+  says moved "simrun: unit 0 tick 10 states 2 5 14 order 4 at 4000 25600"
   signal=$(sed -n 's/^simrun: unit 0 tick \([0-9]*\) signal 5$/\1/p' "$work/moved.err")
   [[ -n $signal ]] || { echo "moved: the move never ended with signal 5"; grep '^simrun: unit' "$work/moved.err"; exit 1; }
-  # 31623 units at 260 a second are 608 ticks at the least; the order came after tick 10.
-  [[ $signal -gt 618 && $signal -lt 700 ]] || { echo "moved: the move ended at tick $signal"; exit 1; }
+  # 30321 units at 260 a second are 584 ticks at the least; the order came after tick 10.
+  [[ $signal -gt 594 && $signal -lt 700 ]] || { echo "moved: the move ended at tick $signal"; exit 1; }
   idle=$(grep '^simrun: unit 0 tick [0-9]* states 2 order 9 at' "$work/moved.err" | tail -1)
   read -r x y <<<"$(sed 's/.* at \(-\?[0-9]*\) \(-\?[0-9]*\)$/\1 \2/' <<<"$idle")"
   if [[ -z $idle || $(( (x - 30000) * (x - 30000) + (y - 10000) * (y - 10000) )) -gt 250000 ]]; then
@@ -269,6 +282,38 @@ if [[ $check == group_orders ]]; then
   exit 0
 fi
 
+if [[ $check == crowded_saves ]]; then
+  # Fifty tanks a side on the flat test map, each side ordered in groups after tick 10 (side 0's
+  # fifty towards the middle of the map, side 1's thirty and twenty past it): the groups form and
+  # drive while their members push each other, then the sides meet and crowd in the middle. Saved
+  # every 25 ticks from tick 50 to 300 and every 50 from 350 to 600, and loaded again, each battle
+  # goes on as the original for the 50 ticks after its save.
+  maps=$(maps_of "$simrun")
+  [[ -f $maps/testflat/MapInfo.win ]] || exit 77
+  tanks=$(printf '8001,%.0s' {1..50})
+  battle=(--map "$maps/testflat" --army "0:${tanks%,}" --army "1:${tanks%,}"
+    --group-order "10:$(seq -s, 0 49):4:34000:25600" --group-order "10:$(seq -s, 50 79):4:17000:25600"
+    --group-order "10:$(seq -s, 80 99):4:17000:30000")
+  saves=()
+  points=$(seq 50 25 300; seq 350 50 600)
+  for at in $points; do
+    saves+=(--save-at "$at:$work/crowded$at.sav")
+  done
+  ticks=650
+  run whole "$simrun" --ticks $ticks "${battle[@]}" "${saves[@]}"
+  ticks=50
+  for at in $points; do
+    run continued "$simrun" --ticks $ticks "${battle[@]}" --load "$work/crowded$at.sav"
+    sed -n "$((at + 1)),$((at + ticks))p" "$work/whole.out" >"$work/whole_after.out"
+    if ! cmp -s "$work/whole_after.out" "$work/continued.out"; then
+      echo "the battle saved after tick $at goes on otherwise than the original"
+      diff "$work/whole_after.out" "$work/continued.out" | head -3
+      exit 1
+    fi
+  done
+  exit 0
+fi
+
 if [[ $check == paths ]]; then
   ticks=20
   requests=200
@@ -396,7 +441,7 @@ case $check in
     never restored "diverges"
     # The first command was sent after tick 50 and ran at turn 50: tick 55 with the recorded
     # delay, tick 52 with a delay of 1, where the forced playback leaves the recorded trace.
-    run forced "$simrun" --ticks $ticks --replay "$work/battle.rep" --delay 1
+    run_diverging forced "$simrun" --ticks $ticks --replay "$work/battle.rep" --delay 1
     says forced "the replay diverges at tick 52"
     ;;
   save_continue)
