@@ -62,6 +62,7 @@ TAbstractTypedEvaluable *TypeIntrinsicCall(TIntrinsic &intrinsic, TEvaluable *co
   if (created == nullptr) {
     throw EStatificationException();
   }
+  CheckCreatedHeight(created, cache);
   created = StatifyNode(created, cache, context, frame);
   TAbstractTypedEvaluable *result = cache.Insert(key, created);
   // Left on the stack when typing fails, so the report shows where.
