@@ -604,6 +604,13 @@ def type_constant(code):
                               'f3': 'Float3', 'i2': 'Int2', 'f2': 'Float2'}[code]
 
 
+def parameter_name(index, body):
+    """Parameter index's name in a signature: unnamed when the body never reads it (a gathered
+    value that the formula drops, such as the z of a vector whose angle in the plane is taken)."""
+    name = 'p%d' % index
+    return name if re.search(r'\b%s\b' % name, body) else '/* %s */' % name
+
+
 def evaluator(row):
     """The evaluator struct of a member (the shape CodegenRegistration.h describes)."""
     ident = row['key']
@@ -618,13 +625,14 @@ def evaluator(row):
              '  static constexpr std::array<std::uint8_t, %d> Order = {%s};' % (
                  arity, ', '.join(str(entry) for entry in row['order']))]
     if row['single'] is not None:
-        single = ''.join(', %s p%d' % ('const Vector3 &' if code == 'f3' else CPP_TYPES[code], i)
+        single = ''.join(', %s %s' % ('const Vector3 &' if code == 'f3' else CPP_TYPES[code],
+                                      parameter_name(i, row['single']))
                          for i, code in enumerate(row['parameters']))
         lines.append('  static TResult Single([[maybe_unused]] TCodegenDraws &draws%s) {' % single)
         lines.append('    %s' % row['single'])
         lines.append('  }')
     if row['wide'] is not None:
-        wide = ''.join(', TCodegenLanes<%s> p%d' % (CPP_TYPES[code], i)
+        wide = ''.join(', TCodegenLanes<%s> %s' % (CPP_TYPES[code], parameter_name(i, row['wide']))
                        for i, code in enumerate(row['parameters']))
         lines.append('  static TCodegenWideResult<TResult> Wide([[maybe_unused]] TCodegenDraws '
                      '&draws%s) {' % wide)
