@@ -38,8 +38,10 @@ enum class ECodegenForm { Single, Wide };
 // A documented difference of one form.
 struct TCodegenDifference {
   ECodegenForm Form = ECodegenForm::Single;
-  enum class EHow { ZeroSign, NanSign, Ulp, Any } How = EHow::Any;
+  enum class EHow { ZeroSign, NanSign, Ulp, Relative, Any } How = EHow::Any;
   std::uint32_t Ulps = 0;
+  // For Relative: the values part by at most 2^-RelativeExponent of the larger magnitude.
+  std::uint32_t RelativeExponent = 0;
   std::vector<std::string> Values; // stored order, "" when the witness leaves it at 0
   std::array<std::uint32_t, 4> Words{}; // lanes 0 to 3; one word given fills every lane
   std::string Text;
@@ -68,6 +70,9 @@ std::vector<TCodegenDifference> ParseDifferences(const TCodegenMemberRow &row) {
     } else if (word == "ulp") {
       difference.How = TCodegenDifference::EHow::Ulp;
       words >> difference.Ulps;
+    } else if (word == "rel") {
+      difference.How = TCodegenDifference::EHow::Relative;
+      words >> difference.RelativeExponent;
     }
     while (words >> word) {
       const std::size_t equal = word.find('=');
@@ -259,11 +264,46 @@ protected:
       }
     }
   }
-  // Whether the generated value may stand for the interpreted one under the difference.
+  // Whether two values lie within the relative bound 2^-exponent of the larger magnitude; an int
+  // may also part by one unit (a truncated value on the other side of an integer). A float that is
+  // infinite or NaN in either form may be anything in the other: estimates and reordered products
+  // overflow, and meet 0 * infinity, at other inputs than exact operations.
+  static bool WithinRelative(std::uint32_t exponent, std::int32_t code, const TCodegenBits &a,
+                             const TCodegenBits &b) {
+    const double bound = std::ldexp(1.0, -std::int32_t(exponent));
+    for (std::uint32_t c = 0; c < CodegenComponents(code); ++c) {
+      if (a[c] == b[c]) {
+        continue;
+      }
+      if (!CodegenIsFloat(code)) {
+        const double x = double(std::int32_t(a[c]));
+        const double y = double(std::int32_t(b[c]));
+        if (std::fabs(x - y) > bound * std::max(std::fabs(x), std::fabs(y)) + 1.0) {
+          return false;
+        }
+        continue;
+      }
+      const double x = std::bit_cast<float>(a[c]);
+      const double y = std::bit_cast<float>(b[c]);
+      if (!std::isfinite(x) || !std::isfinite(y)) {
+        continue;
+      }
+      if (std::fabs(x - y) > bound * std::max(std::fabs(x), std::fabs(y))) {
+        return false;
+      }
+    }
+    return true;
+  }
+  // Whether the generated value may stand for the interpreted one under the difference, on
+  // ordinary inputs or on inputs mixed with edge values (where a relative bound does not hold:
+  // the shared functions part there by design, a 4-wide fraction below -1500 for one).
   static bool Allowed(const TCodegenDifference &difference, std::int32_t code,
-                      const TCodegenBits &a, const TCodegenBits &b) {
+                      const TCodegenBits &a, const TCodegenBits &b, bool edgeInputs = false) {
     if (difference.How == TCodegenDifference::EHow::Any) {
       return true;
+    }
+    if (difference.How == TCodegenDifference::EHow::Relative) {
+      return edgeInputs || WithinRelative(difference.RelativeExponent, code, a, b);
     }
     for (std::uint32_t c = 0; c < CodegenComponents(code); ++c) {
       if (a[c] == b[c]) {
@@ -331,7 +371,7 @@ TEST_F(CodegenDifferentialTest, CompiledFormsGiveTheInterpretedTreesBits) {
           for (const TCodegenDifference &difference : differences) {
             allowed = allowed || (difference.Form == form &&
                                   Allowed(difference, row->ResultType, pair.Generated[e],
-                                          pair.Interpreted[e]));
+                                          pair.Interpreted[e], TCodegenInputs::HasEdges(round)));
           }
           if (!allowed) {
             ++failures;
