@@ -3,6 +3,7 @@
 #include "core/runtime/CriticalSection.h"
 #include "reflection/rtti/AbstractBaseClass.h"
 
+#include <algorithm>
 #include <new>
 
 namespace Qelvane::Evaluable {
@@ -24,6 +25,9 @@ const TVariability *TypedEvaluableHigherLevel(const TVariability *a, const TVari
   }
   return GetVariabilityIndex(a) >= GetVariabilityIndex(b) ? a : b;
 }
+
+// The largest height a node records.
+constexpr std::uint32_t TypedEvaluableMaxHeight = 0xFFFF;
 
 bool TypedEvaluableIsPerEvaluationLevel(const TVariability *variability) {
   const std::uint32_t index = GetVariabilityIndex(variability);
@@ -92,11 +96,14 @@ void TAbstractTypedEvaluable::SetChildren(TAbstractTypedEvaluable **children,
                                           std::uint32_t childCount) {
   Children = children;
   ChildCount = childCount;
+  std::uint32_t height = 1;
   for (std::uint32_t i = 0; i < childCount; ++i) {
     if (children[i]->HasFlag(FlagContextDependent)) {
       Flags |= FlagContextDependent;
     }
+    height = std::max(height, children[i]->Height + 1u);
   }
+  Height = std::uint16_t(std::min(height, TypedEvaluableMaxHeight));
 }
 
 void TAbstractTypedEvaluable::SetTypeAndVariability(std::int32_t valueType,

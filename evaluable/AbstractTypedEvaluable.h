@@ -163,6 +163,9 @@ public:
   std::uint8_t GetFlags() const { return Flags; }
   bool HasFlag(std::uint8_t flag) const { return (Flags & flag) != 0; }
   std::uint8_t GetUseCount() const { return UseCount; }
+  // Nodes on the longest path from this node down to a leaf (1 for a leaf), as the children were
+  // when they were set; saturates at 65535.
+  std::uint32_t GetHeight() const { return Height; }
 
   QEL_EVALUABLE_POOL_ALLOCATION(PoolBlockSizeFor(sizeof(TAbstractTypedEvaluable)),
                                 TPoolAllocation<TAbstractTypedEvaluable>)
@@ -188,6 +191,8 @@ private:
   TAbstractTypedEvaluable *Twin = nullptr;
   std::uint8_t Flags = 0;
   std::uint8_t UseCount = 0;
+  // In the padding after the flags: the node stays the size of its pool block.
+  std::uint16_t Height = 1;
 };
 
 // The arities nodes with in-place children exist for: every operator family of the language.

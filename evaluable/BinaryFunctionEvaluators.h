@@ -11,6 +11,7 @@
 
 #include "core/math/IntegerDivision.h"
 #include "core/math/ReciprocalEstimate.h"
+#include "core/math/Truncation.h"
 #include "evaluable/EvaluatorMathKernels.h"
 #include "evaluable/EvaluatorRandomGenerator.h"
 #include "evaluable/TypedBinaryEvaluableWithEvaluator.h"
@@ -51,7 +52,7 @@ inline float BinaryFunctionComponent(const TBinaryFunctionFloat3 &v, int i) {
 inline constexpr float BinaryFunctionPhaseOffset = 1500.0f;
 inline __m128 BinaryFunctionFraction1500(__m128 t) {
   const __m128 y = _mm_add_ps(t, _mm_set1_ps(BinaryFunctionPhaseOffset));
-  return _mm_sub_ps(y, _mm_cvtepi32_ps(_mm_cvttps_epi32(y)));
+  return _mm_sub_ps(y, _mm_cvtepi32_ps(Simd::TruncateToInt32x4(y)));
 }
 
 // ---- distance ---------------------------------------------------------------------------------

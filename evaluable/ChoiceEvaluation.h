@@ -1,9 +1,9 @@
 // Evaluation of the chosen expressions of selections and lookup maps. A float selection or map
 // may hold int expressions (int and float values share the common type float): their values are
 // evaluated as ints into the same storage and converted there, so mixing the two costs no extra
-// buffer. Also the scratch storage of per-element choosing: on the machine stack while small, else
-// from the calling thread's stack-based allocator, always released in reverse order, unwinding
-// included.
+// buffer. Also the scratch storage of per-element choosing: on the machine stack while small and
+// within the thread's budget, else from the calling thread's stack-based allocator, always released
+// in reverse order, unwinding included.
 #pragma once
 
 #include "core/memory/StackBasedAllocator.h"
@@ -17,8 +17,12 @@
 namespace Qelvane::Evaluable {
 
 // Scratch arrays up to this size (plus the 15 bytes of alignment slack) live on the machine
-// stack: a few hundred choices' buffers, while deep expression recursion keeps stack to spare.
+// stack: a few hundred choices' buffers.
 inline constexpr std::uint32_t ChoiceScratchStackLimit = 16416;
+// Machine stack that the scratch arrays of one thread hold at once: nested selections past it
+// take their scratch from the stack-based allocator, so that selections nested as deep as typing
+// allows stay far inside the smallest thread stack.
+inline constexpr std::uint32_t ChoiceScratchStackBudget = 64 * 1024;
 // Alignment of scratch arrays.
 inline constexpr std::uintptr_t ChoiceScratchAlignment = 16;
 
@@ -32,11 +36,36 @@ inline void *AlignChoiceScratch(void *memory) {
                                   ~(ChoiceScratchAlignment - 1));
 }
 
-// Machine-stack room for a scratch array of the bytes given, or null when it is too large (the
-// array then comes from the thread's stack-based allocator). Must expand in the function that
-// uses the memory.
-#define QEL_CHOICE_SCRATCH_STACK(bytes)                                                            \
-  ((bytes) + 15 <= ::Qelvane::Evaluable::ChoiceScratchStackLimit                                   \
+// The machine stack that one evaluation's scratch arrays take from the thread's budget, given
+// back when the claim ends (declare it before the buffers it serves).
+class TChoiceScratchStackClaim {
+public:
+  TChoiceScratchStackClaim() = default;
+  TChoiceScratchStackClaim(const TChoiceScratchStackClaim &) = delete;
+  TChoiceScratchStackClaim &operator=(const TChoiceScratchStackClaim &) = delete;
+  ~TChoiceScratchStackClaim() { InUse -= Claimed; }
+
+  // Takes the bytes from the budget when one array may be that large on the stack and the thread
+  // has them left; false leaves the budget as it was.
+  bool Claim(std::uint32_t bytes) {
+    if (bytes > ChoiceScratchStackLimit || InUse + bytes > ChoiceScratchStackBudget) {
+      return false;
+    }
+    InUse += bytes;
+    Claimed += bytes;
+    return true;
+  }
+
+private:
+  static inline constinit thread_local std::uint32_t InUse = 0;
+  std::uint32_t Claimed = 0;
+};
+
+// Machine-stack room for a scratch array of the bytes given, claimed from the claim, or null when
+// it is too large or the thread's budget is spent (the array then comes from the thread's
+// stack-based allocator). Must expand in the function that uses the memory.
+#define QEL_CHOICE_SCRATCH_STACK(claim, bytes)                                                     \
+  ((claim).Claim((bytes) + 15)                                                                     \
        ? ::Qelvane::Evaluable::AlignChoiceScratch(__builtin_alloca((bytes) + 15))                  \
        : nullptr)
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/math/Trigonometry.h"
+#include "core/math/Truncation.h"
 #include "evaluable/ArithmeticEvaluators.h"
 #include "evaluable/EvaluatorMathKernels.h"
 #include "evaluable/TypedUnaryEvaluableWithEvaluator.h"
@@ -86,7 +87,7 @@ template <> struct TEvaluatorToI32<float> : TConversionShape<float, std::int32_t
   static void FormatText(char *text) { FormatEvaluatorText<float>(text, "TEvaluatorToI32"); }
   static std::int32_t Apply(float x) { return ConversionTruncate(x); }
   static void ApplyBlock(std::int32_t *out, const float *x) {
-    _mm_store_si128(reinterpret_cast<__m128i *>(out), _mm_cvttps_epi32(_mm_load_ps(x)));
+    _mm_store_si128(reinterpret_cast<__m128i *>(out), Simd::TruncateToInt32x4(_mm_load_ps(x)));
   }
 };
 // The 32 bits read as signed.
@@ -114,7 +115,7 @@ template <> struct TEvaluatorToU32<float> : TConversionShape<float, std::uint32_
     return t > 0 ? std::uint32_t(t) : 0u;
   }
   static void ApplyBlock(std::uint32_t *out, const float *x) {
-    const __m128i t = _mm_cvttps_epi32(_mm_load_ps(x));
+    const __m128i t = Simd::TruncateToInt32x4(_mm_load_ps(x));
     _mm_store_si128(reinterpret_cast<__m128i *>(out),
                     _mm_and_si128(t, _mm_cmpgt_epi32(t, _mm_setzero_si128())));
   }

@@ -14,6 +14,14 @@ class TRebindableDependencyList;
 
 class TDependencyCollector {
 public:
+  // A collector that gathers lists (see MakeList).
+  TDependencyCollector() = default;
+  // A collector that only lists the direct children a node hands it, in order, without touching
+  // their dependency lists: the dependency walk uses it to visit a tree without recursion.
+  explicit TDependencyCollector(evector<TEvaluable *> *children) : Children(children) {}
+
+  // The list of direct children when the collector only lists them, else null.
+  evector<TEvaluable *> *GetChildListing() const { return Children; }
   // Adds a rebindable node met directly; a node already held is not added again.
   void AddNode(TEvaluable *node);
   // Adds a child's list; a list already held is not added again.
@@ -29,6 +37,7 @@ public:
 private:
   evector<TEvaluable *> Nodes;
   evector<TRebindableDependencyList *> Lists;
+  evector<TEvaluable *> *Children = nullptr;
 };
 
 } // namespace Qelvane::Evaluable

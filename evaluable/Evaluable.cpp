@@ -1,5 +1,7 @@
 #include "evaluable/Evaluable.h"
 
+#include "core/runtime/FastHashMap.h"
+#include "evaluable/ExpressionDepth.h"
 #include "evaluable/GlobalEvaluableCache.h"
 #include "evaluable/SourcePositionProperties.h"
 #include "reflection/rtti/ClassImplementation.h"
@@ -30,7 +32,11 @@ TEvaluable::~TEvaluable() {
 void TEvaluable::QelLoaded(RTTI::TQelLoadedContext *context) {
   TBaseClass::QelLoaded(context);
   if (!Dependencies) {
-    ComputeDependencies();
+    try {
+      ComputeDependencies();
+    } catch (const EStatificationException &) {
+      // A tree that contains itself: typing computes the list again and reports the failure.
+    }
   }
 }
 
@@ -39,9 +45,48 @@ void TEvaluable::CollectRebindableDependencies(TDependencyCollector &) {}
 void TEvaluable::VisitChildren(TEvaluableVisitor &) {}
 
 void TEvaluable::ComputeDependencies() {
-  TDependencyCollector collector;
-  CollectRebindableDependencies(collector);
-  Dependencies = TDependencyListRef(collector.MakeList());
+  // Children first, on an explicit stack: data may nest far deeper than the machine stack holds,
+  // and the root is often loaded (and told QelLoaded) before its children. A node is expanded
+  // (its children without a list pushed) the first time it is on top, and gets its list the
+  // second time, when every child has one; the expanded nodes still pending are the path down
+  // to the top, so a child among them closes a cycle.
+  struct TPendingNode {
+    TEvaluable *Node;
+    bool Expanded;
+  };
+  evector<TPendingNode> pending;
+  TFastHashSet<TEvaluable *> path;
+  evector<TEvaluable *> children;
+  pending.push_back(TPendingNode{this, false});
+  while (!pending.empty()) {
+    TPendingNode &top = pending.back();
+    TEvaluable *node = top.Node;
+    if (!top.Expanded) {
+      top.Expanded = true;
+      path.FindOrInsert(node);
+      children.Clear();
+      TDependencyCollector listing(&children);
+      node->CollectRebindableDependencies(listing);
+      for (TEvaluable *child : children) {
+        if (child->Dependencies) {
+          continue;
+        }
+        if (path.Contains(child)) {
+          throw MakeExpressionTooDeepException();
+        }
+        pending.push_back(TPendingNode{child, false});
+      }
+      continue;
+    }
+    pending.pop_back();
+    path.Erase(node);
+    if (node->Dependencies && node != this) {
+      continue;
+    }
+    TDependencyCollector collector;
+    node->CollectRebindableDependencies(collector);
+    node->Dependencies = TDependencyListRef(collector.MakeList());
+  }
 }
 
 TRebindableDependencyList *TEvaluable::GetDependencyList() {
@@ -70,6 +115,10 @@ void TEvaluable::CollectChildDependencies(TDependencyCollector &collector, TEval
   if (child == nullptr) {
     return;
   }
+  if (evector<TEvaluable *> *listing = collector.GetChildListing()) {
+    listing->push_back(child);
+    return;
+  }
   TRebindableDependencyList *list = child->GetDependencyList();
   if (!list->IsEmpty()) {
     collector.AddList(list);
@@ -77,7 +126,10 @@ void TEvaluable::CollectChildDependencies(TDependencyCollector &collector, TEval
 }
 
 void TEvaluable::VisitChild(TEvaluableVisitor &visitor, TEvaluable *child) {
-  if (child != nullptr) {
+  // A tree nested deeper than typing accepts is visited down to that depth only: the visit has no
+  // way to fail, and typing refuses the tree anyway.
+  if (child != nullptr && TExpressionDepthGuard::GetDepth() < MaxExpressionDepth) {
+    const TExpressionDepthGuard level;
     visitor.Visit(child);
     child->VisitChildren(visitor);
   }

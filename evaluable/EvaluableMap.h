@@ -11,6 +11,7 @@
 #include "core/runtime/QelString.h"
 #include "evaluable/Evaluable.h"
 #include "evaluable/Intrinsic.h"
+#include "evaluable/TreeRelease.h"
 #include "reflection/rtti/PropertyExchange.h"
 
 namespace Qelvane::RTTI {
@@ -60,6 +61,12 @@ public:
                                            std::uint32_t count, TGlobalEvaluableCache &cache,
                                            const TEvaluationContext *context,
                                            TTypingFrame *frame) override;
+  // Releases the values without recursion (TreeRelease.h).
+  ~TEvaluableMap() override {
+    for (TEntry &entry : Values) {
+      ReleaseWithoutRecursion(entry.second);
+    }
+  }
 
   TValues Values;
 };

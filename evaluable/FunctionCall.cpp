@@ -4,6 +4,7 @@
 #include "evaluable/PropertyTraitsTraitsManager.h"
 #include "evaluable/SourcePositionProperties.h"
 #include "evaluable/StatificationException.h"
+#include "evaluable/TreeRelease.h"
 #include "evaluable/TypingDriver.h"
 #include "reflection/rtti/ClassImplementation.h"
 #include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
@@ -116,6 +117,17 @@ void TFunctionCall::RegisterProperties(RTTI::TMetaClass *metaClass) {
   metaClass->RegisterProperty(refptr<RTTI::IAbstractProperty>(
       RTTI::TPropertyFastAndDumbReadWriteField<refptr<TFunctionDeclaration>>::Create(
           "Function", &TFunctionCall::Function)));
+}
+
+TFunctionDeclaration::~TFunctionDeclaration() {
+  ReleaseWithoutRecursion(Code);
+  ReleaseWithoutRecursion(Intrinsic);
+  ReleaseAllWithoutRecursion(Params);
+}
+
+TFunctionCall::~TFunctionCall() {
+  ReleaseAllWithoutRecursion(EffectiveParams);
+  ReleaseWithoutRecursion(Function);
 }
 
 void TFunctionCall::CollectRebindableDependencies(TDependencyCollector &collector) {

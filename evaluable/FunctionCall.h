@@ -60,6 +60,8 @@ class TFunctionDeclaration final : public RTTI::TBaseClass {
   void BindParams(TEvaluable *const *arguments, std::uint32_t count);
   // Ends the innermost binding of every parameter.
   void UnbindParams();
+  // Releases the body, the intrinsic and the parameters without recursion (TreeRelease.h).
+  ~TFunctionDeclaration() override;
 
   TFastToken10 _ShortDatabaseName;
   refptr<TEvaluable> Code;
@@ -83,6 +85,8 @@ class TFunctionCall final : public TEvaluable {
   TAbstractTypedEvaluable *CreateTypedEvaluable(TGlobalEvaluableCache &cache,
                                                 const TEvaluationContext *context,
                                                 TTypingFrame *frame) override;
+  // Releases the arguments and the declaration without recursion (TreeRelease.h).
+  ~TFunctionCall() override;
 
   evector<refptr<TEvaluable>> EffectiveParams;
   refptr<TFunctionDeclaration> Function;

@@ -5,6 +5,7 @@
 #include "evaluable/Statification.h"
 #include "evaluable/StatificationException.h"
 #include "evaluable/TypingDriver.h"
+#include "evaluable/TreeRelease.h"
 #include "evaluable/TypingFrame.h"
 #include "reflection/rtti/ClassImplementation.h"
 #include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
@@ -62,6 +63,7 @@ TAbstractTypedEvaluable *TypeIntrinsicCall(TIntrinsic &intrinsic, TEvaluable *co
   if (created == nullptr) {
     throw EStatificationException();
   }
+  CheckCreatedHeight(created, cache);
   created = StatifyNode(created, cache, context, frame);
   TAbstractTypedEvaluable *result = cache.Insert(key, created);
   // Left on the stack when typing fails, so the report shows where.
@@ -74,6 +76,23 @@ QEL_IMPLEMENT_CLASS(TIntrinsicCall_1Param, 0, &TIntrinsicCall_1Param::RegisterPr
 QEL_IMPLEMENT_CLASS(TIntrinsicCall_2Param, 0, &TIntrinsicCall_2Param::RegisterProperties)
 QEL_IMPLEMENT_CLASS(TIntrinsicCall_3Param, 0, &TIntrinsicCall_3Param::RegisterProperties)
 QEL_IMPLEMENT_CLASS(TIntrinsicCall_NParam, 0, &TIntrinsicCall_NParam::RegisterProperties)
+
+TIntrinsicCallBase::~TIntrinsicCallBase() { ReleaseWithoutRecursion(Intrinsic); }
+
+TIntrinsicCall_1Param::~TIntrinsicCall_1Param() { ReleaseWithoutRecursion(Param); }
+
+TIntrinsicCall_2Param::~TIntrinsicCall_2Param() {
+  ReleaseWithoutRecursion(Param0);
+  ReleaseWithoutRecursion(Param1);
+}
+
+TIntrinsicCall_3Param::~TIntrinsicCall_3Param() {
+  ReleaseWithoutRecursion(Param0);
+  ReleaseWithoutRecursion(Param1);
+  ReleaseWithoutRecursion(Param2);
+}
+
+TIntrinsicCall_NParam::~TIntrinsicCall_NParam() { ReleaseAllWithoutRecursion(Params); }
 
 void TIntrinsicCallBase::CollectRebindableDependencies(TDependencyCollector &collector) {
   TArgumentList arguments;

@@ -23,6 +23,9 @@ TAbstractTypedEvaluable *TypeIntrinsicCall(TIntrinsic &intrinsic, TEvaluable *co
 // What the four call classes share: typing over the arguments they list.
 class TIntrinsicCallBase : public TEvaluable {
   QEL_DECLARE_CLASS(TIntrinsicCallBase, TEvaluable)
+  // Releases the intrinsic without recursion (TreeRelease.h), as the derived calls release their
+  // arguments.
+  ~TIntrinsicCallBase() override;
 
   // The argument lists' dependencies, in argument order.
   void CollectRebindableDependencies(TDependencyCollector &collector) override;
@@ -47,6 +50,7 @@ class TIntrinsicCall_1Param final : public TIntrinsicCallBase {
   QEL_DECLARE_CLASS(TIntrinsicCall_1Param, TIntrinsicCallBase)
   // "Param" and "Intrinsic".
   static void RegisterProperties(RTTI::TMetaClass *metaClass);
+  ~TIntrinsicCall_1Param() override;
   refptr<TEvaluable> Param;
 
 protected:
@@ -57,6 +61,7 @@ class TIntrinsicCall_2Param final : public TIntrinsicCallBase {
   QEL_DECLARE_CLASS(TIntrinsicCall_2Param, TIntrinsicCallBase)
   // "Param0", "Param1" and "Intrinsic".
   static void RegisterProperties(RTTI::TMetaClass *metaClass);
+  ~TIntrinsicCall_2Param() override;
   refptr<TEvaluable> Param0, Param1;
 
 protected:
@@ -67,6 +72,7 @@ class TIntrinsicCall_3Param final : public TIntrinsicCallBase {
   QEL_DECLARE_CLASS(TIntrinsicCall_3Param, TIntrinsicCallBase)
   // "Param0", "Param1", "Param2" and "Intrinsic".
   static void RegisterProperties(RTTI::TMetaClass *metaClass);
+  ~TIntrinsicCall_3Param() override;
   refptr<TEvaluable> Param0, Param1, Param2;
 
 protected:
@@ -77,6 +83,7 @@ class TIntrinsicCall_NParam final : public TIntrinsicCallBase {
   QEL_DECLARE_CLASS(TIntrinsicCall_NParam, TIntrinsicCallBase)
   // "Params" and "Intrinsic".
   static void RegisterProperties(RTTI::TMetaClass *metaClass);
+  ~TIntrinsicCall_NParam() override;
   // Room for the arguments of most calls in place.
   static constexpr std::uint32_t InPlaceParamCount = 4;
   TContiguousVectorWithInSituStorage<refptr<TEvaluable>, InPlaceParamCount> Params;

@@ -3,6 +3,7 @@
 #include "evaluable/Evaluable.h"
 #include "evaluable/StatificationException.h"
 #include "evaluable/TypedSelect.h"
+#include "evaluable/TreeRelease.h"
 #include "evaluable/TypingDriver.h"
 #include "reflection/rtti/ClassImplementation.h"
 #include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
@@ -16,6 +17,8 @@ namespace {
 using TMeshPointer = RTTI::TBaseClass *;
 
 } // namespace
+
+TMeshTable::~TMeshTable() { ReleaseAllWithoutRecursion(Values); }
 
 QEL_IMPLEMENT_CLASS(TMeshTable, 0, &TMeshTable::RegisterProperties)
 

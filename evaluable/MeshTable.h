@@ -27,6 +27,9 @@ class TMeshTable final : public TUnaryIntrinsic {
                                            TTypingFrame *frame) override;
 
   // The mesh expressions, in order.
+  // Releases the choices without recursion (TreeRelease.h).
+  ~TMeshTable() override;
+
   evector<refptr<TEvaluable>> Values;
   // True: the index is a position in the list; false: a fraction of it.
   bool IndexBetween0AndCountMinusOne = false;

@@ -2,6 +2,7 @@
 
 #include "evaluable/AbstractTypedEvaluable.h"
 #include "evaluable/StatificationException.h"
+#include "evaluable/TreeRelease.h"
 #include "evaluable/TypingDriver.h"
 #include "reflection/rtti/ClassImplementation.h"
 #include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
@@ -85,9 +86,15 @@ TParenthesisProxy::~TParenthesisProxy() {
   if (Patched && Parenthesis != nullptr) {
     Parenthesis->Code = SavedCode;
   }
-  SavedCode = nullptr;
-  Parenthesis = nullptr;
-  Code = nullptr;
+  ReleaseWithoutRecursion(SavedCode);
+  ReleaseWithoutRecursion(Parenthesis);
+  ReleaseWithoutRecursion(Code);
+}
+
+TParenthesis::~TParenthesis() { ReleaseWithoutRecursion(Code); }
+
+TParenthesisToBeStrippedAtNDFCompileTimeIFP::~TParenthesisToBeStrippedAtNDFCompileTimeIFP() {
+  ReleaseWithoutRecursion(Code);
 }
 
 } // namespace Qelvane::Evaluable

@@ -24,6 +24,8 @@ class TParenthesis final : public TEvaluable {
   TAbstractTypedEvaluable *CreateTypedEvaluable(TGlobalEvaluableCache &cache,
                                                 const TEvaluationContext *context,
                                                 TTypingFrame *frame) override;
+  // Releases the code without recursion (TreeRelease.h).
+  ~TParenthesis() override;
 
   refptr<TEvaluable> Code;
   std::uint32_t TimeRepCount = 0;
@@ -36,6 +38,8 @@ class TParenthesisToBeStrippedAtNDFCompileTimeIFP final : public RTTI::TBaseClas
   QEL_DECLARE_CLASS(TParenthesisToBeStrippedAtNDFCompileTimeIFP, RTTI::TBaseClass)
   // The same properties as TParenthesis.
   static void RegisterProperties(RTTI::TMetaClass *metaClass);
+  // Releases the code without recursion (TreeRelease.h).
+  ~TParenthesisToBeStrippedAtNDFCompileTimeIFP() override;
 
   refptr<TEvaluable> Code;
   std::uint32_t TimeRepCount = 0;

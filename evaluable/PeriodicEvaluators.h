@@ -5,6 +5,7 @@
 // processor's conversion), which batch consumers have always seen.
 #pragma once
 
+#include "core/math/Truncation.h"
 #include "evaluable/ArithmeticEvaluators.h"
 #include "evaluable/TypedUnaryEvaluableWithEvaluator.h"
 
@@ -26,11 +27,11 @@ inline float PeriodicFloor(float x) {
   if (r > x) {
     r -= 1.0f;
   }
-  return float(_mm_cvtt_ss2si(_mm_set_ss(r)));
+  return float(Simd::TruncateToInt32(r));
 }
 // The same on four lanes: truncation, minus 1 where that is above x.
 inline __m128 PeriodicFloor4(__m128 x) {
-  const __m128 t = _mm_cvtepi32_ps(_mm_cvttps_epi32(x));
+  const __m128 t = _mm_cvtepi32_ps(Simd::TruncateToInt32x4(x));
   return _mm_sub_ps(t, _mm_and_ps(_mm_cmpgt_ps(t, x), _mm_set1_ps(1.0f)));
 }
 // x - floor(x), in [0, 1).
@@ -75,7 +76,7 @@ struct TCreneauOperation {
   static constexpr const char *ScriptName = "creneau";
   static constexpr bool BlockBatch = false;
   static float Scalar(float x) {
-    return float(_mm_cvtt_ss2si(_mm_set_ss(PeriodicFraction(x) + 0.5f)));
+    return float(Simd::TruncateToInt32(PeriodicFraction(x) + 0.5f));
   }
 };
 // f = 2 frac(|x|) - 1, then (f^2 - 1)^2: 0 at integers, 1 at half-integers. Four wide without

@@ -4,6 +4,7 @@
 #include "evaluable/Evaluable.h"
 #include "evaluable/StatificationException.h"
 #include "evaluable/TypedSelect.h"
+#include "evaluable/TreeRelease.h"
 #include "evaluable/TypingDriver.h"
 #include "reflection/rtti/ClassImplementation.h"
 #include "reflection/rtti/PropertyFastAndDumbReadWriteField.h"
@@ -19,6 +20,8 @@ constexpr const char *SelectClashFormat =
     "2 \"%2\")\nPlantage probable en perspective...";
 
 } // namespace
+
+TSelect::~TSelect() { ReleaseAllWithoutRecursion(Values); }
 
 QEL_IMPLEMENT_CLASS(TSelect, 0, &TSelect::RegisterProperties)
 

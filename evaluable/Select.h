@@ -24,6 +24,9 @@ class TSelect final : public TUnaryIntrinsic {
                                            const TEvaluationContext *context,
                                            TTypingFrame *frame) override;
 
+  // Releases the choices without recursion (TreeRelease.h).
+  ~TSelect() override;
+
   evector<refptr<TEvaluable>> Values;
   bool IndexBetween0AndCountMinusOne = false;
 };

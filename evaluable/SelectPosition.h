@@ -6,6 +6,8 @@
 // positions.
 #pragma once
 
+#include "core/math/Truncation.h"
+
 #include <cstdint>
 #include <emmintrin.h>
 
@@ -18,7 +20,7 @@ inline float SelectIndexScale(std::uint32_t choiceCount, bool indexBetween0AndCo
 
 // The position (0 to choiceCount - 1) of one index value; choiceCount at least 1.
 inline std::uint32_t ComputeSelectPosition(float value, float scale, std::uint32_t choiceCount) {
-  const std::int32_t k = _mm_cvtt_ss2si(_mm_set_ss(value * scale));
+  const std::int32_t k = Simd::TruncateToInt32(value * scale);
   if (k < 0) {
     return 0;
   }
@@ -29,7 +31,7 @@ inline std::uint32_t ComputeSelectPosition(float value, float scale, std::uint32
 inline void ComputeSelectPositions4(const float *values, float scale, std::uint32_t choiceCount,
                                     std::uint32_t *positions) {
   const __m128i truncated =
-      _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(values), _mm_set1_ps(scale)));
+      Simd::TruncateToInt32x4(_mm_mul_ps(_mm_loadu_ps(values), _mm_set1_ps(scale)));
   // SSE2 only: negatives masked to 0, then anything above the last position replaced by it.
   const __m128i low = _mm_and_si128(truncated, _mm_cmpgt_epi32(truncated, _mm_setzero_si128()));
   const __m128i last = _mm_set1_epi32(std::int32_t(choiceCount - 1));

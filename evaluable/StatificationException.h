@@ -12,6 +12,7 @@ public:
   EStatificationException() : EException(u"Erreur lors de la statification d'un evaluable") {}
   // A typing failure with a message of its own (a missing node kind...).
   explicit EStatificationException(const char16_t *message) : EException(message) {}
+  explicit EStatificationException(const TQelString<char> &message) : EException(message) {}
 };
 
 } // namespace Qelvane::Evaluable

@@ -103,8 +103,10 @@ public:
     const std::uint32_t flagBytes = expressionCount;
     const std::uint32_t bufferBytes =
         expressionCount * std::uint32_t(sizeof(typename TBuffers::TBuffer));
-    TStackBasedBuffer flagScratch(QEL_CHOICE_SCRATCH_STACK(flagBytes), flagBytes);
-    TStackBasedBuffer bufferScratch(QEL_CHOICE_SCRATCH_STACK(bufferBytes), bufferBytes);
+    TChoiceScratchStackClaim stackClaim;
+    TStackBasedBuffer flagScratch(QEL_CHOICE_SCRATCH_STACK(stackClaim, flagBytes), flagBytes);
+    TStackBasedBuffer bufferScratch(QEL_CHOICE_SCRATCH_STACK(stackClaim, bufferBytes),
+                                    bufferBytes);
     TBuffers buffers(flagScratch.GetData(), bufferScratch.GetData(), expressionCount, context,
                      GetVariability());
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -1,3 +1,4 @@
+#include "core/math/Truncation.h"
 #include "evaluable/TypedTable.h"
 
 #include "evaluable/StatificationException.h"
@@ -117,7 +118,7 @@ template <class G> void TTypedTable<G>::ReadFour(const float *keys, TResult *out
       t = _mm_mul_ps(x, _mm_set1_ps(IndexBetween0AndCountMinusOne ? 1.0f : float(m)));
     }
     t = _mm_min_ps(t, last);
-    const __m128i index = _mm_cvttps_epi32(t);
+    const __m128i index = Simd::TruncateToInt32x4(t);
     const __m128 f = _mm_sub_ps(t, _mm_cvtepi32_ps(index));
     alignas(16) std::int32_t indices[TableLaneCount];
     alignas(16) float fractions[TableLaneCount];

@@ -1,13 +1,17 @@
 #include "evaluable/TypingDriver.h"
 
 #include "core/runtime/CriticalSection.h"
+#include "evaluable/AbstractTypedEvaluable.h"
 #include "evaluable/Evaluable.h"
 #include "evaluable/EvaluableOverloadRegistry.h"
+#include "evaluable/ExpressionDepth.h"
 #include "evaluable/GlobalEvaluableCache.h"
 #include "evaluable/Statification.h"
 #include "evaluable/StatificationException.h"
 #include "evaluable/TypingFrame.h"
 #include "reflection/rtti/MetaClass.h"
+
+#include <optional>
 
 namespace Qelvane::Evaluable {
 
@@ -27,12 +31,28 @@ const TEvaluableOverloadRegistry &TypingRegistry() {
 
 } // namespace
 
+void CheckCreatedHeight(TAbstractTypedEvaluable *created, TGlobalEvaluableCache &cache) {
+  if (created->GetHeight() <= MaxExpressionDepth) {
+    return;
+  }
+  if (!created->HasFlag(TAbstractTypedEvaluable::FlagInterned)) {
+    // Owned by no structure yet: the next sweep destroys it.
+    cache.KeepNode(created);
+  }
+  throw MakeExpressionTooDeepException();
+}
+
 TAbstractTypedEvaluable *GetTypedEvaluable(TEvaluable &node, TGlobalEvaluableCache &cache,
                                            const TEvaluationContext *context, TTypingFrame *frame,
                                            bool statify, std::int32_t expectedType) {
   if (frame == nullptr) {
     TTypingFrame local;
     return GetTypedEvaluable(node, cache, context, &local, statify, expectedType);
+  }
+  // One level per node: a conversion to an expected type types the same node again first.
+  std::optional<TExpressionDepthGuard> level;
+  if (expectedType == NoExpectedType || node.IsRebindable()) {
+    level.emplace();
   }
   if (node.IsRebindable()) {
     frame->PushName(nullptr, TypingClassName(node));
@@ -75,6 +95,7 @@ TAbstractTypedEvaluable *GetTypedEvaluable(TEvaluable &node, TGlobalEvaluableCac
     } else {
       created = CreateConvertedTypedEvaluable(node, expectedType, cache, context, frame);
     }
+    CheckCreatedHeight(created, cache);
     created = StatifyNode(created, cache, context, frame);
     if (dependencyCount == 0) {
       result = cache.Insert(key, created, &node.GetTypedFormCache(), expectedType);

@@ -33,6 +33,9 @@ TAbstractTypedEvaluable *CreateConvertedTypedEvaluable(TEvaluable &node,
                                                        TGlobalEvaluableCache &cache,
                                                        const TEvaluationContext *context,
                                                        TTypingFrame *frame);
+// Throws the nesting-limit failure when the node just created is higher than
+// MaxExpressionDepth (the cache then keeps it for its next sweep, unless it owns it already).
+void CheckCreatedHeight(TAbstractTypedEvaluable *created, TGlobalEvaluableCache &cache);
 // Appends the typed form of each node (no statify, no expected type) to typed, in order.
 void TypeAll(TEvaluable *const *nodes, std::uint32_t count, TGlobalEvaluableCache &cache,
              const TEvaluationContext *context, TTypingFrame *frame,

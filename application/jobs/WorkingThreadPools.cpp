@@ -18,7 +18,10 @@ namespace {
 struct TWorkingThreadPoolShape {
   const char *Name;
   std::int32_t PriorityLevel;
-  std::size_t StackSize;
+  // The stack a thread of the pool commits. The platform's thread creation gives every thread at
+  // least its own floor (Platform::kMinimumThreadStackSize), so jobs that type and evaluate
+  // expressions nested up to the language's limit run on any pool.
+  std::size_t CommittedStackSize;
 };
 
 // Disk reads wait on the drive, so their threads may run at the highest level; computing and
@@ -85,7 +88,7 @@ TWorkingThread *TWorkingThreadPools::TakeIdleThread(TWorkingThreadPool &pool) {
                   kWorkingThreadProcessorCycle;
     AllThreads.reserve(AllThreads.size() + 1);
     TWorkingThread *thread =
-        new TWorkingThread(this, &pool, hint, shape.PriorityLevel, shape.StackSize);
+        new TWorkingThread(this, &pool, hint, shape.PriorityLevel, shape.CommittedStackSize);
     pool.Threads[pool.ThreadCount++] = thread;
     pool.IdleThreads[pool.IdleCount++] = thread;
     AllThreads.push_back(thread);

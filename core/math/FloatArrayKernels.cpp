@@ -1,4 +1,5 @@
 #include "core/math/FloatArrayKernels.h"
+#include "core/math/Truncation.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -34,7 +35,7 @@ inline void KernelStoreFourBytes(__m128i ints, std::uint8_t *out) {
 void FloatsToBytes(const float *in, std::uint8_t *out, std::uint32_t n) {
   std::uint32_t i = 0;
   for (; i + 4 <= n; i += 4) {
-    KernelStoreFourBytes(_mm_cvttps_epi32(KernelClampToByteRange(_mm_loadu_ps(in + i))), out + i);
+    KernelStoreFourBytes(Simd::TruncateToInt32x4(KernelClampToByteRange(_mm_loadu_ps(in + i))), out + i);
   }
   for (; i < n; ++i) {
     out[i] = KernelTruncatedByte(in[i]);

@@ -1,6 +1,7 @@
 #include "core/math/Trigonometry.h"
 
 #include "core/math/SimdLanes.h"
+#include "core/math/Truncation.h"
 
 #include <cmath>
 
@@ -36,10 +37,10 @@ constexpr float kLargestBelowTwo = 1.99999988f;
 
 // t minus its truncation through a 32-bit integer.
 float FractionByTruncation(float t) {
-  return t - static_cast<float>(_mm_cvtt_ss2si(_mm_set_ss(t)));
+  return t - static_cast<float>(Simd::TruncateToInt32(t));
 }
 __m128 FractionByTruncation4(__m128 t) {
-  return _mm_sub_ps(t, _mm_cvtepi32_ps(_mm_cvttps_epi32(t)));
+  return _mm_sub_ps(t, _mm_cvtepi32_ps(Simd::TruncateToInt32x4(t)));
 }
 
 // Nearest integer, ties to even; lanes of 2^23 and above are integers already (and would not fit
@@ -97,7 +98,7 @@ void SinCosOfOneReduced(float a, float &cosine, float &sine) {
 
 void SinCosOfOne(float x, float &cosine, float &sine) {
   float t = FractionByTruncation(x * kInverseTwoPi);
-  t -= static_cast<float>(_mm_cvtt_ss2si(_mm_set_ss(t * kLargestBelowTwo)));
+  t -= static_cast<float>(Simd::TruncateToInt32(t * kLargestBelowTwo));
   SinCosOfOneReduced(t * kTwoPi, cosine, sine);
 }
 
@@ -119,7 +120,7 @@ void SinCosOfFourReduced(__m128 a, __m128 &cosine, __m128 &sine) {
 void SinCosOfFour(__m128 x, __m128 &cosine, __m128 &sine) {
   __m128 t = FractionByTruncation4(_mm_mul_ps(x, _mm_set1_ps(kInverseTwoPi)));
   const __m128 turns =
-      _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(t, _mm_set1_ps(kLargestBelowTwo))));
+      _mm_cvtepi32_ps(Simd::TruncateToInt32x4(_mm_mul_ps(t, _mm_set1_ps(kLargestBelowTwo))));
   t = _mm_sub_ps(t, turns);
   SinCosOfFourReduced(_mm_mul_ps(t, _mm_set1_ps(kTwoPi)), cosine, sine);
 }

@@ -17,14 +17,6 @@ namespace Qelvane::Platform {
 
 namespace {
 
-// Sanitizers keep shadow frames and larger locals: a 64 KiB stack that suffices in a normal build
-// overflows there.
-#if defined(QEL_SANITIZER_BUILD)
-constexpr std::size_t kSanitizerStackFloor = 1024 * 1024;
-#else
-constexpr std::size_t kSanitizerStackFloor = 0;
-#endif
-
 // Niceness of the process when it started; levels are applied relative to it so that a program
 // started with "nice" keeps its place.
 const int gBaseNice = [] {
@@ -197,13 +189,13 @@ int Thread::Create(ThreadRoutine routine, void *parameter, std::size_t stackSize
   }
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
-  if (stackSize != 0) {
-    std::size_t size = stackSize < kMinimumThreadStackSize ? kMinimumThreadStackSize : stackSize;
-    size = size < kSanitizerStackFloor ? kSanitizerStackFloor : size;
-    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
-    size = (size + page - 1) / page * page;
-    pthread_attr_setstacksize(&attributes, size);
+  if (stackSize == 0) {
+    pthread_attr_getstacksize(&attributes, &stackSize);
   }
+  std::size_t size = stackSize < kMinimumThreadStackSize ? kMinimumThreadStackSize : stackSize;
+  const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+  size = (size + page - 1) / page * page;
+  pthread_attr_setstacksize(&attributes, size);
   std::size_t reserved = 0;
   pthread_attr_getstacksize(&attributes, &reserved);
 

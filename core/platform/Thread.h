@@ -15,9 +15,12 @@ using ThreadId = std::uint32_t;
 // A thread body: receives the parameter given at creation; its result is the thread's exit code.
 using ThreadRoutine = std::uint32_t (*)(void *parameter);
 
-// Smallest stack any thread gets: engine threads ask for as little as 16 KiB, which was enough for
-// 32-bit frames but not for 64-bit ones.
-constexpr std::size_t kMinimumThreadStackSize = 64 * 1024;
+// Smallest stack any thread gets. Engine threads ask for as little as 16 KiB: the part a 32-bit
+// Windows process commits, its reservation staying at the program's 1 MiB. Here the size asked is
+// the whole stack and 64-bit frames are larger, so every thread gets at least what Linux gives a
+// main thread (its usual 8 MiB stack limit): work such as typing nested expressions then runs on
+// any thread as it does on the main one. The pages are reserved address space, used as touched.
+constexpr std::size_t kMinimumThreadStackSize = 8 * 1024 * 1024;
 
 // The engine's priority levels 0 (time critical) to 6 (idle); 3 is normal. Any other value is
 // treated as below normal, like level 4.
@@ -78,7 +81,7 @@ public:
   Thread &operator=(const Thread &) = delete;
 
   // Creates the thread held at its start gate; the routine runs only after Start. Stack sizes below
-  // kMinimumThreadStackSize are raised to it; 0 means the system default. Returns 0 or an errno
+  // kMinimumThreadStackSize are raised to it; 0 means the system default, raised likewise. Returns 0 or an errno
   // value (the object stays empty on failure). Fails with EBUSY when the object already has one.
   int Create(ThreadRoutine routine, void *parameter, std::size_t stackSize);
 

@@ -13,6 +13,7 @@
 
 #include "core/math/IntegerDivision.h"
 #include "core/math/ReciprocalEstimate.h"
+#include "core/math/Truncation.h"
 #include "evaluable/EvaluatorMathKernels.h"
 #include "evaluable/codegen/CodegenLanes.h"
 #include "evaluable/codegen/CodegenRandom.h"
@@ -86,15 +87,15 @@ inline TFloat4 Abs(TFloat4 x) {
 
 // Truncation toward zero; -2147483648 for NaN and values outside the int range.
 inline std::int32_t Int(float x) {
-  return _mm_cvttss_si32(_mm_set_ss(x));
+  return Simd::TruncateToInt32(x);
 }
 inline TInt4 Int(TFloat4 x) {
-  return {_mm_cvttps_epi32(x.V)};
+  return {Simd::TruncateToInt32x4(x.V)};
 }
 // Truncation of a double toward zero, with no rounding to float first; -2147483648 for NaN and
 // values outside the int range.
 inline std::int32_t IntOfDouble(double x) {
-  return _mm_cvttsd_si32(_mm_set_sd(x));
+  return Simd::TruncateToInt32(x);
 }
 // Rounding to nearest, ties to even; -2147483648 out of range.
 inline std::int32_t Rint(float x) {

@@ -49,11 +49,11 @@ DRAW_PATTERN = re.compile(r'\brand\d*\b|\brnd\w*[#(]')
 
 KEY_PATTERN = re.compile(r'^[0-9a-f]{32}$')
 # A documented difference of one compiled form from the interpreted tree: the form, how far the
-# values may part (the sign of a zero, the sign of a NaN, N units in the last place, or any value)
-# and the witness
+# values may part (the sign of a zero, the sign of a NaN, N units in the last place, a relative
+# error of at most 2^-N, or any value) and the witness
 # input on which they do part (stored-order parameter values, optionally the random word of
 # every lane or the four lanes' words).
-DIFFERS_PATTERN = re.compile(r'differs (single|wide) (zero-sign|nan-sign|ulp \d+|any) : '
+DIFFERS_PATTERN = re.compile(r'differs (single|wide) (zero-sign|nan-sign|ulp \d+|rel \d+|any) : '
                              r'(p\d+=\S+ ?)*(word=0x[0-9A-Fa-f]+(,0x[0-9A-Fa-f]+){0,3})?\s*')
 
 
@@ -214,7 +214,7 @@ def read_members(path, problems):
                 continue
             match = DIFFERS_PATTERN.fullmatch(line)
             if not match:
-                problems.add(where, 'expected "differs single|wide zero-sign|nan-sign|ulp N|any : '
+                problems.add(where, 'expected "differs single|wide zero-sign|nan-sign|ulp N|rel N|any : '
                              'p0=v ... [word=w]"')
                 continue
             last['differs'].append(' '.join(line[len('differs '):].split()))
@@ -604,6 +604,13 @@ def type_constant(code):
                               'f3': 'Float3', 'i2': 'Int2', 'f2': 'Float2'}[code]
 
 
+def parameter_name(index, body):
+    """Parameter index's name in a signature: unnamed when the body never reads it (a gathered
+    value that the formula drops, such as the z of a vector whose angle in the plane is taken)."""
+    name = 'p%d' % index
+    return name if re.search(r'\b%s\b' % name, body) else '/* %s */' % name
+
+
 def evaluator(row):
     """The evaluator struct of a member (the shape CodegenRegistration.h describes)."""
     ident = row['key']
@@ -618,13 +625,14 @@ def evaluator(row):
              '  static constexpr std::array<std::uint8_t, %d> Order = {%s};' % (
                  arity, ', '.join(str(entry) for entry in row['order']))]
     if row['single'] is not None:
-        single = ''.join(', %s p%d' % ('const Vector3 &' if code == 'f3' else CPP_TYPES[code], i)
+        single = ''.join(', %s %s' % ('const Vector3 &' if code == 'f3' else CPP_TYPES[code],
+                                      parameter_name(i, row['single']))
                          for i, code in enumerate(row['parameters']))
         lines.append('  static TResult Single([[maybe_unused]] TCodegenDraws &draws%s) {' % single)
         lines.append('    %s' % row['single'])
         lines.append('  }')
     if row['wide'] is not None:
-        wide = ''.join(', TCodegenLanes<%s> p%d' % (CPP_TYPES[code], i)
+        wide = ''.join(', TCodegenLanes<%s> %s' % (CPP_TYPES[code], parameter_name(i, row['wide']))
                        for i, code in enumerate(row['parameters']))
         lines.append('  static TCodegenWideResult<TResult> Wide([[maybe_unused]] TCodegenDraws '
                      '&draws%s) {' % wide)

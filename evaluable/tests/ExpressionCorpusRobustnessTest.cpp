@@ -1,18 +1,24 @@
 // A corpus of valid expression objects and mutations of it (unknown or miscased intrinsic names,
 // wrong argument counts, values of other types, NaN, infinities, the most negative int and zeros,
 // empty lists, deep nesting), each written with the NDF writer, loaded back, typed and evaluated:
-// every case ends in values, a statification failure or a report, never a crash.
+// every case ends in values, a statification failure or a report, never a crash. Nesting up to the
+// language's limit types and evaluates; past it, typing fails with an error that names the limit.
+#include "application/jobs/AsynchronousJobList.h"
+#include "application/jobs/AsynchronousTicket.h"
 #include "core/files/MemoryStream.h"
 #include "core/testsupport/MessageBoxCapture.h"
 #include "evaluable/Constant.h"
+#include "evaluable/ExpressionDepth.h"
 #include "evaluable/FunctionCall.h"
 #include "evaluable/IntrinsicCall.h"
 #include "evaluable/NamedBinaryFoldIntrinsic.h"
 #include "evaluable/NamedNAryIntrinsic.h"
 #include "evaluable/Parenthesis.h"
+#include "evaluable/Select.h"
 #include "evaluable/PropertyTraitsTraitsManager.h"
 #include "evaluable/StatificationException.h"
 #include "evaluable/Variable.h"
+#include "evaluable/ChoiceEvaluation.h"
 #include "evaluable/tests/TypingTestSupport.h"
 #include "reflection/ndf/LoadNdfBin.h"
 #include "reflection/ndf/NdfBinWriter.h"
@@ -122,13 +128,47 @@ TCorpusRef CorpusVariable(const char *property) {
   variable->PropertyName = RTTI::TPropertyNameToken(property);
   return TCorpusRef(variable);
 }
+// A left-deep chain of "+" and "max" of the given depth (the leaf counts as one level).
 TCorpusRef CorpusDeep(std::uint32_t depth) {
   TCorpusRef chain = CorpusFloat(1.0f);
-  for (std::uint32_t i = 0; i < depth; ++i) {
+  for (std::uint32_t i = 1; i < depth; ++i) {
     chain = CorpusNamed(i % 2 == 0 ? "+" : "max", chain, CorpusRandom("UnitRand"));
   }
   return chain;
 }
+// Selections nested to the given depth, each over the choice count given: the index, a position
+// in [0, 1), picks the first choice, the next selection, for every element of a batch; the other
+// choices are one shared constant. Each level's per-element scratch is as large as the machine
+// stack may hold for one selection.
+TCorpusRef CorpusNestedSelects(std::uint32_t depth, std::uint32_t choices) {
+  const TCorpusRef other = CorpusFloat(2.0f);
+  TCorpusRef nested = CorpusFloat(1.0f);
+  for (std::uint32_t i = 1; i < depth; ++i) {
+    auto *select = new TSelect();
+    select->IndexBetween0AndCountMinusOne = true;
+    select->Values.push_back(nested);
+    for (std::uint32_t c = 1; c < choices; ++c) {
+      select->Values.push_back(other);
+    }
+    auto *call = new TIntrinsicCall_1Param();
+    call->Intrinsic = refptr<TIntrinsic>(select);
+    call->Param = CorpusRandom("UnitRand");
+    nested = TCorpusRef(call);
+  }
+  return nested;
+}
+
+// A job of the given needs that runs the work on a working thread of the matching pool.
+class TCorpusJob final : public TAsynchronousTicket {
+public:
+  TCorpusJob(TAsynchronousResources needs, std::function<void()> work)
+      : TAsynchronousTicket(needs, nullptr), Work(std::move(work)) {}
+  void Execute() override { Work(); }
+  void OnCompleted() override {}
+
+private:
+  std::function<void()> Work;
+};
 
 struct TCorpusCase {
   const char *Name;
@@ -139,8 +179,30 @@ struct TCorpusCase {
 
 class ExpressionCorpusRobustnessTest : public BuiltInTypingTest {
 protected:
-  // Written, loaded back, typed and evaluated.
-  ECorpusOutcome Run(const TCorpusRef &source) {
+  // Written, loaded back, typed and evaluated; a failure's message in failure when given.
+  ECorpusOutcome Run(const TCorpusRef &source, std::string *failure = nullptr) {
+    refptr<TEvaluable> root = WrittenAndLoaded(source);
+    if (root == nullptr) {
+      return ECorpusOutcome::NotLoaded;
+    }
+    return TypeAndEvaluate(*root, failure);
+  }
+  // Typed and evaluated for a particle batch.
+  ECorpusOutcome TypeAndEvaluate(TEvaluable &root, std::string *failure = nullptr) {
+    try {
+      TTypingFrame frame(Level(TVariabilities::ParticleAlways));
+      TAbstractTypedEvaluable *typed = TypeAndStatify(root, NoExpectedType, &Context, &frame);
+      delete typed->CreateResultAndEvaluate(Context);
+      return ECorpusOutcome::Values;
+    } catch (const EStatificationException &e) {
+      if (failure != nullptr) {
+        *failure = e.what();
+      }
+      return ECorpusOutcome::Failure;
+    }
+  }
+  // The root of the tree written with the NDF writer and loaded back; null when it did not load.
+  refptr<TEvaluable> WrittenAndLoaded(const TCorpusRef &source) {
     TNdfBinWriter writer;
     writer.AddObject(source.Get(), TNdfName());
     refptr<TMemoryStream> stream(new TMemoryStream());
@@ -148,20 +210,9 @@ protected:
     stream->SetPosition(0);
     evector<refptr<RTTI::TBaseClass>> loaded;
     if (!LoadNdfBinStream(loaded, *stream, TFileName("corpus.ndfbin")) || loaded.empty()) {
-      return ECorpusOutcome::NotLoaded;
+      return refptr<TEvaluable>();
     }
-    auto *root = dynamic_cast<TEvaluable *>(loaded[0].Get());
-    if (root == nullptr) {
-      return ECorpusOutcome::NotLoaded;
-    }
-    try {
-      TTypingFrame frame(Level(TVariabilities::ParticleAlways));
-      TAbstractTypedEvaluable *typed = TypeAndStatify(*root, NoExpectedType, &Context, &frame);
-      delete typed->CreateResultAndEvaluate(Context);
-      return ECorpusOutcome::Values;
-    } catch (const EStatificationException &) {
-      return ECorpusOutcome::Failure;
-    }
+    return refptr<TEvaluable>(dynamic_cast<TEvaluable *>(loaded[0].Get()));
   }
 };
 
@@ -187,6 +238,7 @@ TEST_F(ExpressionCorpusRobustnessTest, EveryCaseEndsInValuesAFailureOrAReport) {
        true},
       {"text", [] { return CorpusFold("+", {CorpusText("a"), CorpusText("")}); }, true},
       {"deep", [] { return CorpusDeep(300); }, true},
+      {"deep to the limit", [] { return CorpusDeep(MaxExpressionDepth); }, true},
       // Intrinsic names.
       {"unknown operator", [] { return CorpusNamed("nope", CorpusFloat(1), CorpusFloat(2)); }, false},
       {"empty operator", [] { return CorpusNamed("", CorpusFloat(1), CorpusFloat(2)); }, false},
@@ -237,6 +289,8 @@ TEST_F(ExpressionCorpusRobustnessTest, EveryCaseEndsInValuesAFailureOrAReport) {
       {"call without declaration", [] { return TCorpusRef(new TFunctionCall()); }, false},
       {"call without intrinsic", [] { return TCorpusRef(new TIntrinsicCall_2Param()); }, false},
       {"very deep", [] { return CorpusDeep(2000); }, false},
+      {"ten thousand levels", [] { return CorpusDeep(10000); }, false},
+      {"a hundred thousand levels", [] { return CorpusDeep(100000); }, false},
   };
   std::uint32_t values = 0;
   std::uint32_t failures = 0;
@@ -251,6 +305,66 @@ TEST_F(ExpressionCorpusRobustnessTest, EveryCaseEndsInValuesAFailureOrAReport) {
   }
   EXPECT_GT(failures, 10u);
   EXPECT_GT(values, 9u);
+}
+
+TEST_F(ExpressionCorpusRobustnessTest, NestingPastTheLimitFailsNamingTheLimit) {
+  SetBatchSize(16);
+  const std::string limit = std::to_string(MaxExpressionDepth) + " niveaux";
+  for (const std::uint32_t depth : {MaxExpressionDepth + 1, 10000u, 100000u}) {
+    const TCorpusRef tree = CorpusDeep(depth);
+    for (const bool loaded : {false, true}) {
+      std::string failure;
+      const refptr<TEvaluable> root = loaded ? WrittenAndLoaded(tree) : tree;
+      ASSERT_NE(root, nullptr) << depth;
+      EXPECT_EQ(TypeAndEvaluate(*root, &failure), ECorpusOutcome::Failure) << depth;
+      EXPECT_NE(failure.find("Erreur lors de la statification d'un evaluable"), std::string::npos);
+      EXPECT_NE(failure.find(limit), std::string::npos) << failure;
+      Cache->ClearEverything();
+    }
+  }
+}
+
+TEST_F(ExpressionCorpusRobustnessTest, EveryWorkingThreadPoolTypesAndEvaluatesAtTheLimit) {
+  SetBatchSize(16);
+  TAsynchronousResources budget;
+  budget.AsynchroneSlots = 1;
+  budget.DiskSlots = 1;
+  budget.NetworkSlots = 1;
+  budget.HighPrioritySlots = 1;
+  TAsynchronousJobList jobs(budget);
+  const TAsynchronousResources pools[] = {TAsynchronousResources::Disk(),
+                                          TAsynchronousResources::Asynchrone(),
+                                          TAsynchronousResources::HighPriority(),
+                                          TAsynchronousResources::Network()};
+  for (const TAsynchronousResources &needs : pools) {
+    const TCorpusRef chain = CorpusDeep(MaxExpressionDepth);
+    const TCorpusRef selects = CorpusNestedSelects(MaxExpressionDepth, 2);
+    ECorpusOutcome chainOutcome = ECorpusOutcome::NotLoaded;
+    ECorpusOutcome selectsOutcome = ECorpusOutcome::NotLoaded;
+    auto *job = new TCorpusJob(needs, [&] {
+      chainOutcome = TypeAndEvaluate(*chain);
+      selectsOutcome = TypeAndEvaluate(*selects);
+    });
+    job->Launch();
+    job->Wait(true);
+    TAsynchronousTicket::Release(job);
+    EXPECT_EQ(chainOutcome, ECorpusOutcome::Values);
+    EXPECT_EQ(selectsOutcome, ECorpusOutcome::Values);
+    Cache->ClearEverything();
+  }
+}
+
+TEST_F(ExpressionCorpusRobustnessTest, SelectionsNestedToTheLimitEvaluate) {
+  SetBatchSize(16);
+  // The most choices whose per-element buffers still fit the machine stack of one selection.
+  constexpr std::uint32_t choices = ChoiceScratchStackLimit / sizeof(TChildBatchValues<float>) - 1;
+  std::string failure;
+  EXPECT_EQ(TypeAndEvaluate(*CorpusNestedSelects(MaxExpressionDepth, choices), &failure),
+            ECorpusOutcome::Values)
+      << failure;
+  Cache->ClearEverything();
+  EXPECT_EQ(TypeAndEvaluate(*CorpusNestedSelects(MaxExpressionDepth + 1, 2), &failure),
+            ECorpusOutcome::Failure);
 }
 
 } // namespace

@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+namespace Qelvane::Evaluable {
+// The generated member table's registration (evaluable/codegen/CodegenMemberTable.h, whose lane
+// types clash with other tests of this batch).
+void RegisterCodegenMemberTable(TEvaluableOverloadRegistry &registry);
+} // namespace Qelvane::Evaluable
+
 namespace Qelvane::Evaluable::TestSupport {
 namespace {
 
@@ -83,7 +89,8 @@ protected:
   void TearDown() override {
     StopExpressionServices();
     Meta::SetSingletonRegistryListener(Previous);
-    SetExpressionServiceContributions({});
+    // The library's own contributions, as a process that never installed any has them.
+    SetExpressionServiceContributions({nullptr, nullptr, &RegisterCodegenMemberTable});
     ResultServicesTest::TearDown();
   }
 

@@ -81,7 +81,8 @@ TEST(Thread, TryJoinTimesOutWhileTheBodyRuns) {
 TEST(Thread, StackIsNeverBelowTheMinimum) {
   Waiting waiting;
   waiting.go.Set();
-  for (std::size_t requested : {std::size_t(0x4000), std::size_t(0x8000), std::size_t(0x20000)}) {
+  for (std::size_t requested : {std::size_t(0), std::size_t(0x4000), std::size_t(0x18000),
+                                std::size_t(16 * 1024 * 1024)}) {
     Thread thread;
     ASSERT_EQ(thread.Create(&Waiting::Body, &waiting, requested), 0);
     EXPECT_GE(thread.StackSize(), kMinimumThreadStackSize);

@@ -38,8 +38,10 @@ enum class ECodegenForm { Single, Wide };
 // A documented difference of one form.
 struct TCodegenDifference {
   ECodegenForm Form = ECodegenForm::Single;
-  enum class EHow { ZeroSign, NanSign, Ulp, Any } How = EHow::Any;
+  enum class EHow { ZeroSign, NanSign, Ulp, Relative, Any } How = EHow::Any;
   std::uint32_t Ulps = 0;
+  // For Relative: the values part by at most 2^-RelativeExponent of the larger magnitude.
+  std::uint32_t RelativeExponent = 0;
   std::vector<std::string> Values; // stored order, "" when the witness leaves it at 0
   std::array<std::uint32_t, 4> Words{}; // lanes 0 to 3; one word given fills every lane
   std::string Text;
@@ -68,6 +70,9 @@ std::vector<TCodegenDifference> ParseDifferences(const TCodegenMemberRow &row) {
     } else if (word == "ulp") {
       difference.How = TCodegenDifference::EHow::Ulp;
       words >> difference.Ulps;
+    } else if (word == "rel") {
+      difference.How = TCodegenDifference::EHow::Relative;
+      words >> difference.RelativeExponent;
     }
     while (words >> word) {
       const std::size_t equal = word.find('=');
@@ -154,6 +159,18 @@ struct TCodegenEdgeCase {
   const char *Inputs;
   std::uint32_t Count;
   TCodegenBits Expected;
+};
+
+// A value case of one member: inputs as a witness writes them, the count that selects the form,
+// and the expected float components within a relative tolerance (0: their exact bits), or the
+// bits of an int or bool result.
+struct TCodegenValueCase {
+  const char *Key;
+  const char *Inputs;
+  std::uint32_t Count;
+  std::array<float, 3> Expected;
+  std::uint32_t Bits = 0;
+  double Tolerance = 0.0;
 };
 
 class CodegenDifferentialTest : public TestSupport::BuiltInTypingTest {
@@ -259,11 +276,72 @@ protected:
       }
     }
   }
-  // Whether the generated value may stand for the interpreted one under the difference.
+  // Each case's member values on its inputs: an int or bool result its bits; a float component
+  // any NaN when NaN is expected, else its exact bits or a value within the relative tolerance.
+  template <std::size_t N> void ExpectValueCases(const TCodegenValueCase (&cases)[N]) {
+    for (const TCodegenValueCase &c : cases) {
+      const TCodegenMemberRow *row = nullptr;
+      for (const TCodegenBits &value : GeneratedOn(c.Key, c.Inputs, c.Count, &row)) {
+        if (!CodegenIsFloat(row->ResultType)) {
+          EXPECT_EQ(value[0], c.Bits) << c.Key << " " << c.Inputs << " count " << c.Count;
+          continue;
+        }
+        for (std::uint32_t k = 0; k < CodegenComponents(row->ResultType); ++k) {
+          const float got = std::bit_cast<float>(value[k]);
+          const float want = c.Expected[k];
+          if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(got)) << c.Key << " component " << k;
+          } else if (c.Tolerance == 0.0) {
+            EXPECT_EQ(value[k], std::bit_cast<std::uint32_t>(want))
+                << c.Key << " " << c.Inputs << " count " << c.Count << " component " << k;
+          } else {
+            EXPECT_NEAR(got, want, std::abs(want) * c.Tolerance)
+                << c.Key << " " << c.Inputs << " component " << k;
+          }
+        }
+      }
+    }
+  }
+  // Whether two values lie within the relative bound 2^-exponent of the larger magnitude; an int
+  // may also part by one unit (a truncated value on the other side of an integer). A float that is
+  // infinite or NaN in either form may be anything in the other: estimates and reordered products
+  // overflow, and meet 0 * infinity, at other inputs than exact operations.
+  static bool WithinRelative(std::uint32_t exponent, std::int32_t code, const TCodegenBits &a,
+                             const TCodegenBits &b) {
+    const double bound = std::ldexp(1.0, -std::int32_t(exponent));
+    for (std::uint32_t c = 0; c < CodegenComponents(code); ++c) {
+      if (a[c] == b[c]) {
+        continue;
+      }
+      if (!CodegenIsFloat(code)) {
+        const double x = double(std::int32_t(a[c]));
+        const double y = double(std::int32_t(b[c]));
+        if (std::fabs(x - y) > bound * std::max(std::fabs(x), std::fabs(y)) + 1.0) {
+          return false;
+        }
+        continue;
+      }
+      const double x = std::bit_cast<float>(a[c]);
+      const double y = std::bit_cast<float>(b[c]);
+      if (!std::isfinite(x) || !std::isfinite(y)) {
+        continue;
+      }
+      if (std::fabs(x - y) > bound * std::max(std::fabs(x), std::fabs(y))) {
+        return false;
+      }
+    }
+    return true;
+  }
+  // Whether the generated value may stand for the interpreted one under the difference, on
+  // ordinary inputs or on inputs mixed with edge values (where a relative bound does not hold:
+  // the shared functions part there by design, a 4-wide fraction below -1500 for one).
   static bool Allowed(const TCodegenDifference &difference, std::int32_t code,
-                      const TCodegenBits &a, const TCodegenBits &b) {
+                      const TCodegenBits &a, const TCodegenBits &b, bool edgeInputs = false) {
     if (difference.How == TCodegenDifference::EHow::Any) {
       return true;
+    }
+    if (difference.How == TCodegenDifference::EHow::Relative) {
+      return edgeInputs || WithinRelative(difference.RelativeExponent, code, a, b);
     }
     for (std::uint32_t c = 0; c < CodegenComponents(code); ++c) {
       if (a[c] == b[c]) {
@@ -331,7 +409,7 @@ TEST_F(CodegenDifferentialTest, CompiledFormsGiveTheInterpretedTreesBits) {
           for (const TCodegenDifference &difference : differences) {
             allowed = allowed || (difference.Form == form &&
                                   Allowed(difference, row->ResultType, pair.Generated[e],
-                                          pair.Interpreted[e]));
+                                          pair.Interpreted[e], TCodegenInputs::HasEdges(round)));
           }
           if (!allowed) {
             ++failures;
@@ -473,14 +551,7 @@ TEST_F(CodegenDifferentialTest, FifthAndSixthCatalogueEdgeCases) {
   // The bound of the bare reciprocal estimate.
   constexpr double estimate = 1.5 / 4096.0;
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  struct TCase {
-    const char *Key;
-    const char *Inputs;
-    std::uint32_t Count;
-    std::array<float, 3> Expected; // float components; ints and bools compare their bits
-    std::uint32_t Bits = 0;
-    double Tolerance = exact;
-  };
+  using TCase = TCodegenValueCase;
   const TCase cases[] = {
       // Three truncated terms of 2000000000 added with wrapping.
       {"a88c61b5c0960746edf7e2050119e07c", "p0=0 p1=1 p2=1 p3=2e9 p4=0 p5=2e9 p6=1 p7=2e9", 1,
@@ -524,27 +595,7 @@ TEST_F(CodegenDifferentialTest, FifthAndSixthCatalogueEdgeCases) {
       {"bb38a0a16f56c12c7ac628a132db5904", "p0=2 p1=3e9 p2=1", 1, {2.0f}},
       {"bb38a0a16f56c12c7ac628a132db5904", "p0=2 p1=3e9 p2=1", 8, {2.0f}},
   };
-  for (const TCase &c : cases) {
-    const TCodegenMemberRow *row = nullptr;
-    for (const TCodegenBits &value : GeneratedOn(c.Key, c.Inputs, c.Count, &row)) {
-      if (!CodegenIsFloat(row->ResultType)) {
-        EXPECT_EQ(value[0], c.Bits) << c.Key << " " << c.Inputs << " count " << c.Count;
-        continue;
-      }
-      for (std::uint32_t k = 0; k < CodegenComponents(row->ResultType); ++k) {
-        const float got = std::bit_cast<float>(value[k]);
-        const float want = c.Expected[k];
-        if (std::isnan(want)) {
-          EXPECT_TRUE(std::isnan(got)) << c.Key << " component " << k;
-        } else if (c.Tolerance == exact) {
-          EXPECT_EQ(value[k], std::bit_cast<std::uint32_t>(want))
-              << c.Key << " " << c.Inputs << " count " << c.Count << " component " << k;
-        } else {
-          EXPECT_NEAR(got, want, std::abs(want) * c.Tolerance) << c.Key << " component " << k;
-        }
-      }
-    }
-  }
+  ExpectValueCases(cases);
 }
 
 // The edge cases of the later evaluator groups, from their formulas: each member's values for
@@ -642,6 +693,100 @@ TEST_F(CodegenDifferentialTest, EvaluatorGroupEdgeCases) {
       {"dde1006c8d1164b13d75e74f0612e8ec", "p0=1 p1=0.9 p2=1 p3=0 p4=2.5", 8, {0, 0, 0}},
   };
   ExpectEdgeCases(cases);
+}
+
+// The turn polynomials of the random points, with the shared functions' coefficients: C(t) and
+// S(t) approximate cos(2 pi t) and sin(2 pi t) for t in [0, 1).
+double TurnCosine(double t) {
+  const double t2 = t * t, t3 = t2 * t, t4 = t2 * t2, t5 = t4 * t, t6 = t4 * t2;
+  return ((55.22809 * t6 - 165.6843 * t5) + (147.5347 * t4 - 18.92905 * t3)) + (-18.14952 * t2 + 1);
+}
+double TurnSine(double t) {
+  const double t2 = t * t, t3 = t2 * t, t4 = t2 * t2, t5 = t4 * t;
+  return ((-57.28655 * t5 + 143.2164 * t4) + (-103.8319 * t3 + 12.53143 * t2)) + 5.370614 * t;
+}
+
+// The members whose key no tree reproduces, at three inputs each, their values worked out from
+// the catalogue formulas: the random ones in the single form from words that the draws take in
+// turn (lane 0, 1, 2, 3), the others in both forms.
+TEST_F(CodegenDifferentialTest, MembersWithoutAReproducingTreeFollowTheirFormulas) {
+  constexpr double pi = 3.14159265358979323846;
+  constexpr double turn = 0.15915494309189535; // one over two pi
+  // An unrefined square-root estimate, and the library's atan2 rounded to float on the way.
+  constexpr double estimate = 2 * 1.5 / 4096.0;
+  constexpr double rounding = 1.0 / (1 << 20);
+  const auto f = [](double value) { return float(value); };
+  // Random-point draws: heights 0 and 0.5, turns 0, 0.125 and 0.25, and 0.125 under the cube
+  // root (whose root is 0.5).
+  const double s34 = std::sqrt(0.75);
+  const double c25 = TurnCosine(0.25), s25 = TurnSine(0.25);
+  const double c125 = TurnCosine(0.125), s125 = TurnSine(0.125);
+  using TCase = TCodegenValueCase;
+  const TCase cases[] = {
+      // f3(p0 + p4.x, p0 + p4.y, p4.z + p1 * (a - a * a) * p3), a = p2 * p2.
+      {"1666453902dab0e46b22ef4f00ee8127", "p0=1 p1=2 p2=0.5 p3=3 p4=1,2,3", 1, {2, 3, 4.125f}},
+      {"1666453902dab0e46b22ef4f00ee8127", "p0=-1.5 p1=0.5 p2=2 p3=-1 p4=0.25,0.5,-1", 8,
+       {-1.25f, -1.0f, 5.0f}},
+      {"1666453902dab0e46b22ef4f00ee8127", "p0=0 p1=7 p2=1 p3=9 p4=-2,4,8", 1, {-2, 4, 8}},
+      // (p3 * p1 + p0) * p4 * (g * p2), g = f3(q cos(2 pi rand2), q sin(2 pi rand2), r rand1),
+      // q = r sqrt(1 - rand1^2), r = cbrt(rand3).
+      {"9a8175e2df022e827b1589d39fa79f4e",
+       "p0=1 p1=2 p2=1,2,3 p3=0.5 p4=2 word=0x400000,0,0x100000", 1,
+       {f(4 * 0.5 * s34), 0, f(4 * 0.25 * 3)}, 0, estimate},
+      {"9a8175e2df022e827b1589d39fa79f4e",
+       "p0=0 p1=1 p2=1,1,1 p3=1 p4=1 word=0,0x200000,0x100000", 1,
+       {f(0.5 * c25), f(0.5 * s25), 0}, 0, estimate},
+      {"9a8175e2df022e827b1589d39fa79f4e",
+       "p0=1 p1=1 p2=2,-1,4 p3=1 p4=-1 word=0x400000,0x100000,0x100000", 1,
+       {f(-2 * 0.5 * s34 * c125 * 2), f(-2 * 0.5 * s34 * s125 * -1), f(-2 * 0.25 * 4)}, 0,
+       estimate},
+      // (atan2(p2.y, p2.x) * 0.15915494 + p1) * p0.
+      {"acb7ac8108c47c6d64891e9bbfb287d0", "p0=2 p1=0.25 p2=1,1,0", 1, {0.75f}, 0, rounding},
+      {"acb7ac8108c47c6d64891e9bbfb287d0", "p0=4 p1=0 p2=-1,0,5", 8, {2.0f}, 0, rounding},
+      {"acb7ac8108c47c6d64891e9bbfb287d0", "p0=-1 p1=1 p2=0,-2,0", 1, {-0.75f}, 0, rounding},
+      // p2 * f3(p3, p5.y, p5.z) * (p0 + p1 * p4).
+      {"c1a7d58b504fab11b9d55ff71141bb7a", "p0=1 p1=2 p2=1,2,3 p3=0.5 p4=1.5 p5=9,2,-1", 1,
+       {2, 16, -12}},
+      {"c1a7d58b504fab11b9d55ff71141bb7a", "p0=-1 p1=0.5 p2=2,-1,0.5 p3=3 p4=2 p5=0,4,8", 8,
+       {0.0f, -0.0f, 0.0f}},
+      {"c1a7d58b504fab11b9d55ff71141bb7a", "p0=0.25 p1=0.25 p2=4,4,4 p3=1 p4=3 p5=0,0.5,0.25", 1,
+       {4, 2, 1}},
+      // (float(p3 * k + p2) * p6.z^2 + float(p0 + p1 * k)) * (p4 + rand), k = int(p5 * p4).
+      {"fc4f7e6e31efb4ba41bc378e16550202",
+       "p0=1 p1=2 p2=3 p3=4 p4=1.5 p5=2 p6=0,0,2 word=0x80000000", 1, {134}},
+      {"fc4f7e6e31efb4ba41bc378e16550202", "p0=1 p1=2 p2=3 p3=4 p4=0.5 p5=7 p6=0,0,3 word=0", 1,
+       {71}},
+      {"fc4f7e6e31efb4ba41bc378e16550202",
+       "p0=1 p1=2 p2=3 p3=4 p4=-1.5 p5=2.5 p6=5,5,1 word=0x40000000", 1, {17.5f}},
+      // p2 * (p1 * (p4 + atan2(-p6.x, p5.x) * 0.15915494)) - p3; p0 is not read.
+      {"fd1f5fe5e12b1a8ef135faa44dee829f", "p0=9 p1=2 p2=3 p3=1 p4=0.25 p5=1,0,0 p6=-1,0,0", 1,
+       {1.25f}, 0, rounding},
+      // With p6.x = +0 the single form takes atan2(-0, -1) = -pi, the 4-wide form
+      // atan2(0 - p6.x, -1) = +pi.
+      {"fd1f5fe5e12b1a8ef135faa44dee829f", "p0=9 p1=2 p2=3 p3=1 p4=0.5 p5=-1,0,0 p6=0,0,0", 1,
+       {f(3 * (2 * (0.5 - turn * pi)) - 1)}, 0, rounding},
+      {"fd1f5fe5e12b1a8ef135faa44dee829f", "p0=9 p1=2 p2=3 p3=1 p4=0.5 p5=-1,0,0 p6=0,0,0", 8,
+       {f(3 * (2 * (0.5 + turn * pi)) - 1)}, 0, rounding},
+      {"fd1f5fe5e12b1a8ef135faa44dee829f", "p0=0 p1=4 p2=-2 p3=0.5 p4=0 p5=0,1,1 p6=-2,0,0", 1,
+       {-2.5f}, 0, rounding},
+      // u = rand23#1, h = rand23#2, c = cbrt(rand23#3), b = (p2 + rand#4) * (p0 + p1 * p4),
+      // a = sqrt(1 - u^2): f3(p3.x C(h) a c b, p3.y S(h) a c b, p3.z c u b).
+      {"91b01f978e143d72f9dc876a95cfb2e3",
+       "p0=1 p1=1 p2=0.5 p3=1,2,4 p4=1 word=0x400000,0,0x100000,0x80000000", 1,
+       {f(s34 * 0.5 * 2), 0, 2}, 0, estimate},
+      {"91b01f978e143d72f9dc876a95cfb2e3",
+       "p0=2 p1=0 p2=1 p3=1,1,1 p4=5 word=0,0x200000,0x100000,0", 1,
+       {f(c25 * 0.5 * 2), f(s25 * 0.5 * 2), 0}, 0, estimate},
+      {"91b01f978e143d72f9dc876a95cfb2e3",
+       "p0=0 p1=1 p2=0.75 p3=2,2,-1 p4=2 word=0x400000,0x100000,0x100000,0x40000000", 1,
+       {f(2 * c125 * s34 * 0.5 * 2), f(2 * s125 * s34 * 0.5 * 2), f(-1 * 0.25 * 2)}, 0,
+       estimate},
+      // not p0 or p2 > p1 (a NaN comparison is false).
+      {"1ac9df2975421b2019c9797ea5c1f309", "p0=true p1=1 p2=2", 1, {}, 1},
+      {"1ac9df2975421b2019c9797ea5c1f309", "p0=true p1=nan p2=2", 1, {}, 0},
+      {"1ac9df2975421b2019c9797ea5c1f309", "p0=false p1=2 p2=1", 1, {}, 1},
+  };
+  ExpectValueCases(cases);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ public:
   TCodegenInputs(const TCodegenMemberRow &row, std::uint32_t round, std::uint32_t count)
       : Values(row.ParameterCount) {
     std::mt19937 random(round * 7919u + count);
-    const bool edges = round % 2 == 1;
+    const bool edges = HasEdges(round);
     for (std::uint32_t i = 0; i < row.ParameterCount; ++i) {
       const std::int32_t code = row.ParameterTypes[i];
       const std::uint32_t elements = IsCodegenPerElement(row, i) ? count : 1;
@@ -105,6 +105,9 @@ public:
     }
     Words = {round * 0x9E3779B9u, round + 1, ~round, round * 0x85EBCA6Bu + 3};
   }
+
+  // Whether the round's inputs are mixed with edge values.
+  static bool HasEdges(std::uint32_t round) { return round % 2 == 1; }
 
   // The values as text, for failure messages.
   std::string Describe() const {
