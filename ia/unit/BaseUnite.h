@@ -202,7 +202,7 @@ public:
   void SetInitDone();
   bool InitDone() const { return InitDoneFlag; }
   void qelloaded() override;
-  virtual void after_qelloaded();
+  void after_qelloaded() override;
   void VirtualAddToWorld() override;
   void VirtualRemoveFromWorld() override;
   // Brings an angle into (-pi, pi].
@@ -339,6 +339,15 @@ public:
   void LoadState(TStream &stream) override;
   // LoadState that answers false when the bytes run out or a count exceeds them.
   bool TryLoadUnitState(TStream &stream);
+  // What later ticks read of the unit that its stream above leaves out: the status flags, the
+  // armour kinds, the damage credited per side, the last order's kind and bytes, the temporary
+  // mark's tick, the kill request, the orientation management, the group-follow request and when
+  // the automatic behaviour resumes. Saved games keep it beside the unit's stream, and the turn
+  // digest covers it.
+  void FillSimulationState(TSaveWriter &writer) const;
+  // Reads it back (the world's tick already restored, so that a waiting automatic behaviour
+  // resumes at its saved tick); false when the bytes run out.
+  bool LoadSimulationState(TSaveReader &reader);
 
   // --- Module cache (each possibly null) ---
   IUnitStateMachine *GetStateMachine() const { return StateMachine; }
