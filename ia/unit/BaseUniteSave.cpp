@@ -110,8 +110,9 @@ bool TBaseUnite::LoadSimulationState(TSaveReader &reader) {
   CanDoComportementAuto = true;
   const TWorld *world = TWorld::GetInstance();
   const std::int32_t now = world != nullptr ? world->GetTimeDeterministe() : 0;
-  // A wait that ended by the saved tick had already run; the later ones resume at their tick.
-  if (resumeAt != kNoComportementAutoWait && resumeAt > now) {
+  // A pending wait is due at the saved tick or later (a task due at the current tick runs with the
+  // next one); it resumes at its tick.
+  if (resumeAt != kNoComportementAutoWait && resumeAt >= now) {
     CanDoComportementAuto = false;
     ComportementAutoTimer = std::make_unique<
         TTaskIADeterministeCallbackItem<TBaseUnite, &TBaseUnite::SetCanDoComportementAuto_OK>>(this);
