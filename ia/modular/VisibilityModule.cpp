@@ -190,6 +190,7 @@ void TVisibilityModule::RequestUpdate(bool shift) {
 }
 
 void TVisibilityModule::UpdateVisibility() {
+  RecordsFromSave = false;
   const evector<TTeam *> empty;
   const evector<TTeam *> *found = VisibilityWorldTeams();
   const evector<TTeam *> &teams = found != nullptr ? *found : empty;
@@ -278,16 +279,19 @@ void TVisibilityModule::UpdateVisibility() {
     }
   }
   UpdateStealth();
-  if (Unit != nullptr) {
-    // Presentation only: whether the unit belongs to another side than the local player's that
-    // cannot hide. Nothing of it reaches the simulation's state.
-    const TTeam *local = TBaseUniteNeighbours::Get().GetLocalTeam();
-    if (own != nullptr && own != local && ownCannotHide) {
-      TBaseUniteNeighbours::Get().Presentation("Visibility.UnableToHide", *Unit);
-    }
-    if (anyChanged) {
-      Unit->OnVisibilityChanged();
-    }
+  ShowUnableToHide();
+  if (Unit != nullptr && anyChanged) {
+    Unit->OnVisibilityChanged();
+  }
+}
+
+void TVisibilityModule::ShowUnableToHide() const {
+  // Presentation only: whether the unit belongs to another side than the local player's that
+  // cannot hide. Nothing of it reaches the simulation's state.
+  const TTeam *own = OwnTeam();
+  if (Unit != nullptr && own != nullptr && own->GetUnableToHide() &&
+      own != TBaseUniteNeighbours::Get().GetLocalTeam()) {
+    TBaseUniteNeighbours::Get().Presentation("Visibility.UnableToHide", *Unit);
   }
 }
 
@@ -405,7 +409,15 @@ void TVisibilityModule::DetachOwner() {
 
 void TVisibilityModule::OnUnitLoaded() {
   UpdateStealth();
-  UpdateVisibility();
+  if (RecordsFromSave) {
+    // Saved records are the outcome of the battle's last update: running it again here would
+    // date every sighting to the load's tick and shift a pending period early, so a loaded
+    // battle would no longer go on, nor save again, as the saved one did. Only the presentation
+    // hears of them (the unit's load and the end of its initialisation both ask).
+    ShowUnableToHide();
+  } else {
+    UpdateVisibility();
+  }
   if (Unit != nullptr) {
     TBaseUniteNeighbours::Get().Presentation(StealthActive ? "Visibility.StealthOn"
                                                            : "Visibility.StealthOff",
@@ -493,6 +505,7 @@ bool TVisibilityModule::ReadRawState(TSaveReader &reader) {
   StealthFactor = stealthFactor;
   StealthDivisor = stealthDivisor;
   std::copy(std::begin(records), std::end(records), Records);
+  RecordsFromSave = true;
   SavedCooldownTicks = remaining >= 0 ? remaining : -1;
   if (CooldownTask != nullptr) {
     CooldownTask->Unschedule();

@@ -130,6 +130,8 @@ public:
   void SetOwner(const TModularUnitId &unit, std::int32_t value,
                 TUnitCreationParameters &params) override;
   void DetachOwner() override;
+  // Stealth and the presentation brought up to date; the per-side update too, unless the records
+  // were just read from a save (they already hold its outcome, stamped at the saved ticks).
   void OnUnitLoaded() override;
   // The raw record (kRawBytes); a load that runs short or holds a level above 3 changes nothing.
   void FillState(TStream &stream) override;
@@ -151,6 +153,8 @@ private:
   TTeam *OwnTeam() const;
   bool IsAlliedToOwn(std::int32_t team) const;
   bool CanHide() const;
+  // Tells the presentation when the unit's side, not the local player's, cannot hide.
+  void ShowUnableToHide() const;
 
   using TCooldownTask =
       TTaskIADeterministeCallbackItem<TVisibilityModule, &TVisibilityModule::Private_CB_On_Can_Stealth>;
@@ -168,6 +172,8 @@ private:
   TTeamRecord Records[kTeamCount];
   std::unique_ptr<TCooldownTask> CooldownTask;
   std::int32_t SavedCooldownTicks = -1;
+  // The records were read from a save and no update has run on them since.
+  bool RecordsFromSave = false;
 };
 
 } // namespace Qelvane::IA

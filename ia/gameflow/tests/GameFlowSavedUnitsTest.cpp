@@ -1,7 +1,8 @@
 // Every unit of a battle in the native game flow's saved game: units of the starting armies, of
-// the world's creation request, spawned and produced by a side, a plain modular unit, come back under their ids and handles with what later ticks read of them, and
-// the loaded battle goes on tick for tick as the saved one did. And each field of a unit's saved
-// state reaches the turn digest.
+// the world's creation request, spawned and produced by a side, units kept out of the world, a
+// plain modular unit, come back under their ids and handles with what later ticks read of them;
+// the loaded battle saves again to the same bytes and goes on tick for tick as the saved one did.
+// And each field of a unit's saved state reaches the turn digest.
 #include "core/files/MemoryStream.h"
 #include "core/platform/Thread.h"
 #include "core/runtime/ThreadIdentity.h"
@@ -196,13 +197,16 @@ TEST(GameFlowSavedUnits, EveryUnitComesBackAndTheBattleGoesOnAsTheSavedOneDid) {
       MakeThroughSide(kSavedSpawnCreation, kSavedSquadKind, first, {600.0f, 300.0f, 0.0f}, true);
       MakeThroughSide(kSavedFactoryCreation, kSavedTankKind, second, {900.0f, 900.0f, 0.0f}, true);
       MakeThroughSide(kSavedFactoryCreation, kSavedSquadKind, first, {100.0f, 900.0f, 0.0f}, true);
+      // Made but kept out of the world (a unit waiting in a factory or a transport).
+      MakeThroughSide(kSavedFactoryCreation, kSavedTankKind, first, {300.0f, 100.0f, 0.0f}, false);
+      MakeThroughSide(kSavedSpawnCreation, kSavedSquadKind, second, {800.0f, 100.0f, 0.0f}, false);
       TModularUnitDynamicParameters request;
       request.CreationKind = TModularUnitDynamicParameters::kKindGroupCreation;
       TUnitCreationParameters params;
       CreateUnitWithNewHandle(request, params, *TModularUnitDescriptor::FindById(kSavedPlainKind),
                               kUnitCreationAllOptions);
     });
-    ASSERT_EQ(made.size(), 5u);
+    ASSERT_EQ(made.size(), 7u);
     SavedUnitsRun(flow, 3);
     // Made after the army: the spawned squad moves, remembers who it hurt and waits to act.
     auto *spawned = dynamic_cast<TBaseUnite *>(made[1]);
@@ -230,6 +234,7 @@ TEST(GameFlowSavedUnits, EveryUnitComesBackAndTheBattleGoesOnAsTheSavedOneDid) {
   std::unique_ptr<TNativeGameFlow> loaded = LoadSavedUnitsGame(saved);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(SavedUnitsIdentities(), identities) << "every unit, under its id and handle";
+  EXPECT_EQ(SavedUnitsGame(*loaded), saved) << "saved again at once, the battle saves alike";
   TBaseUnite *credited = SavedUnitById(creditedId);
   ASSERT_NE(credited, nullptr);
   EXPECT_EQ(credited->GetDamageForCamp(&loaded->GetSide(1)), 2.5f);

@@ -137,13 +137,29 @@ TEST(GameFlowTargetFinding, ALoadedBattleKeepsThePassOrderAndWhereThePassStood) 
   EXPECT_EQ(LoadPassSavedGame(twice), nullptr);
 }
 
-// Units come back to life at the saved tick: what their loaded hooks stamp with the time (when
-// another side last saw them, which identification rolls read) is that tick, never 0.
-TEST(GameFlowTargetFinding, LoadedUnitsComeBackAtTheSavedTick) {
+// When another side last saw each unit (which identification rolls read) comes back as it was
+// saved: stamped at the tick of the last sighting, neither 0 nor the tick of the load.
+TEST(GameFlowTargetFinding, LoadedUnitsKeepWhenTheyWereLastSeen) {
   UnitTest::UnitTestData data({"Simulation", "Gameplay/Units"});
   ASSERT_TRUE(data.IsLoaded());
   PassBattleScope scope;
+  // (unit's saveable id, side) -> last time seen, of the units another side sees.
+  const auto sightings = [](const evector<TModularUnitInstance *> &units) {
+    std::vector<std::pair<std::int32_t, float>> seen;
+    for (TModularUnitInstance *unit : units) {
+      auto *base = dynamic_cast<TBaseUnite *>(unit);
+      auto *visibility =
+          base != nullptr ? dynamic_cast<TVisibilityModule *>(base->GetVisibilityManager()) : nullptr;
+      for (std::int32_t team = 0; visibility != nullptr && team < 2; ++team) {
+        if (team != base->GetTeamNumber() && visibility->IsSpottedBy(team)) {
+          seen.emplace_back(base->GetObjectId() * 2 + team, visibility->GetLastSpottedTime(team));
+        }
+      }
+    }
+    return seen;
+  };
   std::vector<std::uint8_t> saved;
+  std::vector<std::pair<std::int32_t, float>> original;
   {
     TNativeGameFlow flow(31);
     ASSERT_GT(flow.CreateStartingUnits(), 0u);
@@ -151,27 +167,17 @@ TEST(GameFlowTargetFinding, LoadedUnitsComeBackAtTheSavedTick) {
       flow.Tick();
     }
     saved = PassSavedGame(flow);
+    original = sightings(flow.GetStartingUnits());
+  }
+  ASSERT_FALSE(original.empty()) << "the battle has units another side sees";
+  // The last pass ran at tick 8, 0.2 s a tick; the battle was saved at tick 9.
+  for (const auto &[unit, seconds] : original) {
+    EXPECT_FLOAT_EQ(seconds, 8 * 0.2f) << unit;
   }
   std::unique_ptr<TNativeGameFlow> loaded = LoadPassSavedGame(saved);
   ASSERT_NE(loaded, nullptr);
-  const std::int32_t tick = loaded->GetWorld().GetTimeDeterministe();
-  ASSERT_EQ(tick, 9);
-  // 0.2 s a tick.
-  const float expected = float(tick) * 0.2f;
-  int seen = 0;
-  for (TModularUnitInstance *unit : loaded->GetStartingUnits()) {
-    auto *base = dynamic_cast<TBaseUnite *>(unit);
-    ASSERT_NE(base, nullptr);
-    auto *visibility = dynamic_cast<TVisibilityModule *>(base->GetVisibilityManager());
-    ASSERT_NE(visibility, nullptr);
-    for (std::int32_t team = 0; team < 2; ++team) {
-      if (team != base->GetTeamNumber() && visibility->IsSpottedBy(team)) {
-        EXPECT_FLOAT_EQ(visibility->GetLastSpottedTime(team), expected) << base->GetObjectId();
-        ++seen;
-      }
-    }
-  }
-  EXPECT_GT(seen, 0) << "the battle has units another side sees";
+  ASSERT_EQ(loaded->GetWorld().GetTimeDeterministe(), 9);
+  EXPECT_EQ(sightings(loaded->GetStartingUnits()), original);
 }
 
 } // namespace
