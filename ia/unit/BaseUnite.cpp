@@ -9,6 +9,8 @@
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/groups/Group.h"
 #include "ia/modular/ModuleInstance.h"
+#include "ia/modular/MorphManager.h"
+#include "ia/modular/MorphUnit.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
 #include "ia/settlement/SimulationMessages.h"
 #include "ia/unit/ModularUnitDynamicParameters.h"
@@ -59,6 +61,14 @@ TBaseUnite::TBaseUnite(TModularUnitId id, const TUniteDescriptor *descriptor)
 
 TBaseUnite::~TBaseUnite() {
   ReleaseDisplayTimers();
+  // Listeners leave the signal pack before it goes.
+  SetGameplayListener(nullptr);
+  if (RegistryId != -1) {
+    TBaseUniteNeighbours::Get().UnregisterBuilding(RegistryId);
+  }
+  if (InUnitRegistry) {
+    TBaseUniteNeighbours::Get().UnregisterUnit(*this);
+  }
   // A unit deleted without dying must not stay in its group, which would keep a dangling member.
   if (Group != nullptr) {
     Group->RemoveUnit(this);
@@ -285,6 +295,7 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
     Flags = *flags;
   }
   services.Presentation("FxManager.Create", *this);
+  OnPositionSet();
   // Buildings under construction take no decision info.
   if (!Flags.Test(UnitFlag::kBuilding) || Flags.Test(UnitFlag::kBuilt)) {
     services.Presentation("InfoForDecision.Create", *this);
@@ -297,10 +308,13 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
     SetMouvementHandler(handler);
   }
   OnCreationParametersLate(parameters);
+  OnMovementCached();
+  OnModulesCached();
   WeaponManager = FindModuleAs<IUnitWeaponManager>("WeaponManager");
   if (WeaponManager != nullptr) {
     WeaponManager->SetUnit(this);
   }
+  OnWeaponManagerSet(WeaponManager);
   GroupeCombat = FindModuleAs<IUnitCombatGroup>("GroupeCombat");
   if (Flags.Test(UnitFlag::kCurrency) || Flags.Test(UnitFlag::kCurrencyB)) {
     services.Presentation("CurrencyGenerator.Create", *this);
@@ -308,6 +322,8 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
   if (IsKordane() && Flags.Test(UnitFlag::kBuilding)) {
     services.Presentation("CaptureHelper.Create", *this);
   }
+  OnWeaponsCached();
+  OnCreationEnd();
   OnCreationParameters(parameters);
   Scanner = FindModuleAs<IUnitScanner>("Scanner");
   std::int32_t kind = 0;
@@ -370,6 +386,11 @@ void TBaseUnite::Init(TBaseUnite *parent, bool fake, const TModularUnitDynamicPa
       SignalManager->Connect(EPackSignaux_BaseUnite::Signal9, this);
     }
   }
+  OnInitStart();
+  if (NeedsWorldRegistration() && !InUnitRegistry) {
+    services.RegisterUnit(*this);
+    InUnitRegistry = true;
+  }
   services.Presentation("Graphics.CreateInstance", *this);
   if (const char *carrier = ChooseGraphicDescriptor()) {
     services.Presentation(carrier, *this);
@@ -382,6 +403,7 @@ void TBaseUnite::Init(TBaseUnite *parent, bool fake, const TModularUnitDynamicPa
   } else {
     ClearStatusFlag(UnitFlag::kHasWeapons);
   }
+  LinkInit(false);
   if (Team != nullptr && !TeamListenerConnected) {
     if (TPackSignaux_Team_Manager *pack = Team->Get_PackSignaux_Team()) {
       pack->Connect(EPackSignaux_Team::Signal0, this);
@@ -408,12 +430,60 @@ void TBaseUnite::Init(TBaseUnite *parent, bool fake, const TModularUnitDynamicPa
   }
 }
 
+void TBaseUnite::LinkInit(bool loaded) {
+  CreateMovementFx();
+  if (WeaponManager != nullptr) {
+    WeaponManager->SetUnit(this);
+  }
+  OnWeaponManagerInit(WeaponManager, loaded);
+  OnInitEnd();
+}
+
+void TBaseUnite::CreateMovementFx() {
+  if (CadavreModule != nullptr && MouvementHandler != nullptr && MovementFx == nullptr) {
+    MovementFx.reset(
+        TBaseUniteNeighbours::Get().CreatePresentationPart("MovementFx", nullptr, *this));
+  }
+}
+
+void TBaseUnite::SetGameplayListener(std::unique_ptr<TMorphManager> manager) {
+  if (GameplayListener != nullptr && SignalManager != nullptr) {
+    for (EPackSignaux_BaseUnite signal : {EPackSignaux_BaseUnite::Signal15,
+                                          EPackSignaux_BaseUnite::Signal11,
+                                          EPackSignaux_BaseUnite::Signal12}) {
+      SignalManager->Disconnect(signal, GameplayListener.get());
+    }
+  }
+  GameplayListener = std::move(manager);
+  if (GameplayListener != nullptr && MorphUnit == nullptr) {
+    MorphUnit = std::make_unique<TBaseUniteMorphUnit>(*this);
+  }
+}
+
+void TBaseUnite::ConnectGameplayListener() {
+  if (GameplayListener == nullptr) {
+    return;
+  }
+  GameplayListener->BindToUnit(MorphUnit.get());
+  if (SignalManager != nullptr) {
+    for (EPackSignaux_BaseUnite signal : {EPackSignaux_BaseUnite::Signal15,
+                                          EPackSignaux_BaseUnite::Signal11,
+                                          EPackSignaux_BaseUnite::Signal12}) {
+      if (!SignalManager->IsConnected(signal, GameplayListener.get())) {
+        SignalManager->Connect(signal, GameplayListener.get());
+      }
+    }
+  }
+}
+
 void TBaseUnite::PostInit(const TModularUnitDynamicParameters *) {
   TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
   if (IsKordane()) {
     services.Presentation("Terrain.Refresh", *this);
   }
-  services.Presentation("ExtraSyncItem.Create", *this);
+  if (ExtraSyncItem == nullptr) {
+    ExtraSyncItem.reset(CreateExtraSyncItem());
+  }
   if (Flags.Test(UnitFlag::kCurrency)) {
     InfluenceValue = 10;
   } else if (!Flags.Test(UnitFlag::kArtilleryB)) {
@@ -454,9 +524,12 @@ void TBaseUnite::qelloaded() {
       SignalManager->Connect(EPackSignaux_BaseUnite::Signal9, this);
     }
   }
-  if (WeaponManager != nullptr) {
-    WeaponManager->SetUnit(this);
+  OnInitStart();
+  if (NeedsWorldRegistration() && !InUnitRegistry) {
+    services.RegisterUnit(*this);
+    InUnitRegistry = true;
   }
+  LinkInit(true);
   if (Team != nullptr && !TeamListenerConnected) {
     if (TPackSignaux_Team_Manager *pack = Team->Get_PackSignaux_Team()) {
       pack->Connect(EPackSignaux_Team::Signal0, this);
@@ -466,6 +539,9 @@ void TBaseUnite::qelloaded() {
   // One more value pair per team, as the influence map expects after a load.
   const std::uint32_t teams = services.GetTeamCount();
   TeamInfluence.Resize(TeamInfluence.size() + teams);
+  if (ExtraSyncItem == nullptr) {
+    ExtraSyncItem.reset(CreateExtraSyncItem());
+  }
   if (Flags.Test(UnitFlag::kDecoy)) {
     SetAsFake();
   }
@@ -623,8 +699,12 @@ void TBaseUnite::DoGameplayKill(std::int32_t reason) {
 void TBaseUnite::QelFonctionalKill() {
   TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
   StateMachine = nullptr;
-  if (SignalManager != nullptr) {
-    services.Presentation("GameplayListener.Disconnect", *this);
+  if (SignalManager != nullptr && GameplayListener != nullptr) {
+    for (EPackSignaux_BaseUnite signal : {EPackSignaux_BaseUnite::Signal15,
+                                          EPackSignaux_BaseUnite::Signal11,
+                                          EPackSignaux_BaseUnite::Signal12}) {
+      SignalManager->Disconnect(signal, GameplayListener.get());
+    }
   }
   on_before_kill();
   GroupeCombat = nullptr;
@@ -632,7 +712,13 @@ void TBaseUnite::QelFonctionalKill() {
     EmitSignal(EPackSignaux_BaseUnite::Signal0);
     GestionOrientation = false;
   }
-  services.Presentation("GameplayPart.Unregister", *this);
+  if (RegistryId != -1) {
+    services.UnregisterBuilding(RegistryId);
+    RegistryId = -1;
+  }
+  // The kill already took the unit out of the world's unit registry.
+  InUnitRegistry = false;
+  GameplayPart.reset();
   if (MouvementHandler != nullptr) {
     if (SignalManager != nullptr) {
       SignalManager->Disconnect(EPackSignaux_BaseUnite::Signal9, this);
@@ -641,7 +727,7 @@ void TBaseUnite::QelFonctionalKill() {
   }
   on_after_kill();
   services.Presentation("Graphics.Release", *this);
-  services.Presentation("MovementFx.Delete", *this);
+  MovementFx.reset();
   delete IncomingDamage;
   IncomingDamage = nullptr;
   services.Presentation("FxManager.Delete", *this);

@@ -36,6 +36,8 @@ template <class TUnit> class TGroupOrderManager;
 class TMovementEventList;
 class TModularUnitDynamicParameters;
 class TGroup;
+class TMorphManager;
+class IMorphUnit;
 
 // The death causes of gameplay kills.
 enum class CauseMort : std::int32_t {
@@ -164,6 +166,49 @@ public:
   virtual void OnCreationParameters(const TModularUnitDynamicParameters *parameters) {
     (void)parameters;
   }
+  // --- Creation hooks (nothing for a base unit unless said), in the order the creation sequence
+  // calls them: InitForSave calls OnPositionSet, OnMovementCached, OnModulesCached,
+  // OnWeaponManagerSet, OnWeaponsCached and OnCreationEnd; Init and qelloaded call OnInitStart
+  // (then the world registration when NeedsWorldRegistration), CreateMovementFx,
+  // OnWeaponManagerInit and OnInitEnd; PostInit and qelloaded CreateExtraSyncItem. ---
+  // The helpers of the unit's position were made.
+  virtual void OnPositionSet() {}
+  // The movement handler (and the modules read with it) were cached.
+  virtual void OnMovementCached() {}
+  // The module cache is filled.
+  virtual void OnModulesCached() {}
+  // The weapon manager was cached (null: the unit has none).
+  virtual void OnWeaponManagerSet(IUnitWeaponManager *manager) { (void)manager; }
+  // The weapon manager and the capture helper were made.
+  virtual void OnWeaponsCached() {}
+  // The creation steps of InitForSave are done.
+  virtual void OnCreationEnd() {}
+  // Init begins its links (also after a load).
+  virtual void OnInitStart() {}
+  // Whether Init registers the unit with the world's unit registry; false for a base unit.
+  virtual bool NeedsWorldRegistration() const { return false; }
+  // Makes the movement effects for a unit with a corpse module and a movement handler.
+  virtual void CreateMovementFx();
+  // The weapon manager was bound (loaded: after a load rather than at Init).
+  virtual void OnWeaponManagerInit(IUnitWeaponManager *manager, bool loaded) {
+    (void)manager;
+    (void)loaded;
+  }
+  // Init's links are made (also after a load).
+  virtual void OnInitEnd() {}
+  // A synchronisation part for the unit's depiction, owned by the caller; null for a base unit.
+  virtual IUnitPresentationPart *CreateExtraSyncItem() { return nullptr; }
+  // Drops the synchronisation part.
+  void ReleaseExtraSyncItem() { ExtraSyncItem.reset(); }
+  IUnitPresentationPart *GetExtraSyncItem() const { return ExtraSyncItem.get(); }
+  IUnitPresentationPart *GetMovementFx() const { return MovementFx.get(); }
+  // The morph manager of a unit that changes form; null for others.
+  TMorphManager *GetMorphManager() const { return GameplayListener.get(); }
+  IUnitIdleManager *GetIdleManager() const { return GameplayPart.get(); }
+  IUnitPresentationPart *GetTeamColourItem() const { return TeamColourItem.get(); }
+  IUnitPresentationPart *GetOrderBuffer() const { return OrderBuffer.get(); }
+  // The world building registry's slot of the unit; -1 when it holds none.
+  std::int32_t GetRegistryId() const { return RegistryId; }
   // Scores the unit's death by the kill cause ("gestion_score_ifn"); nothing for a base unit.
   virtual void gestion_score_ifn(std::int32_t cause) { (void)cause; }
   // The gameplay unit's pack (null for base units).
@@ -372,6 +417,24 @@ public:
   // The own-signal handlers: end of movement, deferred capture.
   void On_Signal_9() override;
 
+protected:
+  // The gameplay layer's helpers the base unit keeps and releases: the morph manager (with the
+  // unit as it sees it), the idle manager, the presentation parts, the registry slot.
+  void SetGameplayListener(std::unique_ptr<TMorphManager> manager);
+  // The morph manager takes the unit and hears signals 15, 11 and 12 of its pack.
+  void ConnectGameplayListener();
+  IUnitIdleManager *GetGameplayPart() const { return GameplayPart.get(); }
+  void SetGameplayPart(std::unique_ptr<IUnitIdleManager> part) { GameplayPart = std::move(part); }
+  void SetMovementFx(std::unique_ptr<IUnitPresentationPart> part) { MovementFx = std::move(part); }
+  void SetTeamColourItem(std::unique_ptr<IUnitPresentationPart> part) {
+    TeamColourItem = std::move(part);
+  }
+  void SetOrderBuffer(std::unique_ptr<IUnitPresentationPart> part) { OrderBuffer = std::move(part); }
+  void SetRegistryId(std::int32_t slot) { RegistryId = slot; }
+  // Init's links of the weapon manager, the movement effects and the hooks around them, shared
+  // with qelloaded.
+  void LinkInit(bool loaded);
+
 private:
   void FindCachedModules();
   // The point clamped into the map by the placement rule of set_position.
@@ -441,6 +504,16 @@ private:
   TGroup *Group = nullptr;
   bool GroupFollowFlag = false;
   float GroupFollowAdvance = 0.0f;
+  std::int32_t RegistryId = -1;
+  // Held by the world's unit registry (which forgets the unit when it dies).
+  bool InUnitRegistry = false;
+  std::unique_ptr<IMorphUnit> MorphUnit;
+  std::unique_ptr<TMorphManager> GameplayListener;
+  std::unique_ptr<IUnitIdleManager> GameplayPart;
+  std::unique_ptr<IUnitPresentationPart> MovementFx;
+  std::unique_ptr<IUnitPresentationPart> TeamColourItem;
+  std::unique_ptr<IUnitPresentationPart> OrderBuffer;
+  std::unique_ptr<IUnitPresentationPart> ExtraSyncItem;
 };
 
 } // namespace Qelvane::IA

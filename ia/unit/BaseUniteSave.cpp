@@ -7,6 +7,7 @@
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/SaveVector.h"
 #include "ia/save/StreamSaveWriter.h"
+#include "ia/modular/MorphManager.h"
 #include "ia/world/World.h"
 
 #include <algorithm>
@@ -138,6 +139,10 @@ void TBaseUnite::FillState(TStream &stream) {
     writer.WriteValue(std::int32_t{0});
   }
   writer.WriteValue(GroupNumber);
+  // Only units of a kind that changes form have one, both when saved and when loaded.
+  if (GameplayListener != nullptr) {
+    GameplayListener->FillState(writer);
+  }
   writer.WriteValue(static_cast<std::uint8_t>(IsOnGround));
   writer.WriteValue(static_cast<std::uint8_t>(ExtraByte));
   writer.WriteValue(SortilegeFactorA);
@@ -182,6 +187,9 @@ bool TBaseUnite::TryLoadUnitState(TStream &stream) {
   }
   WeaponManager = FindModuleAs<IUnitWeaponManager>("WeaponManager");
   GroupNumber = reader.ReadValue<std::int32_t>();
+  if (GameplayListener != nullptr && !GameplayListener->LoadState(reader)) {
+    return false;
+  }
   IsOnGround = reader.ReadValue<std::uint8_t>() != 0;
   ExtraByte = reader.ReadValue<std::uint8_t>() != 0;
   StateMachine = FindModuleAs<IUnitStateMachine>("StateMachine");

@@ -23,6 +23,8 @@ class TBaseUnite;
 class TTeam;
 class TUniteDescriptor;
 class TStateMachineEventParameters;
+class TUnitIdleManagerDescriptor;
+class IUnitIdleManager;
 
 // An order as the state machine keeps it.
 struct TUnitOrder {
@@ -128,6 +130,8 @@ public:
   virtual float GetSmallestPositiveTurretValue() const = 0;
   // The unit the turrets are to engage (none to clear); nothing in a manager that takes none.
   virtual void SetTarget(TBaseUnite *target) { (void)target; }
+  // The unit's idle manager, kept in the turret record; nothing in a manager without one.
+  virtual void SetIdleManager(IUnitIdleManager *manager) { (void)manager; }
 };
 
 // The unit's visibility module.
@@ -173,6 +177,22 @@ public:
 class IUnitCircle {
 public:
   virtual ~IUnitCircle() = default;
+};
+
+// A presentation object a unit owns (its movement effects, production path, order-path drawer,
+// the writer of its depiction's state): made by the presentation through the neighbours, deleted
+// with the unit or when the unit drops it. The simulation never reads it.
+class IUnitPresentationPart {
+public:
+  virtual ~IUnitPresentationPart() = default;
+};
+
+// What a unit does without orders, made from its kind's idle descriptor; the unit owns it.
+class IUnitIdleManager {
+public:
+  virtual ~IUnitIdleManager() = default;
+  // Binds the unit: at its initialisation (loaded false) or after it was loaded (true).
+  virtual void BindUnit(TBaseUnite &unit, bool loaded) = 0;
 };
 
 // The world-side services of units; one object, installed by the world's owner (defaults when
@@ -263,6 +283,24 @@ public:
   virtual void ReleaseCircle(IUnitCircle *circle);
   // The appearance, graphic and helper calls of the unit, by name, with the unit.
   virtual void Presentation(const char *call, TBaseUnite &unit);
+  // A presentation part of the kind ("MovementFx", "TeamColourItem", "OrderPathDrawer",
+  // "StateWriter") for the unit, made from the named data entry (null: none); null when the
+  // presentation makes none (headless).
+  virtual IUnitPresentationPart *CreatePresentationPart(const char *kind, const char *name,
+                                                        TBaseUnite &unit);
+  // The idle manager the descriptor describes, for the unit; null when none can be made.
+  virtual IUnitIdleManager *CreateIdleManager(const TUnitIdleManagerDescriptor &descriptor,
+                                              TBaseUnite &unit);
+
+  // --- World registries ---
+  // The world's unit registry takes the unit (it leaves by itself when it dies).
+  virtual void RegisterUnit(TBaseUnite &unit);
+  // The unit registry lets go of a unit deleted without dying.
+  virtual void UnregisterUnit(TBaseUnite &unit);
+  // The world's building registry takes the unit at its position: the slot it holds; -1 without
+  // a world.
+  virtual std::int32_t RegisterBuilding(TBaseUnite &unit);
+  virtual void UnregisterBuilding(std::int32_t slot);
 
 protected:
   void Note(const char *call) const {

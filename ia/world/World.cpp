@@ -27,6 +27,7 @@
 #include "ia/world/ReplayInfoBlock.h"
 #include "ia/world/TargetFinderProcessing.h"
 #include "ia/world/VisibilityMarkers.h"
+#include "ia/world/WorldUnitRegistries.h"
 #include "ia/world/SimulationThreadCalls.h"
 #include "ia/world/WorldTickEnd.h"
 #include "ia/world/WorldUpdater.h"
@@ -71,7 +72,8 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
       LocalDatabase(std::make_unique<TSaveableDatabase>()),
       SaveableCPPDatabase(std::make_unique<TSaveableDatabaseCPP>()),
       CombatPropagation(std::make_unique<TCombatPropagation>()),
-      VisibilityMarkers(std::make_unique<TVisibilityMarkers>()) {
+      VisibilityMarkers(std::make_unique<TVisibilityMarkers>()),
+      UnitRegistries(std::make_unique<TWorldUnitRegistries>()) {
   TWorldDatabases databases = GetWorldDatabases();
   databases.Networkable = NetworkDatabase.get();
   databases.Saveable = LocalDatabase.get();

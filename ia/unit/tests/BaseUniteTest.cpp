@@ -245,13 +245,12 @@ TEST_F(BaseUnite, FunctionalKillStepsInOrder) {
   Calls.Calls.clear();
   unit.Kill();
   EXPECT_EQ(Calls.Calls,
-            std::vector<std::string>({"GameplayListener.Disconnect", "SubModels.Delete",
-                                      "CurrencyGenerator.Stop", "Appearance.Release",
-                                      "FxPlacement.ClearUnit", "InfoForDecision.Detach",
-                                      "signal 0", "GameplayPart.Unregister",
+            std::vector<std::string>({"SubModels.Delete", "CurrencyGenerator.Stop",
+                                      "Appearance.Release", "FxPlacement.ClearUnit",
+                                      "InfoForDecision.Detach", "signal 0",
                                       "CurrencyGenerator.Stop", "Graphics.Release",
-                                      "MovementFx.Delete", "FxManager.Delete",
-                                      "FxPlacement.Unregister", "World.UnregisterUnitId"}));
+                                      "FxManager.Delete", "FxPlacement.Unregister",
+                                      "World.UnregisterUnitId"}));
   EXPECT_TRUE(unit.IsKilled());
   EXPECT_EQ(unit.GetStateMachine(), nullptr);
 }

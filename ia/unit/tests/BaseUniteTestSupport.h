@@ -38,6 +38,19 @@ struct Log final : IWorldCallRecorder {
 // A circle the tests can count.
 struct FakeCircle final : IUnitCircle {};
 
+// A presentation part that counts the live ones.
+struct FakePart final : IUnitPresentationPart {
+  explicit FakePart(int &live) : Live(live) { ++Live; }
+  ~FakePart() override { --Live; }
+  int &Live;
+};
+
+// An idle manager that keeps how it was bound.
+struct FakeIdleManager final : IUnitIdleManager {
+  void BindUnit(TBaseUnite &unit, bool loaded) override { Bindings.push_back({&unit, loaded}); }
+  std::vector<std::pair<TBaseUnite *, bool>> Bindings;
+};
+
 class FakeNeighbours final : public TBaseUniteNeighbours {
 public:
   bool AreEnemies(const TTeam *a, const TTeam *b) const override {
@@ -78,6 +91,24 @@ public:
     return new FakeCircle();
   }
 
+  // Parts as "kind:name" (name "-" for none), made only while MakeParts is on.
+  IUnitPresentationPart *CreatePresentationPart(const char *kind, const char *name,
+                                                TBaseUnite &unit) override {
+    TBaseUniteNeighbours::CreatePresentationPart(kind, name, unit);
+    Parts.push_back(std::string(kind) + ":" + (name != nullptr ? name : "-"));
+    return MakeParts ? new FakePart(LiveParts) : nullptr;
+  }
+  IUnitIdleManager *CreateIdleManager(const TUnitIdleManagerDescriptor &descriptor,
+                                      TBaseUnite &unit) override {
+    TBaseUniteNeighbours::CreateIdleManager(descriptor, unit);
+    IdleManagers.push_back(new FakeIdleManager());
+    return IdleManagers.back();
+  }
+  bool MakeParts = false;
+  int LiveParts = 0;
+  std::vector<std::string> Parts;
+  // Owned by the units that took them.
+  std::vector<FakeIdleManager *> IdleManagers;
   std::map<const TTeam *, std::int32_t> TeamIndex;
   TTeam *LocalTeam = nullptr;
   TFlagSet KindFlags;
