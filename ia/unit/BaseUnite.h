@@ -305,7 +305,17 @@ public:
   float GetBaseLife() const;
   std::int32_t GetDestructionLevel() const;
   float GetCurrentDamage() const;
-  bool DestroyByHit(TTeam *attackerTeam, float amount, std::int32_t kind);
+  // The hit's effects ("physic_impact_effect"): the unseen-shooter signal, the impact effect,
+  // the alerts, the sub-models and the combat group, the hit effect.
+  void OnHit(const TUnitHit &hit, float amount, std::int32_t kind);
+  // A hit that may destroy the unit: false while it has life left (decoys die on any non-zero
+  // hit); else the hit's effects, the losses and kills told, the gameplay kill requested: true.
+  bool DestroyByHit(const TUnitHit &hit, TTeam *attackerTeam, float amount, std::int32_t kind);
+  // Whether the weapons of the unit's kind can attack the unit; false without a kind.
+  bool CanAttack(const TBaseUnite &unit) const;
+  // Turns the unit towards its best turret target or the nearest threat, while orientation
+  // management is on and its movement handler is active.
+  void UpdateOrientation();
   void CreditDamage(float amount, TBaseUnite *attacker);
   float GetDamageForCamp(const TTeam *team) const;
   void SetDamageForCamp(const TTeam *team, float value);
@@ -436,6 +446,8 @@ protected:
   void LinkInit(bool loaded);
 
 private:
+  // The nearest enemy around the unit that may be faced (see UpdateOrientation); null for none.
+  TBaseUnite *ChooseOrientationThreat() const;
   void FindCachedModules();
   // The point clamped into the map by the placement rule of set_position.
   Vector3 PlaceInsideMap(const Vector3 &point, bool alwaysInAir) const;

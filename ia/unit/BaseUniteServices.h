@@ -24,7 +24,21 @@ class TTeam;
 class TUniteDescriptor;
 class TStateMachineEventParameters;
 class TUnitIdleManagerDescriptor;
+class TAmmunition;
 class IUnitIdleManager;
+class IUnitTurret;
+
+// A hit as the unit takes it: the ammunition (null for none), the shooter (null when unknown),
+// whether the ammunition's physical impact effect is switched off, whether it hit directly, and
+// the direct and indirect impact points.
+struct TUnitHit {
+  const TAmmunition *Ammunition = nullptr;
+  TBaseUnite *Shooter = nullptr;
+  bool ImpactEffectOff = false;
+  bool DirectHit = false;
+  Vector3 DirectImpact{};
+  Vector3 IndirectImpact{};
+};
 
 // An order as the state machine keeps it.
 struct TUnitOrder {
@@ -81,6 +95,16 @@ public:
                           const Vector3 &velocity, float seconds) = 0;
   // The smallest positive value the weapons report (0 for none).
   virtual void SetWeaponsValue(float value) = 0;
+  // The unit to face (with, for a turret's target, whether it is shootable, the turret's second
+  // switch and the turret), or none; nothing in a handler that does not turn towards targets.
+  virtual void SetOrientationTarget(TBaseUnite *target, bool shootable, bool secondSwitch,
+                                    const IUnitTurret *turret) {
+    (void)target;
+    (void)shootable;
+    (void)secondSwitch;
+    (void)turret;
+  }
+  virtual void ClearOrientationTarget() {}
 };
 
 // The unit's position module ("Position").
@@ -117,6 +141,22 @@ public:
   virtual const TUniteDescriptor *GetLastHitKind() const { return nullptr; }
 };
 
+// A turret behaviour of the weapon manager, as the unit's orientation choice reads it.
+class IUnitTurret {
+public:
+  virtual ~IUnitTurret() = default;
+  // The unit the turret aims at; null for none.
+  virtual TBaseUnite *GetTarget() const = 0;
+  // Its priority switch, its aiming switch, and its second switch.
+  virtual bool HasPriority() const = 0;
+  virtual bool IsAiming() const = 0;
+  virtual bool GetSecondSwitch() const = 0;
+  // Whether it can shoot its target now.
+  virtual bool CanShootTarget() const = 0;
+  // Whether it asks the unit to turn.
+  virtual bool AsksReorientation() const = 0;
+};
+
 // The unit's weapon manager ("WeaponManager").
 class IUnitWeaponManager {
 public:
@@ -132,6 +172,12 @@ public:
   virtual void SetTarget(TBaseUnite *target) { (void)target; }
   // The unit's idle manager, kept in the turret record; nothing in a manager without one.
   virtual void SetIdleManager(IUnitIdleManager *manager) { (void)manager; }
+  // The turret behaviours in order; none in a manager without them.
+  virtual std::uint32_t GetTurretCount() const { return 0; }
+  virtual const IUnitTurret *GetTurret(std::uint32_t index) const {
+    (void)index;
+    return nullptr;
+  }
 };
 
 // The unit's visibility module.
@@ -155,6 +201,14 @@ public:
   virtual void OnTeamChanged() = 0;
   // An allied unit nearby is in combat (the combat propagation's notice); nothing by default.
   virtual void OnCombatNearby() {}
+  // The unit was hit: its current damage with the impact point (point kind 2 the direct impact,
+  // 1 the indirect one, 3 none, point null), then the hit itself; nothing by default.
+  virtual void ReportDamage(float currentDamage, std::int32_t pointKind, const Vector3 *point) {
+    (void)currentDamage;
+    (void)pointKind;
+    (void)point;
+  }
+  virtual void OnHit(const TUnitHit &hit) { (void)hit; }
 };
 
 // The corpse module ("Cadavre").

@@ -334,14 +334,14 @@ TEST_F(BaseUniteLife, DecoyDiesOnAnyHitWithoutAlert) {
   Unit->SetFlags(flags);
   KilledUnit *none = nullptr;
   (void)none;
-  EXPECT_FALSE(Unit->DestroyByHit(nullptr, 0.0f, 0)) << "a zero hit leaves it";
-  EXPECT_TRUE(Unit->DestroyByHit(nullptr, 1.0f, 0));
+  EXPECT_FALSE(Unit->DestroyByHit({}, nullptr, 0.0f, 0)) << "a zero hit leaves it";
+  EXPECT_TRUE(Unit->DestroyByHit({}, nullptr, 1.0f, 0));
   EXPECT_TRUE(Unit->IsKillRequested());
   EXPECT_EQ(Calls.Count("UnderFire"), 0);
   TBaseUnite &plain = MakeUnit();
   plain.SetDamageManager(&Damage);
   Damage.Damage = 10.0f;
-  EXPECT_FALSE(plain.DestroyByHit(nullptr, 5.0f, 0)) << "a unit below its max life stays";
+  EXPECT_FALSE(plain.DestroyByHit({}, nullptr, 5.0f, 0)) << "a unit below its max life stays";
 }
 
 TEST_F(BaseUniteLife, BonusEffectOffRestoresFactor) {
