@@ -61,6 +61,8 @@ TBaseUnite::TBaseUnite(TModularUnitId id, const TUniteDescriptor *descriptor)
 
 TBaseUnite::~TBaseUnite() {
   ReleaseDisplayTimers();
+  ReleaseApparenceManager();
+  SetPorteurGraphique(nullptr);
   // Listeners leave the signal pack before it goes.
   SetGameplayListener(nullptr);
   if (RegistryId != -1) {
@@ -192,12 +194,24 @@ void TBaseUnite::SetHighlighted(bool on) {
   if (SignalManager != nullptr) {
     EmitSignal(on ? EPackSignaux_BaseUnite::StateOn : EPackSignaux_BaseUnite::StateOff);
   }
-  TBaseUniteNeighbours::Get().Presentation(on ? "Appearance.Highlight" : "Appearance.Unhighlight", *this);
+  if (PorteurGraphique == nullptr) {
+    return;
+  }
+  if (ApparenceManager != nullptr) {
+    ApparenceManager->SetHighlight(on);
+  }
+  for (IUnitAppearance *manager : OptionalApparenceManagersForHighlight) {
+    manager->SetHighlight(on);
+  }
+  TBaseUniteNeighbours::Get().Presentation(on ? "Feedback.Highlight" : "Feedback.Unhighlight", *this);
 }
 
 void TBaseUnite::SetSelected(bool on) {
   Selected = on;
-  TBaseUniteNeighbours::Get().Presentation(on ? "Appearance.Select" : "Appearance.Unselect", *this);
+  if (ApparenceManager != nullptr) {
+    ApparenceManager->SetSelected(on);
+  }
+  TBaseUniteNeighbours::Get().Presentation(on ? "Feedback.Select" : "Feedback.Unselect", *this);
   if (on) {
     SetStatusFlag(UnitFlag::kSelected);
   } else {
@@ -242,7 +256,15 @@ void TBaseUnite::ReleaseDisplayTimers() {
   }
 }
 
-void TBaseUnite::On_Signal_Team_0(TTeam *) { TBaseUniteNeighbours::Get().Presentation("Appearance.Recolour", *this); }
+void TBaseUnite::On_Signal_Team_0(TTeam *) {
+  TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
+  ApplyTeamColour(services.GetTeamColour(Team, 0));
+  if (ApparenceManager != nullptr) {
+    const std::int32_t variant = GhostManager != nullptr && GhostManager->MarksUnit() ? 1 : 0;
+    ApparenceManager->SetTeamColour(services.GetTeamColourIndex(Team),
+                                    services.GetTeamColour(Team, variant));
+  }
+}
 
 // --- Creation ---
 
@@ -273,6 +295,7 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
                              const TFlagSet *flags, const TModularUnitDynamicParameters *parameters) {
   TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
   Descriptor = descriptor;
+  GhostManager = FindModuleAs<IUnitGhostManager>("GhostManager");
   CadavreModule = FindModuleAs<IUnitCadavre>("Cadavre");
   IsOnGround = services.IsOnGround(descriptor);
   if (parameters != nullptr && parameters->ClearFlags) {
@@ -391,12 +414,9 @@ void TBaseUnite::Init(TBaseUnite *parent, bool fake, const TModularUnitDynamicPa
     services.RegisterUnit(*this);
     InUnitRegistry = true;
   }
-  services.Presentation("Graphics.CreateInstance", *this);
-  if (const char *carrier = ChooseGraphicDescriptor()) {
-    services.Presentation(carrier, *this);
-  }
+  CreateGraphicInstance();
   if (!Flags.Test(UnitFlag::kNoAppearance)) {
-    services.Presentation("Appearance.Create", *this);
+    CreateApparenceManager();
   }
   if (WeaponManager != nullptr) {
     SetStatusFlag(UnitFlag::kHasWeapons);
@@ -425,8 +445,8 @@ void TBaseUnite::Init(TBaseUnite *parent, bool fake, const TModularUnitDynamicPa
                           Flags.Test(UnitFlag::kGhost);
     Name = composed ? services.GetComposedName(Descriptor) : services.DrawUnitName(Descriptor);
   }
-  if (Position != nullptr) {
-    services.Presentation("Appearance.AltitudeMode", *this);
+  if (Position != nullptr && ApparenceManager != nullptr) {
+    ApparenceManager->SetAltitudeMode(Position->GetAltitudeMode());
   }
 }
 
@@ -506,12 +526,15 @@ void TBaseUnite::SetInitDone() {
     VisibilityManager->OnUnitReady();
   }
   InitDoneFlag = true;
-  TBaseUniteNeighbours::Get().Presentation("Appearance.Refresh", *this);
+  if (ApparenceManager != nullptr) {
+    ApparenceManager->Refresh();
+  }
 }
 
 void TBaseUnite::qelloaded() {
   TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
-  services.Presentation("Graphics.CreateInstance", *this);
+  GhostManager = FindModuleAs<IUnitGhostManager>("GhostManager");
+  CreateGraphicInstance();
   TModularUnitInstance::qelloaded();
   FindCachedModules();
   if (auto *handler = FindModuleAs<IUnitMovementHandler>("MouvementHandler")) {
@@ -528,6 +551,9 @@ void TBaseUnite::qelloaded() {
   if (NeedsWorldRegistration() && !InUnitRegistry) {
     services.RegisterUnit(*this);
     InUnitRegistry = true;
+  }
+  if (ApparenceManager == nullptr && !Flags.Test(UnitFlag::kNoAppearance)) {
+    CreateApparenceManager();
   }
   LinkInit(true);
   if (Team != nullptr && !TeamListenerConnected) {
@@ -548,7 +574,13 @@ void TBaseUnite::qelloaded() {
   if (!InitDoneFlag) {
     SetInitDone();
   }
-  services.Presentation(IsInWorld() ? "Appearance.Show" : "Appearance.Hide", *this);
+  if (ApparenceManager != nullptr) {
+    if (IsInWorld() && Position != nullptr) {
+      ApparenceManager->SetAltitudeMode(Position->GetAltitudeMode());
+    }
+    ApparenceManager->SetShown(IsInWorld());
+    ApparenceManager->Refresh();
+  }
 }
 
 void TBaseUnite::after_qelloaded() {
@@ -567,7 +599,10 @@ void TBaseUnite::VirtualAddToWorld() {
     MouvementHandler->EnterWorld(Position->GetPosition(), Position->GetDirection(),
                                  Position->GetVelocity(), seconds);
   }
-  TBaseUniteNeighbours::Get().Presentation("Appearance.Show", *this);
+  if (ApparenceManager != nullptr) {
+    ApparenceManager->SetShown(true);
+    ApparenceManager->Refresh();
+  }
   if (TWorld *world = TWorld::GetInstance(); world != nullptr && world->GetGeoDB() != nullptr) {
     world->GetGeoDB()->Add(this);
   }
@@ -579,7 +614,10 @@ void TBaseUnite::VirtualAddToWorld() {
 }
 
 void TBaseUnite::VirtualRemoveFromWorld() {
-  TBaseUniteNeighbours::Get().Presentation("Appearance.Hide", *this);
+  if (ApparenceManager != nullptr) {
+    ApparenceManager->SetShown(false);
+    ApparenceManager->Refresh();
+  }
   if (TWorld *world = TWorld::GetInstance(); world != nullptr && world->GetGeoDB() != nullptr) {
     world->GetGeoDB()->RemoveAndUnwatch(this);
   }
@@ -622,7 +660,7 @@ void TBaseUnite::SetTeam(TTeam *team) {
       pack->Connect(EPackSignaux_Team::Signal0, this);
       TeamListenerConnected = true;
     }
-    services.Presentation("Appearance.Recolour", *this);
+    On_Signal_Team_0(team);
   }
   if (old != nullptr && team != nullptr) {
     if (GroupeCombat != nullptr) {
@@ -726,7 +764,7 @@ void TBaseUnite::QelFonctionalKill() {
     MouvementHandler = nullptr;
   }
   on_after_kill();
-  services.Presentation("Graphics.Release", *this);
+  SetPorteurGraphique(nullptr);
   MovementFx.reset();
   delete IncomingDamage;
   IncomingDamage = nullptr;
@@ -751,7 +789,7 @@ void TBaseUnite::on_before_kill() {
     }
     TeamListenerConnected = false;
   }
-  services.Presentation("Appearance.Release", *this);
+  ReleaseApparenceManager();
   if (WeaponManager != nullptr) {
     WeaponManager->ReleaseLinks();
   }
@@ -780,8 +818,8 @@ void TBaseUnite::SetAsFake() {
     Scanner->SwitchOff();
   }
   TTeam *local = TBaseUniteNeighbours::Get().GetLocalTeam();
-  if (!TBaseUniteNeighbours::Get().AreEnemies(Team, local)) {
-    TBaseUniteNeighbours::Get().Presentation("Appearance.FakeMarker", *this);
+  if (!TBaseUniteNeighbours::Get().AreEnemies(Team, local) && ApparenceManager != nullptr) {
+    ApparenceManager->ShowFakeMarker();
   }
   ClearStatusFlag(UnitFlag::kFakeCleared);
 }

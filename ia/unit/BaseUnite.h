@@ -37,6 +37,7 @@ class TMovementEventList;
 class TModularUnitDynamicParameters;
 class TGroup;
 class TMorphManager;
+class TUnitCreationParameters;
 class IMorphUnit;
 
 // The death causes of gameplay kills.
@@ -231,8 +232,58 @@ public:
   const char *ChooseGraphicDescriptor() const;
   // The kind of appearance manager the unit asks the world's pool for.
   std::int32_t GetAppearanceKind() const;
-  // Team colour change ("on_color_changed").
+  // Team colour change ("on_color_changed"): the carrier takes the side's colour, the
+  // appearance manager the colour of the unit's variant.
   void On_Signal_Team_0(TTeam *team) override;
+
+  // --- Graphic instance and appearance ---
+  // Makes the unit's graphic instance: the corpse module's, the position module's, or one of the
+  // chosen carrier descriptor with the unit's context, coloured; none for flag 39.
+  void CreateGraphicInstance();
+  // Cancels the synchronisation part; a new carrier replaces the old one (released only when the
+  // unit owns its position module) and goes to the position module.
+  void SetPorteurGraphique(IUnitGraphicCarrier *carrier);
+  // Takes the other unit's carrier and position ownership; the other's position leaves the world.
+  void TakePorteurGraphique(TBaseUnite &other);
+  IUnitGraphicCarrier *GetPorteurGraphique() const { return PorteurGraphique; }
+  // "controleur": the appearance manager's instance when there is a manager, else the carrier.
+  IUnitGraphicCarrier *GetControleur() const;
+  // Where effects play: the carrier's "Fx_porteur"/"Modele_Fx" for a building under
+  // construction, else the appearance manager's instance; null for none.
+  IUnitGraphicCarrier *GetFxInstance() const;
+  void PlayFx(const char *name, std::int32_t mode);
+  void StopFx(std::int32_t a, std::int32_t b);
+  // Takes a manager of the unit's appearance kind from the world's pool and sets it up (the
+  // colour variant of tag 23 when parameters are given, else the ghost manager's mark).
+  void CreateApparenceManager(const TUnitCreationParameters *parameters = nullptr);
+  // Takes the other unit's manager (its effects stopped, this unit's own given back).
+  void TakeApparenceManager(TBaseUnite &other);
+  IUnitAppearance *GetApparenceManager() const { return ApparenceManager; }
+  // The carrier's "CouleurCamp" and "AlphaDissimulation" (0).
+  void ApplyTeamColour(std::uint32_t colour);
+  void SetHighLightForDalleDepot(bool on);
+  void SetVisibleForGhost(bool on);
+  void AddOptionalApparenceManagerForHighlight(IUnitAppearance *manager) {
+    OptionalApparenceManagersForHighlight.push_back(manager);
+  }
+  void ClearOptionalApparenceManagerForHighlight() {
+    OptionalApparenceManagersForHighlight.Clear();
+  }
+  // Releases the appearance manager's graphics and rebuilds them (fake marker, effects, weapons,
+  // sub-models, combat group, stress feedback, altitude mode).
+  void KillAllGfxAndUpdateApparenceManager();
+  // The stress module's rout: the appearance's routed look, the combat group told, white smoke
+  // for an aircraft that routs; answers whether the look changed.
+  bool ShowRoutPresentation(bool routed);
+  // A turret fires: its continuous effects, the feedback text when its target is seen and its
+  // weapon asks, the side's alert service.
+  void OnTurretFiring(const IUnitTurret &turret, bool showFeedback);
+  // A shot: to the effect manager (flag-42 units only when fully visible to the local player),
+  // the feedback text when asked, the sub-models, the damage module's fire timer, the combat
+  // group.
+  void OnShot(bool showFeedback);
+  // The unit has a ghost manager (module "GhostManager"); null for none.
+  IUnitGhostManager *GetGhostManager() const { return GhostManager; }
 
   // --- Creation (see the header comment for the order) ---
   void InitFlag(const TUniteDescriptor *descriptor);
@@ -454,6 +505,8 @@ private:
   template <class T> T *FindModuleAs(const char *name) const;
   float LifeMultiplier() const;
   void ReleaseDisplayTimers();
+  // Gives the appearance manager back to the world's pool.
+  void ReleaseApparenceManager();
   void ApplyFlagChange(std::uint32_t flag, bool value);
   void DispatchEventNow(std::int32_t kind, const TStateMachineEventParameters *parameters);
 
@@ -526,6 +579,10 @@ private:
   std::unique_ptr<IUnitPresentationPart> TeamColourItem;
   std::unique_ptr<IUnitPresentationPart> OrderBuffer;
   std::unique_ptr<IUnitPresentationPart> ExtraSyncItem;
+  IUnitGraphicCarrier *PorteurGraphique = nullptr;
+  IUnitAppearance *ApparenceManager = nullptr;
+  IUnitGhostManager *GhostManager = nullptr;
+  evector<IUnitAppearance *> OptionalApparenceManagersForHighlight;
 };
 
 } // namespace Qelvane::IA

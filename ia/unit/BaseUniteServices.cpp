@@ -136,6 +136,30 @@ void TBaseUniteNeighbours::ReleaseCircle(IUnitCircle *circle) { delete circle; }
 
 void TBaseUniteNeighbours::Presentation(const char *call, TBaseUnite &) { Note(call); }
 
+IUnitGraphicCarrier *TBaseUniteNeighbours::CreateGraphicInstance(const char *descriptor,
+                                                                 const TGfxContextTolvek &,
+                                                                 TBaseUnite &) {
+  Note(descriptor);
+  return nullptr;
+}
+
+void TBaseUniteNeighbours::ReleaseGraphicInstance(IUnitGraphicCarrier *carrier) { delete carrier; }
+
+IUnitAppearance *TBaseUniteNeighbours::CreateAppearanceManager(std::int32_t, TBaseUnite &) {
+  Note("Appearance.Create");
+  return nullptr;
+}
+
+void TBaseUniteNeighbours::ReleaseAppearanceManager(IUnitAppearance *manager) { delete manager; }
+
+float TBaseUniteNeighbours::GetCampColourThreshold(std::int32_t) const { return 0.0f; }
+
+float TBaseUniteNeighbours::GetGhostVisibility() const { return 1.0f; }
+
+std::int32_t TBaseUniteNeighbours::GetTeamColourIndex(const TTeam *team) const {
+  return GetTeamIndex(team);
+}
+
 IUnitPresentationPart *TBaseUniteNeighbours::CreatePresentationPart(const char *kind, const char *,
                                                                     TBaseUnite &) {
   Note(kind);

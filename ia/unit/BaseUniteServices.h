@@ -13,6 +13,7 @@
 #include "ia/ModularUnitId.h"
 #include "ia/data/FlagSet.h"
 #include "ia/orders/OrderParams.h"
+#include "ia/unit/UnitPresentation.h"
 #include "ia/world/WorldNeighbours.h"
 
 #include <cstdint>
@@ -124,6 +125,9 @@ public:
   virtual void SetModuleCode(std::int32_t code) = 0;
   // The module leaves the world before its owning unit deletes it.
   virtual void LeaveWorld() = 0;
+  // The graphic instance the module places (null: none); a module that places none keeps none.
+  virtual void SetCarrier(IUnitGraphicCarrier *carrier) { (void)carrier; }
+  virtual IUnitGraphicCarrier *GetCarrier() const { return nullptr; }
 };
 
 // The unit's damage module.
@@ -218,6 +222,11 @@ public:
   virtual void OnMovementEnded() = 0;
   // State byte 0 to 3 of the corpse record (0: the corpse look; 1 to 3: its other states).
   virtual bool GetStateByte(std::int32_t index) const = 0;
+  // Bound to a unit with its record not ready: the module then makes the unit's graphics and
+  // sets its appearance up itself.
+  virtual bool MakesGraphics() const { return false; }
+  virtual void CreateGraphics(TBaseUnite &unit) { (void)unit; }
+  virtual void SetUpAppearance(TBaseUnite &unit) { (void)unit; }
 };
 
 // The scanner module ("Scanner").
@@ -337,6 +346,22 @@ public:
   virtual void ReleaseCircle(IUnitCircle *circle);
   // The appearance, graphic and helper calls of the unit, by name, with the unit.
   virtual void Presentation(const char *call, TBaseUnite &unit);
+  // The graphic instance the named carrier descriptor makes with the context; null when none is
+  // made (headless). Released through ReleaseGraphicInstance.
+  virtual IUnitGraphicCarrier *CreateGraphicInstance(const char *descriptor,
+                                                     const TGfxContextTolvek &context,
+                                                     TBaseUnite &unit);
+  virtual void ReleaseGraphicInstance(IUnitGraphicCarrier *carrier);
+  // An appearance manager of the kind from the world's pool (kinds 0 to 2; none otherwise or
+  // headless); given back through ReleaseAppearanceManager.
+  virtual IUnitAppearance *CreateAppearanceManager(std::int32_t kind, TBaseUnite &unit);
+  virtual void ReleaseAppearanceManager(IUnitAppearance *manager);
+  // The unit constants' camp-colour threshold of buildings (kind 0), units on the ground (1) and
+  // the others (2); and the global visibility of ghosts.
+  virtual float GetCampColourThreshold(std::int32_t kind) const;
+  virtual float GetGhostVisibility() const;
+  // The index of the side's colour in the colour tables.
+  virtual std::int32_t GetTeamColourIndex(const TTeam *team) const;
   // A presentation part of the kind ("MovementFx", "TeamColourItem", "OrderPathDrawer",
   // "StateWriter") for the unit, made from the named data entry (null: none); null when the
   // presentation makes none (headless).

@@ -246,11 +246,9 @@ TEST_F(BaseUnite, FunctionalKillStepsInOrder) {
   unit.Kill();
   EXPECT_EQ(Calls.Calls,
             std::vector<std::string>({"SubModels.Delete", "CurrencyGenerator.Stop",
-                                      "Appearance.Release", "FxPlacement.ClearUnit",
-                                      "InfoForDecision.Detach", "signal 0",
-                                      "CurrencyGenerator.Stop", "Graphics.Release",
-                                      "FxManager.Delete", "FxPlacement.Unregister",
-                                      "World.UnregisterUnitId"}));
+                                      "FxPlacement.ClearUnit", "InfoForDecision.Detach",
+                                      "signal 0", "CurrencyGenerator.Stop", "FxManager.Delete",
+                                      "FxPlacement.Unregister", "World.UnregisterUnitId"}));
   EXPECT_TRUE(unit.IsKilled());
   EXPECT_EQ(unit.GetStateMachine(), nullptr);
 }
