@@ -194,6 +194,9 @@ void DestroyCreatedUnit(TModularUnitInstance *unit) {
   if (unit->IsInWorld()) {
     unit->RemoveFromWorld(kCreationReasonInactive);
   }
+  // A unit that never died may still be held (another unit's snap, a list): no holder may keep
+  // it past its deletion.
+  unit->DropFromHolders();
   TModularUnitId handle = unit->GetId();
   if (TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::GetInstance()) {
     bank->UnregisterUnit(handle, unit);

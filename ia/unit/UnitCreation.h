@@ -77,8 +77,9 @@ TModularUnitInstance *CreateCohortUnit(TTeam *side, TModularUnitDescriptor &kind
 TModularUnitInstance *CreateUnitBarycentre(TModularUnitDescriptor &kind, TTeam *side,
                                            const evector<TModularUnitId> &units);
 
-// Takes a unit that creation made straight out again: out of the world, modules released, out of
-// the bank (handle released), deleted. For refused restores and for the runner's teardown.
+// Takes a unit that creation made straight out again: out of the world, dropped by whatever
+// holds it, modules released, out of the bank (handle released), deleted. For refused restores
+// and for the runner's teardown.
 void DestroyCreatedUnit(TModularUnitInstance *unit);
 
 } // namespace Qelvane::IA
