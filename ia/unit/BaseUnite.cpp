@@ -62,7 +62,15 @@ TBaseUnite::TBaseUnite(TModularUnitId id, const TUniteDescriptor *descriptor)
 TBaseUnite::~TBaseUnite() {
   ReleaseDisplayTimers();
   ReleaseApparenceManager();
-  SetPorteurGraphique(nullptr);
+  // Only an owned position module is sure to outlive this point (the unit's modules may be gone
+  // already); a carrier that a position module of another owner places stays with it.
+  if (PorteurGraphique != nullptr && PositionOwned && Position != nullptr) {
+    Position->SetCarrier(nullptr);
+  }
+  if (PorteurGraphique != nullptr && OwnsCarrier()) {
+    TBaseUniteNeighbours::Get().ReleaseGraphicInstance(PorteurGraphique);
+  }
+  PorteurGraphique = nullptr;
   // Listeners leave the signal pack before it goes.
   SetGameplayListener(nullptr);
   if (RegistryId != -1) {

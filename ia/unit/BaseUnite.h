@@ -4,9 +4,12 @@
 // reached most often (found by name once, then plain pointers, each possibly null), its side,
 // its kind, its 128-bit status flags, its signal pack, the creation sequence (InitFlag,
 // InitForSave, Init, PostInit, CreateStateMachine, SetInitDone), the order entry, team change,
-// the deferred and immediate kills, its save, and the combat and perception answers other
-// subsystems ask of it. Modules and services of later subsystems are reached through
-// BaseUniteServices.h. Simulation thread only, except SendStateMachineEvent.
+// the deferred and immediate kills, its save, the combat and perception answers other
+// subsystems ask of it, and what it decides of its depiction (graphic instance, appearance
+// manager, colours). The creation sequence calls a table of hooks that derived units (the
+// playable unit above all) answer to make their helpers. Modules and services of later
+// subsystems, and the depiction's ends, are reached through BaseUniteServices.h. Simulation
+// thread only, except SendStateMachineEvent.
 #pragma once
 
 #include "core/math/QelVector.h"
@@ -507,6 +510,9 @@ private:
   void ReleaseDisplayTimers();
   // Gives the appearance manager back to the world's pool.
   void ReleaseApparenceManager();
+  // Whether releasing the carrier is the unit's: it owns its position module, or no position
+  // module places the carrier.
+  bool OwnsCarrier() const;
   void ApplyFlagChange(std::uint32_t flag, bool value);
   void DispatchEventNow(std::int32_t kind, const TStateMachineEventParameters *parameters);
 
@@ -580,6 +586,8 @@ private:
   std::unique_ptr<IUnitPresentationPart> OrderBuffer;
   std::unique_ptr<IUnitPresentationPart> ExtraSyncItem;
   IUnitGraphicCarrier *PorteurGraphique = nullptr;
+  // The position module places the carrier (it then belongs to the module's owner).
+  bool CarrierPlacedByPosition = false;
   IUnitAppearance *ApparenceManager = nullptr;
   IUnitGhostManager *GhostManager = nullptr;
   evector<IUnitAppearance *> OptionalApparenceManagersForHighlight;

@@ -40,6 +40,7 @@ void TBaseUnite::CreateGraphicInstance() {
   }
   if (Position != nullptr && Position->GetCarrier() != nullptr) {
     PorteurGraphique = Position->GetCarrier();
+    CarrierPlacedByPosition = true;
     return;
   }
   const char *descriptor = ChooseGraphicDescriptor();
@@ -75,17 +76,21 @@ void TBaseUnite::SetPorteurGraphique(IUnitGraphicCarrier *carrier) {
   if (carrier == PorteurGraphique) {
     return;
   }
-  // A carrier of a position module the unit does not own belongs to that module's owner.
-  if (PorteurGraphique != nullptr && PositionOwned) {
+  if (PorteurGraphique != nullptr) {
+    const bool owned = OwnsCarrier();
     if (Position != nullptr && Position->GetCarrier() == PorteurGraphique) {
       Position->SetCarrier(nullptr);
     }
-    TBaseUniteNeighbours::Get().ReleaseGraphicInstance(PorteurGraphique);
+    if (owned) {
+      TBaseUniteNeighbours::Get().ReleaseGraphicInstance(PorteurGraphique);
+    }
   }
   PorteurGraphique = carrier;
   if (Position != nullptr) {
     Position->SetCarrier(carrier);
   }
+  CarrierPlacedByPosition =
+      carrier != nullptr && Position != nullptr && Position->GetCarrier() == carrier;
 }
 
 void TBaseUnite::TakePorteurGraphique(TBaseUnite &other) {
@@ -98,7 +103,7 @@ void TBaseUnite::TakePorteurGraphique(TBaseUnite &other) {
     other.Position->SetCarrier(nullptr);
   }
   ReleaseExtraSyncItem();
-  if (PorteurGraphique != nullptr && PorteurGraphique != carrier && PositionOwned) {
+  if (PorteurGraphique != nullptr && PorteurGraphique != carrier && OwnsCarrier()) {
     TBaseUniteNeighbours::Get().ReleaseGraphicInstance(PorteurGraphique);
   }
   PorteurGraphique = carrier;
@@ -107,9 +112,17 @@ void TBaseUnite::TakePorteurGraphique(TBaseUnite &other) {
   if (Position != nullptr) {
     Position->SetCarrier(carrier);
   }
+  CarrierPlacedByPosition =
+      carrier != nullptr && Position != nullptr && Position->GetCarrier() == carrier;
+  other.CarrierPlacedByPosition = false;
   if (carrier != nullptr) {
     carrier->MarkForRepost();
   }
+}
+
+bool TBaseUnite::OwnsCarrier() const {
+  // A carrier that a position module of another owner places belongs to that owner.
+  return PositionOwned || !CarrierPlacedByPosition;
 }
 
 IUnitGraphicCarrier *TBaseUnite::GetControleur() const {

@@ -23,18 +23,6 @@ namespace {
 
 using UnitTest::FakeIdleManager;
 
-// A weapon manager module that keeps the idle manager it is given.
-class HookWeapons final : public TModuleInstance, public IUnitWeaponManager {
-public:
-  void SetUnit(TBaseUnite *) override {}
-  void ClearGroupTarget() override {}
-  void SetTurretBonusFactor(float) override {}
-  void ReleaseLinks() override {}
-  float GetSmallestPositiveTurretValue() const override { return 0.0f; }
-  void SetIdleManager(IUnitIdleManager *manager) override { Idle = manager; }
-  IUnitIdleManager *Idle = nullptr;
-};
-
 class HookDamage final : public TModuleInstance, public IUnitDamageModule {
 public:
   float GetCurrentDamage() const override { return 0.0f; }
@@ -148,7 +136,7 @@ TEST_F(GamePlayHooks, UnitsWithWeaponsGetTheIdleManagerTheirKindNames) {
           TUnitIdleManagerDescriptor::StaticMetaClass()->CreateInstance()));
   TUniteGamePlay &unarmed = Make();
   EXPECT_EQ(unarmed.GetIdleManager(), nullptr) << "no weapon manager";
-  HookWeapons weapons;
+  UnitTest::FakeWeapons weapons;
   TUniteGamePlay &armed = Make({}, [&](TUniteGamePlay &unit) {
     unit.AttachModule(TModuleNameToken("WeaponManager"), &weapons, false);
   });

@@ -21,27 +21,6 @@ using UnitTest::FakePosition;
 using UnitTest::RecordingTeam;
 using Floats = std::vector<float>;
 
-// A position module that places a graphic instance.
-struct CarryingPosition final : IUnitPosition {
-  const Vector3 &GetPosition() const override { return Position; }
-  const Vector3 &GetDirection() const override { return Position; }
-  Vector3 GetVelocity() const override { return {}; }
-  float GetAngle(std::uint32_t) const override { return 0.0f; }
-  void SetAngle(std::uint32_t, float) override {}
-  std::uint16_t SetPosition(const Vector3 &position) override {
-    Position = position;
-    return 0;
-  }
-  std::int32_t GetAltitudeMode() const override { return 2; }
-  void SetModuleCode(std::int32_t) override {}
-  void LeaveWorld() override { ++Left; }
-  void SetCarrier(IUnitGraphicCarrier *carrier) override { Carrier = carrier; }
-  IUnitGraphicCarrier *GetCarrier() const override { return Carrier; }
-  Vector3 Position{};
-  IUnitGraphicCarrier *Carrier = nullptr;
-  int Left = 0;
-};
-
 struct MarkingGhostManager final : IUnitGhostManager {
   bool MarksUnit() const override { return Marks; }
   void SetHighLightForDalleDepot(bool on) override { Depot = on; }
@@ -132,7 +111,7 @@ TEST_F(UnitDepiction, TheGraphicInstanceIsMadeFromTheChosenCarrierWithTheUnitsCo
 }
 
 TEST_F(UnitDepiction, ACarrierIsReleasedOnlyByTheOwnerOfThePositionModuleThatPlacesIt) {
-  CarryingPosition shared;
+  FakePosition shared;
   TBaseUnite &borrower = Made({}, nullptr, &shared, false);
   std::unique_ptr<IUnitGraphicCarrier> carrier(borrower.GetPorteurGraphique());
   ASSERT_NE(carrier, nullptr);
@@ -153,9 +132,17 @@ TEST_F(UnitDepiction, ACarrierIsReleasedOnlyByTheOwnerOfThePositionModuleThatPla
   owner.SetPorteurGraphique(nullptr);
   EXPECT_EQ(Neighbours.LiveCarriers, live) << "the owner releases its carrier";
 
+  // Without a position module the carrier is the unit's alone.
+  TBaseUnite &bare = MakeUnit();
+  bare.InitForSave(Sides[0].get(), nullptr, Vector3{}, 0.0f);
+  bare.CreateGraphicInstance();
+  EXPECT_EQ(Neighbours.LiveCarriers, live + 1);
+  bare.SetPorteurGraphique(nullptr);
+  EXPECT_EQ(Neighbours.LiveCarriers, live);
+
   // Another unit takes the carrier over with its ownership: it is posted again and released with
   // the new holder.
-  auto *position = new CarryingPosition();
+  auto *position = new FakePosition();
   TBaseUnite &giver = Made({}, nullptr, position, true);
   auto *given = dynamic_cast<FakeCarrier *>(giver.GetPorteurGraphique());
   ASSERT_NE(given, nullptr);

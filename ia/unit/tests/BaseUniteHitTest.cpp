@@ -198,18 +198,6 @@ struct TestTurret final : IUnitTurret {
   bool Reorient = false;
 };
 
-class TurretWeapons final : public TModuleInstance, public IUnitWeaponManager {
-public:
-  void SetUnit(TBaseUnite *) override {}
-  void ClearGroupTarget() override {}
-  void SetTurretBonusFactor(float) override {}
-  void ReleaseLinks() override {}
-  float GetSmallestPositiveTurretValue() const override { return 0.0f; }
-  std::uint32_t GetTurretCount() const override { return std::uint32_t(Turrets.size()); }
-  const IUnitTurret *GetTurret(std::uint32_t index) const override { return &Turrets[index]; }
-  std::vector<TestTurret> Turrets;
-};
-
 class UnitOrientation : public UnitHits {
 protected:
   void SetUp() override {
@@ -235,22 +223,24 @@ protected:
     return unit;
   }
   FakeMovementHandler Handler;
-  TurretWeapons Weapons;
+  UnitTest::FakeWeapons Weapons;
+  std::vector<TestTurret> Turrets;
 };
 
 TEST_F(UnitOrientation, TheMostPressingTurretTargetWinsTheFartherOnEqualScores) {
   TBaseUnite &nearer = InWorld({10.0f, 0.0f, 0.0f}, *Sides[1]);
   TBaseUnite &farther = InWorld({50.0f, 0.0f, 0.0f}, *Sides[1]);
   TBaseUnite &urgent = InWorld({20.0f, 0.0f, 0.0f}, *Sides[1]);
-  Weapons.Turrets.resize(3);
-  TestTurret &aiming = Weapons.Turrets[0];
+  Turrets.resize(3);
+  Weapons.Turrets = {&Turrets[0], &Turrets[1], &Turrets[2]};
+  TestTurret &aiming = Turrets[0];
   aiming.Target = &nearer;
   aiming.Aiming = true;
   aiming.Shootable = true; // 1 + 100 + 10
-  TestTurret &priority = Weapons.Turrets[1];
+  TestTurret &priority = Turrets[1];
   priority.Target = &urgent;
   priority.Second = true; // 1 + 0 + 0
-  TestTurret &plain = Weapons.Turrets[2];
+  TestTurret &plain = Turrets[2];
   plain.Target = &farther; // 1 + 10
 
   Target->UpdateOrientation();
@@ -269,8 +259,9 @@ TEST_F(UnitOrientation, TheMostPressingTurretTargetWinsTheFartherOnEqualScores) 
   Target->UpdateOrientation();
   EXPECT_EQ(Handler.Facing, nullptr) << "a target out of the world is not faced";
 
-  Weapons.Turrets.assign(1, TestTurret{});
-  Weapons.Turrets[0].Reorient = true;
+  TestTurret asking;
+  asking.Reorient = true;
+  Weapons.Turrets = {&asking};
   Handler.Facing = &nearer;
   Target->UpdateOrientation();
   EXPECT_EQ(Handler.Facing, nullptr) << "no target but a turret asks to turn: cleared";
@@ -279,6 +270,7 @@ TEST_F(UnitOrientation, TheMostPressingTurretTargetWinsTheFartherOnEqualScores) 
   Handler.Active = false;
   Target->UpdateOrientation();
   EXPECT_EQ(Handler.OrientationCalls, calls) << "an inactive handler is left alone";
+  Weapons.Turrets.clear();
 }
 
 TEST_F(UnitOrientation, WithoutTurretTargetsTheNearestSeenThreatIsFaced) {

@@ -331,10 +331,30 @@ public:
   }
   std::int32_t GetAltitudeMode() const override { return 0; }
   void SetModuleCode(std::int32_t) override {}
-  void LeaveWorld() override {}
+  void LeaveWorld() override { ++Left; }
+  void SetCarrier(IUnitGraphicCarrier *carrier) override { Carrier = carrier; }
+  IUnitGraphicCarrier *GetCarrier() const override { return Carrier; }
   Vector3 Position{};
   Vector3 Direction{0.0f, 1.0f, 0.0f};
   float Angles[3] = {0.0f, 0.0f, 0.0f};
+  IUnitGraphicCarrier *Carrier = nullptr;
+  int Left = 0;
+};
+
+// A weapon manager module with turret behaviours the test sets, keeping the idle manager it is
+// given.
+class FakeWeapons final : public TModuleInstance, public IUnitWeaponManager {
+public:
+  void SetUnit(TBaseUnite *) override {}
+  void ClearGroupTarget() override {}
+  void SetTurretBonusFactor(float) override {}
+  void ReleaseLinks() override {}
+  float GetSmallestPositiveTurretValue() const override { return 0.0f; }
+  void SetIdleManager(IUnitIdleManager *manager) override { Idle = manager; }
+  std::uint32_t GetTurretCount() const override { return std::uint32_t(Turrets.size()); }
+  const IUnitTurret *GetTurret(std::uint32_t index) const override { return Turrets[index]; }
+  std::vector<const IUnitTurret *> Turrets;
+  IUnitIdleManager *Idle = nullptr;
 };
 
 // The calling thread as simulation thread, game type 3, a world, a unit bank, a dispatcher and
