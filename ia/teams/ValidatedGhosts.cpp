@@ -20,7 +20,9 @@ TModularUnitId CompanyModuleOf(TModularUnitId unit) {
   return member != nullptr ? member->GetCompanyId() : TModularUnitId();
 }
 
-bool SameXYZ(const Vector3 &a, const Vector3 &b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameXYZ(const Vector3 &a, const Vector3 &b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 // The ghost stands at the point, or names a next ghost that does.
 bool StandsAt(TModularUnitId ghost, const Vector3 &point) {

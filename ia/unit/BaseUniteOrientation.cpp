@@ -53,7 +53,8 @@ void TBaseUnite::UpdateOrientation() {
     score += turret->GetSecondSwitch() ? 0 : kScoreSecondSwitchClear;
     const float distance = GroundDistanceSquared(here, target->GetPosition3D());
     // Equal scores: the farther target.
-    if (bestTurret == nullptr || score > bestScore || (score == bestScore && distance > bestDistance)) {
+    if (bestTurret == nullptr || score > bestScore ||
+        (score == bestScore && distance > bestDistance)) {
       bestTurret = turret;
       bestScore = score;
       bestDistance = distance;

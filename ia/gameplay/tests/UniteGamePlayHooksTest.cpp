@@ -69,8 +69,10 @@ TEST_F(GamePlayHooks, OrderPathDrawerByCategoryAndProductionPathForFlag63) {
   const struct {
     std::int32_t Category;
     const char *Drawer;
-  } cases[] = {{6, "OrderPathDrawer:artillerie"}, {7, "OrderPathDrawer:air"},
-               {0, "OrderPathDrawer:sol"}, {3, "OrderPathDrawer:sol"}};
+  } cases[] = {{6, "OrderPathDrawer:artillerie"},
+               {7, "OrderPathDrawer:air"},
+               {0, "OrderPathDrawer:sol"},
+               {3, "OrderPathDrawer:sol"}};
   for (const auto &c : cases) {
     Kind->Category = c.Category;
     Neighbours.Parts.clear();
@@ -93,11 +95,12 @@ TEST_F(GamePlayHooks, MovementEffectsWithAHandlerAndAStateWriterForKindsWithOne)
   TUniteGamePlay &plain = Make();
   EXPECT_EQ(plain.GetMovementFx(), nullptr);
   EXPECT_EQ(plain.GetExtraSyncItem(), nullptr) << "the kind has no state writer";
-  TUniteGamePlay &moving = Make({}, [&](TUniteGamePlay &unit) { unit.SetMouvementHandler(&handler); });
+  TUniteGamePlay &moving =
+      Make({}, [&](TUniteGamePlay &unit) { unit.SetMouvementHandler(&handler); });
   EXPECT_NE(moving.GetMovementFx(), nullptr) << "no corpse module needed";
 
-  Kind->GfxDescriptorSDBWriter = refptr<TGfxDescriptorStateDBWriter>(
-      static_cast<TGfxDescriptorStateDBWriter *>(
+  Kind->GfxDescriptorSDBWriter =
+      refptr<TGfxDescriptorStateDBWriter>(static_cast<TGfxDescriptorStateDBWriter *>(
           TGfxDescriptorStateDBWriter::StaticMetaClass()->CreateInstance()));
   TUniteGamePlay &shown = Make();
   EXPECT_NE(shown.GetExtraSyncItem(), nullptr);
@@ -131,8 +134,8 @@ TEST_F(GamePlayHooks, WorldRegistriesAndConstructionState) {
 }
 
 TEST_F(GamePlayHooks, UnitsWithWeaponsGetTheIdleManagerTheirKindNames) {
-  Kind->UnitIdleManager = refptr<TUnitIdleManagerDescriptor>(
-      static_cast<TUnitIdleManagerDescriptor *>(
+  Kind->UnitIdleManager =
+      refptr<TUnitIdleManagerDescriptor>(static_cast<TUnitIdleManagerDescriptor *>(
           TUnitIdleManagerDescriptor::StaticMetaClass()->CreateInstance()));
   TUniteGamePlay &unarmed = Make();
   EXPECT_EQ(unarmed.GetIdleManager(), nullptr) << "no weapon manager";
@@ -145,8 +148,8 @@ TEST_F(GamePlayHooks, UnitsWithWeaponsGetTheIdleManagerTheirKindNames) {
   EXPECT_EQ(armed.GetIdleManager(), idle);
   EXPECT_EQ(weapons.Idle, idle);
   armed.qelloaded();
-  EXPECT_EQ(idle->Bindings, (std::vector<std::pair<TBaseUnite *, bool>>{{&armed, false},
-                                                                        {&armed, true}}));
+  EXPECT_EQ(idle->Bindings,
+            (std::vector<std::pair<TBaseUnite *, bool>>{{&armed, false}, {&armed, true}}));
   armed.DetachModule(TModuleNameToken("WeaponManager"));
   Kind->UnitIdleManager = nullptr;
 }
@@ -167,9 +170,9 @@ TEST_F(GamePlayHooks, KindsWithATransportFormGiveTheirUnitsAMorphManager) {
   ASSERT_NE(manager, nullptr);
   TPackSignaux_BaseUnite_Manager_CPP *pack = gun.Get_PackSignaux_BaseUnite();
   ASSERT_NE(pack, nullptr);
-  for (EPackSignaux_BaseUnite signal : {EPackSignaux_BaseUnite::Signal15,
-                                        EPackSignaux_BaseUnite::Signal11,
-                                        EPackSignaux_BaseUnite::Signal12}) {
+  for (EPackSignaux_BaseUnite signal :
+       {EPackSignaux_BaseUnite::Signal15, EPackSignaux_BaseUnite::Signal11,
+        EPackSignaux_BaseUnite::Signal12}) {
     EXPECT_TRUE(pack->IsConnected(signal, manager));
   }
   EXPECT_FALSE(manager->IsMoveRequested());

@@ -1,12 +1,12 @@
 // A side's validated placement ghosts: which ghosts a build or production order at a point takes
 // (the first standing there, directly or through its chain's next ghost, then the later ghosts of
 // its company), and which stay.
+#include "ia/teams/ValidatedGhosts.h"
 #include "ia/Team.h"
 #include "ia/modules/QelGameModuleInstanceWorldController.h"
 #include "ia/settlement/GameWorldBank.h"
 #include "ia/settlement/GameWorldDescriptor.h"
 #include "ia/states/CompanyQueries.h"
-#include "ia/teams/ValidatedGhosts.h"
 #include "ia/world/World.h"
 #include "ia/world/tests/ControllerTestSupport.h"
 

@@ -177,7 +177,8 @@ TEST_F(UnitDepiction, TheAppearanceManagerOfTheKindWithItsDisplayBitsAndColourVa
 
   TBaseUnite &ghost = Made({33, 2, 66});
   ASSERT_NE(AppearanceOf(ghost), nullptr);
-  EXPECT_EQ(AppearanceOf(ghost)->Bits, IUnitAppearance::kDisplayGhost | IUnitAppearance::kDisplayOffGround);
+  EXPECT_EQ(AppearanceOf(ghost)->Bits,
+            IUnitAppearance::kDisplayGhost | IUnitAppearance::kDisplayOffGround);
   EXPECT_FALSE(AppearanceOf(ghost)->Special) << "an aircraft ghost keeps its look";
   TBaseUnite &building = Made({4, 2});
   ASSERT_NE(AppearanceOf(building), nullptr);

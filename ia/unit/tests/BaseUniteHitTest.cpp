@@ -107,8 +107,10 @@ TEST_F(UnitHits, ThePhysicalImpactEffectByGameTypeKindAndAmmunition) {
     bool EffectOff;
     std::int32_t Kind;
     int Effects;
-  } cases[] = {{kGameTypeKordane, true, false, 2, 1},  {kGameTypeKordane, true, false, 1, 0},
-               {kGameTypeSettlement, true, false, 1, 1}, {kGameTypeKordane, true, true, 2, 0},
+  } cases[] = {{kGameTypeKordane, true, false, 2, 1},
+               {kGameTypeKordane, true, false, 1, 0},
+               {kGameTypeSettlement, true, false, 1, 1},
+               {kGameTypeKordane, true, true, 2, 0},
                {kGameTypeKordane, false, false, 2, 0}};
   for (const Case &c : cases) {
     SetGameType(c.GameType);
@@ -150,7 +152,9 @@ TEST_F(UnitHits, AlertsTheCombatGroupsReportAndTheHitEffect) {
     std::vector<std::uint32_t> Flags;
     const char *Alert;
     int HitEffects;
-  } kinds[] = {{{4}, "BuildingHit", 1}, {{4, 62}, "UnderFire", 1}, {{29}, nullptr, 1},
+  } kinds[] = {{{4}, "BuildingHit", 1},
+               {{4, 62}, "UnderFire", 1},
+               {{29}, nullptr, 1},
                {{39}, "UnderFire", 0}};
   for (const auto &kind : kinds) {
     TFlagSet flags;
