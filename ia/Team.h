@@ -20,6 +20,7 @@
 #include "ia/data/PackSignauxTeam.h"
 #include "ia/teams/TeamMoneyAccount.h"
 #include "ia/teams/TeamStats.h"
+#include "ia/teams/ValidatedGhosts.h"
 #include "ia/world/TaskIA.h"
 
 #include <cstdint>
@@ -299,6 +300,19 @@ public:
   // The battle entered the phase: the flare list, when the side has one, is told.
   void OnGamePhaseChanged(std::int32_t phase);
 
+  // --- Validated placement ghosts (see TValidatedGhosts) ---
+  // The player validated a building or a unit placement ghost: it waits for its order.
+  void AddValidatedBuildingGhost(TModularUnitId ghost) { ValidatedGhosts.AddBuildingGhost(ghost); }
+  void AddValidatedUnitGhost(TModularUnitId ghost) { ValidatedGhosts.AddUnitGhost(ghost); }
+  // A virtual factory builds or produces at the point: the ghosts it consumes move into out.
+  void TakeBuildingGhostsAt(const Vector3 &point, evector<TModularUnitId> &out) {
+    ValidatedGhosts.TakeBuildingGhostsAt(point, out);
+  }
+  void TakeUnitGhostsAt(const Vector3 &point, evector<TModularUnitId> &out) {
+    ValidatedGhosts.TakeUnitGhostsAt(point, out);
+  }
+  const TValidatedGhosts &GetValidatedGhosts() const { return ValidatedGhosts; }
+
   // --- Defeat ---
   // Beats a fighting side that has lost its combat units while the rules demand command units
   // and its alliance has none (team signal 5).
@@ -495,6 +509,7 @@ private:
   std::int32_t GenerationDelay = kDefaultGenerationDelay;
   float GenerationDelayMultiplier = 1.0f;
   std::unique_ptr<TFlareList> Flares;
+  TValidatedGhosts ValidatedGhosts;
 
   std::int32_t ObservatorMode = kObserverOff;
   bool UnableToHide = false;

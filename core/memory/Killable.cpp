@@ -35,6 +35,19 @@ void TKillable::RemoveContainer(IKillableContainer *container) {
   }
 }
 
+void TKillable::DropFromHolders() {
+  if (Containers.empty()) {
+    return;
+  }
+  evector<IKillableContainer *> local(std::move(Containers));
+  Containers = evector<IKillableContainer *>();
+  // Through a queue, as in Kill: a holder destroyed by another's callback is not called.
+  TKillableContainerList::TQueue dropping(local.data(), local.size());
+  while (IKillableContainer *container = dropping.Pop()) {
+    container->OnKillableDestroyed(this);
+  }
+}
+
 void TKillable::Kill() {
   CleanerAndFlags |= KillStartedFlag;
   if (!Containers.empty()) {

@@ -30,7 +30,7 @@ public:
 
   // Called by nothing here; for derived classes that want a hook of their own.
   virtual void OnKilled() {}
-  // Tells no holder: owners kill an object before destroying it.
+  // Tells no holder: owners kill an object, or drop it from its holders, before destroying it.
   virtual ~TKillable();
   // The script-visible kill hook, called by Kill after every holder was told; marks the object
   // killed.
@@ -47,6 +47,9 @@ public:
   // order; then QelFonctionalKill and the cleaner. With the direct-delete cleaner the object no
   // longer exists when Kill returns. Callers kill an object at most once (see IsAlive).
   void Kill();
+  // Every holder drops the object, as in the first pass of Kill, and forgets it; the object is
+  // neither killed nor notified. For an owner about to destroy an object that never died.
+  void DropFromHolders();
   // Sets the killed flag.
   void MarkKilled() { CleanerAndFlags |= KilledFlag; }
   // True until the kill starts.

@@ -16,9 +16,23 @@ namespace Qelvane::Platform {
 
 namespace Detail {
 
-// One waiting thread; lives on its stack for the duration of the wait.
+// One waiting thread; lives on its stack for the duration of the wait. A waker that marked it
+// under an object's lock wakes its word only after releasing that lock, when the waiter may
+// already be leaving: the waiter does not leave (its word does not go out of scope) before every
+// such wake has been made.
 struct Waiter {
   std::atomic<std::uint32_t> signalled{0};
+  std::atomic<std::uint32_t> wakesInFlight{0};
+
+  Waiter() = default;
+  Waiter(const Waiter &) = delete;
+  Waiter &operator=(const Waiter &) = delete;
+  ~Waiter() {
+    // A waker between its unlock and its futex call is at most a few instructions from done.
+    while (wakesInFlight.load(std::memory_order_acquire) != 0) {
+      SpinPause();
+    }
+  }
 };
 
 // A waiter's entry in one object's list (a waiter on n objects has n links).
@@ -35,7 +49,7 @@ struct WaitableState {
 
   std::mutex lock;
   WaiterLink *first = nullptr;
-  std::atomic<std::uint32_t> *deferred[kDeferredWakes];
+  Waiter *deferred[kDeferredWakes];
   int deferredCount = 0;
 
   void Link(WaiterLink &link) {
@@ -59,28 +73,32 @@ struct WaitableState {
     link.previous = link.next = nullptr;
   }
 
-  // Marks every waiter under the lock. The kernel wake may come after the waiter has left and its
-  // stack is reused: a futex wake on a reused address is at worst a spurious wake-up there, which
-  // every futex user tolerates.
+  // Marks every waiter under the lock. A wake deferred past the unlock is counted in the waiter,
+  // which stays until it is made; the others are made under the lock, where the waiter cannot
+  // leave (it unlinks itself under the same lock).
   void WakeAll() {
     for (WaiterLink *link = first; link != nullptr; link = link->next) {
-      link->waiter->signalled.store(1, std::memory_order_release);
+      Waiter &waiter = *link->waiter;
+      waiter.signalled.store(1, std::memory_order_release);
       if (deferredCount < kDeferredWakes) {
-        deferred[deferredCount++] = &link->waiter->signalled;
+        waiter.wakesInFlight.fetch_add(1, std::memory_order_relaxed);
+        deferred[deferredCount++] = &waiter;
       } else {
-        FutexWake(link->waiter->signalled, 1);
+        FutexWake(waiter.signalled, 1);
       }
     }
   }
 
   void Unlock() {
-    std::atomic<std::uint32_t> *wake[kDeferredWakes];
+    Waiter *wake[kDeferredWakes];
     const int count = deferredCount;
     std::copy(deferred, deferred + count, wake);
     deferredCount = 0;
     lock.unlock();
     for (int i = 0; i < count; ++i) {
-      FutexWake(*wake[i], 1);
+      FutexWake(wake[i]->signalled, 1);
+      // The last touch of the waiter: once the count is back to 0 it may leave.
+      wake[i]->wakesInFlight.fetch_sub(1, std::memory_order_release);
     }
   }
 };

@@ -63,8 +63,8 @@ void TPack_Signaux_Bufferisation::QueueGameplaySignal(TPackSignaux_GameplayUnite
                                                       TModularUnitInstance *second,
                                                       std::uint8_t byteArgument, bool flag) {
   if (!IsOnSimulationThread()) {
-    RunOnSimulationThread(
-        CreateDeferredCall("EmitGameplaySignal", &EmitGameplaySignal, manager, signal, first));
+    RunOnSimulationThread(CreateDeferredCall("EmitGameplaySignal", &EmitGameplaySignal, manager,
+                                             signal, first, second, byteArgument, flag));
     return;
   }
   const std::uint8_t code = static_cast<std::uint8_t>((static_cast<std::uint32_t>(signal) &
@@ -127,7 +127,9 @@ void TPack_Signaux_Bufferisation::DispatchSignals() {
   for (const TBufferedGameplaySignal &record : gameplay) {
     const std::uint32_t signal = record.SignalAndFlag & kBufferedSignalMask;
     if (signal <= kLastGameplaySignal && record.Manager != nullptr) {
-      record.Manager->Emit(static_cast<EPackSignaux_GameplayUnite>(signal), record.First);
+      record.Manager->Emit(static_cast<EPackSignaux_GameplayUnite>(signal), record.First,
+                           record.Second, record.ByteArgument,
+                           (record.SignalAndFlag & kBufferedFlagBit) != 0);
     }
   }
   for (const TBufferedTeamSignal &record : teams) {
@@ -187,14 +189,15 @@ void EmitUnitSignal(TPackSignaux_BaseUnite_Manager_CPP *manager, EPackSignaux_Ba
 }
 
 void EmitGameplaySignal(TPackSignaux_GameplayUnite_Manager *manager,
-                        EPackSignaux_GameplayUnite signal, TModularUnitInstance *unit) {
+                        EPackSignaux_GameplayUnite signal, TModularUnitInstance *unit,
+                        TModularUnitInstance *second, std::uint8_t byteArgument, bool flag) {
   if (manager == nullptr) {
     return;
   }
   if (TPack_Signaux_Bufferisation *scope = TPack_Signaux_Bufferisation::GetInstance()) {
-    scope->QueueGameplaySignal(manager, signal, unit, nullptr, 0, false);
+    scope->QueueGameplaySignal(manager, signal, unit, second, byteArgument, flag);
   } else {
-    manager->Emit(signal, unit);
+    manager->Emit(signal, unit, second, byteArgument, flag);
   }
 }
 

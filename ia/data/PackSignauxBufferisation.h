@@ -45,7 +45,7 @@ public:
   void QueueUnitSignal(TPackSignaux_BaseUnite_Manager_CPP *manager, EPackSignaux_BaseUnite signal,
                        TModularUnitInstance *unit, bool flag, TAbstractSaveable *second,
                        TAbstractSaveable *third);
-  // Records a gameplay-unit signal (no deduplication); same thread rule.
+  // Records a gameplay-unit signal with all its arguments (no deduplication); same thread rule.
   void QueueGameplaySignal(TPackSignaux_GameplayUnite_Manager *manager,
                            EPackSignaux_GameplayUnite signal, TModularUnitInstance *first,
                            TModularUnitInstance *second, std::uint8_t byteArgument, bool flag);
@@ -107,8 +107,12 @@ private:
 void EmitUnitSignal(TPackSignaux_BaseUnite_Manager_CPP *manager, EPackSignaux_BaseUnite signal,
                     TModularUnitInstance *unit, TAbstractSaveable *second = nullptr,
                     TAbstractSaveable *third = nullptr, bool flag = false);
+// A gameplay signal carries, besides the emitting unit, a second unit, a byte and a flag, kept
+// through the scope and across threads.
 void EmitGameplaySignal(TPackSignaux_GameplayUnite_Manager *manager,
-                        EPackSignaux_GameplayUnite signal, TModularUnitInstance *unit);
+                        EPackSignaux_GameplayUnite signal, TModularUnitInstance *unit,
+                        TModularUnitInstance *second = nullptr, std::uint8_t byteArgument = 0,
+                        bool flag = false);
 void EmitTeamSignal(TPackSignaux_Team_Manager *manager, EPackSignaux_Team signal, TTeam *team);
 
 } // namespace Qelvane::IA

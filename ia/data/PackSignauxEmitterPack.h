@@ -18,8 +18,10 @@ public:
     if (index >= sizeof...(Handlers)) {
       return;
     }
-    this->DeliverToListeners(signal, [emitter, index](TListenerInterface *listener) {
-      (listener->*kHandlers[index])(emitter);
+    // The handler is chosen once, before delivery: the listeners' calls read no table.
+    const auto handler = kHandlers[index];
+    this->DeliverToListeners(signal, [emitter, handler](TListenerInterface *listener) {
+      (listener->*handler)(emitter);
     });
   }
 };

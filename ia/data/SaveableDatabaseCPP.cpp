@@ -74,26 +74,40 @@ bool TSaveableDatabaseCPP::LoadState(TStream &stream) {
   if (std::uint64_t(count) * kSaveableCPPPairBytes > left) {
     return false;
   }
-  Counter = counter;
+  struct TSavedPair {
+    std::int32_t Id;
+    std::int32_t Kind;
+  };
+  evector<TSavedPair> pairs;
+  pairs.Reserve(static_cast<std::uint32_t>(count));
+  TFastHashMap<std::int32_t, bool> seen;
+  for (std::int32_t i = 0; i < count; ++i) {
+    TSavedPair pair{0, 0};
+    SaveableCPPReadInt(stream, pair.Id);
+    SaveableCPPReadInt(stream, pair.Kind);
+    // A repeated id is damage, whether the block or the table already holds it.
+    if (Table.Contains(pair.Id) || seen.Contains(pair.Id)) {
+      return false;
+    }
+    seen.FindOrInsert(pair.Id);
+    pairs.push_back(pair);
+  }
+  // Every object is made before the table changes: a kind the factory refuses leaves the counter
+  // and the entries as they were (the objects made so far stay with the factory's owner).
   const TSaveableCPPFactory factory = GetWorldDatabases().CreateSaveableCPP;
   evector<TSaveableCPP *> created;
   created.Reserve(static_cast<std::uint32_t>(count));
-  for (std::int32_t i = 0; i < count; ++i) {
-    std::int32_t id = 0;
-    std::int32_t kind = 0;
-    SaveableCPPReadInt(stream, id);
-    SaveableCPPReadInt(stream, kind);
-    // A repeated id is damage: the first object keeps it and nothing more is created.
-    if (Table.Contains(id)) {
-      return false;
-    }
-    TSaveableCPP *object = factory != nullptr ? factory(kind, id) : nullptr;
+  for (const TSavedPair &pair : pairs) {
+    TSaveableCPP *object = factory != nullptr ? factory(pair.Kind, pair.Id) : nullptr;
     if (object == nullptr) {
       return false;
     }
-    object->SetObjectId(id);
-    Table.FindOrInsert(id).Item->second = object;
+    object->SetObjectId(pair.Id);
     created.push_back(object);
+  }
+  Counter = counter;
+  for (TSaveableCPP *object : created) {
+    Table.FindOrInsert(object->GetObjectId()).Item->second = object;
   }
   for (TSaveableCPP *object : created) {
     object->LoadState(stream);

@@ -54,9 +54,10 @@ public:
 
   // Counter, count, (id, kind) pairs in entry order, then each object's state.
   void FillState(TStream &stream);
-  // Reads the block of FillState into this (empty) table, creating every object through the world's
-  // factory before any object reads its state. False when the block is damaged or an object cannot
-  // be created; the objects made so far stay entered (their owner is the strategic AI).
+  // Reads the block of FillState into this table, creating every object through the world's
+  // factory before any object reads its state. False, the counter and the entries as they were,
+  // when the block is damaged, names an id twice or one the table holds, or an object cannot be
+  // created (the objects made so far are left to their owner, the strategic AI, never entered).
   bool LoadState(TStream &stream);
 
 private:

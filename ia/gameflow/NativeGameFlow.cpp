@@ -259,7 +259,7 @@ void TNativeGameFlow::WriteSavedGame(TStream &stream) const {
   for (const TTeam *side : World->GetTeamList()) {
     side->FillState(writer);
   }
-  WriteStartingUnitsAndClock(writer);
+  WriteBattleUnitsAndClock(writer);
   World->__getstate__(stream);
 }
 
@@ -277,7 +277,7 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
       return nullptr;
     }
   }
-  if (!flow->ReadStartingUnitsAndClock(reader)) {
+  if (!flow->ReadBattleUnitsAndClock(reader)) {
     return nullptr;
   }
   if (prepare) {
@@ -290,7 +290,7 @@ TNativeGameFlow::LoadSavedGame(TStream &stream, std::unique_ptr<TWorldNeighbours
   for (TTeam *side : evector<TTeam *>(flow->World->GetTeamList())) {
     side->after_qelloaded();
   }
-  for (TModularUnitInstance *unit : flow->GetStartingUnits()) {
+  for (TModularUnitInstance *unit : flow->GetRestoredUnits()) {
     unit->after_qelloaded();
   }
   flow->World->AfterQelloaded();
@@ -380,10 +380,15 @@ evector<TModularUnitInstance *> TNativeGameFlow::GetStartingUnits() const {
 }
 
 TNativeGameFlow::~TNativeGameFlow() {
-  const evector<TModularUnitInstance *> units = GetStartingUnits();
-  for (std::uint32_t i = units.size(); i-- > 0;) {
-    DestroyCreatedUnit(units[i]);
-  }
+  // The restored units are looked up once the starting units are gone: handles are not handed
+  // out again meanwhile, so a unit gone with the first walk resolves to nothing in the second.
+  const auto destroy = [](const evector<TModularUnitInstance *> &units) {
+    for (std::uint32_t i = units.size(); i-- > 0;) {
+      DestroyCreatedUnit(units[i]);
+    }
+  };
+  destroy(GetStartingUnits());
+  destroy(GetRestoredUnits());
   World.reset();
   for (auto &side : AllSides) {
     side->Set_PackSignaux_Team(nullptr);

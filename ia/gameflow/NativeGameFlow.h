@@ -5,7 +5,7 @@
 // (the world's tick, its per-tick update and the end of the tick). It also plays the main
 // thread's side of the synchronisation queue, so that what the simulation hands over is received
 // and deleted every tick. Its saved game (what the scripts' get_game_save writes) is its set-up,
-// its sides' states, its starting units, the tick, then the world's save state; loading one
+// its sides' states, every unit of the battle, the tick, then the world's save state; loading one
 // rebuilds the same battle at that tick. Its rules beat a side that loses its army; a side that gives up surrenders.
 // Frames run either on their own or through the player command manager, which then decides when
 // a tick runs (lockstep). Scripted unit orders stand in for the scripts' orders to units: each is
@@ -82,8 +82,8 @@ public:
   // is a player.
   TGameFlowSetUp GetSetUp() const;
 
-  // The saved game: the set-up, each playing side's state in team order, the starting units,
-  // TimeDeterministe (int32), then the world's save state.
+  // The saved game: the set-up, each playing side's state in team order, every unit the world's
+  // bank holds (however it was made), TimeDeterministe (int32), then the world's save state.
   void WriteSavedGame(TStream &stream) const;
   // A flow rebuilt from a saved game, at its tick; null when the bytes are damaged or the world
   // refuses its state (nothing of it survives then). prepare, when given, runs on the new flow
@@ -109,6 +109,9 @@ public:
   void SetStartingKinds(std::uint32_t side, std::vector<std::int32_t> kinds);
   // The starting units still registered, in creation order.
   evector<TModularUnitInstance *> GetStartingUnits() const;
+  // The units a loaded battle made again from its save and that are still registered, in the
+  // order they were made (the flow owns them, and takes them out when it goes).
+  evector<TModularUnitInstance *> GetRestoredUnits() const;
   // The order is given at the end of its tick (after the tick's own steps, before whatever the
   // caller runs after the tick); orders of ticks already run are never given.
   void AddScriptedOrder(const TScriptedUnitOrder &order);
@@ -121,17 +124,20 @@ private:
   void GiveScriptedOrders();
   // Gives the order to its living starting units together, as an order for a unit list.
   void GiveScriptedGroupOrder(const TScriptedUnitOrder &order);
-  // The live starting units: their count, then each one's kind id, side, saveable id, place,
-  // module creation record and state (each block after its size); then the target-finding pass.
-  void WriteStartingUnits(TStreamSaveWriter &writer) const;
+  // The live units of the bank that carry a kind and a saveable id, in saveable-id order: their
+  // count, then each one's base-unit byte, kind id, side, saveable id, handle, place, module
+  // creation record, state and base-unit simulation state (each block after its size); the
+  // starting units as indexes among them; then the target-finding pass.
+  void WriteBattleUnits(TStreamSaveWriter &writer) const;
   // The pass's start time, its cursor among the saved units, and the saved units it holds as
   // their indexes in the save, in pass order.
   void WriteTargetFindingPass(TStreamSaveWriter &writer, const evector<TBaseUnite *> &saved) const;
-  // The starting units and the pass, then the battle's clock (its tick).
-  void WriteStartingUnitsAndClock(TStreamSaveWriter &writer) const;
-  // Restores what WriteStartingUnitsAndClock wrote (kind 19 through each unit's side), the clock
-  // first; false for damaged bytes, a kind not loaded or a side the battle does not have.
-  bool ReadStartingUnitsAndClock(TStreamSaveReader &reader);
+  // The units and the pass, then the battle's clock (its tick).
+  void WriteBattleUnitsAndClock(TStreamSaveWriter &writer) const;
+  // Restores what WriteBattleUnitsAndClock wrote (base units by kind 19 through each unit's side,
+  // plain modular units by kind 20, each under its saved handle), the clock first; false for
+  // damaged bytes, a kind not loaded, a handle taken or a side the battle does not have.
+  bool ReadBattleUnitsAndClock(TStreamSaveReader &reader);
 
   // The main side's clock for the queue: the frame count and the real time so far.
   class TFlowTimeSource final : public TSynchronisationTimeSource {
@@ -157,6 +163,8 @@ private:
   std::vector<std::unique_ptr<TPackSignaux_Team_Manager>> SignalManagers;
   // The starting units by handle: a killed unit may be gone before the flow.
   std::vector<TModularUnitId> StartingUnits;
+  // The units a loaded battle made again, by handle, in the order they were made.
+  std::vector<TModularUnitId> RestoredUnits;
   std::vector<TScriptedUnitOrder> ScriptedOrders;
   // Per playing side, the kinds of its starting army; empty: the standard army.
   std::vector<std::vector<std::int32_t>> StartingKinds;

@@ -6,6 +6,8 @@
 #include "ia/save/PhysicalSaveReader.h"
 #include "ia/save/PhysicalSaveWriter.h"
 #include "ia/save/StreamSaveReader.h"
+#include "ia/GameType.h"
+#include "ia/world/NetworkActionManager.h"
 
 #include <map>
 #include <string>
@@ -21,6 +23,25 @@ bool ReplayCount(TChunkSaveReader &chunk, std::uint32_t elementBytes, std::int32
   count = chunk.ReadValue<std::int32_t>();
   return !chunk.HasFailed() && count >= 0 &&
          static_cast<std::uint32_t>(count) <= chunk.GetBytesLeft() / elementBytes;
+}
+
+// The header's fields against their ranges: a damaged field is named in error.
+bool ReplayHeaderInRange(const TReplayPayload &payload, std::string &error) {
+  if (payload.GameType != kGameTypeSettlement && payload.GameType != kGameTypeKordane) {
+    error = "the replay's game type " + std::to_string(payload.GameType) + " is not known";
+    return false;
+  }
+  if (!TNetworkActionManager::IsValidDelay(payload.Delay)) {
+    error = "the replay's command delay " + std::to_string(payload.Delay) +
+            " is out of range (0 to " + std::to_string(TNetworkActionManager::kLargestDelay) +
+            " turns)";
+    return false;
+  }
+  if (payload.Ticks < 0) {
+    error = "the replay's tick count " + std::to_string(payload.Ticks) + " is negative";
+    return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -79,6 +100,9 @@ bool ReadReplayPayload(TStream &stream, TReplayPayload &payload, std::string &er
       error = "the replay's format " + std::to_string(payload.Format) + " is not known";
       return false;
     }
+    if (!ReplayHeaderInRange(payload, error)) {
+      return false;
+    }
   }
   {
     // The set-up reads from a stream of its own: the chunk's bytes.
@@ -115,10 +139,15 @@ bool ReadReplayPayload(TStream &stream, TReplayPayload &payload, std::string &er
       error = "the replay's digest trace is malformed";
       return false;
     }
+    // Playback writes a point per tick it runs, in order: ticks rise and are never negative.
     for (std::int32_t i = 0; i < count; ++i) {
       TReplayTracePoint point;
       point.Tick = trace.ReadValue<std::int32_t>();
       trace.Read(point.Digest.Bytes, sizeof(point.Digest.Bytes));
+      if (point.Tick < 0 || (!payload.Trace.empty() && point.Tick <= payload.Trace.back().Tick)) {
+        error = "the replay's digest trace tick " + std::to_string(point.Tick) + " is out of order";
+        return false;
+      }
       payload.Trace.push_back(point);
     }
   }

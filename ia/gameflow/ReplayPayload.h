@@ -49,9 +49,10 @@ struct TReplayPayload {
 
 // Writes the payload at the stream's position, in the layout of its format.
 void WriteReplayPayload(TStream &stream, const TReplayPayload &payload);
-// Reads a payload of either format; false with a message when a part is missing or cut, the
-// format is not known, the starting-army byte is neither 0 nor 1, or a count exceeds the bytes
-// that could carry it.
+// Reads a payload of either format; false with a message naming the field when a part is missing
+// or cut, the format or game type is not known, the command delay lies outside what the command
+// manager accepts, the tick count is negative, the starting-army byte is neither 0 nor 1, a trace
+// tick is negative or not above the one before, or a count exceeds the bytes that could carry it.
 bool ReadReplayPayload(TStream &stream, TReplayPayload &payload, std::string &error);
 
 // The first trace point whose digest differs from the digest recorded for its tick; -1 when

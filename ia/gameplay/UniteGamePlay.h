@@ -32,6 +32,14 @@ public:
   // The score type of unit kills, and the camp type of the sides that share an elimination.
   static constexpr std::int32_t kScoreTypeUnitDestruction = 1;
   static constexpr std::int32_t kEliminatingCampType = 6;
+  // Buildings, and the flag that says one is already built.
+  static constexpr std::uint32_t kFlagBatiment = 4;
+  static constexpr std::uint32_t kFlagBuilt = 60;
+  // Descriptor categories with their own order-path drawing: artillery, aircraft.
+  static constexpr std::int32_t kCategoryArtillery = 6;
+  static constexpr std::int32_t kCategoryAir = 7;
+  // Placement levels from which a unit has no depiction state of its own.
+  static constexpr std::int32_t kPlacementWithoutStateWriter = 2;
 
   // What a unit is worth when it dies: points and the kind they are booked under (null: none).
   struct TScoreValue {
@@ -60,6 +68,33 @@ public:
   // --- Creation hooks ---
   // 4 with flag 2, else 3 with flag 101, else 1.
   std::int32_t GetPositionModuleCode() const override;
+  // Movement effects whenever the unit has a movement handler.
+  void CreateMovementFx() override;
+  // The kind's morph manager, when it has one, becomes the unit's gameplay listener.
+  void OnModulesCached() override;
+  // The morph manager takes the unit and hears its move signals (15, 11, 12).
+  void OnInitStart() override;
+  // A unit with a damage module takes a stress feedback from the world's bank.
+  void OnMovementCached() override;
+  // Every playable unit is known to the world's unit registry.
+  bool NeedsWorldRegistration() const override { return true; }
+  // A building not yet built gets its construction state.
+  void OnWeaponsCached() override;
+  // A flag-63 unit gets its production path, drawn with the constants' "GfxChemin".
+  void OnCreationEnd() override;
+  // A building takes a slot of the world's building registry, unless capture is off.
+  void OnInitEnd() override;
+  // The writer of the unit's depiction state ("GfxDescriptorSDBWriter"); none for a unit placed
+  // at level 2 or above, or a kind without one.
+  IUnitPresentationPart *CreateExtraSyncItem() override;
+  // A unit with weapons whose kind names an idle manager gets one.
+  void OnWeaponManagerSet(IUnitWeaponManager *manager) override;
+  // The idle manager takes the unit and joins the weapon manager's turret record.
+  void OnWeaponManagerInit(IUnitWeaponManager *manager, bool loaded) override;
+  // The order-path drawer of the kind's category: "artillerie" (6), "air" (7), "sol" otherwise.
+  void OnPositionSet() override;
+  // The path-drawing descriptor name of a category.
+  static const char *OrderPathDrawerName(std::int32_t category);
   // Binds the unit's "Damage" module (null when it has none).
   void OnCreationParametersLate(const TModularUnitDynamicParameters *parameters) override;
   // Binds the unit's "Visibility" module to the unit, when it has one.

@@ -11,12 +11,18 @@ namespace Qelvane::IA {
 
 TModularUnitInstance *RestoreUnitFromRecord(TModularUnitDescriptor *kind,
                                             TModularUnitDynamicParameters &request,
-                                            const void *record, std::uint32_t size) {
+                                            const void *record, std::uint32_t size,
+                                            TModularUnitId reserved) {
   TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::GetInstance();
   if (kind == nullptr || bank == nullptr) {
+    if (bank != nullptr && reserved.IsValid()) {
+      bank->ReleaseId(reserved);
+    }
     return nullptr;
   }
-  TModularUnitId id = bank->AllocateId(static_cast<std::uint16_t>(kind->WorldIndex));
+  TModularUnitId id = reserved.IsValid()
+                          ? reserved
+                          : bank->AllocateId(static_cast<std::uint16_t>(kind->WorldIndex));
   // Read only: the stream is never written.
   TSharedMemoryStream stream(const_cast<void *>(record), record != nullptr ? size : 0);
   request.SavedState = &stream;
@@ -33,11 +39,11 @@ TModularUnitInstance *RestoreUnitFromRecord(TModularUnitDescriptor *kind,
 
 TModularUnitInstance *CreateModularUnitFromSave(TModularUnitDescriptor *kind,
                                                 std::int32_t networkableId, const void *record,
-                                                std::uint32_t size) {
+                                                std::uint32_t size, TModularUnitId reserved) {
   TModularUnitDynamicParameters request;
   request.CreationKind = TModularUnitDynamicParameters::kKindModularUnitFromSave;
   request.CreatorValue = static_cast<std::uint32_t>(networkableId);
-  return RestoreUnitFromRecord(kind, request, record, size);
+  return RestoreUnitFromRecord(kind, request, record, size, reserved);
 }
 
 } // namespace Qelvane::IA

@@ -61,6 +61,12 @@ public:
   bool AcceptsTeamPlay = false;
   // A beaten side's computer player leaves the strategic AI.
   bool RemoveComputerPlayerOnDefeat = false;
+
+  // --- Rule switches ---
+  // Bit 0 turns capture off (buildings then stay out of the world's building registry); bits 1
+  // to 3 turn off bazookas and the critical effects of hits and of terrain.
+  static constexpr std::uint32_t kDisableCapture = 1u << 0;
+  std::uint32_t RuleSwitches = 0;
 };
 
 } // namespace Qelvane::IA

@@ -45,12 +45,23 @@ void TMaskorrMessageDispatcher::SaveAllMessages(TStream &stream) const {
 }
 
 bool TMaskorrMessageDispatcher::LoadAllMessages(TStream &stream) {
-  bool loaded = LoadMessages<TIATakeDamageMessage>(stream);
-  loaded = LoadMessages<TIAUnloadTransportableFromTransporterWreckMessage>(stream) && loaded;
-  loaded = LoadMessages<TIASetTeamUnitMessage>(stream) && loaded;
-  loaded = LoadMessages<TIACompanyStateMachineEventMessage>(stream) && loaded;
-  loaded = LoadMessages<TIAUnitStateMachineEventMessage>(stream) && loaded;
-  return loaded;
+  // Every kind is read before any is posted: a damaged kind leaves the sets as they were.
+  TMessageBufferImpl<TIATakeDamageMessage> damage;
+  TMessageBufferImpl<TIAUnloadTransportableFromTransporterWreckMessage> wrecks;
+  TMessageBufferImpl<TIASetTeamUnitMessage> teams;
+  TMessageBufferImpl<TIACompanyStateMachineEventMessage> companies;
+  TMessageBufferImpl<TIAUnitStateMachineEventMessage> units;
+  if (!ReadMessages(stream, damage) || !ReadMessages(stream, wrecks) ||
+      !ReadMessages(stream, teams) || !ReadMessages(stream, companies) ||
+      !ReadMessages(stream, units)) {
+    return false;
+  }
+  PostLoaded(damage);
+  PostLoaded(wrecks);
+  PostLoaded(teams);
+  PostLoaded(companies);
+  PostLoaded(units);
+  return true;
 }
 
 } // namespace Qelvane::IA

@@ -99,10 +99,15 @@ public:
   // Reads what SaveMessages wrote and posts the messages into the current set, behind those
   // queued. A damaged save posts nothing of the kind and answers false.
   template <class M> bool LoadMessages(TStream &stream);
+  // Reads what SaveMessages wrote into loaded, posting nothing; false for a damaged save.
+  template <class M> static bool ReadMessages(TStream &stream, TMessageBufferImpl<M> &loaded);
+  // Posts the messages read, in order, into the current set.
+  template <class M> void PostLoaded(const TMessageBufferImpl<M> &loaded);
 
   // The five saved kinds, in their save order.
   void SaveAllMessages(TStream &stream) const;
-  // Loads the five saved kinds in their save order; false when any was damaged.
+  // Loads the five saved kinds in their save order; false, posting nothing of any kind, when any
+  // was damaged.
   bool LoadAllMessages(TStream &stream);
 
 private:
@@ -134,7 +139,8 @@ template <class M> void TMaskorrMessageDispatcher::SaveMessages(TStream &stream)
   }
 }
 
-template <class M> bool TMaskorrMessageDispatcher::LoadMessages(TStream &stream) {
+template <class M>
+bool TMaskorrMessageDispatcher::ReadMessages(TStream &stream, TMessageBufferImpl<M> &loaded) {
   TPhysicalSaveReader reader(stream, GetCurrentSaveLoadContext());
   TChunkSaveReader chunk(reader);
   const std::int32_t count = chunk.ReadValue<std::int32_t>();
@@ -145,18 +151,26 @@ template <class M> bool TMaskorrMessageDispatcher::LoadMessages(TStream &stream)
   if (reader.HasFailed()) {
     return false;
   }
-  TMessageBufferImpl<M> loaded;
   for (std::int32_t i = 0; i < count && !reader.HasFailed(); ++i) {
     M message;
     message.LoadState(chunk);
     loaded.Push(message);
   }
-  if (reader.HasFailed()) {
-    return false;
-  }
+  return !reader.HasFailed();
+}
+
+template <class M> void TMaskorrMessageDispatcher::PostLoaded(const TMessageBufferImpl<M> &loaded) {
   for (std::uint32_t i = 0; i < loaded.GetCount(); ++i) {
     Post(loaded[i], false);
   }
+}
+
+template <class M> bool TMaskorrMessageDispatcher::LoadMessages(TStream &stream) {
+  TMessageBufferImpl<M> loaded;
+  if (!ReadMessages<M>(stream, loaded)) {
+    return false;
+  }
+  PostLoaded(loaded);
   return true;
 }
 

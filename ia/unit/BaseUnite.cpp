@@ -9,6 +9,8 @@
 #include "ia/gameplay/UniteDescriptor.h"
 #include "ia/groups/Group.h"
 #include "ia/modular/ModuleInstance.h"
+#include "ia/modular/MorphManager.h"
+#include "ia/modular/MorphUnit.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
 #include "ia/settlement/SimulationMessages.h"
 #include "ia/unit/ModularUnitDynamicParameters.h"
@@ -59,6 +61,24 @@ TBaseUnite::TBaseUnite(TModularUnitId id, const TUniteDescriptor *descriptor)
 
 TBaseUnite::~TBaseUnite() {
   ReleaseDisplayTimers();
+  ReleaseApparenceManager();
+  // Only an owned position module is sure to outlive this point (the unit's modules may be gone
+  // already); a carrier that a position module of another owner places stays with it.
+  if (PorteurGraphique != nullptr && PositionOwned && Position != nullptr) {
+    Position->SetCarrier(nullptr);
+  }
+  if (PorteurGraphique != nullptr && OwnsCarrier()) {
+    TBaseUniteNeighbours::Get().ReleaseGraphicInstance(PorteurGraphique);
+  }
+  PorteurGraphique = nullptr;
+  // Listeners leave the signal pack before it goes.
+  SetGameplayListener(nullptr);
+  if (RegistryId != -1) {
+    TBaseUniteNeighbours::Get().UnregisterBuilding(RegistryId);
+  }
+  if (InUnitRegistry) {
+    TBaseUniteNeighbours::Get().UnregisterUnit(*this);
+  }
   // A unit deleted without dying must not stay in its group, which would keep a dangling member.
   if (Group != nullptr) {
     Group->RemoveUnit(this);
@@ -182,12 +202,24 @@ void TBaseUnite::SetHighlighted(bool on) {
   if (SignalManager != nullptr) {
     EmitSignal(on ? EPackSignaux_BaseUnite::StateOn : EPackSignaux_BaseUnite::StateOff);
   }
-  TBaseUniteNeighbours::Get().Presentation(on ? "Appearance.Highlight" : "Appearance.Unhighlight", *this);
+  if (PorteurGraphique == nullptr) {
+    return;
+  }
+  if (ApparenceManager != nullptr) {
+    ApparenceManager->SetHighlight(on);
+  }
+  for (IUnitAppearance *manager : OptionalApparenceManagersForHighlight) {
+    manager->SetHighlight(on);
+  }
+  TBaseUniteNeighbours::Get().Presentation(on ? "Feedback.Highlight" : "Feedback.Unhighlight", *this);
 }
 
 void TBaseUnite::SetSelected(bool on) {
   Selected = on;
-  TBaseUniteNeighbours::Get().Presentation(on ? "Appearance.Select" : "Appearance.Unselect", *this);
+  if (ApparenceManager != nullptr) {
+    ApparenceManager->SetSelected(on);
+  }
+  TBaseUniteNeighbours::Get().Presentation(on ? "Feedback.Select" : "Feedback.Unselect", *this);
   if (on) {
     SetStatusFlag(UnitFlag::kSelected);
   } else {
@@ -232,7 +264,15 @@ void TBaseUnite::ReleaseDisplayTimers() {
   }
 }
 
-void TBaseUnite::On_Signal_Team_0(TTeam *) { TBaseUniteNeighbours::Get().Presentation("Appearance.Recolour", *this); }
+void TBaseUnite::On_Signal_Team_0(TTeam *) {
+  TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
+  ApplyTeamColour(services.GetTeamColour(Team, 0));
+  if (ApparenceManager != nullptr) {
+    const std::int32_t variant = GhostManager != nullptr && GhostManager->MarksUnit() ? 1 : 0;
+    ApparenceManager->SetTeamColour(services.GetTeamColourIndex(Team),
+                                    services.GetTeamColour(Team, variant));
+  }
+}
 
 // --- Creation ---
 
@@ -263,6 +303,7 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
                              const TFlagSet *flags, const TModularUnitDynamicParameters *parameters) {
   TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
   Descriptor = descriptor;
+  GhostManager = FindModuleAs<IUnitGhostManager>("GhostManager");
   CadavreModule = FindModuleAs<IUnitCadavre>("Cadavre");
   IsOnGround = services.IsOnGround(descriptor);
   if (parameters != nullptr && parameters->ClearFlags) {
@@ -285,6 +326,7 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
     Flags = *flags;
   }
   services.Presentation("FxManager.Create", *this);
+  OnPositionSet();
   // Buildings under construction take no decision info.
   if (!Flags.Test(UnitFlag::kBuilding) || Flags.Test(UnitFlag::kBuilt)) {
     services.Presentation("InfoForDecision.Create", *this);
@@ -297,10 +339,13 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
     SetMouvementHandler(handler);
   }
   OnCreationParametersLate(parameters);
+  OnMovementCached();
+  OnModulesCached();
   WeaponManager = FindModuleAs<IUnitWeaponManager>("WeaponManager");
   if (WeaponManager != nullptr) {
     WeaponManager->SetUnit(this);
   }
+  OnWeaponManagerSet(WeaponManager);
   GroupeCombat = FindModuleAs<IUnitCombatGroup>("GroupeCombat");
   if (Flags.Test(UnitFlag::kCurrency) || Flags.Test(UnitFlag::kCurrencyB)) {
     services.Presentation("CurrencyGenerator.Create", *this);
@@ -308,6 +353,8 @@ void TBaseUnite::InitForSave(TTeam *team, const TUniteDescriptor *descriptor,
   if (IsKordane() && Flags.Test(UnitFlag::kBuilding)) {
     services.Presentation("CaptureHelper.Create", *this);
   }
+  OnWeaponsCached();
+  OnCreationEnd();
   OnCreationParameters(parameters);
   Scanner = FindModuleAs<IUnitScanner>("Scanner");
   std::int32_t kind = 0;
@@ -370,18 +417,21 @@ void TBaseUnite::Init(TBaseUnite *parent, bool fake, const TModularUnitDynamicPa
       SignalManager->Connect(EPackSignaux_BaseUnite::Signal9, this);
     }
   }
-  services.Presentation("Graphics.CreateInstance", *this);
-  if (const char *carrier = ChooseGraphicDescriptor()) {
-    services.Presentation(carrier, *this);
+  OnInitStart();
+  if (NeedsWorldRegistration() && !InUnitRegistry) {
+    services.RegisterUnit(*this);
+    InUnitRegistry = true;
   }
+  CreateGraphicInstance();
   if (!Flags.Test(UnitFlag::kNoAppearance)) {
-    services.Presentation("Appearance.Create", *this);
+    CreateApparenceManager();
   }
   if (WeaponManager != nullptr) {
     SetStatusFlag(UnitFlag::kHasWeapons);
   } else {
     ClearStatusFlag(UnitFlag::kHasWeapons);
   }
+  LinkInit(false);
   if (Team != nullptr && !TeamListenerConnected) {
     if (TPackSignaux_Team_Manager *pack = Team->Get_PackSignaux_Team()) {
       pack->Connect(EPackSignaux_Team::Signal0, this);
@@ -403,8 +453,54 @@ void TBaseUnite::Init(TBaseUnite *parent, bool fake, const TModularUnitDynamicPa
                           Flags.Test(UnitFlag::kGhost);
     Name = composed ? services.GetComposedName(Descriptor) : services.DrawUnitName(Descriptor);
   }
-  if (Position != nullptr) {
-    services.Presentation("Appearance.AltitudeMode", *this);
+  if (Position != nullptr && ApparenceManager != nullptr) {
+    ApparenceManager->SetAltitudeMode(Position->GetAltitudeMode());
+  }
+}
+
+void TBaseUnite::LinkInit(bool loaded) {
+  CreateMovementFx();
+  if (WeaponManager != nullptr) {
+    WeaponManager->SetUnit(this);
+  }
+  OnWeaponManagerInit(WeaponManager, loaded);
+  OnInitEnd();
+}
+
+void TBaseUnite::CreateMovementFx() {
+  if (CadavreModule != nullptr && MouvementHandler != nullptr && MovementFx == nullptr) {
+    MovementFx.reset(
+        TBaseUniteNeighbours::Get().CreatePresentationPart("MovementFx", nullptr, *this));
+  }
+}
+
+void TBaseUnite::SetGameplayListener(std::unique_ptr<TMorphManager> manager) {
+  if (GameplayListener != nullptr && SignalManager != nullptr) {
+    for (EPackSignaux_BaseUnite signal : {EPackSignaux_BaseUnite::Signal15,
+                                          EPackSignaux_BaseUnite::Signal11,
+                                          EPackSignaux_BaseUnite::Signal12}) {
+      SignalManager->Disconnect(signal, GameplayListener.get());
+    }
+  }
+  GameplayListener = std::move(manager);
+  if (GameplayListener != nullptr && MorphUnit == nullptr) {
+    MorphUnit = std::make_unique<TBaseUniteMorphUnit>(*this);
+  }
+}
+
+void TBaseUnite::ConnectGameplayListener() {
+  if (GameplayListener == nullptr) {
+    return;
+  }
+  GameplayListener->BindToUnit(MorphUnit.get());
+  if (SignalManager != nullptr) {
+    for (EPackSignaux_BaseUnite signal : {EPackSignaux_BaseUnite::Signal15,
+                                          EPackSignaux_BaseUnite::Signal11,
+                                          EPackSignaux_BaseUnite::Signal12}) {
+      if (!SignalManager->IsConnected(signal, GameplayListener.get())) {
+        SignalManager->Connect(signal, GameplayListener.get());
+      }
+    }
   }
 }
 
@@ -413,7 +509,9 @@ void TBaseUnite::PostInit(const TModularUnitDynamicParameters *) {
   if (IsKordane()) {
     services.Presentation("Terrain.Refresh", *this);
   }
-  services.Presentation("ExtraSyncItem.Create", *this);
+  if (ExtraSyncItem == nullptr) {
+    ExtraSyncItem.reset(CreateExtraSyncItem());
+  }
   if (Flags.Test(UnitFlag::kCurrency)) {
     InfluenceValue = 10;
   } else if (!Flags.Test(UnitFlag::kArtilleryB)) {
@@ -436,12 +534,15 @@ void TBaseUnite::SetInitDone() {
     VisibilityManager->OnUnitReady();
   }
   InitDoneFlag = true;
-  TBaseUniteNeighbours::Get().Presentation("Appearance.Refresh", *this);
+  if (ApparenceManager != nullptr) {
+    ApparenceManager->Refresh();
+  }
 }
 
 void TBaseUnite::qelloaded() {
   TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
-  services.Presentation("Graphics.CreateInstance", *this);
+  GhostManager = FindModuleAs<IUnitGhostManager>("GhostManager");
+  CreateGraphicInstance();
   TModularUnitInstance::qelloaded();
   FindCachedModules();
   if (auto *handler = FindModuleAs<IUnitMovementHandler>("MouvementHandler")) {
@@ -454,9 +555,15 @@ void TBaseUnite::qelloaded() {
       SignalManager->Connect(EPackSignaux_BaseUnite::Signal9, this);
     }
   }
-  if (WeaponManager != nullptr) {
-    WeaponManager->SetUnit(this);
+  OnInitStart();
+  if (NeedsWorldRegistration() && !InUnitRegistry) {
+    services.RegisterUnit(*this);
+    InUnitRegistry = true;
   }
+  if (ApparenceManager == nullptr && !Flags.Test(UnitFlag::kNoAppearance)) {
+    CreateApparenceManager();
+  }
+  LinkInit(true);
   if (Team != nullptr && !TeamListenerConnected) {
     if (TPackSignaux_Team_Manager *pack = Team->Get_PackSignaux_Team()) {
       pack->Connect(EPackSignaux_Team::Signal0, this);
@@ -466,13 +573,22 @@ void TBaseUnite::qelloaded() {
   // One more value pair per team, as the influence map expects after a load.
   const std::uint32_t teams = services.GetTeamCount();
   TeamInfluence.Resize(TeamInfluence.size() + teams);
+  if (ExtraSyncItem == nullptr) {
+    ExtraSyncItem.reset(CreateExtraSyncItem());
+  }
   if (Flags.Test(UnitFlag::kDecoy)) {
     SetAsFake();
   }
   if (!InitDoneFlag) {
     SetInitDone();
   }
-  services.Presentation(IsInWorld() ? "Appearance.Show" : "Appearance.Hide", *this);
+  if (ApparenceManager != nullptr) {
+    if (IsInWorld() && Position != nullptr) {
+      ApparenceManager->SetAltitudeMode(Position->GetAltitudeMode());
+    }
+    ApparenceManager->SetShown(IsInWorld());
+    ApparenceManager->Refresh();
+  }
 }
 
 void TBaseUnite::after_qelloaded() {
@@ -491,7 +607,10 @@ void TBaseUnite::VirtualAddToWorld() {
     MouvementHandler->EnterWorld(Position->GetPosition(), Position->GetDirection(),
                                  Position->GetVelocity(), seconds);
   }
-  TBaseUniteNeighbours::Get().Presentation("Appearance.Show", *this);
+  if (ApparenceManager != nullptr) {
+    ApparenceManager->SetShown(true);
+    ApparenceManager->Refresh();
+  }
   if (TWorld *world = TWorld::GetInstance(); world != nullptr && world->GetGeoDB() != nullptr) {
     world->GetGeoDB()->Add(this);
   }
@@ -503,7 +622,10 @@ void TBaseUnite::VirtualAddToWorld() {
 }
 
 void TBaseUnite::VirtualRemoveFromWorld() {
-  TBaseUniteNeighbours::Get().Presentation("Appearance.Hide", *this);
+  if (ApparenceManager != nullptr) {
+    ApparenceManager->SetShown(false);
+    ApparenceManager->Refresh();
+  }
   if (TWorld *world = TWorld::GetInstance(); world != nullptr && world->GetGeoDB() != nullptr) {
     world->GetGeoDB()->RemoveAndUnwatch(this);
   }
@@ -546,7 +668,7 @@ void TBaseUnite::SetTeam(TTeam *team) {
       pack->Connect(EPackSignaux_Team::Signal0, this);
       TeamListenerConnected = true;
     }
-    services.Presentation("Appearance.Recolour", *this);
+    On_Signal_Team_0(team);
   }
   if (old != nullptr && team != nullptr) {
     if (GroupeCombat != nullptr) {
@@ -623,8 +745,12 @@ void TBaseUnite::DoGameplayKill(std::int32_t reason) {
 void TBaseUnite::QelFonctionalKill() {
   TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
   StateMachine = nullptr;
-  if (SignalManager != nullptr) {
-    services.Presentation("GameplayListener.Disconnect", *this);
+  if (SignalManager != nullptr && GameplayListener != nullptr) {
+    for (EPackSignaux_BaseUnite signal : {EPackSignaux_BaseUnite::Signal15,
+                                          EPackSignaux_BaseUnite::Signal11,
+                                          EPackSignaux_BaseUnite::Signal12}) {
+      SignalManager->Disconnect(signal, GameplayListener.get());
+    }
   }
   on_before_kill();
   GroupeCombat = nullptr;
@@ -632,7 +758,13 @@ void TBaseUnite::QelFonctionalKill() {
     EmitSignal(EPackSignaux_BaseUnite::Signal0);
     GestionOrientation = false;
   }
-  services.Presentation("GameplayPart.Unregister", *this);
+  if (RegistryId != -1) {
+    services.UnregisterBuilding(RegistryId);
+    RegistryId = -1;
+  }
+  // The kill already took the unit out of the world's unit registry.
+  InUnitRegistry = false;
+  GameplayPart.reset();
   if (MouvementHandler != nullptr) {
     if (SignalManager != nullptr) {
       SignalManager->Disconnect(EPackSignaux_BaseUnite::Signal9, this);
@@ -640,8 +772,8 @@ void TBaseUnite::QelFonctionalKill() {
     MouvementHandler = nullptr;
   }
   on_after_kill();
-  services.Presentation("Graphics.Release", *this);
-  services.Presentation("MovementFx.Delete", *this);
+  SetPorteurGraphique(nullptr);
+  MovementFx.reset();
   delete IncomingDamage;
   IncomingDamage = nullptr;
   services.Presentation("FxManager.Delete", *this);
@@ -665,7 +797,7 @@ void TBaseUnite::on_before_kill() {
     }
     TeamListenerConnected = false;
   }
-  services.Presentation("Appearance.Release", *this);
+  ReleaseApparenceManager();
   if (WeaponManager != nullptr) {
     WeaponManager->ReleaseLinks();
   }
@@ -694,8 +826,8 @@ void TBaseUnite::SetAsFake() {
     Scanner->SwitchOff();
   }
   TTeam *local = TBaseUniteNeighbours::Get().GetLocalTeam();
-  if (!TBaseUniteNeighbours::Get().AreEnemies(Team, local)) {
-    TBaseUniteNeighbours::Get().Presentation("Appearance.FakeMarker", *this);
+  if (!TBaseUniteNeighbours::Get().AreEnemies(Team, local) && ApparenceManager != nullptr) {
+    ApparenceManager->ShowFakeMarker();
   }
   ClearStatusFlag(UnitFlag::kFakeCleared);
 }

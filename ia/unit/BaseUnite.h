@@ -4,9 +4,12 @@
 // reached most often (found by name once, then plain pointers, each possibly null), its side,
 // its kind, its 128-bit status flags, its signal pack, the creation sequence (InitFlag,
 // InitForSave, Init, PostInit, CreateStateMachine, SetInitDone), the order entry, team change,
-// the deferred and immediate kills, its save, and the combat and perception answers other
-// subsystems ask of it. Modules and services of later subsystems are reached through
-// BaseUniteServices.h. Simulation thread only, except SendStateMachineEvent.
+// the deferred and immediate kills, its save, the combat and perception answers other
+// subsystems ask of it, and what it decides of its depiction (graphic instance, appearance
+// manager, colours). The creation sequence calls a table of hooks that derived units (the
+// playable unit above all) answer to make their helpers. Modules and services of later
+// subsystems, and the depiction's ends, are reached through BaseUniteServices.h. Simulation
+// thread only, except SendStateMachineEvent.
 #pragma once
 
 #include "core/math/QelVector.h"
@@ -36,6 +39,9 @@ template <class TUnit> class TGroupOrderManager;
 class TMovementEventList;
 class TModularUnitDynamicParameters;
 class TGroup;
+class TMorphManager;
+class TUnitCreationParameters;
+class IMorphUnit;
 
 // The death causes of gameplay kills.
 enum class CauseMort : std::int32_t {
@@ -164,6 +170,49 @@ public:
   virtual void OnCreationParameters(const TModularUnitDynamicParameters *parameters) {
     (void)parameters;
   }
+  // --- Creation hooks (nothing for a base unit unless said), in the order the creation sequence
+  // calls them: InitForSave calls OnPositionSet, OnMovementCached, OnModulesCached,
+  // OnWeaponManagerSet, OnWeaponsCached and OnCreationEnd; Init and qelloaded call OnInitStart
+  // (then the world registration when NeedsWorldRegistration), CreateMovementFx,
+  // OnWeaponManagerInit and OnInitEnd; PostInit and qelloaded CreateExtraSyncItem. ---
+  // The helpers of the unit's position were made.
+  virtual void OnPositionSet() {}
+  // The movement handler (and the modules read with it) were cached.
+  virtual void OnMovementCached() {}
+  // The module cache is filled.
+  virtual void OnModulesCached() {}
+  // The weapon manager was cached (null: the unit has none).
+  virtual void OnWeaponManagerSet(IUnitWeaponManager *manager) { (void)manager; }
+  // The weapon manager and the capture helper were made.
+  virtual void OnWeaponsCached() {}
+  // The creation steps of InitForSave are done.
+  virtual void OnCreationEnd() {}
+  // Init begins its links (also after a load).
+  virtual void OnInitStart() {}
+  // Whether Init registers the unit with the world's unit registry; false for a base unit.
+  virtual bool NeedsWorldRegistration() const { return false; }
+  // Makes the movement effects for a unit with a corpse module and a movement handler.
+  virtual void CreateMovementFx();
+  // The weapon manager was bound (loaded: after a load rather than at Init).
+  virtual void OnWeaponManagerInit(IUnitWeaponManager *manager, bool loaded) {
+    (void)manager;
+    (void)loaded;
+  }
+  // Init's links are made (also after a load).
+  virtual void OnInitEnd() {}
+  // A synchronisation part for the unit's depiction, owned by the caller; null for a base unit.
+  virtual IUnitPresentationPart *CreateExtraSyncItem() { return nullptr; }
+  // Drops the synchronisation part.
+  void ReleaseExtraSyncItem() { ExtraSyncItem.reset(); }
+  IUnitPresentationPart *GetExtraSyncItem() const { return ExtraSyncItem.get(); }
+  IUnitPresentationPart *GetMovementFx() const { return MovementFx.get(); }
+  // The morph manager of a unit that changes form; null for others.
+  TMorphManager *GetMorphManager() const { return GameplayListener.get(); }
+  IUnitIdleManager *GetIdleManager() const { return GameplayPart.get(); }
+  IUnitPresentationPart *GetTeamColourItem() const { return TeamColourItem.get(); }
+  IUnitPresentationPart *GetOrderBuffer() const { return OrderBuffer.get(); }
+  // The world building registry's slot of the unit; -1 when it holds none.
+  std::int32_t GetRegistryId() const { return RegistryId; }
   // Scores the unit's death by the kill cause ("gestion_score_ifn"); nothing for a base unit.
   virtual void gestion_score_ifn(std::int32_t cause) { (void)cause; }
   // The gameplay unit's pack (null for base units).
@@ -186,8 +235,58 @@ public:
   const char *ChooseGraphicDescriptor() const;
   // The kind of appearance manager the unit asks the world's pool for.
   std::int32_t GetAppearanceKind() const;
-  // Team colour change ("on_color_changed").
+  // Team colour change ("on_color_changed"): the carrier takes the side's colour, the
+  // appearance manager the colour of the unit's variant.
   void On_Signal_Team_0(TTeam *team) override;
+
+  // --- Graphic instance and appearance ---
+  // Makes the unit's graphic instance: the corpse module's, the position module's, or one of the
+  // chosen carrier descriptor with the unit's context, coloured; none for flag 39.
+  void CreateGraphicInstance();
+  // Cancels the synchronisation part; a new carrier replaces the old one (released only when the
+  // unit owns its position module) and goes to the position module.
+  void SetPorteurGraphique(IUnitGraphicCarrier *carrier);
+  // Takes the other unit's carrier and position ownership; the other's position leaves the world.
+  void TakePorteurGraphique(TBaseUnite &other);
+  IUnitGraphicCarrier *GetPorteurGraphique() const { return PorteurGraphique; }
+  // "controleur": the appearance manager's instance when there is a manager, else the carrier.
+  IUnitGraphicCarrier *GetControleur() const;
+  // Where effects play: the carrier's "Fx_porteur"/"Modele_Fx" for a building under
+  // construction, else the appearance manager's instance; null for none.
+  IUnitGraphicCarrier *GetFxInstance() const;
+  void PlayFx(const char *name, std::int32_t mode);
+  void StopFx(std::int32_t a, std::int32_t b);
+  // Takes a manager of the unit's appearance kind from the world's pool and sets it up (the
+  // colour variant of tag 23 when parameters are given, else the ghost manager's mark).
+  void CreateApparenceManager(const TUnitCreationParameters *parameters = nullptr);
+  // Takes the other unit's manager (its effects stopped, this unit's own given back).
+  void TakeApparenceManager(TBaseUnite &other);
+  IUnitAppearance *GetApparenceManager() const { return ApparenceManager; }
+  // The carrier's "CouleurCamp" and "AlphaDissimulation" (0).
+  void ApplyTeamColour(std::uint32_t colour);
+  void SetHighLightForDalleDepot(bool on);
+  void SetVisibleForGhost(bool on);
+  void AddOptionalApparenceManagerForHighlight(IUnitAppearance *manager) {
+    OptionalApparenceManagersForHighlight.push_back(manager);
+  }
+  void ClearOptionalApparenceManagerForHighlight() {
+    OptionalApparenceManagersForHighlight.Clear();
+  }
+  // Releases the appearance manager's graphics and rebuilds them (fake marker, effects, weapons,
+  // sub-models, combat group, stress feedback, altitude mode).
+  void KillAllGfxAndUpdateApparenceManager();
+  // The stress module's rout: the appearance's routed look, the combat group told, white smoke
+  // for an aircraft that routs; answers whether the look changed.
+  bool ShowRoutPresentation(bool routed);
+  // A turret fires: its continuous effects, the feedback text when its target is seen and its
+  // weapon asks, the side's alert service.
+  void OnTurretFiring(const IUnitTurret &turret, bool showFeedback);
+  // A shot: to the effect manager (flag-42 units only when fully visible to the local player),
+  // the feedback text when asked, the sub-models, the damage module's fire timer, the combat
+  // group.
+  void OnShot(bool showFeedback);
+  // The unit has a ghost manager (module "GhostManager"); null for none.
+  IUnitGhostManager *GetGhostManager() const { return GhostManager; }
 
   // --- Creation (see the header comment for the order) ---
   void InitFlag(const TUniteDescriptor *descriptor);
@@ -202,7 +301,7 @@ public:
   void SetInitDone();
   bool InitDone() const { return InitDoneFlag; }
   void qelloaded() override;
-  virtual void after_qelloaded();
+  void after_qelloaded() override;
   void VirtualAddToWorld() override;
   void VirtualRemoveFromWorld() override;
   // Brings an angle into (-pi, pi].
@@ -260,7 +359,17 @@ public:
   float GetBaseLife() const;
   std::int32_t GetDestructionLevel() const;
   float GetCurrentDamage() const;
-  bool DestroyByHit(TTeam *attackerTeam, float amount, std::int32_t kind);
+  // The hit's effects ("physic_impact_effect"): the unseen-shooter signal, the impact effect,
+  // the alerts, the sub-models and the combat group, the hit effect.
+  void OnHit(const TUnitHit &hit, float amount, std::int32_t kind);
+  // A hit that may destroy the unit: false while it has life left (decoys die on any non-zero
+  // hit); else the hit's effects, the losses and kills told, the gameplay kill requested: true.
+  bool DestroyByHit(const TUnitHit &hit, TTeam *attackerTeam, float amount, std::int32_t kind);
+  // Whether the weapons of the unit's kind can attack the unit; false without a kind.
+  bool CanAttack(const TBaseUnite &unit) const;
+  // Turns the unit towards its best turret target or the nearest threat, while orientation
+  // management is on and its movement handler is active.
+  void UpdateOrientation();
   void CreditDamage(float amount, TBaseUnite *attacker);
   float GetDamageForCamp(const TTeam *team) const;
   void SetDamageForCamp(const TTeam *team, float value);
@@ -339,6 +448,15 @@ public:
   void LoadState(TStream &stream) override;
   // LoadState that answers false when the bytes run out or a count exceeds them.
   bool TryLoadUnitState(TStream &stream);
+  // What later ticks read of the unit that its stream above leaves out: the status flags, the
+  // armour kinds, the damage credited per side, the last order's kind and bytes, the temporary
+  // mark's tick, the kill request, the orientation management, the group-follow request and when
+  // the automatic behaviour resumes. Saved games keep it beside the unit's stream, and the turn
+  // digest covers it.
+  void FillSimulationState(TSaveWriter &writer) const;
+  // Reads it back (the world's tick already restored, so that a waiting automatic behaviour
+  // resumes at its saved tick); false when the bytes run out.
+  bool LoadSimulationState(TSaveReader &reader);
 
   // --- Module cache (each possibly null) ---
   IUnitStateMachine *GetStateMachine() const { return StateMachine; }
@@ -363,13 +481,38 @@ public:
   // The own-signal handlers: end of movement, deferred capture.
   void On_Signal_9() override;
 
+protected:
+  // The gameplay layer's helpers the base unit keeps and releases: the morph manager (with the
+  // unit as it sees it), the idle manager, the presentation parts, the registry slot.
+  void SetGameplayListener(std::unique_ptr<TMorphManager> manager);
+  // The morph manager takes the unit and hears signals 15, 11 and 12 of its pack.
+  void ConnectGameplayListener();
+  IUnitIdleManager *GetGameplayPart() const { return GameplayPart.get(); }
+  void SetGameplayPart(std::unique_ptr<IUnitIdleManager> part) { GameplayPart = std::move(part); }
+  void SetMovementFx(std::unique_ptr<IUnitPresentationPart> part) { MovementFx = std::move(part); }
+  void SetTeamColourItem(std::unique_ptr<IUnitPresentationPart> part) {
+    TeamColourItem = std::move(part);
+  }
+  void SetOrderBuffer(std::unique_ptr<IUnitPresentationPart> part) { OrderBuffer = std::move(part); }
+  void SetRegistryId(std::int32_t slot) { RegistryId = slot; }
+  // Init's links of the weapon manager, the movement effects and the hooks around them, shared
+  // with qelloaded.
+  void LinkInit(bool loaded);
+
 private:
+  // The nearest enemy around the unit that may be faced (see UpdateOrientation); null for none.
+  TBaseUnite *ChooseOrientationThreat() const;
   void FindCachedModules();
   // The point clamped into the map by the placement rule of set_position.
   Vector3 PlaceInsideMap(const Vector3 &point, bool alwaysInAir) const;
   template <class T> T *FindModuleAs(const char *name) const;
   float LifeMultiplier() const;
   void ReleaseDisplayTimers();
+  // Gives the appearance manager back to the world's pool.
+  void ReleaseApparenceManager();
+  // Whether releasing the carrier is the unit's: it owns its position module, or no position
+  // module places the carrier.
+  bool OwnsCarrier() const;
   void ApplyFlagChange(std::uint32_t flag, bool value);
   void DispatchEventNow(std::int32_t kind, const TStateMachineEventParameters *parameters);
 
@@ -432,6 +575,22 @@ private:
   TGroup *Group = nullptr;
   bool GroupFollowFlag = false;
   float GroupFollowAdvance = 0.0f;
+  std::int32_t RegistryId = -1;
+  // Held by the world's unit registry (which forgets the unit when it dies).
+  bool InUnitRegistry = false;
+  std::unique_ptr<IMorphUnit> MorphUnit;
+  std::unique_ptr<TMorphManager> GameplayListener;
+  std::unique_ptr<IUnitIdleManager> GameplayPart;
+  std::unique_ptr<IUnitPresentationPart> MovementFx;
+  std::unique_ptr<IUnitPresentationPart> TeamColourItem;
+  std::unique_ptr<IUnitPresentationPart> OrderBuffer;
+  std::unique_ptr<IUnitPresentationPart> ExtraSyncItem;
+  IUnitGraphicCarrier *PorteurGraphique = nullptr;
+  // The position module places the carrier (it then belongs to the module's owner).
+  bool CarrierPlacedByPosition = false;
+  IUnitAppearance *ApparenceManager = nullptr;
+  IUnitGhostManager *GhostManager = nullptr;
+  evector<IUnitAppearance *> OptionalApparenceManagersForHighlight;
 };
 
 } // namespace Qelvane::IA

@@ -4,6 +4,8 @@
 
 #include "ia/GameType.h"
 #include "ia/Team.h"
+#include "ia/data/PackSignauxBufferisation.h"
+#include "ia/gameplay/UniteDescriptor.h"
 
 namespace Qelvane::IA {
 namespace {
@@ -27,6 +29,15 @@ constexpr TSortilege kSortileges[] = {{0, 84}, {1, 80}, {2, 85}, {3, 87},
                                       {4, 86}, {5, 109}, {6, -1}};
 // The movement modifier the speed bonus drives.
 constexpr std::int32_t kSpeedBonusModifier = 2;
+
+// The gameplay signal of a hit whose shooter the unit's side does not see.
+constexpr auto kGameplayHitByUnseenShooter = EPackSignaux_GameplayUnite::Signal3;
+// The hit kind that shows the physical impact effect in the tactical game type.
+constexpr std::int32_t kHitKindWithImpactEffect = 2;
+// Impact point kinds reported to the combat group: indirect, direct, none.
+constexpr std::int32_t kImpactIndirect = 1;
+constexpr std::int32_t kImpactDirect = 2;
+constexpr std::int32_t kImpactNone = 3;
 
 
 } // namespace
@@ -79,7 +90,44 @@ std::int32_t TBaseUnite::GetDestructionLevel() const {
   return 5;
 }
 
-bool TBaseUnite::DestroyByHit(TTeam *attackerTeam, float amount, std::int32_t kind) {
+void TBaseUnite::OnHit(const TUnitHit &hit, float amount, std::int32_t kind) {
+  TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
+  if (hit.Shooter != nullptr && !hit.Shooter->IsVisibleForReflexe(Team)) {
+    EmitGameplaySignal(GameplaySignals, kGameplayHitByUnseenShooter, this, hit.Shooter);
+  }
+  if (hit.Ammunition != nullptr && !hit.ImpactEffectOff &&
+      (!IsKordane() || kind == kHitKindWithImpactEffect)) {
+    services.Presentation("FxManager.PhysicImpactEffect", *this);
+  }
+  const bool decoy =
+      Flags.Test(UnitFlag::kDecoy) || Flags.Test(UnitFlag::kDecoyB) || Flags.Test(UnitFlag::kDecoyC);
+  if (Flags.Test(UnitFlag::kBuilding) && !Flags.Test(UnitFlag::kArtilleryB)) {
+    services.Alert("BuildingHit", *this);
+  } else if (!decoy) {
+    services.Alert("UnderFire", *this);
+  }
+  services.Presentation("SubModels.Hit", *this);
+  if (GroupeCombat != nullptr) {
+    if (hit.Ammunition == nullptr) {
+      GroupeCombat->ReportDamage(GetCurrentDamage(), kImpactNone, nullptr);
+    } else if (hit.DirectHit) {
+      GroupeCombat->ReportDamage(GetCurrentDamage(), kImpactDirect, &hit.DirectImpact);
+    } else {
+      GroupeCombat->ReportDamage(GetCurrentDamage(), kImpactIndirect, &hit.IndirectImpact);
+    }
+    GroupeCombat->OnHit(hit);
+  }
+  if (amount > 0.0f && ChooseGraphicDescriptor() != nullptr) {
+    services.Presentation("Graphics.HitEffect", *this);
+  }
+}
+
+bool TBaseUnite::CanAttack(const TBaseUnite &unit) const {
+  return Descriptor != nullptr && Descriptor->CanShootOnDescriptor(unit.GetUniteDescriptor());
+}
+
+bool TBaseUnite::DestroyByHit(const TUnitHit &hit, TTeam *attackerTeam, float amount,
+                              std::int32_t kind) {
   TBaseUniteNeighbours &services = TBaseUniteNeighbours::Get();
   const bool decoy =
       Flags.Test(UnitFlag::kDecoy) || Flags.Test(UnitFlag::kDecoyB) || Flags.Test(UnitFlag::kDecoyC);
@@ -87,12 +135,15 @@ bool TBaseUnite::DestroyByHit(TTeam *attackerTeam, float amount, std::int32_t ki
       (!(Flags.Test(UnitFlag::kDecoy) || Flags.Test(UnitFlag::kDecoyC)) || amount == 0.0f)) {
     return false;
   }
-  (void)kind;
-  // The hit itself: its alerts.
-  if (Flags.Test(UnitFlag::kBuilding) && !Flags.Test(UnitFlag::kArtilleryB)) {
-    services.Alert("BuildingHit", *this);
-  } else if (!decoy) {
-    services.Alert("UnderFire", *this);
+  OnHit(hit, amount, kind);
+  if (Flags.Test(UnitFlag::kBuilding)) {
+    if (Flags.Test(UnitFlag::kDecoyB) && attackerTeam != nullptr) {
+      services.Alert("ComputerPlayer.DecoyBuildingHit", *this);
+    }
+    services.Presentation("ConstructionPart.Attacked", *this);
+    if (Flags.Test(UnitFlag::kCurrency)) {
+      services.Presentation("Team.CurrencyBuildingHit", *this);
+    }
   }
   TTeam *local = services.GetLocalTeam();
   if (decoy) {

@@ -11,6 +11,7 @@ constexpr std::uint32_t kBuilding = 4;
 constexpr std::uint32_t kCurrency = 8;
 constexpr std::uint32_t kFakeCleared = 14;
 constexpr std::uint32_t kArtilleryA = 22;
+constexpr std::uint32_t kOrientationCandidate = 24;
 constexpr std::uint32_t kComposedName = 23;
 constexpr std::uint32_t kDecoy = 29;
 constexpr std::uint32_t kDecoyB = 30;

@@ -7,8 +7,11 @@
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/SaveVector.h"
 #include "ia/save/StreamSaveWriter.h"
+#include "ia/modular/MorphManager.h"
 #include "ia/world/World.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace Qelvane::IA {
@@ -34,7 +37,90 @@ TBaseUnite *ResolveUnit(std::int32_t id) {
   return dynamic_cast<TBaseUnite *>(world->GetNetworkPersistenceDatabase().Find(id));
 }
 
+// The saved tick of an automatic behaviour that does not wait.
+constexpr std::int32_t kNoComportementAutoWait = -1;
+
+void WriteSavedBool(TSaveWriter &writer, bool value) {
+  writer.WriteValue(static_cast<std::uint8_t>(value ? 1 : 0));
+}
+
 } // namespace
+
+void TBaseUnite::FillSimulationState(TSaveWriter &writer) const {
+  for (std::uint32_t word = 0; word < TFlagSet::kFlagCount / 32; ++word) {
+    writer.WriteValue<std::uint32_t>(Flags.GetWord(word));
+  }
+  for (const std::int32_t kind : Blindage) {
+    writer.WriteValue(kind);
+  }
+  for (const float damage : DamageDealtPerCamp) {
+    writer.WriteValue(damage);
+  }
+  writer.WriteValue(CurrentOrderType);
+  WriteSavedBool(writer, OrderByte1);
+  WriteSavedBool(writer, OrderByte2);
+  writer.WriteValue(TemporaryMarkTick);
+  WriteSavedBool(writer, KillRequested);
+  WriteSavedBool(writer, GestionOrientation);
+  WriteSavedBool(writer, GroupFollowFlag);
+  writer.WriteValue(GroupFollowAdvance);
+  const bool waiting = ComportementAutoTimer != nullptr && ComportementAutoTimer->IsScheduled();
+  writer.WriteValue(waiting ? ComportementAutoTimer->GetDue() : kNoComportementAutoWait);
+}
+
+bool TBaseUnite::LoadSimulationState(TSaveReader &reader) {
+  TFlagSet flags;
+  for (std::uint32_t word = 0; word < TFlagSet::kFlagCount / 32; ++word) {
+    const std::uint32_t bits = reader.ReadValue<std::uint32_t>();
+    for (std::uint32_t bit = 0; bit < 32; ++bit) {
+      flags.Set(word * 32 + bit, (bits >> bit & 1u) != 0);
+    }
+  }
+  std::int32_t blindage[5] = {};
+  for (std::int32_t &kind : blindage) {
+    kind = reader.ReadValue<std::int32_t>();
+  }
+  float damage[kMaxTeams] = {};
+  for (float &value : damage) {
+    value = reader.ReadValue<float>();
+  }
+  const std::int32_t orderType = reader.ReadValue<std::int32_t>();
+  const bool orderByte1 = reader.ReadValue<std::uint8_t>() != 0;
+  const bool orderByte2 = reader.ReadValue<std::uint8_t>() != 0;
+  const std::int32_t markTick = reader.ReadValue<std::int32_t>();
+  const bool killRequested = reader.ReadValue<std::uint8_t>() != 0;
+  const bool orientation = reader.ReadValue<std::uint8_t>() != 0;
+  const bool followFlag = reader.ReadValue<std::uint8_t>() != 0;
+  const float followAdvance = reader.ReadValue<float>();
+  const std::int32_t resumeAt = reader.ReadValue<std::int32_t>();
+  if (reader.HasFailed()) {
+    return false;
+  }
+  Flags = flags;
+  std::copy(std::begin(blindage), std::end(blindage), std::begin(Blindage));
+  std::copy(std::begin(damage), std::end(damage), std::begin(DamageDealtPerCamp));
+  CurrentOrderType = orderType;
+  OrderByte1 = orderByte1;
+  OrderByte2 = orderByte2;
+  TemporaryMarkTick = markTick;
+  KillRequested = killRequested;
+  GestionOrientation = orientation;
+  GroupFollowFlag = followFlag;
+  GroupFollowAdvance = followAdvance;
+  ComportementAutoTimer.reset();
+  CanDoComportementAuto = true;
+  const TWorld *world = TWorld::GetInstance();
+  const std::int32_t now = world != nullptr ? world->GetTimeDeterministe() : 0;
+  // A pending wait is due at the saved tick or later (a task due at the current tick runs with the
+  // next one); it resumes at its tick.
+  if (resumeAt != kNoComportementAutoWait && resumeAt >= now) {
+    CanDoComportementAuto = false;
+    ComportementAutoTimer = std::make_unique<
+        TTaskIADeterministeCallbackItem<TBaseUnite, &TBaseUnite::SetCanDoComportementAuto_OK>>(this);
+    ComportementAutoTimer->Schedule(resumeAt - now);
+  }
+  return true;
+}
 
 void TBaseUnite::FillState(TStream &stream) {
   TModularUnitInstance::FillState(stream);
@@ -53,6 +139,10 @@ void TBaseUnite::FillState(TStream &stream) {
     writer.WriteValue(std::int32_t{0});
   }
   writer.WriteValue(GroupNumber);
+  // Only units of a kind that changes form have one, both when saved and when loaded.
+  if (GameplayListener != nullptr) {
+    GameplayListener->FillState(writer);
+  }
   writer.WriteValue(static_cast<std::uint8_t>(IsOnGround));
   writer.WriteValue(static_cast<std::uint8_t>(ExtraByte));
   writer.WriteValue(SortilegeFactorA);
@@ -97,6 +187,9 @@ bool TBaseUnite::TryLoadUnitState(TStream &stream) {
   }
   WeaponManager = FindModuleAs<IUnitWeaponManager>("WeaponManager");
   GroupNumber = reader.ReadValue<std::int32_t>();
+  if (GameplayListener != nullptr && !GameplayListener->LoadState(reader)) {
+    return false;
+  }
   IsOnGround = reader.ReadValue<std::uint8_t>() != 0;
   ExtraByte = reader.ReadValue<std::uint8_t>() != 0;
   StateMachine = FindModuleAs<IUnitStateMachine>("StateMachine");

@@ -1,6 +1,8 @@
 #include "ia/unit/BaseUniteServices.h"
 
 #include "ia/Team.h"
+#include "ia/unit/BaseUnite.h"
+#include "ia/world/WorldUnitRegistries.h"
 #include "ia/world/World.h"
 
 namespace Qelvane::IA {
@@ -133,5 +135,66 @@ IUnitCircle *TBaseUniteNeighbours::CreateCircle(const char *descriptor, float, s
 void TBaseUniteNeighbours::ReleaseCircle(IUnitCircle *circle) { delete circle; }
 
 void TBaseUniteNeighbours::Presentation(const char *call, TBaseUnite &) { Note(call); }
+
+IUnitGraphicCarrier *TBaseUniteNeighbours::CreateGraphicInstance(const char *descriptor,
+                                                                 const TGfxContextTolvek &,
+                                                                 TBaseUnite &) {
+  Note(descriptor);
+  return nullptr;
+}
+
+void TBaseUniteNeighbours::ReleaseGraphicInstance(IUnitGraphicCarrier *carrier) { delete carrier; }
+
+IUnitAppearance *TBaseUniteNeighbours::CreateAppearanceManager(std::int32_t, TBaseUnite &) {
+  Note("Appearance.Create");
+  return nullptr;
+}
+
+void TBaseUniteNeighbours::ReleaseAppearanceManager(IUnitAppearance *manager) { delete manager; }
+
+float TBaseUniteNeighbours::GetCampColourThreshold(std::int32_t) const { return 0.0f; }
+
+float TBaseUniteNeighbours::GetGhostVisibility() const { return 1.0f; }
+
+std::int32_t TBaseUniteNeighbours::GetTeamColourIndex(const TTeam *team) const {
+  return GetTeamIndex(team);
+}
+
+IUnitPresentationPart *TBaseUniteNeighbours::CreatePresentationPart(const char *kind, const char *,
+                                                                    TBaseUnite &) {
+  Note(kind);
+  return nullptr;
+}
+
+IUnitIdleManager *TBaseUniteNeighbours::CreateIdleManager(const TUnitIdleManagerDescriptor &,
+                                                          TBaseUnite &) {
+  Note("IdleManager.Create");
+  return nullptr;
+}
+
+void TBaseUniteNeighbours::RegisterUnit(TBaseUnite &unit) {
+  if (TWorld *world = TWorld::GetInstance()) {
+    world->GetUnitRegistries().AddUnit(unit);
+  }
+}
+
+void TBaseUniteNeighbours::UnregisterUnit(TBaseUnite &unit) {
+  if (TWorld *world = TWorld::GetInstance()) {
+    world->GetUnitRegistries().RemoveUnit(unit);
+  }
+}
+
+std::int32_t TBaseUniteNeighbours::RegisterBuilding(TBaseUnite &unit) {
+  TWorld *world = TWorld::GetInstance();
+  return world != nullptr ? world->GetUnitRegistries().RegisterBuilding(unit.GetId(),
+                                                                        unit.GetPosition3D())
+                          : -1;
+}
+
+void TBaseUniteNeighbours::UnregisterBuilding(std::int32_t slot) {
+  if (TWorld *world = TWorld::GetInstance()) {
+    world->GetUnitRegistries().UnregisterBuilding(slot);
+  }
+}
 
 } // namespace Qelvane::IA

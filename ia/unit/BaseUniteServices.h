@@ -13,6 +13,7 @@
 #include "ia/ModularUnitId.h"
 #include "ia/data/FlagSet.h"
 #include "ia/orders/OrderParams.h"
+#include "ia/unit/UnitPresentation.h"
 #include "ia/world/WorldNeighbours.h"
 
 #include <cstdint>
@@ -23,6 +24,22 @@ class TBaseUnite;
 class TTeam;
 class TUniteDescriptor;
 class TStateMachineEventParameters;
+class TUnitIdleManagerDescriptor;
+class TAmmunition;
+class IUnitIdleManager;
+class IUnitTurret;
+
+// A hit as the unit takes it: the ammunition (null for none), the shooter (null when unknown),
+// whether the ammunition's physical impact effect is switched off, whether it hit directly, and
+// the direct and indirect impact points.
+struct TUnitHit {
+  const TAmmunition *Ammunition = nullptr;
+  TBaseUnite *Shooter = nullptr;
+  bool ImpactEffectOff = false;
+  bool DirectHit = false;
+  Vector3 DirectImpact{};
+  Vector3 IndirectImpact{};
+};
 
 // An order as the state machine keeps it.
 struct TUnitOrder {
@@ -79,6 +96,16 @@ public:
                           const Vector3 &velocity, float seconds) = 0;
   // The smallest positive value the weapons report (0 for none).
   virtual void SetWeaponsValue(float value) = 0;
+  // The unit to face (with, for a turret's target, whether it is shootable, the turret's second
+  // switch and the turret), or none; nothing in a handler that does not turn towards targets.
+  virtual void SetOrientationTarget(TBaseUnite *target, bool shootable, bool secondSwitch,
+                                    const IUnitTurret *turret) {
+    (void)target;
+    (void)shootable;
+    (void)secondSwitch;
+    (void)turret;
+  }
+  virtual void ClearOrientationTarget() {}
 };
 
 // The unit's position module ("Position").
@@ -98,6 +125,9 @@ public:
   virtual void SetModuleCode(std::int32_t code) = 0;
   // The module leaves the world before its owning unit deletes it.
   virtual void LeaveWorld() = 0;
+  // The graphic instance the module places (null: none); a module that places none keeps none.
+  virtual void SetCarrier(IUnitGraphicCarrier *carrier) { (void)carrier; }
+  virtual IUnitGraphicCarrier *GetCarrier() const { return nullptr; }
 };
 
 // The unit's damage module.
@@ -115,6 +145,22 @@ public:
   virtual const TUniteDescriptor *GetLastHitKind() const { return nullptr; }
 };
 
+// A turret behaviour of the weapon manager, as the unit's orientation choice reads it.
+class IUnitTurret {
+public:
+  virtual ~IUnitTurret() = default;
+  // The unit the turret aims at; null for none.
+  virtual TBaseUnite *GetTarget() const = 0;
+  // Its priority switch, its aiming switch, and its second switch.
+  virtual bool HasPriority() const = 0;
+  virtual bool IsAiming() const = 0;
+  virtual bool GetSecondSwitch() const = 0;
+  // Whether it can shoot its target now.
+  virtual bool CanShootTarget() const = 0;
+  // Whether it asks the unit to turn.
+  virtual bool AsksReorientation() const = 0;
+};
+
 // The unit's weapon manager ("WeaponManager").
 class IUnitWeaponManager {
 public:
@@ -128,6 +174,14 @@ public:
   virtual float GetSmallestPositiveTurretValue() const = 0;
   // The unit the turrets are to engage (none to clear); nothing in a manager that takes none.
   virtual void SetTarget(TBaseUnite *target) { (void)target; }
+  // The unit's idle manager, kept in the turret record; nothing in a manager without one.
+  virtual void SetIdleManager(IUnitIdleManager *manager) { (void)manager; }
+  // The turret behaviours in order; none in a manager without them.
+  virtual std::uint32_t GetTurretCount() const { return 0; }
+  virtual const IUnitTurret *GetTurret(std::uint32_t index) const {
+    (void)index;
+    return nullptr;
+  }
 };
 
 // The unit's visibility module.
@@ -151,6 +205,14 @@ public:
   virtual void OnTeamChanged() = 0;
   // An allied unit nearby is in combat (the combat propagation's notice); nothing by default.
   virtual void OnCombatNearby() {}
+  // The unit was hit: its current damage with the impact point (point kind 2 the direct impact,
+  // 1 the indirect one, 3 none, point null), then the hit itself; nothing by default.
+  virtual void ReportDamage(float currentDamage, std::int32_t pointKind, const Vector3 *point) {
+    (void)currentDamage;
+    (void)pointKind;
+    (void)point;
+  }
+  virtual void OnHit(const TUnitHit &hit) { (void)hit; }
 };
 
 // The corpse module ("Cadavre").
@@ -160,6 +222,11 @@ public:
   virtual void OnMovementEnded() = 0;
   // State byte 0 to 3 of the corpse record (0: the corpse look; 1 to 3: its other states).
   virtual bool GetStateByte(std::int32_t index) const = 0;
+  // Bound to a unit with its record not ready: the module then makes the unit's graphics and
+  // sets its appearance up itself.
+  virtual bool MakesGraphics() const { return false; }
+  virtual void CreateGraphics(TBaseUnite &unit) { (void)unit; }
+  virtual void SetUpAppearance(TBaseUnite &unit) { (void)unit; }
 };
 
 // The scanner module ("Scanner").
@@ -173,6 +240,22 @@ public:
 class IUnitCircle {
 public:
   virtual ~IUnitCircle() = default;
+};
+
+// A presentation object a unit owns (its movement effects, production path, order-path drawer,
+// the writer of its depiction's state): made by the presentation through the neighbours, deleted
+// with the unit or when the unit drops it. The simulation never reads it.
+class IUnitPresentationPart {
+public:
+  virtual ~IUnitPresentationPart() = default;
+};
+
+// What a unit does without orders, made from its kind's idle descriptor; the unit owns it.
+class IUnitIdleManager {
+public:
+  virtual ~IUnitIdleManager() = default;
+  // Binds the unit: at its initialisation (loaded false) or after it was loaded (true).
+  virtual void BindUnit(TBaseUnite &unit, bool loaded) = 0;
 };
 
 // The world-side services of units; one object, installed by the world's owner (defaults when
@@ -263,6 +346,40 @@ public:
   virtual void ReleaseCircle(IUnitCircle *circle);
   // The appearance, graphic and helper calls of the unit, by name, with the unit.
   virtual void Presentation(const char *call, TBaseUnite &unit);
+  // The graphic instance the named carrier descriptor makes with the context; null when none is
+  // made (headless). Released through ReleaseGraphicInstance.
+  virtual IUnitGraphicCarrier *CreateGraphicInstance(const char *descriptor,
+                                                     const TGfxContextTolvek &context,
+                                                     TBaseUnite &unit);
+  virtual void ReleaseGraphicInstance(IUnitGraphicCarrier *carrier);
+  // An appearance manager of the kind from the world's pool (kinds 0 to 2; none otherwise or
+  // headless); given back through ReleaseAppearanceManager.
+  virtual IUnitAppearance *CreateAppearanceManager(std::int32_t kind, TBaseUnite &unit);
+  virtual void ReleaseAppearanceManager(IUnitAppearance *manager);
+  // The unit constants' camp-colour threshold of buildings (kind 0), units on the ground (1) and
+  // the others (2); and the global visibility of ghosts.
+  virtual float GetCampColourThreshold(std::int32_t kind) const;
+  virtual float GetGhostVisibility() const;
+  // The index of the side's colour in the colour tables.
+  virtual std::int32_t GetTeamColourIndex(const TTeam *team) const;
+  // A presentation part of the kind ("MovementFx", "TeamColourItem", "OrderPathDrawer",
+  // "StateWriter") for the unit, made from the named data entry (null: none); null when the
+  // presentation makes none (headless).
+  virtual IUnitPresentationPart *CreatePresentationPart(const char *kind, const char *name,
+                                                        TBaseUnite &unit);
+  // The idle manager the descriptor describes, for the unit; null when none can be made.
+  virtual IUnitIdleManager *CreateIdleManager(const TUnitIdleManagerDescriptor &descriptor,
+                                              TBaseUnite &unit);
+
+  // --- World registries ---
+  // The world's unit registry takes the unit (it leaves by itself when it dies).
+  virtual void RegisterUnit(TBaseUnite &unit);
+  // The unit registry lets go of a unit deleted without dying.
+  virtual void UnregisterUnit(TBaseUnite &unit);
+  // The world's building registry takes the unit at its position: the slot it holds; -1 without
+  // a world.
+  virtual std::int32_t RegisterBuilding(TBaseUnite &unit);
+  virtual void UnregisterBuilding(std::int32_t slot);
 
 protected:
   void Note(const char *call) const {

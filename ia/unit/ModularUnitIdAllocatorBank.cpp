@@ -128,6 +128,27 @@ TModularUnitId TModularUnitIdAllocatorBank::AllocateId(std::uint16_t pageIndex) 
   return TModularUnitId(slot, pageIndex);
 }
 
+bool TModularUnitIdAllocatorBank::ReserveId(TModularUnitId id) {
+  TPage *page = id.IsValid() ? FindPage(id.GetPage()) : nullptr;
+  const std::uint32_t slot = id.IsValid() ? id.GetSlot() : kSlotsPerPage;
+  if (page == nullptr || slot >= kSlotsPerPage) {
+    return false;
+  }
+  // The page grows by its grow size, as handing the slots out one by one would have grown it.
+  std::uint32_t size = page->Used.size();
+  while (size <= slot) {
+    size = std::min<std::uint32_t>(size + static_cast<std::uint32_t>(page->GrowSize), kSlotsPerPage);
+  }
+  if (size != page->Used.size()) {
+    page->Used.Resize(size, 0);
+  }
+  if (page->Used[slot] != 0) {
+    return false;
+  }
+  page->Used[slot] = 1;
+  return true;
+}
+
 void TModularUnitIdAllocatorBank::EnterInOrder(TPage &page, TModularUnitId id, bool networkable) {
   if (networkable) {
     page.Ids.Insert(page.Ids.data() + page.NetworkableCount, id);

@@ -103,6 +103,9 @@ public:
   // A reserved handle of the page: the lowest free slot, the page growing by its grow size when
   // none is free. Throws EException for a page the bank does not have or a full page.
   TModularUnitId AllocateId(std::uint16_t page);
+  // Reserves exactly that handle (a saved unit coming back under the handle it had): false, nothing
+  // changed, for -1, a page the bank does not have, a slot past the last, or a slot given out.
+  bool ReserveId(TModularUnitId id);
   // Binds a reserved handle to its unit and enters it in the page's iteration order (deferred
   // while the page is walked). Throws EException for -1 or a page the bank does not have.
   void RegisterUnit(TModularUnitId id, TModularUnitInstance *object);

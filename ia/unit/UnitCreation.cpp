@@ -113,7 +113,8 @@ TModularUnitInstance *CreateBaseUniteFromSave(TModularUnitDescriptor &kind,
                                               std::uint32_t networkableId, const void *bytes,
                                               std::uint32_t size, TTeam *side,
                                               const Vector3 &position, const Vector3 &direction,
-                                              TModularUnitInstance *source) {
+                                              TModularUnitInstance *source,
+                                              TModularUnitId reserved) {
   TModularUnitDynamicParameters request;
   request.CreationKind = TModularUnitDynamicParameters::kKindBaseUnitFromSave;
   request.CreatorValue = networkableId;
@@ -125,7 +126,7 @@ TModularUnitInstance *CreateBaseUniteFromSave(TModularUnitDescriptor &kind,
   request.Direction[1] = direction.y;
   request.Direction[2] = direction.z;
   request.ProducingObject = source != nullptr ? source->GetObjectId() : 0;
-  return RestoreUnitFromRecord(&kind, request, bytes, size);
+  return RestoreUnitFromRecord(&kind, request, bytes, size, reserved);
 }
 
 TModularUnitInstance *CreateCohortUnit(TTeam *side, TModularUnitDescriptor &kind,
@@ -193,6 +194,9 @@ void DestroyCreatedUnit(TModularUnitInstance *unit) {
   if (unit->IsInWorld()) {
     unit->RemoveFromWorld(kCreationReasonInactive);
   }
+  // A unit that never died may still be held (another unit's snap, a list): no holder may keep
+  // it past its deletion.
+  unit->DropFromHolders();
   TModularUnitId handle = unit->GetId();
   if (TModularUnitIdAllocatorBank *bank = TModularUnitIdAllocatorBank::GetInstance()) {
     bank->UnregisterUnit(handle, unit);

@@ -55,14 +55,15 @@ TModularUnitId CreateUnitLike(TModularUnitId &result, void *object, TModularUnit
 
 // Rebuilds a base unit (creation kind 19) from its module creation record, made by the side's
 // restore hook at the position and direction, with the source object the unit comes from, under
-// a handle of the kind's bank page (see RestoreUnitFromRecord). Its state is loaded afterwards
-// (LoadState), then "qelloaded". Null, nothing kept, when the record is refused or the side makes
-// nothing.
+// a handle of the kind's bank page, or under the handle the caller reserved when valid (see
+// RestoreUnitFromRecord). Its state is loaded afterwards (LoadState), then "qelloaded". Null,
+// nothing kept, when the record is refused or the side makes nothing.
 TModularUnitInstance *CreateBaseUniteFromSave(TModularUnitDescriptor &kind,
                                               std::uint32_t networkableId, const void *bytes,
                                               std::uint32_t size, TTeam *side,
                                               const Vector3 &position, const Vector3 &direction,
-                                              TModularUnitInstance *source);
+                                              TModularUnitInstance *source,
+                                              TModularUnitId reserved = TModularUnitId());
 
 // Creates one cohort unit of the settlement layer (creation kind 14, made by the side's hook) at
 // the position, heading 0, under a new handle, with every option. Null when nothing is made.
@@ -76,8 +77,9 @@ TModularUnitInstance *CreateCohortUnit(TTeam *side, TModularUnitDescriptor &kind
 TModularUnitInstance *CreateUnitBarycentre(TModularUnitDescriptor &kind, TTeam *side,
                                            const evector<TModularUnitId> &units);
 
-// Takes a unit that creation made straight out again: out of the world, modules released, out of
-// the bank (handle released), deleted. For refused restores and for the runner's teardown.
+// Takes a unit that creation made straight out again: out of the world, dropped by whatever
+// holds it, modules released, out of the bank (handle released), deleted. For refused restores
+// and for the runner's teardown.
 void DestroyCreatedUnit(TModularUnitInstance *unit);
 
 } // namespace Qelvane::IA

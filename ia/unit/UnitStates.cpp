@@ -3,6 +3,7 @@
 #include "core/files/MemoryStream.h"
 #include "ia/modular/ModularUnitInstance.h"
 #include "ia/save/SaveStream.h"
+#include "ia/unit/BaseUnite.h"
 #include "ia/unit/ModularUnitIdAllocatorBank.h"
 
 #include <algorithm>
@@ -49,6 +50,10 @@ void WriteUnitStates(TSaveWriter &writer) {
     unit->FillState(state);
     writer.WriteValue<std::uint32_t>(state.GetSize());
     writer.Write(state.GetData(), state.GetSize());
+    // A base unit's state outside its stream is read by later ticks as much as its stream is.
+    if (const auto *base = dynamic_cast<const TBaseUnite *>(unit)) {
+      base->FillSimulationState(writer);
+    }
   }
 }
 

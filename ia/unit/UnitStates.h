@@ -14,7 +14,8 @@ class TSaveWriter;
 evector<TModularUnitInstance *> GetUnitsInSaveableIdOrder();
 
 // The unit count, then per unit in saveable-id order its handle, its saveable id, the length of
-// its saved state and the state's bytes (the unit's FillState).
+// its saved state and the state's bytes (the unit's FillState), and for a base unit its state
+// outside that stream (FillSimulationState).
 void WriteUnitStates(TSaveWriter &writer);
 
 } // namespace Qelvane::IA

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Qelvane::IA {
 namespace {
@@ -27,6 +28,18 @@ void ManagerWriteInt32(Network::INetworkPacketWriter &writer, std::int32_t value
   std::uint8_t bytes[4];
   StoreLittleEndian32(bytes, static_cast<std::uint32_t>(value));
   writer.Write(bytes, 4);
+}
+
+// A mean duration as its packet field: truncated toward zero and held within the field's range,
+// so that a measure no int32 can hold (a stalled clock, a nonsense value read from a peer) is
+// written as the nearest value the field has.
+std::int32_t ManagerTimingField(double microseconds) {
+  constexpr double kLargestTiming = double(std::numeric_limits<std::int32_t>::max());
+  if (!(microseconds > 0.0)) {
+    return 0;
+  }
+  return microseconds >= kLargestTiming ? std::numeric_limits<std::int32_t>::max()
+                                        : static_cast<std::int32_t>(std::trunc(microseconds));
 }
 
 void ManagerWriteBool(Network::INetworkPacketWriter &writer, bool value) {
@@ -275,8 +288,8 @@ void TNetworkActionManager::WriteTurnPacket(Network::INetworkPacketWriter &write
   ManagerWriteInt32(writer, player);
   ManagerWriteInt32(writer, turn);
   writer.Write(digest.Bytes, sizeof(digest.Bytes));
-  ManagerWriteInt32(writer, static_cast<std::int32_t>(std::trunc(deterministic)));
-  ManagerWriteInt32(writer, static_cast<std::int32_t>(std::trunc(realtime)));
+  ManagerWriteInt32(writer, ManagerTimingField(deterministic));
+  ManagerWriteInt32(writer, ManagerTimingField(realtime));
   ManagerWriteCommands(writer, commands);
 }
 
@@ -465,6 +478,14 @@ void TNetworkActionManager::FillState(TStream &stream) const {
   ManagerWriteCommands(writer, Pending);
 }
 
+bool TNetworkActionManager::SetDelay(std::int32_t delay) {
+  if (!IsValidDelay(delay)) {
+    return false;
+  }
+  Delay = delay;
+  return true;
+}
+
 bool TNetworkActionManager::LoadState(TStream &stream) {
   Reset();
   TNetworkPacketReaderFromStream reader(stream);
@@ -475,12 +496,14 @@ bool TNetworkActionManager::LoadState(TStream &stream) {
               ReadNetworkInt32(reader, PlayerCount) && ReadNetworkInt32(reader, TurnNumber) &&
               ManagerReadBool(reader, SinglePlayer) && ReadNetworkInt32(reader, delay) &&
               ManagerReadBool(reader, SessionOption) && IsNetworkPlayerId(LocalPlayer) &&
-              PlayerCount >= 0 && PlayerCount <= kNetworkPlayerIdCount && delay >= 0 &&
-              delay <= kLargestDelay && ManagerReadCount(reader, kSavedDigestRecord, count);
+              PlayerCount >= 0 && PlayerCount <= kNetworkPlayerIdCount && IsValidDelay(delay) &&
+              ManagerReadCount(reader, kSavedDigestRecord, count);
+  // Saved records name their players as a peer's packets do, and are held to the same ids.
   for (std::int32_t i = 0; good && i < count; ++i) {
     TNetworkDigestRecord record;
     good = ReadNetworkInt32(reader, record.Turn) && ReadNetworkInt32(reader, record.Player) &&
-           reader.Read(record.Digest.Bytes, sizeof(record.Digest.Bytes));
+           reader.Read(record.Digest.Bytes, sizeof(record.Digest.Bytes)) &&
+           IsNetworkPlayerId(record.Player);
     if (good) {
       Tables.InsertDigest(record.Turn, record.Player, record.Digest);
     }
@@ -492,7 +515,8 @@ bool TNetworkActionManager::LoadState(TStream &stream) {
     std::int32_t commands = 0;
     TNetworkActionList list;
     good = ReadNetworkInt32(reader, turn) && ReadNetworkInt32(reader, player) &&
-           ReadNetworkInt32(reader, commands) && ReadNetworkActions(reader, commands, list);
+           IsNetworkPlayerId(player) && ReadNetworkInt32(reader, commands) &&
+           ReadNetworkActions(reader, commands, list);
     if (good) {
       Tables.AppendCommands(turn, player, list);
     }

@@ -109,7 +109,10 @@ public:
   // --- State ---
   std::int32_t GetTurnNumber() const { return TurnNumber; }
   std::int32_t GetDelay() const { return Delay; }
-  void SetDelay(std::int32_t delay) { Delay = delay; }
+  // Takes a delay of 0 to kLargestDelay turns; false, the delay kept, for any other.
+  bool SetDelay(std::int32_t delay);
+  // Whether a delay is one a game may run with (what SetDelay and LoadState accept).
+  static bool IsValidDelay(std::int32_t delay) { return delay >= 0 && delay <= kLargestDelay; }
   std::int32_t GetLocalPlayer() const { return LocalPlayer; }
   std::int32_t GetPlayerCount() const { return PlayerCount; }
   std::uint32_t GetExpectedPlayers() const { return ExpectedPlayers; }

@@ -28,6 +28,9 @@ void TTargetFinderProcessing::ProcessSlice(float, TBaseUniteList &slice) {
     if (Steps != nullptr && it.Get() != nullptr) {
       Steps->UpdateTargetFinding(*unit);
     }
+    if (it.Get() != nullptr) {
+      unit->UpdateOrientation();
+    }
   }
 }
 

@@ -1,9 +1,10 @@
 // The target finding of the units, run by the world in passes of 1.5 s: each tick a slice of the
 // units first lets their turrets choose targets; then, unit by unit, the order states stacked in
 // the unit's state machine hear that the pass reached the unit (the root state checks the fuel
-// and tries the automatic behaviour there), and the unit's own updates follow. The turret search
-// and the unit's updates belong to other parts of the simulation (turrets, orientation); they
-// reach this processing through ITargetFindingSteps, called in slice order.
+// and tries the automatic behaviour there), the unit's own updates follow, and last the unit
+// chooses what to face. The turret search and the unit's updates belong to other parts of the
+// simulation (turrets); they reach this processing through ITargetFindingSteps, called in slice
+// order.
 #pragma once
 
 #include "ia/world/SlicedProcessing.h"

@@ -27,6 +27,7 @@
 #include "ia/world/ReplayInfoBlock.h"
 #include "ia/world/TargetFinderProcessing.h"
 #include "ia/world/VisibilityMarkers.h"
+#include "ia/world/WorldUnitRegistries.h"
 #include "ia/world/SimulationThreadCalls.h"
 #include "ia/world/WorldTickEnd.h"
 #include "ia/world/WorldUpdater.h"
@@ -49,11 +50,6 @@ constexpr const char *kDefaultWorldName = "$/M3D/Scene/DefaultWorld";
 constexpr float kWorldTwoPi = 6.2831855f;
 constexpr float kWorldPi = 3.1415927f;
 
-bool WorldOnSimulationThread() {
-  const std::uint32_t simulation = GetSimulationThreadId();
-  return simulation != 0 && simulation == Platform::CurrentThreadId();
-}
-
 TRandomGenerator &WorldThreadGenerator() {
   thread_local TRandomGenerator generator;
   return generator;
@@ -70,13 +66,14 @@ TWorld::TWorld(std::unique_ptr<TWorldNeighbours> neighbours)
       Neighbours(neighbours != nullptr ? std::move(neighbours)
                                        : std::make_unique<TWorldNeighbours>()),
       MapInfo(std::make_unique<TMapInfo>()),
+      GroupOrderManagers(std::make_unique<TGroupOrderManagerList<TBaseUnite>>()),
+      Groups(std::make_unique<TGroupList>()),
       NetworkDatabase(std::make_unique<TNetworkableDatabase>()),
       LocalDatabase(std::make_unique<TSaveableDatabase>()),
       SaveableCPPDatabase(std::make_unique<TSaveableDatabaseCPP>()),
       CombatPropagation(std::make_unique<TCombatPropagation>()),
       VisibilityMarkers(std::make_unique<TVisibilityMarkers>()),
-      GroupOrderManagers(std::make_unique<TGroupOrderManagerList<TBaseUnite>>()),
-      Groups(std::make_unique<TGroupList>()) {
+      UnitRegistries(std::make_unique<TWorldUnitRegistries>()) {
   TWorldDatabases databases = GetWorldDatabases();
   databases.Networkable = NetworkDatabase.get();
   databases.Saveable = LocalDatabase.get();
@@ -307,7 +304,9 @@ void TWorld::Kill() {
 // --- Random numbers ---
 
 float TWorld::RandomUnitFloat() {
-  TRandomGenerator &generator = WorldOnSimulationThread() ? Random : WorldThreadGenerator();
+  // While no simulation thread is named, the thread that runs the world (a tool, a test) is the
+  // simulation's, as for every other simulation-thread rule: its draws are the world's.
+  TRandomGenerator &generator = IsOnSimulationThread() ? Random : WorldThreadGenerator();
   return static_cast<float>(generator.NextUnit());
 }
 

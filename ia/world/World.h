@@ -42,6 +42,7 @@ template <class TUnit> class TGroupOrderManagerList;
 class TGeoDBWithTimer;
 class TCombatPropagation;
 class TVisibilityMarkers;
+class TWorldUnitRegistries;
 class TTargetFinderProcessing;
 class TTriangleTerrainZoneQueryEngine;
 class TWorldPathServices;
@@ -265,6 +266,8 @@ public:
   void OnTimerUpdateGeoDB();
   TCombatPropagation &GetCombatPropagation() { return *CombatPropagation; }
   TVisibilityMarkers &GetVisibilityMarkers() { return *VisibilityMarkers; }
+  // The unit registry and the building registry.
+  TWorldUnitRegistries &GetUnitRegistries() { return *UnitRegistries; }
   // The target finding of the units in passes, stepped as a script task (killed, not deleted,
   // when the script tasks are killed).
   TTargetFinderProcessing *GetTargetFinderProcessing() const;
@@ -409,6 +412,7 @@ private:
   TGeoDBWithTimer *GeoDB = nullptr;
   std::unique_ptr<TCombatPropagation> CombatPropagation;
   std::unique_ptr<TVisibilityMarkers> VisibilityMarkers;
+  std::unique_ptr<TWorldUnitRegistries> UnitRegistries;
   // Owned; a kill of the script tasks stops it but leaves it in place until the world goes.
   std::unique_ptr<TTargetFinderProcessing> TargetFinding;
   bool ScanEnabled = true;

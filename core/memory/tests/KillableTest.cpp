@@ -79,6 +79,24 @@ TEST_F(Killable, AllHoldersDropThenAreNotifiedInRegistrationOrder) {
   EXPECT_EQ(unit.GetContainerCount(), 0u);
 }
 
+// An owner that destroys an object that never died (a battle torn down) first has its holders
+// drop it, so that none keeps a pointer to it; nothing is killed or notified.
+TEST_F(Killable, DroppingFromHoldersEmptiesPointersAndListsWithoutAKill) {
+  std::string log;
+  auto unit = std::make_unique<TUnit>(&log, 'u');
+  TWatchPtr pointer(&log, '1', unit.get());
+  TWatchList list(&log, 'L');
+  list.Add(unit.get());
+  unit->DropFromHolders();
+  EXPECT_EQ(log, "D1DL");
+  EXPECT_EQ(pointer.Get(), nullptr);
+  EXPECT_EQ(list.GetCount(), 0u);
+  EXPECT_TRUE(unit->IsAlive());
+  EXPECT_EQ(unit->GetContainerCount(), 0u);
+  unit.reset();
+  EXPECT_EQ(log, "D1DL~u") << "the holders outlive it and are not called again";
+}
+
 TEST_F(Killable, KillingTheElementJustReturnedNullsCurrentAndNextGoesOn) {
   std::string log;
   std::vector<std::unique_ptr<TUnit>> units;

@@ -291,6 +291,35 @@ TEST(Semaphore, TimedWaitAndReleaseFromAnotherThread) {
   EXPECT_EQ(semaphore.Count(), 0);
 }
 
+// Two threads hand a token back and forth: each wait returns as soon as its release lands, often
+// before the releasing thread has made its kernel wake, and the next wait reuses the same stack.
+// The waiter must not leave before that wake (run under valgrind, a wake on a left frame shows as
+// a write below the stack pointer).
+TEST(Semaphore, HandOversBetweenTwoThreadsNeverOutliveTheWaiter) {
+  constexpr int kRounds = 2000;
+  Semaphore ping(0, 1);
+  Semaphore pong(0, 1);
+  std::atomic<int> answered{0};
+  {
+    Runner other([&] {
+      for (int i = 0; i < kRounds; ++i) {
+        if (!ping.Wait(5000)) {
+          return;
+        }
+        answered.fetch_add(1);
+        pong.Release(1);
+      }
+    });
+    for (int i = 0; i < kRounds; ++i) {
+      ASSERT_TRUE(ping.Release(1));
+      ASSERT_TRUE(pong.Wait(5000)) << i;
+    }
+  }
+  EXPECT_EQ(answered.load(), kRounds);
+  EXPECT_EQ(ping.Count(), 0);
+  EXPECT_EQ(pong.Count(), 0);
+}
+
 TEST(ConditionVariable, WaitForTimesOutAndWakeOneWakes) {
   Mutex mutex(4000);
   ConditionVariable condition;

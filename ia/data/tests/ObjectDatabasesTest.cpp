@@ -226,5 +226,39 @@ TEST_F(ObjectDatabasesTest, RobustnessCppLoadRefusesDamagedBlocks) {
   EXPECT_FALSE(load(repeated));
 }
 
+// A refused block leaves the table as it was: its counter and its entries, nothing entered of
+// the objects made before the refusal.
+TEST_F(ObjectDatabasesTest, ARefusedCppLoadLeavesTheTableAsItWas) {
+  TSaveableDatabaseCPP table;
+  TWorldDatabases databases = GetWorldDatabases();
+  databases.SaveableCPP = &table;
+  SetWorldDatabases(databases);
+  TObjectDatabasesItem held;
+  ASSERT_EQ(held.GetObjectId(), 1);
+  // Counter 50, then (id, kind) pairs; kind -1 is one the factory does not know.
+  using Words = std::vector<std::int32_t>;
+  const struct {
+    const char *Name;
+    Words Block;
+  } cases[] = {
+      {"an unknown kind after a good one", Words{50, 2, 20, 1, 21, -1, 0, 0}},
+      {"an id twice in the block", Words{50, 2, 20, 1, 20, 2, 0, 0}},
+      {"an id the table holds", Words{50, 2, 20, 1, 1, 2, 0, 0}},
+  };
+  for (const auto &test : cases) {
+    TMemoryStream stream;
+    stream.Write(test.Block.data(), std::uint32_t(test.Block.size() * sizeof(std::int32_t)));
+    stream.SetPosition(0);
+    EXPECT_FALSE(table.LoadState(stream)) << test.Name;
+    EXPECT_EQ(table.GetCounter(), 2) << test.Name;
+    EXPECT_EQ(table.GetCount(), 1u) << test.Name;
+    EXPECT_EQ(table.Find(20), nullptr) << test.Name;
+    EXPECT_EQ(table.Find(1), &held) << test.Name;
+  }
+  Created().clear();
+  databases.SaveableCPP = &CPP;
+  SetWorldDatabases(databases);
+}
+
 } // namespace
 } // namespace Qelvane::IA

@@ -106,3 +106,75 @@ TEST(PackSignauxBufferisation, NestedScopeRestoresTheOuterOne) {
 
 } // namespace
 } // namespace Qelvane::IA
+
+#include "core/commandbuffers/ASAPCallQueue.h"
+#include "core/platform/Thread.h"
+#include "core/runtime/ThreadIdentity.h"
+#include "ia/world/SimulationThreadCalls.h"
+
+#include <thread>
+
+namespace Qelvane::IA {
+namespace {
+
+class GameplayArgumentsLog final : public TPackSignaux_GameplayUnite_Listener {
+public:
+  void On_Signal_GameplayUnite(EPackSignaux_GameplayUnite signal,
+                               const TGameplaySignalArguments &arguments) override {
+    Signals.push_back(signal);
+    Arguments.push_back(arguments);
+    TPackSignaux_GameplayUnite_Listener::On_Signal_GameplayUnite(signal, arguments);
+  }
+  void On_Signal_Para_Landed(TModularUnitInstance *unit) override { Landed.push_back(unit); }
+  std::vector<EPackSignaux_GameplayUnite> Signals;
+  std::vector<TGameplaySignalArguments> Arguments;
+  std::vector<TModularUnitInstance *> Landed;
+};
+
+// A gameplay signal keeps its second unit, byte and flag whether it is emitted at once, through
+// the scope, or from another thread (carried to the simulation thread's next tick).
+TEST(PackSignauxBufferisation, GameplaySignalsKeepEveryArgumentOnEveryPath) {
+  BufferedKillUnit first;
+  BufferedKillUnit second;
+  TPackSignaux_GameplayUnite_Manager manager;
+  GameplayArgumentsLog log;
+  manager.Connect(EPackSignaux_GameplayUnite::ParaLanded, &log);
+  const auto emit = [&] {
+    EmitGameplaySignal(&manager, EPackSignaux_GameplayUnite::ParaLanded, &first, &second, 0xA5,
+                       true);
+  };
+  const auto check = [&](const char *path) {
+    ASSERT_EQ(log.Arguments.size(), 1u) << path;
+    EXPECT_EQ(log.Signals[0], EPackSignaux_GameplayUnite::ParaLanded) << path;
+    EXPECT_EQ(log.Arguments[0].First, &first) << path;
+    EXPECT_EQ(log.Arguments[0].Second, &second) << path;
+    EXPECT_EQ(log.Arguments[0].ByteArgument, 0xA5) << path;
+    EXPECT_TRUE(log.Arguments[0].Flag) << path;
+    EXPECT_EQ(log.Landed, std::vector<TModularUnitInstance *>({&first})) << path;
+    log.Signals.clear();
+    log.Arguments.clear();
+    log.Landed.clear();
+  };
+  emit();
+  check("at once");
+  {
+    TPack_Signaux_Bufferisation scope;
+    emit();
+  }
+  check("through the scope");
+  TASAPCallQueue queue;
+  SetSimulationThreadId(Platform::CurrentThreadId());
+  {
+    TPack_Signaux_Bufferisation scope;
+    std::thread presentation(emit);
+    presentation.join();
+    scope.Flush();
+    EXPECT_TRUE(log.Arguments.empty()) << "nothing runs on the other thread";
+    RunQueuedSimulationThreadCalls();
+  }
+  SetSimulationThreadId(0);
+  check("from another thread");
+}
+
+} // namespace
+} // namespace Qelvane::IA

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace Qelvane::IA {
 namespace {
@@ -155,6 +156,49 @@ TEST(ReplayPayload, RobustnessMutatedPayloads) {
     std::vector<std::uint8_t> huge = bytes;
     std::memset(huge.data() + i, 0x7F, std::min<std::size_t>(4, bytes.size() - i));
     PayloadRead(huge, read, error);
+  }
+}
+
+} // namespace
+} // namespace Qelvane::IA
+
+namespace Qelvane::IA {
+namespace {
+
+// Each header field and trace tick outside its range is refused, and the message names it.
+TEST(ReplayPayload, FieldsOutOfRangeAreRefusedByName) {
+  struct Case {
+    const char *Field;
+    void (*Damage)(TReplayPayload &);
+  };
+  const Case cases[] = {
+      {"command delay", [](TReplayPayload &p) { p.Delay = std::numeric_limits<std::int32_t>::min(); }},
+      {"command delay", [](TReplayPayload &p) { p.Delay = -1; }},
+      {"command delay", [](TReplayPayload &p) { p.Delay = 1001; }},
+      {"command delay", [](TReplayPayload &p) { p.Delay = std::numeric_limits<std::int32_t>::max(); }},
+      {"tick count", [](TReplayPayload &p) { p.Ticks = -1; }},
+      {"game type", [](TReplayPayload &p) { p.GameType = 0; }},
+      {"game type", [](TReplayPayload &p) { p.GameType = 2; }},
+      {"trace tick", [](TReplayPayload &p) { p.Trace[0].Tick = -2; }},
+      {"trace tick", [](TReplayPayload &p) { p.Trace[1].Tick = p.Trace[0].Tick; }},
+  };
+  for (const Case &test : cases) {
+    TReplayPayload payload = PayloadSample(true);
+    test.Damage(payload);
+    TReplayPayload read;
+    std::string error;
+    EXPECT_FALSE(PayloadRead(PayloadBytes(payload), read, error)) << test.Field;
+    EXPECT_NE(error.find(test.Field), std::string::npos) << error;
+  }
+  // The ends of the ranges still read.
+  for (std::int32_t delay : {0, 1000}) {
+    TReplayPayload payload = PayloadSample(true);
+    payload.Delay = delay;
+    payload.Ticks = 0;
+    TReplayPayload read;
+    std::string error;
+    EXPECT_TRUE(PayloadRead(PayloadBytes(payload), read, error)) << error;
+    EXPECT_EQ(read.Delay, delay);
   }
 }
 

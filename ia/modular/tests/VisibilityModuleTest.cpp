@@ -239,6 +239,40 @@ TEST_F(VisibilityFixture, ALoadedModuleKeepsItsRecordsThroughTheLoadedHooksUntil
   Module.reset();
 }
 
+// The loaded hooks of a unit read from a save keep its records as saved (the ticks of its last
+// sightings, a period not yet shifted); a unit made new is updated by them, stamped now.
+TEST_F(VisibilityFixture, LoadedRecordsKeepTheirTicksThroughTheLoadedHooks) {
+  World->SetTimeDeterministe(6);
+  Module->MarkIdentified(1);
+  Pass();
+  Module->MarkSpotted(2);
+  Module->RequestUpdate(true);
+  const std::string bytes = VisibilityBytes(*Module);
+  TVisibilityModule loaded(Descriptor.Get());
+  loaded.SetUnit(Unit);
+  TBytesSaveReader reader(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+  ASSERT_TRUE(loaded.ReadRawState(reader.Get()));
+  World->SetTimeDeterministe(7);
+  loaded.OnUnitLoaded();
+  loaded.OnUnitReady();
+  EXPECT_EQ(VisibilityBytes(loaded), bytes);
+  EXPECT_FLOAT_EQ(loaded.GetLastIdentifiedTime(1), 6 * 0.2f);
+  // The next pass updates it as it would have the saved one.
+  TVisibilityModule *both[] = {Module.get(), &loaded};
+  TVisibilityModule::UpdateAllVisibility(both);
+  EXPECT_EQ(VisibilityBytes(loaded), VisibilityBytes(*Module));
+  EXPECT_FLOAT_EQ(loaded.GetLastSpottedTime(2), 7 * 0.2f);
+  // A module that was never loaded is brought up to date by the same hook.
+  TVisibilityModule fresh(Descriptor.Get());
+  fresh.SetUnit(Unit);
+  fresh.MarkSpotted(1);
+  fresh.RequestUpdate(true);
+  World->SetTimeDeterministe(9);
+  fresh.OnUnitLoaded();
+  EXPECT_EQ(fresh.GetVisibilityLevel(1), 1);
+  EXPECT_FLOAT_EQ(fresh.GetLastSpottedTime(1), 9 * 0.2f);
+}
+
 TEST_F(VisibilityFixture, VisibilityRobustnessCutOrDamagedRawFormsChangeNothing) {
   Module->MarkIdentified(2);
   Pass();

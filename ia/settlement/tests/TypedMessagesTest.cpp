@@ -50,6 +50,26 @@ struct TypedMessagesBytes {
 
 class TypedMessagesTest : public ::testing::Test {
 protected:
+  // One message of each of the five saved kinds, about unit 3.
+  void PostOneOfEachSavedKind() {
+    TIATakeDamageMessage damage;
+    damage.Target = TModularUnitId(3);
+    Dispatcher.Post(damage, false);
+    TIAUnloadTransportableFromTransporterWreckMessage wreck;
+    wreck.Transportable = TModularUnitId(3);
+    Dispatcher.Post(wreck, false);
+    TIASetTeamUnitMessage team;
+    team.Unit = TModularUnitId(3);
+    Dispatcher.Post(team, false);
+    TIACompanyStateMachineEventMessage company;
+    company.Company = TModularUnitId(3);
+    company.Value = 12;
+    Dispatcher.Post(company, false);
+    TIAUnitStateMachineEventMessage unit;
+    unit.Unit = TModularUnitId(3);
+    unit.EventCode = 2;
+    Dispatcher.Post(unit, false);
+  }
   TypedMessagesTest() {
     TWorldDatabases databases;
     databases.Networkable = &Networkable;
@@ -396,12 +416,7 @@ TEST_F(TypedMessagesTest, AllFiveKindsRoundTripInOrder) {
 // without reading outside the bytes (the sanitizer run checks the reads).
 TEST_F(TypedMessagesTest, RobustnessDamagedSavesLoadOrFail) {
   AddUnit(TModularUnitId(3), 30);
-  TIATakeDamageMessage damage;
-  damage.Target = TModularUnitId(3);
-  Dispatcher.Post(damage, false);
-  TIAUnitStateMachineEventMessage unit;
-  unit.Unit = TModularUnitId(3);
-  Dispatcher.Post(unit, false);
+  PostOneOfEachSavedKind();
   TMemoryStream stream;
   Dispatcher.SaveAllMessages(stream);
   Dispatcher.DeleteCurrentBuffers();
@@ -431,6 +446,24 @@ TEST_F(TypedMessagesTest, RobustnessDamagedSavesLoadOrFail) {
   // A huge count behind a valid header.
   auto huge = TypedMessagesBytes().I32(3).I32(3).I32(4).I32(0x7FFFFFFF).Bytes;
   EXPECT_FALSE(load(huge));
+}
+
+// A save whose last kind is damaged posts nothing, not even the kinds read before it.
+TEST_F(TypedMessagesTest, ADamagedKindPostsNoKindAtAll) {
+  AddUnit(TModularUnitId(3), 30);
+  PostOneOfEachSavedKind();
+  TMemoryStream stream;
+  Dispatcher.SaveAllMessages(stream);
+  Dispatcher.DeleteCurrentBuffers();
+  auto bytes = Bytes(stream);
+  bytes.pop_back();
+  TMemoryStream damaged;
+  damaged.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  damaged.SetPosition(0);
+  EXPECT_FALSE(Dispatcher.LoadAllMessages(damaged));
+  EXPECT_EQ(Dispatcher.GetMessages<TIATakeDamageMessage>().GetCount(), 0u);
+  EXPECT_EQ(Dispatcher.GetMessages<TIASetTeamUnitMessage>().GetCount(), 0u);
+  EXPECT_EQ(Dispatcher.GetMessages<TIACompanyStateMachineEventMessage>().GetCount(), 0u);
 }
 
 } // namespace

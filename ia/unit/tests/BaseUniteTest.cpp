@@ -245,12 +245,9 @@ TEST_F(BaseUnite, FunctionalKillStepsInOrder) {
   Calls.Calls.clear();
   unit.Kill();
   EXPECT_EQ(Calls.Calls,
-            std::vector<std::string>({"GameplayListener.Disconnect", "SubModels.Delete",
-                                      "CurrencyGenerator.Stop", "Appearance.Release",
+            std::vector<std::string>({"SubModels.Delete", "CurrencyGenerator.Stop",
                                       "FxPlacement.ClearUnit", "InfoForDecision.Detach",
-                                      "signal 0", "GameplayPart.Unregister",
-                                      "CurrencyGenerator.Stop", "Graphics.Release",
-                                      "MovementFx.Delete", "FxManager.Delete",
+                                      "signal 0", "CurrencyGenerator.Stop", "FxManager.Delete",
                                       "FxPlacement.Unregister", "World.UnregisterUnitId"}));
   EXPECT_TRUE(unit.IsKilled());
   EXPECT_EQ(unit.GetStateMachine(), nullptr);
@@ -335,14 +332,14 @@ TEST_F(BaseUniteLife, DecoyDiesOnAnyHitWithoutAlert) {
   Unit->SetFlags(flags);
   KilledUnit *none = nullptr;
   (void)none;
-  EXPECT_FALSE(Unit->DestroyByHit(nullptr, 0.0f, 0)) << "a zero hit leaves it";
-  EXPECT_TRUE(Unit->DestroyByHit(nullptr, 1.0f, 0));
+  EXPECT_FALSE(Unit->DestroyByHit({}, nullptr, 0.0f, 0)) << "a zero hit leaves it";
+  EXPECT_TRUE(Unit->DestroyByHit({}, nullptr, 1.0f, 0));
   EXPECT_TRUE(Unit->IsKillRequested());
   EXPECT_EQ(Calls.Count("UnderFire"), 0);
   TBaseUnite &plain = MakeUnit();
   plain.SetDamageManager(&Damage);
   Damage.Damage = 10.0f;
-  EXPECT_FALSE(plain.DestroyByHit(nullptr, 5.0f, 0)) << "a unit below its max life stays";
+  EXPECT_FALSE(plain.DestroyByHit({}, nullptr, 5.0f, 0)) << "a unit below its max life stays";
 }
 
 TEST_F(BaseUniteLife, BonusEffectOffRestoresFactor) {

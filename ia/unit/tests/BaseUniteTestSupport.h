@@ -38,6 +38,90 @@ struct Log final : IWorldCallRecorder {
 // A circle the tests can count.
 struct FakeCircle final : IUnitCircle {};
 
+// A presentation part that counts the live ones.
+struct FakePart final : IUnitPresentationPart {
+  explicit FakePart(int &live) : Live(live) { ++Live; }
+  ~FakePart() override { --Live; }
+  int &Live;
+};
+
+// A graphic instance that keeps what it is told; counts the live ones.
+struct FakeCarrier final : IUnitGraphicCarrier {
+  FakeCarrier(std::string descriptor, const TGfxContextTolvek &context, int &live)
+      : Descriptor(std::move(descriptor)), Context(context), Live(live) {
+    ++Live;
+  }
+  ~FakeCarrier() override { --Live; }
+  void SetDisplayParameter(const char *name, float a, float b, float c, float d) override {
+    Parameters[name] = {a, b, c, d};
+  }
+  IUnitGraphicCarrier *FindSubInstance(const char *name) override {
+    auto found = Subs.find(name);
+    return found != Subs.end() ? found->second : nullptr;
+  }
+  void PlayFx(const char *name, std::int32_t) override { Played.push_back(name); }
+  void StopFx(std::int32_t, std::int32_t) override { ++Stops; }
+  void MarkForRepost() override { ++Reposts; }
+  std::string Descriptor;
+  TGfxContextTolvek Context;
+  int &Live;
+  std::map<std::string, std::vector<float>> Parameters;
+  std::map<std::string, IUnitGraphicCarrier *> Subs;
+  std::vector<std::string> Played;
+  int Stops = 0;
+  int Reposts = 0;
+};
+
+// An appearance manager that keeps what it is told.
+struct FakeAppearance final : IUnitAppearance {
+  explicit FakeAppearance(std::int32_t kind) : Kind(kind) {}
+  void Bind(TBaseUnite *unit) override { Unit = unit; }
+  TBaseUnite *GetUnit() const override { return Unit; }
+  void SetInstances(IUnitGraphicCarrier *main, IUnitGraphicCarrier *) override { Instance = main; }
+  IUnitGraphicCarrier *GetInstance() const override { return Instance; }
+  void AddDisplayBits(std::uint32_t bits) override { Bits |= bits; }
+  void SetTeamColour(std::int32_t index, std::uint32_t colour) override {
+    ColourIndex = index;
+    Colour = colour;
+  }
+  void SetHighlight(bool on) override { Highlight = on; }
+  void SetSelected(bool on) override { Selected = on; }
+  void SetStealthDisplay(bool stealth) override { Stealth = stealth; }
+  void UseSpecialAppearance() override { Special = true; }
+  void ShowFakeMarker() override { ++FakeMarkers; }
+  void SetAltitudeMode(std::int32_t mode) override { AltitudeMode = mode; }
+  bool SetRoutedLook(bool routed) override {
+    const bool changed = routed != Routed;
+    Routed = routed;
+    return changed;
+  }
+  void SetShown(bool shown) override { Shown = shown; }
+  void ReleaseGraphics() override { ++Releases; }
+  void Refresh() override { ++Refreshes; }
+  std::int32_t Kind;
+  TBaseUnite *Unit = nullptr;
+  IUnitGraphicCarrier *Instance = nullptr;
+  std::uint32_t Bits = 0;
+  std::int32_t ColourIndex = -1;
+  std::uint32_t Colour = 0;
+  bool Highlight = false;
+  bool Selected = false;
+  bool Stealth = false;
+  bool Special = false;
+  bool Routed = false;
+  bool Shown = false;
+  int FakeMarkers = 0;
+  int Releases = 0;
+  int Refreshes = 0;
+  std::int32_t AltitudeMode = -1;
+};
+
+// An idle manager that keeps how it was bound.
+struct FakeIdleManager final : IUnitIdleManager {
+  void BindUnit(TBaseUnite &unit, bool loaded) override { Bindings.push_back({&unit, loaded}); }
+  std::vector<std::pair<TBaseUnite *, bool>> Bindings;
+};
+
 class FakeNeighbours final : public TBaseUniteNeighbours {
 public:
   bool AreEnemies(const TTeam *a, const TTeam *b) const override {
@@ -78,6 +162,49 @@ public:
     return new FakeCircle();
   }
 
+  // Parts as "kind:name" (name "-" for none), made only while MakeParts is on.
+  IUnitPresentationPart *CreatePresentationPart(const char *kind, const char *name,
+                                                TBaseUnite &unit) override {
+    TBaseUniteNeighbours::CreatePresentationPart(kind, name, unit);
+    Parts.push_back(std::string(kind) + ":" + (name != nullptr ? name : "-"));
+    return MakeParts ? new FakePart(LiveParts) : nullptr;
+  }
+  IUnitIdleManager *CreateIdleManager(const TUnitIdleManagerDescriptor &descriptor,
+                                      TBaseUnite &unit) override {
+    TBaseUniteNeighbours::CreateIdleManager(descriptor, unit);
+    IdleManagers.push_back(new FakeIdleManager());
+    return IdleManagers.back();
+  }
+  // Graphic instances and appearance managers (kinds 0 to 2), made only while MakeGraphics is on.
+  IUnitGraphicCarrier *CreateGraphicInstance(const char *descriptor, const TGfxContextTolvek &context,
+                                             TBaseUnite &unit) override {
+    TBaseUniteNeighbours::CreateGraphicInstance(descriptor, context, unit);
+    return MakeGraphics ? new FakeCarrier(descriptor, context, LiveCarriers) : nullptr;
+  }
+  IUnitAppearance *CreateAppearanceManager(std::int32_t kind, TBaseUnite &unit) override {
+    TBaseUniteNeighbours::CreateAppearanceManager(kind, unit);
+    if (!MakeGraphics || kind < 0 || kind > 2) {
+      return nullptr;
+    }
+    ++LiveAppearances;
+    return new FakeAppearance(kind);
+  }
+  void ReleaseAppearanceManager(IUnitAppearance *manager) override {
+    --LiveAppearances;
+    TBaseUniteNeighbours::ReleaseAppearanceManager(manager);
+  }
+  float GetCampColourThreshold(std::int32_t kind) const override { return 10.0f + float(kind); }
+  std::uint32_t GetTeamColour(const TTeam *team, std::int32_t variant) const override {
+    return team != nullptr ? 0xFF336699u + std::uint32_t(variant) : 0u;
+  }
+  bool MakeGraphics = false;
+  int LiveCarriers = 0;
+  int LiveAppearances = 0;
+  bool MakeParts = false;
+  int LiveParts = 0;
+  std::vector<std::string> Parts;
+  // Owned by the units that took them.
+  std::vector<FakeIdleManager *> IdleManagers;
   std::map<const TTeam *, std::int32_t> TeamIndex;
   TTeam *LocalTeam = nullptr;
   TFlagSet KindFlags;
@@ -204,10 +331,30 @@ public:
   }
   std::int32_t GetAltitudeMode() const override { return 0; }
   void SetModuleCode(std::int32_t) override {}
-  void LeaveWorld() override {}
+  void LeaveWorld() override { ++Left; }
+  void SetCarrier(IUnitGraphicCarrier *carrier) override { Carrier = carrier; }
+  IUnitGraphicCarrier *GetCarrier() const override { return Carrier; }
   Vector3 Position{};
   Vector3 Direction{0.0f, 1.0f, 0.0f};
   float Angles[3] = {0.0f, 0.0f, 0.0f};
+  IUnitGraphicCarrier *Carrier = nullptr;
+  int Left = 0;
+};
+
+// A weapon manager module with turret behaviours the test sets, keeping the idle manager it is
+// given.
+class FakeWeapons final : public TModuleInstance, public IUnitWeaponManager {
+public:
+  void SetUnit(TBaseUnite *) override {}
+  void ClearGroupTarget() override {}
+  void SetTurretBonusFactor(float) override {}
+  void ReleaseLinks() override {}
+  float GetSmallestPositiveTurretValue() const override { return 0.0f; }
+  void SetIdleManager(IUnitIdleManager *manager) override { Idle = manager; }
+  std::uint32_t GetTurretCount() const override { return std::uint32_t(Turrets.size()); }
+  const IUnitTurret *GetTurret(std::uint32_t index) const override { return Turrets[index]; }
+  std::vector<const IUnitTurret *> Turrets;
+  IUnitIdleManager *Idle = nullptr;
 };
 
 // The calling thread as simulation thread, game type 3, a world, a unit bank, a dispatcher and

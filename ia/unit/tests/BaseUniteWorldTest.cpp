@@ -75,10 +75,8 @@ TEST(BaseUniteWorld, CompiledUnitIsCreatedAddedAndKilledThroughThePasses) {
     WorldProcessKillMessage_TOLVEKTMP();
 
     const std::vector<std::string> expected = {
-        "Unit.KillGameplay",     "Factory.CreateSuccessor", "Unit.VirtualKill",
-        "Unit.RemoveFromWorld",  "Appearance.Hide",         "Unit.MarkKilled",
-        "Appearance.Release",    "signal 0",                "Graphics.Release",
-        "Unit.ReleaseRemains"};
+        "Unit.KillGameplay", "Factory.CreateSuccessor", "Unit.VirtualKill",
+        "Unit.RemoveFromWorld", "Unit.MarkKilled", "signal 0", "Unit.ReleaseRemains"};
     std::vector<std::string> seen;
     for (const std::string &call : calls.Calls) {
       if (std::find(expected.begin(), expected.end(), call) != expected.end()) {

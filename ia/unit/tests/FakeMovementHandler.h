@@ -34,11 +34,27 @@ public:
   Vector3 GetDestination() const override { return Destination; }
   void EnterWorld(const Vector3 &, const Vector3 &, const Vector3 &, float) override {}
   void SetWeaponsValue(float) override {}
+  void SetOrientationTarget(TBaseUnite *target, bool shootable, bool, const IUnitTurret *turret) override {
+    Facing = target;
+    FacingShootable = shootable;
+    FacingTurret = turret;
+    ++OrientationCalls;
+  }
+  void ClearOrientationTarget() override {
+    Facing = nullptr;
+    FacingTurret = nullptr;
+    ++OrientationCalls;
+  }
 
   std::int32_t Kind;
   bool Active = true;
   bool Moving = false;
   Vector3 Destination{};
+  // The last orientation target (null once cleared) and how many times one was set or cleared.
+  TBaseUnite *Facing = nullptr;
+  bool FacingShootable = false;
+  const IUnitTurret *FacingTurret = nullptr;
+  int OrientationCalls = 0;
   std::map<TModifierKey, float> Modifiers;
 };
 

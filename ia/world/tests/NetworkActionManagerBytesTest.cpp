@@ -4,11 +4,14 @@
 #include "ia/world/tests/LockstepTestSupport.h"
 
 #include "core/files/MemoryStream.h"
+#include "ia/orders/LittleEndian.h"
 #include "network/NetworkEngineLinks.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace Qelvane::IA {
@@ -193,6 +196,70 @@ TEST(TurnPacket, RobustnessMutatedPackets) {
     std::vector<std::uint8_t> huge = bytes;
     std::memset(huge.data() + i, 0xFF, std::min<std::size_t>(4, bytes.size() - i));
     DeliverPacket(huge);
+  }
+}
+
+} // namespace
+} // namespace Qelvane::IA
+
+namespace Qelvane::IA {
+namespace {
+
+using namespace LockstepTesting;
+
+// A timing mean no int32 holds (what a peer's field of 3.58e9 reads back as, a stalled clock,
+// NaN) is written as the nearest value of the field, never through an out-of-range conversion.
+TEST(TurnPacket, TimingMeansOutsideTheFieldAreHeldToItsRange) {
+  struct Case {
+    double Mean;
+    std::uint32_t Field;
+  };
+  const Case cases[] = {{3.58e9, 0x7FFFFFFFu},          {4294967295.0, 0x7FFFFFFFu},
+                        {-1.0, 0u},                     {-3.0e12, 0u},
+                        {std::nan(""), 0u},             {2147483647.9, 0x7FFFFFFFu},
+                        {150000.9, 150000u}};
+  for (const Case &c : cases) {
+    Network::TNetworkPacketWriter writer;
+    TNetworkActionManager::WriteTurnPacket(writer, 1, 5, MD5Digest(), c.Mean, c.Mean, {});
+    ASSERT_EQ(writer.GetSize(), 36u);
+    EXPECT_EQ(LoadLittleEndian32(reinterpret_cast<const std::uint8_t *>(writer.GetData()) + 24),
+              c.Field)
+        << c.Mean;
+    EXPECT_EQ(LoadLittleEndian32(reinterpret_cast<const std::uint8_t *>(writer.GetData()) + 28),
+              c.Field)
+        << c.Mean;
+  }
+}
+
+TEST(NetworkActionManagerDelay, DelaysOutsideTheRangeAreRefusedAndTheOldOneKept) {
+  TNetworkActionManager manager;
+  ASSERT_TRUE(manager.SetDelay(7));
+  for (std::int32_t delay : {std::numeric_limits<std::int32_t>::min(), -1,
+                             TNetworkActionManager::kLargestDelay + 1,
+                             std::numeric_limits<std::int32_t>::max()}) {
+    EXPECT_FALSE(manager.SetDelay(delay)) << delay;
+    EXPECT_EQ(manager.GetDelay(), 7);
+  }
+  EXPECT_TRUE(manager.SetDelay(0));
+  EXPECT_TRUE(manager.SetDelay(TNetworkActionManager::kLargestDelay));
+}
+
+// A saved digest record or command entry under a player id no packet may carry is damage.
+TEST_F(ManagerStateTest, SavedRecordsOfPlayersNoPacketNamesAreRefused) {
+  const std::vector<std::uint8_t> bytes = ManagerStateBytes(*Battle.Manager);
+  // The header is 26 bytes; the first digest record (turn, player, 16 bytes) follows.
+  constexpr std::size_t kFirstDigestPlayer = 26 + 4;
+  ASSERT_EQ(LoadLittleEndian32(bytes.data() + kFirstDigestPlayer), 0u);
+  // The received entries follow the digests' 24-byte records: count, then turn, player, ...
+  const std::size_t entries = 26 + 2 * 24;
+  ASSERT_EQ(LoadLittleEndian32(bytes.data() + entries), 2u);
+  for (std::size_t at : {kFirstDigestPlayer, entries + 8}) {
+    for (std::uint32_t player : {0xFFFFFFFFu, 32u, 0x7FFFFFFFu}) {
+      std::vector<std::uint8_t> damaged = bytes;
+      StoreLittleEndian32(damaged.data() + at, player);
+      TNetworkActionManager other;
+      EXPECT_FALSE(LoadManagerState(other, damaged)) << at << " " << player;
+    }
   }
 }
 

@@ -60,6 +60,18 @@ TEST(WorldRandom, OtherThreadsDrawFromTheirOwnGenerator) {
   EXPECT_EQ(world.GetRandomGenerator().GetSeed3(), 1u);
 }
 
+// A tool or test that names no simulation thread runs the simulation on its own thread: its
+// draws come from the world's generator, in the world's sequence.
+TEST(WorldRandom, WithoutANamedSimulationThreadDrawsComeFromTheWorld) {
+  WorldScope scope;
+  TWorld &world = *scope.World;
+  SetSimulationThreadId(0);
+  world.SetSeed(0);
+  EXPECT_EQ(WorldTestBits(world.RandomUnitFloat()), 0x3C8AB2AFu);
+  EXPECT_EQ(WorldTestBits(world.RandomUnitFloat()), 0x3F652F5Cu);
+  EXPECT_EQ(world.GetRandomGenerator().GetSeed1(), 171u * 171u % 30269u);
+}
+
 TEST(WorldRandom, RingPositionStaysInsideTheMap) {
   WorldScope scope;
   scope.World->SetSeed(7);
