@@ -10,6 +10,7 @@
 #include "ia/unit/tests/BaseUniteTestSupport.h"
 #include "ia/unit/tests/FakeMovementHandler.h"
 #include "ia/world/WorldUnitRegistries.h"
+#include "reflection/rtti/MetaClass.h"
 
 #include <gtest/gtest.h>
 
