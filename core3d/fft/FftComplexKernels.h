@@ -124,7 +124,54 @@ template <class L> struct TPasses {
   }
 };
 
-template <class L> struct TComplexKernels {
+// What a family of kernels K (complex or real) derives from its butterflies
+// (K::TForwardButterfly, K::TInverseButterfly) and its compositions (K::ForwardInline<N>,
+// K::InverseInline<N>): the passes over either kind of twiddle table, and one callable transform
+// per size, inlined whole into its callers up to InlineTransformSize and out of line above.
+template <class K, class L> struct TKernelFamily {
+  using E = typename L::Element;
+
+  static void ForwardPass(E *a, const TFftQuadComplex *table, std::uint32_t n) {
+    TPasses<L>::template Pass<typename K::TForwardButterfly>(a, table, n);
+  }
+  static void ForwardPassBig(E *a, const TFftQuadComplex *table, std::uint32_t n) {
+    TPasses<L>::template PassBig<typename K::TForwardButterfly>(a, table, n);
+  }
+  static void InversePass(E *a, const TFftQuadComplex *table, std::uint32_t n) {
+    TPasses<L>::template Pass<typename K::TInverseButterfly>(a, table, n);
+  }
+  static void InversePassBig(E *a, const TFftQuadComplex *table, std::uint32_t n) {
+    TPasses<L>::template PassBig<typename K::TInverseButterfly>(a, table, n);
+  }
+
+  template <std::uint32_t N> [[gnu::noinline]] static void ForwardOutOfLine(E *a) {
+    K::template ForwardInline<N>(a);
+  }
+  template <std::uint32_t N> [[gnu::noinline]] static void InverseOutOfLine(E *a) {
+    K::template InverseInline<N>(a);
+  }
+
+  // The forward transform of size N in place.
+  template <std::uint32_t N> static inline void Forward(E *a) {
+    if constexpr (N <= InlineTransformSize) {
+      K::template ForwardInline<N>(a);
+    } else {
+      ForwardOutOfLine<N>(a);
+    }
+  }
+  // The inverse transform of size N in place.
+  template <std::uint32_t N> static inline void Inverse(E *a) {
+    if constexpr (N <= InlineTransformSize) {
+      K::template InverseInline<N>(a);
+    } else {
+      InverseOutOfLine<N>(a);
+    }
+  }
+};
+
+// Forward: natural order in, scrambled order out. Inverse: scrambled order in, natural order out.
+template <class L> struct TComplexKernels : TKernelFamily<TComplexKernels<L>, L> {
+  using Family = TKernelFamily<TComplexKernels<L>, L>;
   using E = typename L::Element;
   using V = typename L::Value;
   using C = TComplexValue<L>;
@@ -163,19 +210,6 @@ template <class L> struct TComplexKernels {
 
   using Passes = TPasses<L>;
 
-  static void ForwardPass(E *a, const TFftQuadComplex *table, std::uint32_t n) {
-    Passes::template Pass<TForwardButterfly>(a, table, n);
-  }
-  static void ForwardPassBig(E *a, const TFftQuadComplex *table, std::uint32_t n) {
-    Passes::template PassBig<TForwardButterfly>(a, table, n);
-  }
-  static void InversePass(E *a, const TFftQuadComplex *table, std::uint32_t n) {
-    Passes::template Pass<TInverseButterfly>(a, table, n);
-  }
-  static void InversePassBig(E *a, const TFftQuadComplex *table, std::uint32_t n) {
-    Passes::template PassBig<TInverseButterfly>(a, table, n);
-  }
-
   // --- Transforms -----------------------------------------------------------------------------
 
   template <std::uint32_t N> [[gnu::always_inline]] static inline void ForwardInline(E *a) {
@@ -188,9 +222,9 @@ template <class L> struct TComplexKernels {
       ForwardInline<2>(a);
     } else if constexpr (N > 4) {
       Passes::template PassOfSize<N, TForwardButterfly>(a);
-      Forward<N / 2>(a);
-      Forward<N / 4>(a + N / 2);
-      Forward<N / 4>(a + 3 * N / 4);
+      Family::template Forward<N / 2>(a);
+      Family::template Forward<N / 4>(a + N / 2);
+      Family::template Forward<N / 4>(a + 3 * N / 4);
     }
   }
 
@@ -201,34 +235,10 @@ template <class L> struct TComplexKernels {
       ForwardInline<2>(a);
       TInverseButterfly::Run(a, 1, TUnitTwiddle{});
     } else if constexpr (N > 4) {
-      Inverse<N / 2>(a);
-      Inverse<N / 4>(a + N / 2);
-      Inverse<N / 4>(a + 3 * N / 4);
+      Family::template Inverse<N / 2>(a);
+      Family::template Inverse<N / 4>(a + N / 2);
+      Family::template Inverse<N / 4>(a + 3 * N / 4);
       Passes::template PassOfSize<N, TInverseButterfly>(a);
-    }
-  }
-
-  template <std::uint32_t N> [[gnu::noinline]] static void ForwardOutOfLine(E *a) {
-    ForwardInline<N>(a);
-  }
-  template <std::uint32_t N> [[gnu::noinline]] static void InverseOutOfLine(E *a) {
-    InverseInline<N>(a);
-  }
-
-  // Forward transform of size N (1 to 8192) in place: natural order in, scrambled order out.
-  template <std::uint32_t N> static inline void Forward(E *a) {
-    if constexpr (N <= InlineTransformSize) {
-      ForwardInline<N>(a);
-    } else {
-      ForwardOutOfLine<N>(a);
-    }
-  }
-  // Inverse transform of size N (1 to 8192) in place: scrambled order in, natural order out.
-  template <std::uint32_t N> static inline void Inverse(E *a) {
-    if constexpr (N <= InlineTransformSize) {
-      InverseInline<N>(a);
-    } else {
-      InverseOutOfLine<N>(a);
     }
   }
 };

@@ -21,6 +21,23 @@ using Sequence = std::vector<Complex>;
 inline constexpr std::uint32_t Sizes[] = {2,   4,   8,    16,   32,   64,  128,
                                           256, 512, 1024, 2048, 4096, 8192};
 
+using TKernel = void (*)(TFftQuadComplex *);
+using TProduct = void (*)(TFftQuadComplex *, const TFftQuadComplex *);
+
+// The per-size functions of one size, named as the tests call them (sizes 2 use the size-2
+// forward kernels as their inverses).
+struct TSizeKernels {
+  std::uint32_t n;
+  TKernel forward, inverse;
+  TKernel realForward, realInverse;
+  TKernel scale, realScale;
+  TKernel inverseScaled, realInverseScaled;
+  TProduct multiply, realMultiply;
+};
+
+extern const TSizeKernels SizeKernels[13];
+const TSizeKernels &KernelsOfSize(std::uint32_t n);
+
 // The complex order: first half 2·phi(N/2), third quarter 4·phi(N/4) + 1, last quarter
 // 4·phi(N/4) − 1 mod N.
 std::uint32_t Phi(std::uint32_t p, std::uint32_t n);
@@ -53,6 +70,52 @@ private:
 // Lane j of the elements as complex values, and back.
 Sequence ReadLane(const TFftQuadComplex *a, std::uint32_t count, int lane);
 void WriteLane(TFftQuadComplex *a, const Sequence &x, int lane);
+// The accuracy every transform must reach: a single-precision radix-2 FFT stays near
+// 1.2e-8 × log2 N.
+double ErrorBound(std::uint32_t n);
+// A round trip is two transforms.
+double RoundTripBound(std::uint32_t n);
+
+// A spectrum in the scrambled complex order: position p holds frequency phi_N(p); and back.
+Sequence Scrambled(const Sequence &spectrum);
+Sequence Unscrambled(const Sequence &positions);
+Sequence Times(const Sequence &x, long double factor);
+
+// Each lane of the array within the bound of its expected sequence.
+void ExpectLanesNear(const TQuadArray &a, const Sequence (&expected)[4], double bound,
+                     const char *what);
+// Lane 0's result bits are the same whatever the other lanes hold (zeros, random values, NaN).
+void ExpectLaneZeroIndependent(TKernel kernel, std::uint32_t count, std::mt19937 &random);
+
+// The N real samples of lane j of N/2 elements in the sample layout (element m holds x[m] and
+// x[m + N/2]), and back.
+std::vector<long double> ReadSamples(const TFftQuadComplex *a, std::uint32_t n, int lane);
+void WriteSamples(TFftQuadComplex *a, const std::vector<long double> &x, int lane);
+// The packed spectrum of real samples: element 0 = (X[0], X[N/2]), element p = X[psi_N(2p)].
+Sequence PackedSpectrum(const std::vector<long double> &x);
+// Samples Y0 + (−1)^n·Y1 + Σ_p re(Y_p·exp(−2πi·psi_N(2p)·n/N)) of a packed spectrum.
+std::vector<long double> RealInverseReference(const Sequence &packed);
+// sqrt(Σ(got − want)² / Σ want²).
+double RelativeRmsError(const std::vector<long double> &got, const std::vector<long double> &want);
+
+// Tells where a call took its scratch: marks the free part of the calling thread's stack-based
+// chunk before the call; a call that carved its scratch from the allocator wrote into that part,
+// and the allocator's used size is back when the call has released it.
+class TScratchProbe {
+public:
+  TScratchProbe();
+  // The call wrote into the allocator's free memory.
+  bool ScratchCameFromAllocator() const;
+  // The allocator's head chunk and used size are those before the call.
+  bool AllocatorRestored() const;
+
+private:
+  void *Chunk;
+  std::uint32_t Used;
+  std::uint32_t MarkedBytes;
+  unsigned char *Marked;
+};
+
 // Random values in [−1, 1], rounded to float.
 Sequence RandomSequence(std::uint32_t count, std::mt19937 &random);
 // Every lane of every element random in [−1, 1].

@@ -14,66 +14,6 @@ namespace {
 
 using namespace FftTest;
 
-using TKernel = void (*)(TFftQuadComplex *);
-
-struct TComplexSize {
-  std::uint32_t n;
-  TKernel forward;
-  TKernel inverse;
-};
-
-// Size 2 is its own inverse.
-const TComplexSize ComplexSizes[] = {
-    {2, QuadFftForward2, QuadFftForward2},          {4, QuadFftForward4, QuadFftInverse4},
-    {8, QuadFftForward8, QuadFftInverse8},          {16, QuadFftForward16, QuadFftInverse16},
-    {32, QuadFftForward32, QuadFftInverse32},       {64, QuadFftForward64, QuadFftInverse64},
-    {128, QuadFftForward128, QuadFftInverse128},    {256, QuadFftForward256, QuadFftInverse256},
-    {512, QuadFftForward512, QuadFftInverse512},    {1024, QuadFftForward1024, QuadFftInverse1024},
-    {2048, QuadFftForward2048, QuadFftInverse2048}, {4096, QuadFftForward4096, QuadFftInverse4096},
-    {8192, QuadFftForward8192, QuadFftInverse8192},
-};
-
-const TComplexSize &KernelsOfSize(std::uint32_t n) {
-  return ComplexSizes[__builtin_ctz(n) - 1];
-}
-
-// The accuracy every transform must reach: a single-precision radix-2 FFT stays near
-// 1.2e-8 × log2 N.
-double ErrorBound(std::uint32_t n) {
-  return 5e-8 * __builtin_ctz(n);
-}
-// A round trip is two transforms.
-double RoundTripBound(std::uint32_t n) {
-  return 2 * ErrorBound(n);
-}
-
-// The sequence in scrambled order: position p holds the value of frequency phi_N(p).
-Sequence Scrambled(const Sequence &spectrum) {
-  const std::uint32_t n = std::uint32_t(spectrum.size());
-  Sequence out(n);
-  for (std::uint32_t p = 0; p < n; ++p) {
-    out[p] = spectrum[Phi(p, n)];
-  }
-  return out;
-}
-
-Sequence Unscrambled(const Sequence &positions) {
-  const std::uint32_t n = std::uint32_t(positions.size());
-  Sequence out(n);
-  for (std::uint32_t p = 0; p < n; ++p) {
-    out[Phi(p, n)] = positions[p];
-  }
-  return out;
-}
-
-Sequence Times(const Sequence &x, long double factor) {
-  Sequence out(x);
-  for (auto &z : out) {
-    z *= factor;
-  }
-  return out;
-}
-
 TEST(QuadFftComplex, ReferenceFftEqualsTheDirectSum) {
   std::mt19937 random(7);
   for (std::uint32_t n : {2u, 4u, 8u, 16u, 64u}) {
@@ -107,7 +47,7 @@ TEST(QuadFftComplex, SingleWavesOfSizeEight) {
 }
 
 TEST(QuadFftComplex, SumAndAlternatingSumAreExactForSmallIntegers) {
-  for (const TComplexSize &size : ComplexSizes) {
+  for (const TSizeKernels &size : SizeKernels) {
     SCOPED_TRACE(size.n);
     TQuadArray a(size.n);
     float sum = 0, alternating = 0;
@@ -127,7 +67,7 @@ TEST(QuadFftComplex, SumAndAlternatingSumAreExactForSmallIntegers) {
 }
 
 TEST(QuadFftComplex, ImpulseAndConstantStayInTheirLane) {
-  for (const TComplexSize &size : ComplexSizes) {
+  for (const TSizeKernels &size : SizeKernels) {
     SCOPED_TRACE(size.n);
     // A unit impulse at sample 0 of lane 2 gives all ones there, and the frequency-0 position
     // of the inverse gives all ones too.
@@ -174,18 +114,9 @@ TEST(QuadFftComplex, LeavesOfSizesTwoAndFour) {
   }
 }
 
-// Each lane of the array within the bound of its expected sequence.
-void ExpectLanesNear(const TQuadArray &a, const Sequence (&expected)[4], double bound,
-                     const char *what) {
-  for (int lane = 0; lane < 4; ++lane) {
-    EXPECT_LE(RelativeRmsError(ReadLane(a.data(), a.size(), lane), expected[lane]), bound)
-        << what << ", lane " << lane;
-  }
-}
-
 TEST(QuadFftComplex, EverySizeAndLaneMatchesTheLongDoubleTransform) {
   std::mt19937 random(1);
-  for (const TComplexSize &size : ComplexSizes) {
+  for (const TSizeKernels &size : SizeKernels) {
     const std::uint32_t n = size.n;
     SCOPED_TRACE(n);
     TQuadArray a(n);
@@ -232,7 +163,7 @@ TEST(QuadFftComplex, BigPassesAgreeWithAFullTablePass) {
   for (std::uint32_t n : {1024u, 2048u, 4096u, 8192u}) {
     SCOPED_TRACE(n);
     const TFftQuadVector full = FullTwiddleTable(n);
-    const TComplexSize &half = KernelsOfSize(n / 2), &quarter = KernelsOfSize(n / 4);
+    const TSizeKernels &half = KernelsOfSize(n / 2), &quarter = KernelsOfSize(n / 4);
     TQuadArray kernel(n), composed(n);
     FillRandom(kernel.data(), n, random);
     std::copy(kernel.data(), kernel.data() + n, composed.data());
@@ -264,35 +195,10 @@ TEST(QuadFftComplex, BigPassesAgreeWithAFullTablePass) {
 // Lane 0's bits whatever the other lanes hold.
 TEST(QuadFftComplex, LanesAreIndependentBitForBit) {
   std::mt19937 random(5);
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const TComplexSize &size : ComplexSizes) {
+  for (const TSizeKernels &size : SizeKernels) {
     SCOPED_TRACE(size.n);
-    const Sequence x = RandomSequence(size.n, random);
-    for (TKernel kernel : {size.forward, size.inverse}) {
-      TQuadArray reference(size.n);
-      WriteLane(reference.data(), x, 0);
-      kernel(reference.data());
-      for (int fill = 0; fill < 2; ++fill) {
-        TQuadArray a(size.n);
-        FillRandom(a.data(), size.n, random);
-        for (std::uint32_t i = 0; fill == 1 && i < size.n; ++i) {
-          for (int lane = 1; lane < 4; ++lane) {
-            a[i].re[lane] = nan;
-            a[i].im[lane] = nan;
-          }
-        }
-        WriteLane(a.data(), x, 0);
-        kernel(a.data());
-        for (std::uint32_t i = 0; i < size.n; ++i) {
-          ASSERT_EQ(std::bit_cast<std::uint32_t>(a[i].re[0]),
-                    std::bit_cast<std::uint32_t>(reference[i].re[0]))
-              << i;
-          ASSERT_EQ(std::bit_cast<std::uint32_t>(a[i].im[0]),
-                    std::bit_cast<std::uint32_t>(reference[i].im[0]))
-              << i;
-        }
-      }
-    }
+    ExpectLaneZeroIndependent(size.forward, size.n, random);
+    ExpectLaneZeroIndependent(size.inverse, size.n, random);
   }
 }
 
