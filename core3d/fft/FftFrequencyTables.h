@@ -85,10 +85,26 @@ constexpr void FillComplexFrequencyTable(std::uint32_t *table, std::uint32_t n) 
   }
 }
 
-// The real order of size N into the table's N entries.
+// The real order of size N into the table's N entries, level by level as its recursion reads:
+// the first half is the real order of size N/2 doubled, the second half the complex order of
+// size N/4 as 4m + 1, each value twice.
 constexpr void FillRealFrequencyTable(std::uint32_t *table, std::uint32_t n) {
-  for (std::uint32_t p = 0; p < n; ++p) {
-    table[p] = RealFrequencyOfPosition(p, n);
+  if (n <= 2) {
+    for (std::uint32_t p = 0; p < n; ++p) {
+      table[p] = p;
+    }
+    return;
+  }
+  FillRealFrequencyTable(table, n / 2);
+  for (std::uint32_t p = 0; p < n / 2; ++p) {
+    table[p] *= 2;
+  }
+  // The complex order of size N/4 goes into the first quarter of the second half, then spreads
+  // from the back, where no value is overwritten before it is read.
+  std::uint32_t *second = table + n / 2;
+  FillComplexFrequencyTable(second, n / 4);
+  for (std::uint32_t m = n / 4; m-- > 0;) {
+    second[2 * m] = second[2 * m + 1] = 4 * second[m] + 1;
   }
 }
 
