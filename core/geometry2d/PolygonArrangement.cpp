@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace Qelvane::PolygonBooleans {
@@ -20,9 +21,18 @@ constexpr double ArrangementSweepPointReach = 0.00099;
 constexpr double ArrangementForwardPush = 0.0011;
 // Length of the horizontal probe that finds the status entries around a vertex.
 constexpr double ArrangementProbeLength = 100.0;
-// Restarts of one vertex's outgoing-edge step; every restart follows a split or a merge, which
-// converge long before this in any real input.
-constexpr int ArrangementRestartLimit = 10000;
+// Restarts of one vertex's outgoing-edge step and probe: every restart follows a split or a merge
+// at the vertex, and real input needs at most a few for each edge there. Rounding at coordinates
+// far from the origin can make two long, nearly parallel edges cross again after every split;
+// the budget ends such a chain instead of creating a vertex per grid step along them.
+constexpr int ArrangementRestartsBase = 16;
+constexpr int ArrangementRestartsPerEdge = 4;
+// Depth of one overlap's resolution, which splits each of the two edges at most twice.
+constexpr int ArrangementOverlapDepthLimit = 64;
+
+int ArrangementRestartBudget(const TPolygon2DGraph_Vertex *v) {
+  return ArrangementRestartsBase + ArrangementRestartsPerEdge * static_cast<int>(v->Degree());
+}
 
 TDoubleSegment2D ArrangementSegmentOf(const TPolygon2DGraph_Edge *e) {
   return {e->Start->x, e->Start->y, e->End->x, e->End->y};
@@ -301,16 +311,28 @@ bool TArrangementSweep::ProcessCrossing(TPolygon2DGraph_Edge *e1, TPolygon2DGrap
   }
   if (!target) {
     double best = GridStep;
-    for (auto it = Queue.lower_bound(x); it != Queue.end(); ++it) {
+    for (auto it = Queue.lower_bound(x); it != Queue.end();) {
       const Double2 q = (*it)->Position();
       if (std::fabs(x.x - q.x) >= GridStep) {
         break;
+      }
+      // Vertices of one x lie in y order (and y distances grow with them): past the y band that
+      // could beat the best so far the column holds nothing nearer, and below the band a search
+      // goes to its foot (within two bands, so that rounding cannot make it skip a vertex).
+      if (q.y > x.y && q.y - x.y >= best) {
+        it = Queue.upper_bound(Double2{q.x, std::numeric_limits<double>::infinity()});
+        continue;
+      }
+      if (q.y < x.y - 2 * best) {
+        it = Queue.lower_bound(Double2{q.x, x.y - 2 * best});
+        continue;
       }
       const double distance = std::fmax(std::fabs(x.x - q.x), std::fabs(x.y - q.y));
       if (distance < best) {
         best = distance;
         target = *it;
       }
+      ++it;
     }
   }
   if (target) {
@@ -337,7 +359,7 @@ bool TArrangementSweep::ProcessCrossing(TPolygon2DGraph_Edge *e1, TPolygon2DGrap
 void TArrangementSweep::ResolveOverlap(TPolygon2DGraph_Edge *e1, TPolygon2DGraph_Edge *e2,
                                        int depth) {
   TArrangementEdgeRef hold1(e1), hold2(e2);
-  if (!ArrangementAlive(e1) || !ArrangementAlive(e2) || depth > ArrangementRestartLimit) {
+  if (!ArrangementAlive(e1) || !ArrangementAlive(e2) || depth > ArrangementOverlapDepthLimit) {
     return;
   }
   if (Double2Math::LessXY(e2->LowerEndpoint()->Position(), e1->LowerEndpoint()->Position())) {
@@ -444,7 +466,8 @@ void TArrangementSweep::ComputeWindings(const Double2 &q,
 void TArrangementSweep::SplitAtProbe(TPolygon2DGraph_Vertex *v) {
   const Double2 p = v->Position();
   const TDoubleSegment2D probe{p.x, p.y, p.x + ArrangementProbeLength, p.y};
-  for (int round = 0; round < ArrangementRestartLimit; ++round) {
+  const int budget = ArrangementRestartBudget(v);
+  for (int round = 0; round < budget; ++round) {
     evector<TPolygon2DGraph_Edge *> candidates;
     TPolygon2DGraph_Edge *below = nullptr, *above = nullptr;
     Around(probe, candidates, &below, &above);
@@ -544,7 +567,8 @@ void TArrangementSweep::ProcessEvent(TPolygon2DGraph_Vertex *v) {
   }
   // e. Outgoing edges (also those that a crossing on the sweep point gave a sink).
   if (!v->IsSink()) {
-    for (int round = 0; round < ArrangementRestartLimit && ProcessOutgoing(v); ++round) {
+    const int budget = ArrangementRestartBudget(v);
+    for (int round = 0; round < budget && ProcessOutgoing(v); ++round) {
     }
   }
   // f. Windings of the edges ending here, counted just before the vertex, where the edges
