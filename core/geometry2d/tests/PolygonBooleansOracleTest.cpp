@@ -171,7 +171,8 @@ TEST(PolygonBooleansOracleHolesTest, ExactGridAreasAgreeWithBoostGeometryToRound
     const bool holed = round % 2 == 0 && x1 - x0 > 4 && y1 - y0 > 4;
     const std::vector<Double2> outline{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
     // Counter-clockwise, one unit inside the outline.
-    std::vector<Double2> hole{{x0 + 1, y0 + 1}, {x1 - 1, y0 + 1}, {x1 - 1, y0 + 3}, {x0 + 1, y0 + 3}};
+    std::vector<Double2> hole{
+        {x0 + 1, y0 + 1}, {x1 - 1, y0 + 1}, {x1 - 1, y0 + 3}, {x0 + 1, y0 + 3}};
     const double cx = whole(-8, 8), cy = whole(-8, 8), r = whole(1, 8);
     const std::vector<Double2> diamond{{cx - r, cy}, {cx, cy + r}, {cx + r, cy}, {cx, cy - r}};
     TBoostPolygon boostA = BoostOf(outline);
