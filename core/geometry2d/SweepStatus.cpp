@@ -126,6 +126,10 @@ void TSweepStatus::LinkAfter(TEntry *entry, TEntry *after) {
       parent = at;
     }
   }
+  AttachUnder(entry, parent, left);
+}
+
+void TSweepStatus::AttachUnder(TEntry *entry, TEntry *parent, bool left) {
   entry->Parent = parent;
   if (parent == nullptr) {
     Root = entry;
@@ -205,19 +209,7 @@ void TSweepStatus::Link(TEntry *entry) {
     parent = at;
     left = StatusOrderAt(entry->Key, y, at->Key, YOf(at), SweepPoint);
   }
-  entry->Parent = parent;
-  if (parent == nullptr) {
-    Root = entry;
-  } else if (left) {
-    parent->Left = entry;
-  } else {
-    parent->Right = entry;
-  }
-  Resum(entry);
-  AddToAncestors(entry, entry->StepA, entry->StepB, 1);
-  while (entry->Parent != nullptr && entry->Priority > entry->Parent->Priority) {
-    RotateUp(entry);
-  }
+  AttachUnder(entry, parent, left);
 }
 
 void TSweepStatus::Unlink(TEntry *entry) {

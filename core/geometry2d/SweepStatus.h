@@ -99,6 +99,9 @@ private:
   static std::uint32_t Rank(const TEntry *entry);
   // Places the entry right after the other (first when null), by priority.
   void LinkAfter(TEntry *entry, TEntry *after);
+  // Hangs the entry (a leaf) under the parent (the root when null), counts it in the sums above
+  // and lifts it by its priority.
+  void AttachUnder(TEntry *entry, TEntry *parent, bool left);
   // Adds to the subtree sums of every ancestor of the entry.
   static void AddToAncestors(TEntry *entry, std::int64_t stepA, std::int64_t stepB,
                              std::int32_t count);

@@ -88,6 +88,19 @@ std::vector<std::pair<Double2, Double2>> EdgeList(const TPolygon2DGraph &graph) 
   return edges;
 }
 
+// Union, intersection and difference of the two graphs cover what Boost.Geometry's do for the
+// same polygons.
+void ExpectBoostAreas(const TGraphRef &ga, const TGraphRef &gb, const TBoostPolygon &a,
+                      const TBoostPolygon &b, double tolerance, int round) {
+  TBoostMulti unite, intersection, difference;
+  bg::union_(a, b, unite);
+  bg::intersection(a, b, intersection);
+  bg::difference(a, b, difference);
+  EXPECT_NEAR(CoveredArea(*PB::Union(ga, gb)), bg::area(unite), tolerance) << round;
+  EXPECT_NEAR(CoveredArea(*PB::Intersection(ga, gb)), bg::area(intersection), tolerance) << round;
+  EXPECT_NEAR(CoveredArea(*PB::Difference(ga, gb)), bg::area(difference), tolerance) << round;
+}
+
 class PolygonBooleansOracleTest : public ::testing::TestWithParam<double> {};
 
 // Fine grids give general positions; coarse grids give shared vertices, edges through vertices,
@@ -104,17 +117,9 @@ TEST_P(PolygonBooleansOracleTest, AreasAgreeWithBoostGeometry) {
     if (a.size() < 3 || b.size() < 3 || !bg::is_valid(BoostOf(a)) || !bg::is_valid(BoostOf(b))) {
       continue;
     }
-    const TBoostPolygon ba = BoostOf(a), bb = BoostOf(b);
-    TBoostMulti unite, intersection, difference;
-    bg::union_(ba, bb, unite);
-    bg::intersection(ba, bb, intersection);
-    bg::difference(ba, bb, difference);
     // Snapping moves each crossing by at most half a grid step along the outlines.
-    const double tolerance = 0.001 * (Perimeter(a) + Perimeter(b));
-    const TGraphRef ga = GraphOf(a), gb = GraphOf(b);
-    EXPECT_NEAR(CoveredArea(*PB::Union(ga, gb)), bg::area(unite), tolerance) << round;
-    EXPECT_NEAR(CoveredArea(*PB::Intersection(ga, gb)), bg::area(intersection), tolerance) << round;
-    EXPECT_NEAR(CoveredArea(*PB::Difference(ga, gb)), bg::area(difference), tolerance) << round;
+    ExpectBoostAreas(GraphOf(a), GraphOf(b), BoostOf(a), BoostOf(b),
+                     0.001 * (Perimeter(a) + Perimeter(b)), round);
     ++compared;
   }
   EXPECT_GT(compared, 500);
@@ -144,15 +149,8 @@ TEST(PolygonBooleansOracleHolesTest, HoledAreasAgreeWithBoostGeometry) {
     evector<TPolygon2D::TPointList> rings;
     rings.push_back(GraphTestPoints(outline));
     rings.push_back(GraphTestPoints(hole));
-    const TGraphRef ga = TPolygon2DGraph::BuildFromPointLists(rings), gb = GraphOf(b);
-    TBoostMulti unite, intersection, difference;
-    bg::union_(boostA, boostB, unite);
-    bg::intersection(boostA, boostB, intersection);
-    bg::difference(boostA, boostB, difference);
-    const double tolerance = 0.001 * (Perimeter(outline) + Perimeter(hole) + Perimeter(b));
-    EXPECT_NEAR(CoveredArea(*PB::Union(ga, gb)), bg::area(unite), tolerance) << round;
-    EXPECT_NEAR(CoveredArea(*PB::Intersection(ga, gb)), bg::area(intersection), tolerance) << round;
-    EXPECT_NEAR(CoveredArea(*PB::Difference(ga, gb)), bg::area(difference), tolerance) << round;
+    ExpectBoostAreas(TPolygon2DGraph::BuildFromPointLists(rings), GraphOf(b), boostA, boostB,
+                     0.001 * (Perimeter(outline) + Perimeter(hole) + Perimeter(b)), round);
     ++compared;
   }
   EXPECT_GT(compared, 200);
@@ -186,15 +184,8 @@ TEST(PolygonBooleansOracleHolesTest, ExactGridAreasAgreeWithBoostGeometryToRound
       bg::correct(boostA);
       rings.push_back(GraphTestPoints(hole));
     }
-    const TGraphRef ga = TPolygon2DGraph::BuildFromPointLists(rings), gb = GraphOf(diamond);
-    const TBoostPolygon boostB = BoostOf(diamond);
-    TBoostMulti unite, intersection, difference;
-    bg::union_(boostA, boostB, unite);
-    bg::intersection(boostA, boostB, intersection);
-    bg::difference(boostA, boostB, difference);
-    EXPECT_NEAR(CoveredArea(*PB::Union(ga, gb)), bg::area(unite), 1e-9) << round;
-    EXPECT_NEAR(CoveredArea(*PB::Intersection(ga, gb)), bg::area(intersection), 1e-9) << round;
-    EXPECT_NEAR(CoveredArea(*PB::Difference(ga, gb)), bg::area(difference), 1e-9) << round;
+    ExpectBoostAreas(TPolygon2DGraph::BuildFromPointLists(rings), GraphOf(diamond), boostA,
+                     BoostOf(diamond), 1e-9, round);
   }
 }
 
