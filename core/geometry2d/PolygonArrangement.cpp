@@ -151,6 +151,8 @@ TArrangementEdgeRef TArrangementSweep::SplitEdge(TPolygon2DGraph_Edge *e,
 TArrangementEdgeRef TArrangementSweep::SplitInSweep(TPolygon2DGraph_Edge *e,
                                                      TPolygon2DGraph_Vertex *v) {
   TArrangementEdgeRef holdE(e);
+  // The piece that goes back lies where the edge lay: it is tried above the same entry first.
+  const TPolygon2DGraph_Edge *below = Status.Below(e);
   const bool wasInStatus = StatusRemove(e);
   TArrangementVertexRef lower = e->LowerEndpoint();
   TArrangementEdgeRef n = SplitEdge(e, v);
@@ -161,7 +163,7 @@ TArrangementEdgeRef TArrangementSweep::SplitInSweep(TPolygon2DGraph_Edge *e,
   for (TPolygon2DGraph_Edge *piece : {e, n.Get()}) {
     if (ArrangementAlive(piece) && piece->LowerEndpoint() == lower.Get() &&
         Double2Math::LessXY(SweepPoint, piece->UpperEndpoint()->Position())) {
-      StatusInsert(piece);
+      Status.InsertNear(piece, below);
     }
   }
   return n;
@@ -532,10 +534,14 @@ bool TArrangementSweep::ProcessOutgoing(TPolygon2DGraph_Vertex *v) {
   if (above != nullptr && ProcessCrossing(outgoing.back(), above)) {
     return true;
   }
+  // In their order, each tried first right above the one before it (the lowest above the entry
+  // below them all).
+  const TPolygon2DGraph_Edge *previous = below;
   for (TPolygon2DGraph_Edge *e : outgoing) {
     if (!Status.Contains(e)) {
-      StatusInsert(e);
+      Status.InsertNear(e, previous);
     }
+    previous = e;
   }
   return false;
 }
