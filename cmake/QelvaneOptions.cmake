@@ -51,6 +51,17 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
 endif()
 add_link_options(-pthread)
 
+# Objects name source files by their path in the source tree ("./core/memory/Foo.cpp" in __FILE__,
+# assertion texts, debug information and so in crash reports), whichever clone compiled them. The
+# compiler sees a file either by its absolute path or, when ccache runs with CCACHE_BASEDIR, by its
+# path from the build folder ("../../core/..."): both prefixes are mapped. ccache leaves these
+# options out of its hash, so clones in other folders still share cached objects.
+file(RELATIVE_PATH QEL_SOURCE_FROM_BUILD ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=./)
+if(QEL_SOURCE_FROM_BUILD MATCHES "^[./]+$")
+  add_compile_options(-ffile-prefix-map=${QEL_SOURCE_FROM_BUILD}/=./)
+endif()
+
 if(QEL_SANITIZE_ADDRESS)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
