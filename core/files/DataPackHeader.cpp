@@ -76,7 +76,8 @@ bool CheckDataPackHeader(TStream &stream, std::uint32_t packStart, std::uint32_t
   }
   const std::uint64_t indexEnd = std::uint64_t(header.GetIndexOffset()) + header.GetIndexSize();
   if (header.GetIndexOffset() == kDataPackHeaderSize && header.GetDataSize() != 0) {
-    const std::uint64_t expected = DataPackDataStart(indexEnd, header.GetAlignment()) + header.GetDataSize();
+    const std::uint64_t expected =
+        DataPackDataStart(indexEnd, header.GetAlignment()) + header.GetDataSize();
     if (expected != packLength) {
       ReportMalformedDataPack(name);
       return false;
