@@ -79,8 +79,9 @@ endfunction()
 # qel_add_area_tests(<name> FOLDER <dir> LINK <lib>...): one test binary from <dir>/tests/*.cpp.
 # Tests whose suite or name contains "Robustness" read outside bytes and carry the label
 # "robustness", which the slower sanitizer run may narrow to.
-# With QEL_TEST_AREAS set (a list such as "memory;files"), only those areas' test binaries exist:
-# the sanitizer runs of continuous integration build and run the areas they are meant for.
+# With QEL_TEST_AREAS set (a list such as "memory;files"), only those areas' test binaries exist,
+# and the target qel_area_tests builds them: the sanitizer and release stages of continuous
+# integration build and run the areas they are meant for, and nothing else.
 function(qel_add_area_tests name)
   cmake_parse_arguments(ARG "" "FOLDER" "LINK" ${ARGN})
   string(REGEX REPLACE "_tests$" "" area ${name})
