@@ -22,9 +22,9 @@ set(QEL_TEST_AREAS "" CACHE STRING "Areas whose tests are built (empty: all), as
 option(QEL_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(CMAKE_UNITY_BUILD ${QEL_UNITY_BUILD})
 # Every batch parses the standard library, GoogleTest and the engine's common headers again: these
-# sizes (twice the 12 and 8 of before) cost less CPU time in a cold build.
+# sizes (against 12 and 8 before) cost less CPU time in a cold build.
 set(QEL_UNITY_BATCH_SIZE 24 CACHE STRING "Library sources per unity batch (0: the whole target)")
-set(QEL_UNITY_TEST_BATCH_SIZE 16 CACHE STRING "Test sources per unity batch (0: the whole binary)")
+set(QEL_UNITY_TEST_BATCH_SIZE 24 CACHE STRING "Test sources per unity batch (0: the whole binary)")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_BATCH_SIZE})
 if(QEL_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC treats every file but the batch file as a header and warns when a class there holds an

@@ -99,8 +99,8 @@ function(qel_add_area_tests name)
   # keeps -O1, while GoogleTest's expanded assertions compile in a third less time at -O0 and in
   # less than half the time under the sanitizers. The release build still optimises them.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Dev>:-O0>)
-  # Smaller batches than the libraries': touching one test file recompiles its batch, and test
-  # files are the ones edited most.
+  # A batch size of its own: touching one test file recompiles its batch, and test files are the
+  # ones edited most, so a developer may want them smaller than the libraries'.
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_TEST_BATCH_SIZE})
   # Every test of the binary carries its name as a label (QEL_TEST_AREAS runs select by it), the
   # robustness and determinism suites their kind as a second one.
