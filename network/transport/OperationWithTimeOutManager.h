@@ -33,6 +33,8 @@ public:
   // An id for a launch: counts up from 0, restarts at 0 instead of handing out -1, and skips ids
   // of operations still registered.
   std::int32_t NextId();
+  // Where the id counter goes on from (tests take it to its wrap).
+  void SetNextId(std::int32_t id) { NextIdValue = id; }
   // The registered operation with the id (running or launched during this pass); null for -1 or
   // an id not registered.
   TOperationWithTimeOut *Find(std::int32_t id) const;
