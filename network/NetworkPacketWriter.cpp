@@ -16,9 +16,9 @@ constexpr std::uint32_t kPayloadOffset = sizeof(TNetworkPacket);
 constexpr std::uint32_t kBlockHeader = TNetworkPacket::kHeaderSize;
 
 std::uint32_t RoundedBlockSize(std::uint64_t bytes) {
-  const std::uint64_t rounded =
-      (bytes + TNetworkPacketWriter::kBlockGranularity - 1) /
-      TNetworkPacketWriter::kBlockGranularity * TNetworkPacketWriter::kBlockGranularity;
+  const std::uint64_t rounded = (bytes + TNetworkPacketWriter::kBlockGranularity - 1) /
+                                TNetworkPacketWriter::kBlockGranularity *
+                                TNetworkPacketWriter::kBlockGranularity;
   if (rounded > std::numeric_limits<std::uint32_t>::max() - TNetworkPacket::kCountSize) {
     throw std::length_error("network packet writer: block too large");
   }
@@ -61,12 +61,13 @@ void TNetworkPacketWriter::Grow(std::uint32_t needed) {
     End = Block + TNetworkPacket::kCountSize + blockSize;
     return;
   }
-  const std::uint32_t used = static_cast<std::uint32_t>(Position - Block) - TNetworkPacket::kCountSize;
+  const std::uint32_t used =
+      static_cast<std::uint32_t>(Position - Block) - TNetworkPacket::kCountSize;
   const std::uint64_t twice = std::uint64_t(GetBlockSize()) * 2;
   const std::uint64_t wanted = std::max<std::uint64_t>(twice, std::uint64_t(used) + needed);
   const std::uint32_t blockSize = RoundedBlockSize(wanted);
-  Block = static_cast<std::uint8_t *>(
-      NetworkReallocate(Block, TNetworkPacket::kCountSize + blockSize));
+  Block =
+      static_cast<std::uint8_t *>(NetworkReallocate(Block, TNetworkPacket::kCountSize + blockSize));
   Position = Block + TNetworkPacket::kCountSize + used;
   End = Block + TNetworkPacket::kCountSize + blockSize;
 }

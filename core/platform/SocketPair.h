@@ -31,7 +31,11 @@ public:
   // The descriptor, for handing to a child process; -1 when closed.
   int GetDescriptor() const { return Descriptor; }
   // Gives the descriptor up to a new owner, which closes it; the end is closed afterwards.
-  int Release() { const int descriptor = Descriptor; Descriptor = -1; return descriptor; }
+  int Release() {
+    const int descriptor = Descriptor;
+    Descriptor = -1;
+    return descriptor;
+  }
 
 private:
   int Descriptor = -1;

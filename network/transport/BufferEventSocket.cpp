@@ -2,8 +2,8 @@
 
 #include "network/transport/SocketInterfaceManagerForLibEvent.h"
 
-#include <event2/bufferevent.h>
 #include <event2/buffer.h>
+#include <event2/bufferevent.h>
 #include <event2/dns.h>
 #include <event2/event.h>
 

@@ -32,8 +32,8 @@ bool UnpackSystemMessage64(IBufferReader &reader, TSystemMessage64 &record) {
 }
 
 bool UnpackFriendServerAddress(IBufferReader &reader, TFriendServerAddress &record) {
-  return Unpack(reader, "BLHL", &record.Result, &record.Address, &record.Port,
-                &record.RequestId) == kPackSuccess;
+  return Unpack(reader, "BLHL", &record.Result, &record.Address, &record.Port, &record.RequestId) ==
+         kPackSuccess;
 }
 
 std::int32_t PackLobbyInfo(IBufferWriter &writer, const TLobbyInfo &record) {
@@ -72,8 +72,7 @@ bool UnpackStatisticsWriteResult(IBufferReader &reader, bool &succeeded) {
 }
 
 bool UnpackSessionCreated(IBufferReader &reader, TSessionCreated &record) {
-  return Unpack(reader, "aLa", &record.Succeeded, &record.SessionId, &record.Host) ==
-         kPackSuccess;
+  return Unpack(reader, "aLa", &record.Succeeded, &record.SessionId, &record.Host) == kPackSuccess;
 }
 
 std::int32_t PackInvitation(IBufferWriter &writer, const TInvitation &record) {

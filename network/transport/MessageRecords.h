@@ -168,7 +168,8 @@ struct TAuthenticationChallenge {
 bool UnpackAuthenticationChallenge(IBufferReader &reader, TAuthenticationChallenge &record);
 
 // "#v" with 23 and with 28: the challenge answers of hash modes 0 and 1.
-std::int32_t PackChallengeAnswer(IBufferWriter &writer, const std::uint8_t (&answer)[kChallengeAnswerSize]);
+std::int32_t PackChallengeAnswer(IBufferWriter &writer,
+                                 const std::uint8_t (&answer)[kChallengeAnswerSize]);
 std::int32_t PackLongChallengeAnswer(IBufferWriter &writer,
                                      const std::uint8_t (&answer)[kLongChallengeAnswerSize]);
 

@@ -105,8 +105,8 @@ std::uint32_t TNativeSocket::Receive(void *destination, std::uint32_t size) {
 }
 
 void TNativeSocket::ReportSendFailure(int error) {
-  const std::string line =
-      "TPacketHelperBase::SendPacket() -> Erreur lors d'un send (" + GetSystemErrorText(error) + ")";
+  const std::string line = "TPacketHelperBase::SendPacket() -> Erreur lors d'un send (" +
+                           GetSystemErrorText(error) + ")";
   NetworkLog(kLogInformation, line.c_str());
   SendFailed = true;
   Unsent.Clear();

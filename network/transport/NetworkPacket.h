@@ -34,7 +34,9 @@ public:
   std::uint8_t GetChannel() const { return Channel; }
   void SetChannel(std::uint8_t channel) { Channel = channel; }
   std::uint8_t *GetPayload() { return reinterpret_cast<std::uint8_t *>(this + 1); }
-  const std::uint8_t *GetPayload() const { return reinterpret_cast<const std::uint8_t *>(this + 1); }
+  const std::uint8_t *GetPayload() const {
+    return reinterpret_cast<const std::uint8_t *>(this + 1);
+  }
   // The channel byte and the payload, length + 1 contiguous bytes: what a stream carries.
   const std::uint8_t *GetChannelAndPayload() const { return &Channel; }
   // Holders of the packet now.

@@ -80,9 +80,8 @@ float DecodeSingleField(std::uint32_t bits) {
     return std::bit_cast<float>(bits);
   }
   const std::uint32_t fraction = bits & ((1u << kSingleFractionBits) - 1);
-  const double magnitude =
-      std::ldexp(1.0 + std::ldexp(double(fraction), -kSingleFractionBits),
-                 static_cast<int>(exponent) - kSingleExponentBias);
+  const double magnitude = std::ldexp(1.0 + std::ldexp(double(fraction), -kSingleFractionBits),
+                                      static_cast<int>(exponent) - kSingleExponentBias);
   return static_cast<float>((bits >> 31) != 0 ? -magnitude : magnitude);
 }
 
@@ -95,9 +94,8 @@ double DecodeDoubleField(std::uint64_t bits) {
     return std::bit_cast<double>(bits);
   }
   const std::uint64_t fraction = bits & ((std::uint64_t(1) << kDoubleFractionBits) - 1);
-  const double magnitude =
-      std::ldexp(1.0 + std::ldexp(double(fraction), -kDoubleFractionBits),
-                 static_cast<int>(exponent) - kDoubleExponentBias);
+  const double magnitude = std::ldexp(1.0 + std::ldexp(double(fraction), -kDoubleFractionBits),
+                                      static_cast<int>(exponent) - kDoubleExponentBias);
   return (bits >> 63) != 0 ? -magnitude : magnitude;
 }
 

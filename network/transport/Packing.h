@@ -50,10 +50,12 @@ namespace PackingDetail {
 template <class T> constexpr bool kIsNumber = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 template <class T> constexpr bool kIsString = std::is_same_v<std::remove_cv_t<T>, std::string>;
 // Raw bytes may be copied from or into plain data only, never into an object such as a string.
-template <class P> constexpr bool kIsRawPointer =
-    std::is_pointer_v<P> && (std::is_void_v<std::remove_pointer_t<P>> ||
-                             std::is_trivially_copyable_v<std::remove_pointer_t<P>>);
-template <class P> constexpr bool kIsWritableRawPointer =
+template <class P>
+constexpr bool kIsRawPointer = std::is_pointer_v<P> &&
+                               (std::is_void_v<std::remove_pointer_t<P>> ||
+                                std::is_trivially_copyable_v<std::remove_pointer_t<P>>);
+template <class P>
+constexpr bool kIsWritableRawPointer =
     kIsRawPointer<P> && !std::is_const_v<std::remove_pointer_t<P>>;
 
 template <class T> constexpr std::uint64_t Bits(T value) {
@@ -151,8 +153,7 @@ struct TCursor {
   }
 };
 
-template <class TWriter, class T>
-std::int32_t PackValue(TWriter &writer, char letter, T value) {
+template <class TWriter, class T> std::int32_t PackValue(TWriter &writer, char letter, T value) {
   if constexpr (kIsNumber<T> && !std::is_floating_point_v<T>) {
     const std::uint64_t bits = Bits(value);
     constexpr bool kFitsThirtyTwoBits = sizeof(T) <= 4;
@@ -373,14 +374,16 @@ bool UnpackArgument(TReader &reader, TCursor &cursor, T argument) {
 }
 
 // What a letter can take at all: numbers, strings by address, addresses of plain data.
-template <class T> constexpr bool kIsPackable =
-    kIsNumber<T> || (std::is_pointer_v<T> && (kIsString<std::remove_pointer_t<T>> ||
-                                              kIsRawPointer<T>));
+template <class T>
+constexpr bool kIsPackable = kIsNumber<T> ||
+                             (std::is_pointer_v<T> &&
+                              (kIsString<std::remove_pointer_t<T>> || kIsRawPointer<T>));
 // What unpacking can take: counts, and addresses of numbers, strings and plain data.
-template <class T> constexpr bool kIsUnpackable =
-    (kIsNumber<T> && !std::is_floating_point_v<T>) ||
-    (std::is_pointer_v<T> && !std::is_const_v<std::remove_pointer_t<T>> &&
-     (kIsString<std::remove_pointer_t<T>> || kIsRawPointer<T>));
+template <class T>
+constexpr bool kIsUnpackable = (kIsNumber<T> && !std::is_floating_point_v<T>) ||
+                               (std::is_pointer_v<T> &&
+                                !std::is_const_v<std::remove_pointer_t<T>> &&
+                                (kIsString<std::remove_pointer_t<T>> || kIsRawPointer<T>));
 
 } // namespace PackingDetail
 

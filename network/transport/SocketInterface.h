@@ -27,9 +27,9 @@ public:
 
 // Answers of IStreamInterface::CheckIfProblemDuringReceiving.
 enum : std::int32_t {
-  kReceiveReady = 0,   // the bytes asked for can be read now
-  kReceiveNotYet = 1,  // not yet: try again when more arrived
-  kReceiveBroken = 3,  // the connection is closed or broken
+  kReceiveReady = 0,  // the bytes asked for can be read now
+  kReceiveNotYet = 1, // not yet: try again when more arrived
+  kReceiveBroken = 3, // the connection is closed or broken
 };
 
 class IStreamInterface : public ISocketInterface {

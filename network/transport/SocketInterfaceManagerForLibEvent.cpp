@@ -25,7 +25,8 @@ void FreeEvents(std::map<const ISocketInterface *, event *> &events) {
 }
 
 void LogLibEventStart(event_base *base) {
-  NetworkLog(kLogInformation, (std::string("Starting Libevent ") + event_get_version() + ".").c_str());
+  NetworkLog(kLogInformation,
+             (std::string("Starting Libevent ") + event_get_version() + ".").c_str());
   NetworkLog(kLogInformation, "Available methods are : ");
   std::string methods;
   for (const char **method = event_get_supported_methods(); method != nullptr && *method != nullptr;
@@ -36,12 +37,13 @@ void LogLibEventStart(event_base *base) {
   }
   NetworkLog(kLogInformation, methods.c_str());
   if (base == nullptr) {
-    NetworkLog(kLogError, "Failed to create event_base : network probably won't work (and crash) !");
+    NetworkLog(kLogError,
+               "Failed to create event_base : network probably won't work (and crash) !");
     return;
   }
-  NetworkLog(kLogInformation,
-             (std::string("Using Libevent with backend method ") + event_base_get_method(base))
-                 .c_str());
+  NetworkLog(
+      kLogInformation,
+      (std::string("Using Libevent with backend method ") + event_base_get_method(base)).c_str());
   const int features = event_base_get_features(base);
   if ((features & EV_FEATURE_ET) != 0) {
     NetworkLog(kLogInformation, "  Edge-triggered events are supported.");
@@ -70,9 +72,11 @@ TSocketInterfaceManagerForLibEvent::~TSocketInterfaceManagerForLibEvent() {
   }
 }
 
-std::int32_t TSocketInterfaceManagerForLibEvent::SetCallbackForSocket(
-    ISocketInterface &socket, bool onRead, bool onWrite, std::int32_t timeOutSeconds,
-    TSocketEventCallback callback, void *argument) {
+std::int32_t TSocketInterfaceManagerForLibEvent::SetCallbackForSocket(ISocketInterface &socket,
+                                                                      bool onRead, bool onWrite,
+                                                                      std::int32_t timeOutSeconds,
+                                                                      TSocketEventCallback callback,
+                                                                      void *argument) {
   if (auto found = Events.find(&socket); found != Events.end()) {
     event_free(found->second);
     Events.erase(found);
@@ -88,15 +92,17 @@ std::int32_t TSocketInterfaceManagerForLibEvent::SetCallbackForSocket(
     kinds |= EV_TIMEOUT;
   }
   if (socket.GetSocket() == Platform::kInvalidSocket) {
-    NetworkLog(kLogError,
-               "TSocketInterfaceManagerForLibEvent::SetCallbackForSocket() -> parSocket is not valid !");
+    NetworkLog(
+        kLogError,
+        "TSocketInterfaceManagerForLibEvent::SetCallbackForSocket() -> parSocket is not valid !");
     return -1;
   }
   event *created =
       Base != nullptr ? event_new(Base, socket.GetSocket(), kinds, callback, argument) : nullptr;
   if (created == nullptr) {
-    NetworkLog(kLogError,
-               "TSocketInterfaceManagerForLibEvent::SetCallbackForSocket() -> Failed to create event !");
+    NetworkLog(
+        kLogError,
+        "TSocketInterfaceManagerForLibEvent::SetCallbackForSocket() -> Failed to create event !");
     return -1;
   }
   timeval timeOut{timeOutSeconds, 0};

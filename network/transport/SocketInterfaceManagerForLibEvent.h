@@ -28,8 +28,8 @@ public:
   // Frees the events sockets left behind, then the base.
   ~TSocketInterfaceManagerForLibEvent();
   TSocketInterfaceManagerForLibEvent(const TSocketInterfaceManagerForLibEvent &) = delete;
-  TSocketInterfaceManagerForLibEvent &operator=(const TSocketInterfaceManagerForLibEvent &) =
-      delete;
+  TSocketInterfaceManagerForLibEvent &
+  operator=(const TSocketInterfaceManagerForLibEvent &) = delete;
 
   event_base *GetEventBase() const { return Base; }
 

@@ -22,8 +22,7 @@ void TUdpSocket::Close() {
 
 std::int64_t TUdpSocket::ReceiveFrom(void *buffer, std::uint32_t size, void *sourceAddress,
                                      std::uint32_t *addressLength) {
-  return Platform::ReceiveFromSocket(Handle, buffer, size, sourceAddress, addressLength,
-                                     LastError);
+  return Platform::ReceiveFromSocket(Handle, buffer, size, sourceAddress, addressLength, LastError);
 }
 
 std::int64_t TUdpSocket::SendTo(const void *bytes, std::uint32_t size,

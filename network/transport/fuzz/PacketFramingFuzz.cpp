@@ -58,8 +58,8 @@ std::vector<std::string> PlainFrames(const std::string &stream, std::uint32_t ma
   std::size_t at = 0;
   corrupt = false;
   while (stream.size() - at >= 2) {
-    const std::uint32_t length = (std::uint32_t(std::uint8_t(stream[at])) << 8) |
-                                 std::uint8_t(stream[at + 1]);
+    const std::uint32_t length =
+        (std::uint32_t(std::uint8_t(stream[at])) << 8) | std::uint8_t(stream[at + 1]);
     if (length > maximum) {
       corrupt = true;
       break;

@@ -29,7 +29,8 @@ TEST(LoginCredentialsTest, TheCostIsClampedToItsRange) {
   EXPECT_EQ(ClampBcryptCost(5), 5);
   EXPECT_EQ(ClampBcryptCost(31), 31);
   EXPECT_EQ(ClampBcryptCost(40), 31);
-  const std::uint8_t salt[kBcryptSaltSize] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  const std::uint8_t salt[kBcryptSaltSize] = {1, 2,  3,  4,  5,  6,  7,  8,
+                                              9, 10, 11, 12, 13, 14, 15, 16};
   EXPECT_EQ(BcryptHashRaw(2, salt, "secret"), BcryptHashRaw(4, salt, "secret"));
   EXPECT_NE(BcryptHashRaw(5, salt, "secret"), BcryptHashRaw(4, salt, "secret"));
 }

@@ -1,5 +1,5 @@
-#include "network/transport/NetworkHooks.h"
 #include "network/transport/NetworkPacket.h"
+#include "network/transport/NetworkHooks.h"
 #include "network/transport/tests/TransportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -115,8 +115,8 @@ TEST(NetworkHooksTest, LinesOfSeverityOneToThreeAreCounted) {
   EXPECT_EQ(GetNetworkLogCount(2) - before[2], 2u);
   EXPECT_EQ(GetNetworkLogCount(3) - before[3], 1u);
   ASSERT_EQ(log.GetLines().size(), 5u);
-  EXPECT_EQ(log.GetLines()[2], std::make_pair(std::int32_t(kLogError),
-                                              std::string("TTest::Run() -> error")));
+  EXPECT_EQ(log.GetLines()[2],
+            std::make_pair(std::int32_t(kLogError), std::string("TTest::Run() -> error")));
 }
 
 TEST(NetworkHooksTest, ProcessHooksTakeBlocksFromTheTaggedHeapAndDiscardLines) {

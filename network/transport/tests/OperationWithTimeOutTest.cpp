@@ -194,8 +194,8 @@ TEST_F(OperationWithTimeOutTest, DestructionKillsEveryOperationAndTheStepsTheySt
   a->Launch();
   Journal.clear();
   delete manager;
-  EXPECT_EQ(Journal, (TJournal{"a killed", "after launched", "a deleted", "after killed",
-                               "after deleted"}));
+  EXPECT_EQ(Journal,
+            (TJournal{"a killed", "after launched", "a deleted", "after killed", "after deleted"}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "network/transport/PacketHelper.h"
 #include "network/transport/MessageRecords.h"
 #include "network/transport/NativeSocket.h"
-#include "network/transport/PacketHelper.h"
 #include "network/transport/tests/TransportTestSupport.h"
 
 #include "core/platform/NetworkSockets.h"
@@ -117,7 +117,8 @@ TEST_F(PacketHelperTest, APeerClosingMidPacketBreaksTheConnection) {
   std::uint16_t pending = 0;
   std::uint16_t received = 0;
   EXPECT_FALSE(Helper.ReceivePacket(*Socket, pending, received));
-  EXPECT_TRUE(log.Contains("TPacketHelperBase::CheckIfProblemDuringReceiving() -> connection closed"));
+  EXPECT_TRUE(
+      log.Contains("TPacketHelperBase::CheckIfProblemDuringReceiving() -> connection closed"));
 }
 
 TEST_F(PacketHelperTest, SendersFrameTheirMessages) {

@@ -1,5 +1,5 @@
-#include "network/transport/MessageRecords.h"
 #include "network/transport/Packing.h"
+#include "network/transport/MessageRecords.h"
 #include "network/transport/tests/TransportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,7 @@ TPacked Result(std::int32_t code, const std::string &hex) {
 }
 
 // Packs into a 256-byte buffer; the result code and the bytes written.
-template <class... TArgs> TPacked Packed(const char *format,
-                                                                    TArgs... arguments) {
+template <class... TArgs> TPacked Packed(const char *format, TArgs... arguments) {
   std::uint8_t buffer[256];
   TFixedBufferWriter writer(buffer, sizeof buffer);
   const std::int32_t result = Pack(writer, format, arguments...);
@@ -33,11 +32,9 @@ template <class... TArgs> TPacked Packed(const char *format,
 TEST(PackingTest, IntegersAreBigEndianAndCutToTheirWidth) {
   EXPECT_EQ(Packed("H", 0x12345), Result(0, "23 45"));
   EXPECT_EQ(Packed("L", 1), Result(0, "00 00 00 01"));
-  EXPECT_EQ(Packed("Q", (std::uint64_t(1) << 56) + 2),
-            Result(0, "01 00 00 00 00 00 00 02"));
+  EXPECT_EQ(Packed("Q", (std::uint64_t(1) << 56) + 2), Result(0, "01 00 00 00 00 00 00 02"));
   EXPECT_EQ(Packed("Bb", 0x1FF, -1), Result(0, "FF FF"));
-  EXPECT_EQ(Packed("ahil", 5, -2, -3, 0x01020304),
-            Result(0, "01 FF FE FF FF FF FD 01 02 03 04"));
+  EXPECT_EQ(Packed("ahil", 5, -2, -3, 0x01020304), Result(0, "01 FF FE FF FF FF FD 01 02 03 04"));
   EXPECT_EQ(Packed("q", std::int64_t(-2)), Result(0, "FF FF FF FF FF FF FF FE"));
 }
 
@@ -61,8 +58,8 @@ TEST(PackingTest, FloatingFieldsCarryTheIeeePatternAndEndForEveryValue) {
   EXPECT_EQ(Packed("d", 3.141592653589793), Result(0, "40 09 21 FB 54 44 2D 18"));
 
   // Whatever goes out comes back, the special patterns included.
-  const double values[] = {1.0, -1.5, 123456.789, 1e-30, 1e-40, 5e-324, 1e308,
-                           std::numeric_limits<double>::infinity()};
+  const double values[] = {1.0,   -1.5,   123456.789, 1e-30,
+                           1e-40, 5e-324, 1e308,      std::numeric_limits<double>::infinity()};
   for (double value : values) {
     std::uint8_t buffer[12];
     TFixedBufferWriter writer(buffer, sizeof buffer);

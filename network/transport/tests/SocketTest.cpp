@@ -188,13 +188,14 @@ TEST(SocketManagerTest, DatagramsGoOutAndComeInWhole) {
   TUdpSocket sender(first, &manager);
   TUdpSocket receiver(second, &manager);
   int calls = 0;
-  ASSERT_EQ(manager.SetCallbackForSocket(receiver, true, false, 0,
-                                         [](int, short flags, void *argument) {
-                                           if ((flags & 0x02) != 0) {
-                                             ++*static_cast<int *>(argument);
-                                           }
-                                         },
-                                         &calls),
+  ASSERT_EQ(manager.SetCallbackForSocket(
+                receiver, true, false, 0,
+                [](int, short flags, void *argument) {
+                  if ((flags & 0x02) != 0) {
+                    ++*static_cast<int *>(argument);
+                  }
+                },
+                &calls),
             0);
   std::uint8_t address[32];
   const std::uint32_t length = Platform::LoopbackAddressRecord(secondPort, address, sizeof address);
@@ -341,8 +342,8 @@ TEST(SocketTextsTest, AddressesAndFailuresReadAsTheLogLinesNeedThem) {
   for (const TCase &c : cases) {
     EXPECT_EQ(DescribeBufferEventFailure(event, c.Flags), c.Text) << c.Flags;
   }
-  EXPECT_EQ(DescribeBufferEventFailure(event, BEV_EVENT_ERROR | BEV_EVENT_EOF).rfind(
-                "Error of unspecified type. Error: ", 0),
+  EXPECT_EQ(DescribeBufferEventFailure(event, BEV_EVENT_ERROR | BEV_EVENT_EOF)
+                .rfind("Error of unspecified type. Error: ", 0),
             0u);
   socket.SetTimeouts(0);
   EXPECT_EQ(DescribeBufferEventFailure(event, BEV_EVENT_TIMEOUT),
