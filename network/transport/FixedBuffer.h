@@ -45,7 +45,8 @@ public:
   TFixedBufferWriter(void *buffer, std::uint32_t capacity)
       : Buffer(static_cast<std::uint8_t *>(buffer)), Capacity(capacity) {}
 
-  std::int32_t WriteBytes(const void *source, std::uint32_t count) override {
+  // Inlined where the packer knows the writer: a field becomes a check and a store.
+  [[gnu::always_inline]] std::int32_t WriteBytes(const void *source, std::uint32_t count) override {
     if (count > Capacity - Position) {
       return kPackNoRoom;
     }
@@ -73,7 +74,7 @@ public:
   TFixedBufferReader(const void *buffer, std::uint32_t size)
       : Buffer(static_cast<const std::uint8_t *>(buffer)), Size(size) {}
 
-  std::int32_t ReadBytes(void *destination, std::uint32_t count) override {
+  [[gnu::always_inline]] std::int32_t ReadBytes(void *destination, std::uint32_t count) override {
     if (count > Size - Position) {
       return kPackTooFewBytes;
     }

@@ -9,26 +9,15 @@
 
 namespace Qelvane::Network {
 
-void TSocketInterfaceManager::OnSocketCreated(ISocketInterface &) {}
-void TSocketInterfaceManager::OnSocketClosed(ISocketInterface &) {}
-void TSocketInterfaceManager::OnSendPending(TNativeSocket &) {}
-
 TNativeSocket::TNativeSocket(Platform::SocketHandle socket, TSocketInterfaceManager *manager)
-    : Handle(socket), Manager(manager) {
-  if (Manager != nullptr) {
-    Manager->OnSocketCreated(*this);
-  }
+    : Socket(socket, manager) {
+  Socket.Announce(*this);
 }
 
 void TNativeSocket::Close() {
-  if (IsInvalid()) {
+  if (!Socket.Close(*this)) {
     return;
   }
-  if (Manager != nullptr) {
-    Manager->OnSocketClosed(*this);
-  }
-  Platform::CloseSocket(Handle);
-  Handle = Platform::kInvalidSocket;
   Buffered = 0;
   Unsent.Clear();
   UnsentStart = 0;
@@ -37,7 +26,7 @@ void TNativeSocket::Close() {
 TNativeSocket::TReadAhead TNativeSocket::ReadAhead(std::uint32_t size, int &error) {
   while (Buffered < size) {
     const std::int64_t received =
-        Platform::ReceiveOnSocket(Handle, ReceiveBuffer + Buffered, size - Buffered, error);
+        Platform::ReceiveOnSocket(Socket.Get(), ReceiveBuffer + Buffered, size - Buffered, error);
     if (received > 0) {
       Buffered += static_cast<std::uint32_t>(received);
     } else if (received == 0) {
@@ -125,7 +114,7 @@ bool TNativeSocket::Send(const void *bytes, std::uint32_t size) {
     return FlushPendingSend();
   }
   int error = 0;
-  std::int64_t sent = Platform::SendOnSocket(Handle, bytes, size, error);
+  std::int64_t sent = Platform::SendOnSocket(Socket.Get(), bytes, size, error);
   if (sent < 0) {
     if (!Platform::IsWouldBlockError(error)) {
       ReportSendFailure(error);
@@ -136,8 +125,8 @@ bool TNativeSocket::Send(const void *bytes, std::uint32_t size) {
   if (static_cast<std::uint64_t>(sent) < size) {
     Unsent.ReserveAtLeast(static_cast<std::uint32_t>(size - sent));
     Unsent.Append(first + sent, first + size);
-    if (Manager != nullptr) {
-      Manager->OnSendPending(*this);
+    if (Socket.GetManager() != nullptr) {
+      Socket.GetManager()->OnSendPending(*this);
     }
   }
   return true;
@@ -150,14 +139,14 @@ bool TNativeSocket::FlushPendingSend() {
   while (GetPendingSendSize() != 0) {
     int error = 0;
     const std::int64_t sent =
-        Platform::SendOnSocket(Handle, Unsent.data() + UnsentStart, GetPendingSendSize(), error);
+        Platform::SendOnSocket(Socket.Get(), Unsent.data() + UnsentStart, GetPendingSendSize(), error);
     if (sent < 0) {
       if (!Platform::IsWouldBlockError(error)) {
         ReportSendFailure(error);
         return false;
       }
-      if (Manager != nullptr) {
-        Manager->OnSendPending(*this);
+      if (Socket.GetManager() != nullptr) {
+        Socket.GetManager()->OnSendPending(*this);
       }
       return true;
     }

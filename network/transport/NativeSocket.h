@@ -22,8 +22,8 @@ public:
 
   // Tells the manager, closes the socket and drops buffered and unsent bytes.
   void Close() override;
-  bool IsInvalid() const override { return Handle == Platform::kInvalidSocket; }
-  Platform::SocketHandle GetSocket() const override { return Handle; }
+  bool IsInvalid() const override { return Socket.Get() == Platform::kInvalidSocket; }
+  Platform::SocketHandle GetSocket() const override { return Socket.Get(); }
 
   // Reads ahead until size bytes are buffered: kReceiveReady when they are, kReceiveNotYet when
   // the socket would block first, kReceiveBroken (logged, buffer emptied) when the peer closed
@@ -52,8 +52,7 @@ private:
 
   std::uint8_t ReceiveBuffer[kReceiveBufferSize];
   std::uint32_t Buffered = 0;
-  Platform::SocketHandle Handle;
-  TSocketInterfaceManager *Manager;
+  TManagedSocketHandle Socket;
   // Bytes of earlier sends not taken by the system, from UnsentStart on.
   evector<std::uint8_t> Unsent;
   std::uint32_t UnsentStart = 0;

@@ -54,7 +54,9 @@ bool TPacketHelperBase::SendRaw(IStreamInterface &stream, const void *bytes, std
 bool TPacketHelperBase::ReceivePacket(IStreamInterface &stream, std::uint16_t &pendingLength,
                                       std::uint16_t &receivedLength) {
   receivedLength = 0;
-  if (pendingLength == 0) {
+  // An empty frame carries not even a channel: it is passed over, and the next header read in the
+  // same call, so that frames behind it never wait for more bytes to arrive.
+  while (pendingLength == 0) {
     const std::int32_t header = stream.CheckIfProblemDuringReceiving(kFrameLengthSize);
     if (header == kReceiveNotYet) {
       return true;
@@ -71,12 +73,8 @@ bool TPacketHelperBase::ReceivePacket(IStreamInterface &stream, std::uint16_t &p
     if (Unpack(reader, "H", &length) != kPackSuccess || length > MaximumPacketSize) {
       return false;
     }
-    if (length == 0) {
-      // An empty frame carries not even a channel: nothing to hand on.
-      if (TrafficLogger != nullptr) {
-        TrafficLogger->OnDataReceived(stream, kFrameLengthSize);
-      }
-      return true;
+    if (length == 0 && TrafficLogger != nullptr) {
+      TrafficLogger->OnDataReceived(stream, kFrameLengthSize);
     }
     pendingLength = length;
   }

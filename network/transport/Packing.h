@@ -47,6 +47,10 @@ double DecodeDoubleField(std::uint64_t bits);
 
 namespace PackingDetail {
 
+// Packing runs field by field through small steps: forced inline, the whole walk of one call folds
+// into straight code over the argument types.
+#define QEL_PACK_STEP [[gnu::always_inline]] inline
+
 template <class T> constexpr bool kIsNumber = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 template <class T> constexpr bool kIsString = std::is_same_v<std::remove_cv_t<T>, std::string>;
 // Raw bytes may be copied from or into plain data only, never into an object such as a string.
@@ -58,7 +62,7 @@ template <class P>
 constexpr bool kIsWritableRawPointer =
     kIsRawPointer<P> && !std::is_const_v<std::remove_pointer_t<P>>;
 
-template <class T> constexpr std::uint64_t Bits(T value) {
+template <class T> QEL_PACK_STEP constexpr std::uint64_t Bits(T value) {
   if constexpr (std::is_enum_v<T>) {
     return static_cast<std::uint64_t>(static_cast<std::underlying_type_t<T>>(value));
   } else {
@@ -66,52 +70,52 @@ template <class T> constexpr std::uint64_t Bits(T value) {
   }
 }
 
-inline std::uint16_t BigEndian16(std::uint16_t value) {
+QEL_PACK_STEP std::uint16_t BigEndian16(std::uint16_t value) {
   return std::endian::native == std::endian::little ? __builtin_bswap16(value) : value;
 }
-inline std::uint32_t BigEndian32(std::uint32_t value) {
+QEL_PACK_STEP std::uint32_t BigEndian32(std::uint32_t value) {
   return std::endian::native == std::endian::little ? __builtin_bswap32(value) : value;
 }
-inline std::uint64_t BigEndian64(std::uint64_t value) {
+QEL_PACK_STEP std::uint64_t BigEndian64(std::uint64_t value) {
   return std::endian::native == std::endian::little ? __builtin_bswap64(value) : value;
 }
 
-template <class TWriter> std::int32_t Put8(TWriter &writer, std::uint64_t value) {
+template <class TWriter> QEL_PACK_STEP std::int32_t Put8(TWriter &writer, std::uint64_t value) {
   const auto wire = static_cast<std::uint8_t>(value);
   return writer.WriteBytes(&wire, 1);
 }
-template <class TWriter> std::int32_t Put16(TWriter &writer, std::uint64_t value) {
+template <class TWriter> QEL_PACK_STEP std::int32_t Put16(TWriter &writer, std::uint64_t value) {
   const std::uint16_t wire = BigEndian16(static_cast<std::uint16_t>(value));
   return writer.WriteBytes(&wire, 2);
 }
-template <class TWriter> std::int32_t Put32(TWriter &writer, std::uint64_t value) {
+template <class TWriter> QEL_PACK_STEP std::int32_t Put32(TWriter &writer, std::uint64_t value) {
   const std::uint32_t wire = BigEndian32(static_cast<std::uint32_t>(value));
   return writer.WriteBytes(&wire, 4);
 }
-template <class TWriter> std::int32_t Put64(TWriter &writer, std::uint64_t value) {
+template <class TWriter> QEL_PACK_STEP std::int32_t Put64(TWriter &writer, std::uint64_t value) {
   const std::uint64_t wire = BigEndian64(value);
   return writer.WriteBytes(&wire, 8);
 }
 
-template <class TReader> std::int32_t Get8(TReader &reader, std::uint64_t &value) {
+template <class TReader> QEL_PACK_STEP std::int32_t Get8(TReader &reader, std::uint64_t &value) {
   std::uint8_t wire = 0;
   const std::int32_t result = reader.ReadBytes(&wire, 1);
   value = wire;
   return result;
 }
-template <class TReader> std::int32_t Get16(TReader &reader, std::uint64_t &value) {
+template <class TReader> QEL_PACK_STEP std::int32_t Get16(TReader &reader, std::uint64_t &value) {
   std::uint16_t wire = 0;
   const std::int32_t result = reader.ReadBytes(&wire, 2);
   value = BigEndian16(wire);
   return result;
 }
-template <class TReader> std::int32_t Get32(TReader &reader, std::uint64_t &value) {
+template <class TReader> QEL_PACK_STEP std::int32_t Get32(TReader &reader, std::uint64_t &value) {
   std::uint32_t wire = 0;
   const std::int32_t result = reader.ReadBytes(&wire, 4);
   value = BigEndian32(wire);
   return result;
 }
-template <class TReader> std::int32_t Get64(TReader &reader, std::uint64_t &value) {
+template <class TReader> QEL_PACK_STEP std::int32_t Get64(TReader &reader, std::uint64_t &value) {
   std::uint64_t wire = 0;
   const std::int32_t result = reader.ReadBytes(&wire, 8);
   value = BigEndian64(wire);
@@ -127,7 +131,7 @@ struct TCursor {
   std::uint32_t Count = 0;
 
   // Takes the count of a '#' field; false (bad format) for a count that is not a number in range.
-  template <class T> bool TakeCount(T count) {
+  template <class T> QEL_PACK_STEP bool TakeCount(T count) {
     ++Format;
     if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
       const std::uint64_t bits = Bits(count);
@@ -140,12 +144,12 @@ struct TCursor {
     }
     return Fail(kPackBadFormat);
   }
-  bool Fail(std::int32_t result) {
+  QEL_PACK_STEP bool Fail(std::int32_t result) {
     Result = result;
     return false;
   }
   // The result once every argument was taken: a letter or a count left over is a bad format.
-  std::int32_t Finish() const {
+  QEL_PACK_STEP std::int32_t Finish() const {
     if (Result != kPackSuccess) {
       return Result;
     }
@@ -153,7 +157,8 @@ struct TCursor {
   }
 };
 
-template <class TWriter, class T> std::int32_t PackValue(TWriter &writer, char letter, T value) {
+template <class TWriter, class T>
+QEL_PACK_STEP std::int32_t PackValue(TWriter &writer, char letter, T value) {
   if constexpr (kIsNumber<T> && !std::is_floating_point_v<T>) {
     const std::uint64_t bits = Bits(value);
     constexpr bool kFitsThirtyTwoBits = sizeof(T) <= 4;
@@ -198,7 +203,8 @@ template <class TWriter, class T> std::int32_t PackValue(TWriter &writer, char l
 }
 
 template <class TWriter, class T>
-std::int32_t PackCounted(TWriter &writer, char letter, std::uint32_t count, T pointer) {
+QEL_PACK_STEP std::int32_t PackCounted(TWriter &writer, char letter, std::uint32_t count,
+                                       T pointer) {
   if constexpr (kIsRawPointer<T>) {
     if (letter == 'v') {
       if (count != 0 && pointer == nullptr) {
@@ -225,29 +231,8 @@ std::int32_t PackCounted(TWriter &writer, char letter, std::uint32_t count, T po
   return kPackBadFormat;
 }
 
-template <class TWriter, class T> bool PackArgument(TWriter &writer, TCursor &cursor, T argument) {
-  if (cursor.CountTaken) {
-    cursor.CountTaken = false;
-    const std::int32_t result = PackCounted(writer, *cursor.Format, cursor.Count, argument);
-    if (result != kPackSuccess) {
-      return cursor.Fail(result);
-    }
-    ++cursor.Format;
-    return true;
-  }
-  if (*cursor.Format == '#') {
-    return cursor.TakeCount(argument);
-  }
-  const std::int32_t result = PackValue(writer, *cursor.Format, argument);
-  if (result != kPackSuccess) {
-    return cursor.Fail(result);
-  }
-  ++cursor.Format;
-  return true;
-}
-
 template <class TReader, class T>
-std::int32_t UnpackValue(TReader &reader, char letter, T *destination) {
+QEL_PACK_STEP std::int32_t UnpackValue(TReader &reader, char letter, T *destination) {
   if (destination == nullptr) {
     return kPackBadFormat;
   }
@@ -318,7 +303,8 @@ std::int32_t UnpackValue(TReader &reader, char letter, T *destination) {
 }
 
 template <class TReader, class T>
-std::int32_t UnpackCounted(TReader &reader, char letter, std::uint32_t count, T pointer) {
+QEL_PACK_STEP std::int32_t UnpackCounted(TReader &reader, char letter, std::uint32_t count,
+                                         T pointer) {
   if constexpr (kIsWritableRawPointer<T>) {
     if (letter == 'v') {
       if (count != 0 && pointer == nullptr) {
@@ -347,30 +333,40 @@ std::int32_t UnpackCounted(TReader &reader, char letter, std::uint32_t count, T 
   return kPackBadFormat;
 }
 
-template <class TReader, class T>
-bool UnpackArgument(TReader &reader, TCursor &cursor, T argument) {
+// Takes one argument at the cursor: the count of a '#' field, the address of a '#' field (done
+// by counted), or one field (done by single).
+template <class T, class TCounted, class TSingle>
+QEL_PACK_STEP bool TakeArgument(TCursor &cursor, T argument, TCounted counted, TSingle single) {
+  std::int32_t result;
   if (cursor.CountTaken) {
     cursor.CountTaken = false;
-    const std::int32_t result = UnpackCounted(reader, *cursor.Format, cursor.Count, argument);
-    if (result != kPackSuccess) {
-      return cursor.Fail(result);
-    }
-    ++cursor.Format;
-    return true;
-  }
-  if (*cursor.Format == '#') {
+    result = counted(*cursor.Format, cursor.Count, argument);
+  } else if (*cursor.Format == '#') {
     return cursor.TakeCount(argument);
-  }
-  if constexpr (std::is_pointer_v<T>) {
-    const std::int32_t result = UnpackValue(reader, *cursor.Format, argument);
-    if (result != kPackSuccess) {
-      return cursor.Fail(result);
-    }
-    ++cursor.Format;
-    return true;
   } else {
-    return cursor.Fail(kPackBadFormat);
+    result = single(*cursor.Format, argument);
   }
+  if (result != kPackSuccess) {
+    return cursor.Fail(result);
+  }
+  ++cursor.Format;
+  return true;
+}
+
+// Walks the format with the arguments in order, each taken by the step, stopping at the first
+// failure; the result code.
+template <class TStep, class... TArgs>
+QEL_PACK_STEP std::int32_t WalkFormat(const char *format, const std::tuple<TArgs...> &arguments,
+                                      TStep step) {
+  if (format == nullptr) {
+    return kPackBadFormat;
+  }
+  TCursor cursor{format};
+  std::apply(
+      [&](auto... argument)
+          __attribute__((always_inline)) { static_cast<void>((step(cursor, argument) && ...)); },
+      arguments);
+  return cursor.Finish();
 }
 
 // What a letter can take at all: numbers, strings by address, addresses of plain data.
@@ -385,6 +381,8 @@ constexpr bool kIsUnpackable = (kIsNumber<T> && !std::is_floating_point_v<T>) ||
                                 !std::is_const_v<std::remove_pointer_t<T>> &&
                                 (kIsString<std::remove_pointer_t<T>> || kIsRawPointer<T>));
 
+#undef QEL_PACK_STEP
+
 } // namespace PackingDetail
 
 // Packs the values of a tuple in format order; the first nonzero result code, or 0.
@@ -392,16 +390,18 @@ template <class TWriter, class... TArgs>
 std::int32_t PackArgs(TWriter &writer, const char *format, const std::tuple<TArgs...> &arguments) {
   static_assert((PackingDetail::kIsPackable<TArgs> && ...),
                 "pack arguments are numbers, string addresses or addresses of plain data");
-  if (format == nullptr) {
-    return kPackBadFormat;
-  }
-  PackingDetail::TCursor cursor{format};
-  std::apply(
-      [&](auto... argument) {
-        static_cast<void>((PackingDetail::PackArgument(writer, cursor, argument) && ...));
-      },
-      arguments);
-  return cursor.Finish();
+  return PackingDetail::WalkFormat(
+      format, arguments,
+      [&](PackingDetail::TCursor & cursor, auto argument) __attribute__((always_inline)) {
+        return PackingDetail::TakeArgument(
+            cursor, argument,
+            [&](char letter, std::uint32_t count, auto pointer) __attribute__((always_inline)) {
+              return PackingDetail::PackCounted(writer, letter, count, pointer);
+            },
+            [&](char letter, auto value) __attribute__((always_inline)) {
+              return PackingDetail::PackValue(writer, letter, value);
+            });
+      });
 }
 
 // Packs the values in format order through the writer's WriteBytes; the first nonzero result
@@ -419,16 +419,22 @@ std::int32_t UnpackArgs(TReader &reader, const char *format,
                         const std::tuple<TArgs...> &arguments) {
   static_assert((PackingDetail::kIsUnpackable<TArgs> && ...),
                 "unpack arguments are counts and addresses of variables");
-  if (format == nullptr) {
-    return kPackBadFormat;
-  }
-  PackingDetail::TCursor cursor{format};
-  std::apply(
-      [&](auto... argument) {
-        static_cast<void>((PackingDetail::UnpackArgument(reader, cursor, argument) && ...));
-      },
-      arguments);
-  return cursor.Finish();
+  return PackingDetail::WalkFormat(
+      format, arguments,
+      [&](PackingDetail::TCursor & cursor, auto argument) __attribute__((always_inline)) {
+        return PackingDetail::TakeArgument(
+            cursor, argument,
+            [&](char letter, std::uint32_t count, auto pointer) __attribute__((always_inline)) {
+              return PackingDetail::UnpackCounted(reader, letter, count, pointer);
+            },
+            [&](char letter, auto destination) __attribute__((always_inline))->std::int32_t {
+              if constexpr (std::is_pointer_v<decltype(destination)>) {
+                return PackingDetail::UnpackValue(reader, letter, destination);
+              } else {
+                return kPackBadFormat;
+              }
+            });
+      });
 }
 
 // The fields of the reader in format order, as UnpackArgs.

@@ -56,4 +56,22 @@ protected:
   ~TSocketInterfaceManager() = default;
 };
 
+// The operating-system socket of a native or datagram socket object and the manager it announces
+// itself to (null: none).
+class TManagedSocketHandle {
+public:
+  TManagedSocketHandle(Platform::SocketHandle handle, TSocketInterfaceManager *manager)
+      : Handle(handle), Manager(manager) {}
+  // Announces the owner to the manager.
+  void Announce(ISocketInterface &owner) const;
+  // Tells the manager the owner closes, then closes the socket; false when it was closed already.
+  bool Close(ISocketInterface &owner);
+  Platform::SocketHandle Get() const { return Handle; }
+  TSocketInterfaceManager *GetManager() const { return Manager; }
+
+private:
+  Platform::SocketHandle Handle;
+  TSocketInterfaceManager *Manager;
+};
+
 } // namespace Qelvane::Network

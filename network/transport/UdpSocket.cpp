@@ -3,31 +3,22 @@
 namespace Qelvane::Network {
 
 TUdpSocket::TUdpSocket(Platform::SocketHandle socket, TSocketInterfaceManager *manager)
-    : Handle(socket), Manager(manager) {
-  if (Manager != nullptr) {
-    Manager->OnSocketCreated(*this);
-  }
+    : Socket(socket, manager) {
+  Socket.Announce(*this);
 }
 
 void TUdpSocket::Close() {
-  if (IsInvalid()) {
-    return;
-  }
-  if (Manager != nullptr) {
-    Manager->OnSocketClosed(*this);
-  }
-  Platform::CloseSocket(Handle);
-  Handle = Platform::kInvalidSocket;
+  Socket.Close(*this);
 }
 
 std::int64_t TUdpSocket::ReceiveFrom(void *buffer, std::uint32_t size, void *sourceAddress,
                                      std::uint32_t *addressLength) {
-  return Platform::ReceiveFromSocket(Handle, buffer, size, sourceAddress, addressLength, LastError);
+  return Platform::ReceiveFromSocket(Socket.Get(), buffer, size, sourceAddress, addressLength, LastError);
 }
 
 std::int64_t TUdpSocket::SendTo(const void *bytes, std::uint32_t size,
                                 const void *destinationAddress, std::uint32_t addressLength) {
-  return Platform::SendToSocket(Handle, bytes, size, destinationAddress, addressLength, LastError);
+  return Platform::SendToSocket(Socket.Get(), bytes, size, destinationAddress, addressLength, LastError);
 }
 
 } // namespace Qelvane::Network

@@ -16,8 +16,8 @@ public:
 
   // Tells the manager and closes the socket.
   void Close() override;
-  bool IsInvalid() const override { return Handle == Platform::kInvalidSocket; }
-  Platform::SocketHandle GetSocket() const override { return Handle; }
+  bool IsInvalid() const override { return Socket.Get() == Platform::kInvalidSocket; }
+  Platform::SocketHandle GetSocket() const override { return Socket.Get(); }
 
   // One datagram into the buffer, its sender's address record stored (length in and out); the
   // count, or a negative value with GetLastError set.
@@ -30,8 +30,7 @@ public:
   int GetLastError() const { return LastError; }
 
 private:
-  Platform::SocketHandle Handle;
-  TSocketInterfaceManager *Manager;
+  TManagedSocketHandle Socket;
   int LastError = 0;
 };
 

@@ -111,6 +111,23 @@ void BM_PackRecordFormat(benchmark::State &state) {
 }
 BENCHMARK(BM_PackRecordFormat);
 
+// The same with a format the compiler cannot see: every letter is read at run time.
+void BM_PackRecordRuntimeFormat(benchmark::State &state) {
+  TBenchRecord r;
+  std::uint8_t buffer[128];
+  const char *format = kBenchFormat;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(r);
+    benchmark::DoNotOptimize(format);
+    TFixedBufferWriter writer(buffer, sizeof buffer);
+    const std::int32_t result = Pack(writer, format, r.A, r.B, r.C, r.D, r.E, r.F, r.G, r.H, r.I,
+                                     r.J, r.K, r.L, r.M, r.N, r.O, r.P);
+    benchmark::DoNotOptimize(result);
+    benchmark::DoNotOptimize(buffer);
+  }
+}
+BENCHMARK(BM_PackRecordRuntimeFormat);
+
 void BM_PackRecordByHand(benchmark::State &state) {
   TBenchRecord r;
   std::uint8_t buffer[128];
@@ -136,6 +153,23 @@ void BM_UnpackRecordFormat(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_UnpackRecordFormat);
+
+void BM_UnpackRecordRuntimeFormat(benchmark::State &state) {
+  std::uint8_t buffer[128];
+  const std::uint32_t size = HandPack(TBenchRecord{}, buffer, sizeof buffer);
+  TBenchRecord r;
+  const char *format = kBenchFormat;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(buffer);
+    benchmark::DoNotOptimize(format);
+    TFixedBufferReader reader(buffer, size);
+    const std::int32_t result = Unpack(reader, format, &r.A, &r.B, &r.C, &r.D, &r.E, &r.F, &r.G,
+                                       &r.H, &r.I, &r.J, &r.K, &r.L, &r.M, &r.N, &r.O, &r.P);
+    benchmark::DoNotOptimize(result);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_UnpackRecordRuntimeFormat);
 
 void BM_UnpackRecordByHand(benchmark::State &state) {
   std::uint8_t buffer[128];

@@ -93,6 +93,14 @@ TEST_F(PacketHelperTest, APacketArrivingInPiecesIsReadOnceWhole) {
   EXPECT_EQ(ToHex(Helper.GetReceiveBuffer(), received), "0B 0C");
 }
 
+TEST_F(PacketHelperTest, EmptyFramesArePassedOverWithinTheSameCall) {
+  PeerSends(FromHex("00 00 00 00 00 01 0A"));
+  std::uint16_t pending = 0;
+  std::uint16_t received = 0;
+  ASSERT_TRUE(Helper.ReceivePacket(*Socket, pending, received));
+  EXPECT_EQ(ToHex(Helper.GetReceiveBuffer(), received), "0A");
+}
+
 TEST_F(PacketHelperTest, LengthsUpToTheMaximumAreAccepted) {
   TBytes largest = FromHex("10 00");
   largest.resize(2 + 4096, 0x42);
