@@ -39,17 +39,6 @@ TNetworkPacketWriter::~TNetworkPacketWriter() {
   NetworkFree(Block);
 }
 
-void TNetworkPacketWriter::Write(const void *source, std::uint16_t size) {
-  if (size == 0) {
-    return;
-  }
-  if (static_cast<std::size_t>(End - Position) < size) {
-    Grow(size);
-  }
-  std::memcpy(Position, source, size);
-  Position += size;
-}
-
 void TNetworkPacketWriter::Grow(std::uint32_t needed) {
   if (Block == nullptr) {
     // Emptied by Finish: a new block of the default size, or larger.

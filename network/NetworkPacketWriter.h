@@ -6,7 +6,9 @@
 
 #include "network/transport/NetworkPacket.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Qelvane::Network {
 
@@ -32,7 +34,17 @@ public:
   TNetworkPacketWriter(const TNetworkPacketWriter &) = delete;
   TNetworkPacketWriter &operator=(const TNetworkPacketWriter &) = delete;
 
-  void Write(const void *source, std::uint16_t size) override;
+  // Inline: coders write a packet a few bytes at a time.
+  void Write(const void *source, std::uint16_t size) override {
+    if (size == 0) {
+      return;
+    }
+    if (static_cast<std::size_t>(End - Position) < size) {
+      Grow(size);
+    }
+    std::memcpy(Position, source, size);
+    Position += size;
+  }
   // Hands the block out as a packet of the bytes written, with the channel, and leaves the writer
   // empty (a later Write starts a new block). A null reference, the bytes kept, when more than
   // 65535 bytes were written (a packet's length is 16-bit).

@@ -28,6 +28,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace Qelvane::Network {
 
@@ -353,6 +354,13 @@ QEL_PACK_STEP bool TakeArgument(TCursor &cursor, T argument, TCounted counted, T
   return true;
 }
 
+// Gives the arguments to the step in order while it succeeds.
+template <class TStep, class TTuple, std::size_t... TIndex>
+QEL_PACK_STEP void TakeArguments(TCursor &cursor, const TTuple &arguments, TStep &step,
+                                 std::index_sequence<TIndex...>) {
+  static_cast<void>((step(cursor, std::get<TIndex>(arguments)) && ...));
+}
+
 // Walks the format with the arguments in order, each taken by the step, stopping at the first
 // failure; the result code.
 template <class TStep, class... TArgs>
@@ -362,10 +370,7 @@ QEL_PACK_STEP std::int32_t WalkFormat(const char *format, const std::tuple<TArgs
     return kPackBadFormat;
   }
   TCursor cursor{format};
-  std::apply(
-      [&](auto... argument)
-          __attribute__((always_inline)) { static_cast<void>((step(cursor, argument) && ...)); },
-      arguments);
+  TakeArguments(cursor, arguments, step, std::index_sequence_for<TArgs...>());
   return cursor.Finish();
 }
 
@@ -387,7 +392,8 @@ constexpr bool kIsUnpackable = (kIsNumber<T> && !std::is_floating_point_v<T>) ||
 
 // Packs the values of a tuple in format order; the first nonzero result code, or 0.
 template <class TWriter, class... TArgs>
-std::int32_t PackArgs(TWriter &writer, const char *format, const std::tuple<TArgs...> &arguments) {
+[[gnu::always_inline]] inline std::int32_t PackArgs(TWriter &writer, const char *format,
+                                                    const std::tuple<TArgs...> &arguments) {
   static_assert((PackingDetail::kIsPackable<TArgs> && ...),
                 "pack arguments are numbers, string addresses or addresses of plain data");
   return PackingDetail::WalkFormat(
@@ -405,9 +411,11 @@ std::int32_t PackArgs(TWriter &writer, const char *format, const std::tuple<TArg
 }
 
 // Packs the values in format order through the writer's WriteBytes; the first nonzero result
-// code, or 0. Fields packed before a failure stay written.
+// code, or 0. Fields packed before a failure stay written. Inlined at each call, so a literal
+// format folds away and a record packs like hand-written code.
 template <class TWriter, class... TArgs>
-std::int32_t Pack(TWriter &writer, const char *format, TArgs... arguments) {
+[[gnu::always_inline]] inline std::int32_t Pack(TWriter &writer, const char *format,
+                                                TArgs... arguments) {
   return PackArgs(writer, format, std::tuple<TArgs...>(arguments...));
 }
 
@@ -415,8 +423,8 @@ std::int32_t Pack(TWriter &writer, const char *format, TArgs... arguments) {
 // before each '#' field's address); the first nonzero result code, or 0. Fields unpacked before a
 // failure stay stored.
 template <class TReader, class... TArgs>
-std::int32_t UnpackArgs(TReader &reader, const char *format,
-                        const std::tuple<TArgs...> &arguments) {
+[[gnu::always_inline]] inline std::int32_t UnpackArgs(TReader &reader, const char *format,
+                                                      const std::tuple<TArgs...> &arguments) {
   static_assert((PackingDetail::kIsUnpackable<TArgs> && ...),
                 "unpack arguments are counts and addresses of variables");
   return PackingDetail::WalkFormat(
@@ -439,7 +447,8 @@ std::int32_t UnpackArgs(TReader &reader, const char *format,
 
 // The fields of the reader in format order, as UnpackArgs.
 template <class TReader, class... TArgs>
-std::int32_t Unpack(TReader &reader, const char *format, TArgs... arguments) {
+[[gnu::always_inline]] inline std::int32_t Unpack(TReader &reader, const char *format,
+                                                  TArgs... arguments) {
   return UnpackArgs(reader, format, std::tuple<TArgs...>(arguments...));
 }
 
