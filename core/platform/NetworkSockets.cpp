@@ -83,9 +83,9 @@ std::int64_t ReceiveOnSocket(SocketHandle socket, void *destination, std::size_t
 std::int64_t ReceiveFromSocket(SocketHandle socket, void *destination, std::size_t size,
                                void *sourceAddress, std::uint32_t *addressLength, int &error) {
   socklen_t length = addressLength != nullptr ? *addressLength : 0;
-  const ssize_t received = ::recvfrom(socket, destination, size, 0,
-                                      static_cast<sockaddr *>(sourceAddress),
-                                      sourceAddress != nullptr ? &length : nullptr);
+  const ssize_t received =
+      ::recvfrom(socket, destination, size, 0, static_cast<sockaddr *>(sourceAddress),
+                 sourceAddress != nullptr ? &length : nullptr);
   if (received < 0) {
     error = errno;
   } else if (addressLength != nullptr) {
@@ -95,8 +95,7 @@ std::int64_t ReceiveFromSocket(SocketHandle socket, void *destination, std::size
 }
 
 std::int64_t SendToSocket(SocketHandle socket, const void *bytes, std::size_t size,
-                          const void *destinationAddress, std::uint32_t addressLength,
-                          int &error) {
+                          const void *destinationAddress, std::uint32_t addressLength, int &error) {
   const ssize_t sent = ::sendto(socket, bytes, size, MSG_NOSIGNAL,
                                 static_cast<const sockaddr *>(destinationAddress), addressLength);
   if (sent < 0) {

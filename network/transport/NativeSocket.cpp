@@ -138,8 +138,8 @@ bool TNativeSocket::FlushPendingSend() {
   }
   while (GetPendingSendSize() != 0) {
     int error = 0;
-    const std::int64_t sent =
-        Platform::SendOnSocket(Socket.Get(), Unsent.data() + UnsentStart, GetPendingSendSize(), error);
+    const std::int64_t sent = Platform::SendOnSocket(Socket.Get(), Unsent.data() + UnsentStart,
+                                                     GetPendingSendSize(), error);
     if (sent < 0) {
       if (!Platform::IsWouldBlockError(error)) {
         ReportSendFailure(error);

@@ -13,12 +13,14 @@ void TUdpSocket::Close() {
 
 std::int64_t TUdpSocket::ReceiveFrom(void *buffer, std::uint32_t size, void *sourceAddress,
                                      std::uint32_t *addressLength) {
-  return Platform::ReceiveFromSocket(Socket.Get(), buffer, size, sourceAddress, addressLength, LastError);
+  return Platform::ReceiveFromSocket(Socket.Get(), buffer, size, sourceAddress, addressLength,
+                                     LastError);
 }
 
 std::int64_t TUdpSocket::SendTo(const void *bytes, std::uint32_t size,
                                 const void *destinationAddress, std::uint32_t addressLength) {
-  return Platform::SendToSocket(Socket.Get(), bytes, size, destinationAddress, addressLength, LastError);
+  return Platform::SendToSocket(Socket.Get(), bytes, size, destinationAddress, addressLength,
+                                LastError);
 }
 
 } // namespace Qelvane::Network
