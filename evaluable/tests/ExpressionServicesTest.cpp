@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+namespace Qelvane::Evaluable {
+// The library's own contribution of generated code (evaluable/codegen/CodegenMemberTable.h, whose
+// lane types clash with the test kernels' in a unity batch).
+void RegisterCodegenMemberTable(TEvaluableOverloadRegistry &registry);
+} // namespace Qelvane::Evaluable
+
 namespace Qelvane::Evaluable::TestSupport {
 namespace {
 
@@ -83,7 +89,8 @@ protected:
   void TearDown() override {
     StopExpressionServices();
     Meta::SetSingletonRegistryListener(Previous);
-    SetExpressionServiceContributions({});
+    // Back to the library's own contributions, which the next test may start with.
+    SetExpressionServiceContributions({nullptr, nullptr, &RegisterCodegenMemberTable});
     ResultServicesTest::TearDown();
   }
 
