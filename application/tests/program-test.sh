@@ -91,7 +91,7 @@ empty_folder)
   install_copy no
   run_copy
   [ "$status" -ne 0 ] || fail "a start without data ended with status 0; stderr: $err"
-  expect_err "ZZ_PlovarNotPatchableWin.dat"
+  expect_err "Fatal Error: Some datas are missing, you should reinstall the game"
   ;;
 damaged_pack)
   install_copy yes

@@ -2,6 +2,7 @@
 // of every class, the generation directory names) goes back before the core's clean-up, which
 // then finds every pool empty and no file name in use; a start after it builds the classes again.
 // Each case runs in a child process of its own, as it ends the reflection of its process.
+#include "reflection/rtti/ReflectionModule.h"
 #include "core/commandbuffers/SoftwareCommandBufferSystem.h"
 #include "core/runtime/CoreStartup.h"
 #include "core/testsupport/ChildProcessRunner.h"
@@ -10,7 +11,6 @@
 #include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/MetaClassRegistration.h"
 #include "reflection/rtti/MetaClassRegistry.h"
-#include "reflection/rtti/ReflectionModule.h"
 #include "reflection/tests/ReflectionTestClasses.h"
 
 #include <gtest/gtest.h>
