@@ -34,9 +34,10 @@ std::string ToUtf8(const std::u16string &text) {
   if (text.empty()) {
     return {};
   }
+  // The terminating zero is converted too: SDL ends the converted text only with what it converts.
   char *converted =
-      SDL_iconv_string("UTF-8", "UTF-16LE", reinterpret_cast<const char *>(text.data()),
-                       text.size() * sizeof(char16_t));
+      SDL_iconv_string("UTF-8", "UTF-16LE", reinterpret_cast<const char *>(text.c_str()),
+                       (text.size() + 1) * sizeof(char16_t));
   if (converted == nullptr) {
     return {};
   }
