@@ -36,7 +36,15 @@ constexpr std::size_t kDumpStackBytes = 64 * 1024;
 FaultHandler gFaultHandler = nullptr;
 volatile sig_atomic_t gWatchdogExitCode = 0;
 
+// A signal sent with kill or raise carries a code of zero or below; an abort raises its own.
+bool IsSentByProcess(int signal, const siginfo_t *info) {
+  return info->si_code <= 0 && !(signal == SIGABRT && info->si_pid == getpid());
+}
+
 FaultKind KindOf(int signal, const siginfo_t *info) {
+  if (IsSentByProcess(signal, info)) {
+    return FaultKind::SentByProcess;
+  }
   switch (signal) {
   case SIGSEGV:
     return IsStackOverflowFault(info->si_addr) ? FaultKind::StackOverflow
@@ -80,7 +88,10 @@ void OnFaultSignal(int signal, siginfo_t *info, void *context) {
   fault.code = info->si_code;
   fault.kind = KindOf(signal, info);
   fault.machineContext = context;
-  if (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL) {
+  if (fault.kind == FaultKind::SentByProcess) {
+    // The sender's process id shares the room of the address.
+    fault.senderProcess = static_cast<std::uint32_t>(info->si_pid);
+  } else if (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL) {
     fault.address = info->si_addr;
   }
 #if defined(__x86_64__)
@@ -89,8 +100,8 @@ void OnFaultSignal(int signal, siginfo_t *info, void *context) {
   fault.instruction = reinterpret_cast<const void *>(registers[REG_RIP]);
   fault.framePointer = reinterpret_cast<const void *>(registers[REG_RBP]);
   fault.stackPointer = reinterpret_cast<const void *>(registers[REG_RSP]);
-  fault.writeAccess =
-      signal == SIGSEGV && (static_cast<unsigned long>(registers[REG_ERR]) & kPageFaultWriteBit);
+  fault.writeAccess = signal == SIGSEGV && fault.kind != FaultKind::SentByProcess &&
+                      (static_cast<unsigned long>(registers[REG_ERR]) & kPageFaultWriteBit);
 #endif
   if (gFaultHandler != nullptr) {
     gFaultHandler(fault);
@@ -100,7 +111,8 @@ void OnFaultSignal(int signal, siginfo_t *info, void *context) {
   std::memset(&fallback, 0, sizeof(fallback));
   fallback.sa_handler = SIG_DFL;
   sigaction(signal, &fallback, nullptr);
-  if (signal == SIGABRT || signal == SIGTRAP) {
+  // A sent signal, an abort and a trap do not come back by themselves when the handler returns.
+  if (signal == SIGABRT || signal == SIGTRAP || fault.kind == FaultKind::SentByProcess) {
     raise(signal);
   }
 }
@@ -320,6 +332,10 @@ std::uint64_t ProcessUniqueSeed() {
 
 void WriteStandardOutput(const char *text, std::size_t length) {
   WriteAll(STDOUT_FILENO, text, length);
+}
+
+void WriteStandardError(const char *text, std::size_t length) {
+  WriteAll(STDERR_FILENO, text, length);
 }
 
 } // namespace Qelvane::Platform
