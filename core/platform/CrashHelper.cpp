@@ -1,5 +1,6 @@
 #include "core/platform/CrashHelper.h"
 
+#include "core/platform/CrashSignals.h"
 #include "core/platform/MessageBoxPresenter.h"
 #include "core/platform/StackTrace.h"
 
@@ -57,22 +58,6 @@ bool gHelperStartTried = false;
 
 // ---- In the helper ----------------------------------------------------------------------------
 
-void WriteWhole(int descriptor, const std::string &text) {
-  const char *data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = write(descriptor, data, left);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-}
-
 // The name as written in the source, on one line and at most kNameRoom bytes.
 std::string ReadableName(const char *linked) {
   int status = 0;
@@ -125,7 +110,7 @@ void AnswerSymbols(const TCrashHelperRequest &request, const char *payload, std:
     }
     answer += name + "\t" + file + "\t" + std::to_string(line) + "\n";
   }
-  WriteWhole(reply, answer);
+  WriteToDescriptor(reply, answer.data(), answer.size());
 }
 
 void AnswerBox(const TCrashHelperRequest &request, const char *payload, std::size_t size,
@@ -143,7 +128,8 @@ void AnswerBox(const TCrashHelperRequest &request, const char *payload, std::siz
     box.buttons = request.Buttons;
     answer = PresentMessageBox(box);
   }
-  WriteWhole(reply, std::to_string(answer) + "\n");
+  const std::string line = std::to_string(answer) + "\n";
+  WriteToDescriptor(reply, line.data(), line.size());
 }
 
 // The descriptor that came with a request, or -1.

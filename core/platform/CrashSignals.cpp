@@ -121,23 +121,6 @@ void OnWatchdog(int) {
   _exit(gWatchdogExitCode);
 }
 
-// Writes all of the bytes or fails; false on the first failed write.
-bool WriteAll(int descriptor, const void *data, std::size_t length) {
-  const char *bytes = static_cast<const char *>(data);
-  while (length > 0) {
-    const ssize_t written = write(descriptor, bytes, length);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return false;
-    }
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 bool WriteText(int descriptor, const char *format, ...) __attribute__((format(printf, 2, 3)));
 bool WriteText(int descriptor, const char *format, ...) {
   char line[512];
@@ -148,9 +131,10 @@ bool WriteText(int descriptor, const char *format, ...) {
   if (length < 0) {
     return false;
   }
-  return WriteAll(descriptor, line,
-                  static_cast<std::size_t>(length) < sizeof(line) ? static_cast<std::size_t>(length)
-                                                                  : sizeof(line) - 1);
+  return WriteToDescriptor(descriptor, line,
+                           static_cast<std::size_t>(length) < sizeof(line)
+                               ? static_cast<std::size_t>(length)
+                               : sizeof(line) - 1);
 }
 
 void WriteRegisters(int descriptor, const FaultRecord &fault) {
@@ -192,7 +176,7 @@ void WriteStackBytes(int descriptor, const void *stackPointer) {
   while (from < end) {
     const std::uintptr_t pageEnd = (from / kPage + 1) * kPage;
     const std::size_t length = static_cast<std::size_t>((pageEnd < end ? pageEnd : end) - from);
-    if (!WriteAll(descriptor, reinterpret_cast<const void *>(from), length)) {
+    if (!WriteToDescriptor(descriptor, reinterpret_cast<const void *>(from), length)) {
       break;
     }
     from += length;
@@ -212,7 +196,7 @@ void WriteMemoryMap(int descriptor) {
     if (got < 0 && errno == EINTR) {
       continue;
     }
-    if (got <= 0 || !WriteAll(descriptor, buffer, static_cast<std::size_t>(got))) {
+    if (got <= 0 || !WriteToDescriptor(descriptor, buffer, static_cast<std::size_t>(got))) {
       break;
     }
   }
@@ -330,12 +314,28 @@ std::uint64_t ProcessUniqueSeed() {
   return (static_cast<std::uint64_t>(getpid()) << 32) ^ time;
 }
 
+bool WriteToDescriptor(int descriptor, const void *bytes, std::size_t length) {
+  const char *at = static_cast<const char *>(bytes);
+  while (length > 0) {
+    const ssize_t written = write(descriptor, at, length);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return false;
+    }
+    at += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
 void WriteStandardOutput(const char *text, std::size_t length) {
-  WriteAll(STDOUT_FILENO, text, length);
+  WriteToDescriptor(STDOUT_FILENO, text, length);
 }
 
 void WriteStandardError(const char *text, std::size_t length) {
-  WriteAll(STDERR_FILENO, text, length);
+  WriteToDescriptor(STDERR_FILENO, text, length);
 }
 
 } // namespace Qelvane::Platform

@@ -78,6 +78,10 @@ void RaiseAccessViolation();
 // in nanoseconds.
 std::uint64_t ProcessUniqueSeed();
 
+// Writes all the bytes to the open descriptor, going on after interruptions; false at the first
+// write that fails.
+bool WriteToDescriptor(int descriptor, const void *bytes, std::size_t length);
+
 // Writes the bytes to the standard output at once (no buffering between).
 void WriteStandardOutput(const char *text, std::size_t length);
 // The same to the standard error.

@@ -1,13 +1,13 @@
 #include "core/platform/sdl/SystemMessageBox.h"
 
+#include "core/platform/CrashSignals.h"
 #include "core/platform/sdl/VideoSession.h"
 
 #include <SDL.h>
 
-#include <cerrno>
+#include <cerrno> // program_invocation_short_name
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace Qelvane::Platform {
@@ -44,22 +44,6 @@ std::string ToUtf8(const std::u16string &text) {
   std::string result(converted);
   SDL_free(converted);
   return result;
-}
-
-void WriteAll(int descriptor, const std::string &text) {
-  const char *data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(descriptor, data, left);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
 }
 
 // Shows the box in a window; false when no window can be shown.
@@ -125,7 +109,7 @@ void WriteMessageBoxText(int descriptor, const char *caption, const char *text,
     out += label;
     out += "\")\n";
   }
-  WriteAll(descriptor, out);
+  WriteToDescriptor(descriptor, out.data(), out.size());
 }
 
 } // namespace Qelvane::Platform
