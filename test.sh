@@ -38,6 +38,11 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 # others without any display.
 env -u DISPLAY -u WAYLAND_DISPLAY \
   ctest --test-dir "build/$preset" --output-on-failure -j"$(nproc)" -LE display "$@"
+# The dev build runs each test binary once more as one whole process, its tests shuffled, so that
+# a test leaning on what another left behind fails (ctest gives every test a process of its own).
+if [ "$preset" = dev ]; then
+  env -u DISPLAY -u WAYLAND_DISPLAY scripts/run-tests-whole "build/$preset" "$(nproc)"
+fi
 # A build restricted to a few areas may hold no display test; ctest would call that a failure
 # to find tests, so that pass is skipped then.
 if ctest --test-dir "build/$preset" -N -L display | grep -q '^  Test *#'; then

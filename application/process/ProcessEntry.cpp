@@ -6,6 +6,7 @@
 #include "application/process/SplashScreen.h"
 #include "application/process/StartupMessage.h"
 #include "application/process/StoreContext.h"
+#include "application/process/VersionLine.h"
 #include "core/platform/DebugOutput.h"
 #include "core/platform/SingleInstance.h"
 #include "core/platform/System.h"
@@ -20,24 +21,12 @@
 #include "network/transport/NetworkHooks.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 namespace Qelvane {
 
 namespace {
-
-// Start-up message ids.
-enum : std::int32_t {
-  SMI_Error = 0,
-  SMI_FatalError = 1,
-  SMI_CorruptedInstallation = 2,
-  SMI_StoreConnectionFailed = 7,
-  SMI_SystemTooOld = 8,
-  SMI_CheckingSystem = 9,
-  SMI_OldServicePack = 10,
-  SMI_SecondInstance = 11,
-  SMI_NoMovieRuntime = 14,
-};
 
 // The engine's priority level of the main thread while the game runs: the highest below time
 // critical.
@@ -137,6 +126,23 @@ bool IsMovieRuntimePresent() {
 }
 
 int QelvaneMain(const TProcessEntrySeams &seams) {
+  const std::vector<std::string> processArguments =
+      seams.Arguments != nullptr ? std::vector<std::string>() : Platform::CommandLineArguments();
+  const std::vector<std::string> &arguments =
+      seams.Arguments != nullptr ? *seams.Arguments : processArguments;
+  switch (FindCommandLineRequest(arguments)) {
+  case ECommandLineRequest::Help:
+    std::printf("%s\n%s", GetVersionLine().c_str(), GetCommandLineUsage());
+    std::fflush(stdout);
+    return kExitNormal;
+  case ECommandLineRequest::Version:
+    std::printf("%s\n", GetVersionLine().c_str());
+    std::fflush(stdout);
+    return kExitNormal;
+  case ECommandLineRequest::Start:
+    break;
+  }
+
   int exitCode = kExitNormal;
   evector<TFileName> bootstrapFiles;
   bool bootstrapFilesGiven = false;
@@ -163,11 +169,7 @@ int QelvaneMain(const TProcessEntrySeams &seams) {
   CreateKillableContainerSlot();
 
   // Configured.
-  if (seams.Arguments != nullptr) {
-    ParseCommandLine(bootstrapFiles, gameName, *seams.Arguments);
-  } else {
-    ParseCommandLine(bootstrapFiles, gameName);
-  }
+  ParseCommandLine(bootstrapFiles, gameName, arguments);
   EnforceSingleInstance();
   SetProjectType(ProjectTypeKordane);
   if (bootstrapFiles.empty()) {
@@ -197,7 +199,9 @@ int QelvaneMain(const TProcessEntrySeams &seams) {
     request.BootstrapFiles = &bootstrapFiles;
     request.GivenOnCommandLine = bootstrapFilesGiven;
     request.DirectoryManagerMode = GetStartupSettings().DirectoryManagerMode;
-    (seams.RunBootstrap != nullptr ? seams.RunBootstrap : &RunClusterBootstrap)(request);
+    if (!(seams.RunBootstrap != nullptr ? seams.RunBootstrap : &RunClusterBootstrap)(request)) {
+      exitCode = kExitStartFailed;
+    }
     gApplicationRunning.store(false);
 
     Platform::Store::Shutdown();

@@ -174,6 +174,9 @@ int SimrunMain(const Simrun::TSimrunOptions &options, std::FILE *out, std::int32
 } // namespace
 
 int main(int argc, char **argv) {
+  // The trace goes out a line at a time: when both streams go to one file, a message written to
+  // the standard error never lands inside a trace line still waiting in the buffer.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   Simrun::TSimrunOptions options;
 #ifdef QEL_SIMRUN_PROGRAM
