@@ -4,7 +4,6 @@
 #include <EGL/eglext.h>
 
 #include <cstring>
-#include <mutex>
 
 namespace Qelvane::Platform {
 
@@ -68,62 +67,46 @@ bool HasEglExtension(EGLDisplay display, const char *name) {
   return false;
 }
 
-// The one surfaceless display of the process, initialised while any headless context lives:
-// terminating it with the last context leaves nothing of the driver behind between uses.
-class EglDisplayLease {
-public:
-  // Takes a share of the display, initialising it for the first; false with the reason.
-  static bool Acquire(EGLDisplay &display, std::string &reason) {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (users_ == 0) {
-      EGLDisplay made =
-          eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-      if (made == EGL_NO_DISPLAY) {
-        reason = EglFailure("eglGetPlatformDisplay");
-        return false;
-      }
-      EGLint major = 0;
-      EGLint minor = 0;
-      if (eglInitialize(made, &major, &minor) != EGL_TRUE) {
-        reason = EglFailure("eglInitialize");
-        return false;
-      }
-      if (!HasEglExtension(made, "EGL_KHR_surfaceless_context")) {
-        eglTerminate(made);
-        reason = "the EGL display lacks EGL_KHR_surfaceless_context";
-        return false;
-      }
-      display_ = made;
-      // EGL 1.5 holds the reset-notification attribute; before it an extension adds it.
-      robustness_ = major > 1 || (major == 1 && minor >= 5) ||
-                    HasEglExtension(made, "EGL_EXT_create_context_robustness");
-      noConfig_ = HasEglExtension(made, "EGL_KHR_no_config_context");
-    }
-    ++users_;
-    display = display_;
-    return true;
-  }
-
-  // Gives a share back, terminating the display with the last.
-  static void Release() {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (--users_ == 0) {
-      eglTerminate(display_);
-      display_ = EGL_NO_DISPLAY;
-    }
-  }
-
-  // What the display offers (valid while a share is held).
-  static bool OffersResetNotification() { return robustness_; }
-  static bool OffersNoConfigContexts() { return noConfig_; }
-
-private:
-  static inline std::mutex lock_;
-  static inline int users_ = 0;
-  static inline EGLDisplay display_ = EGL_NO_DISPLAY;
-  static inline bool robustness_ = false;
-  static inline bool noConfig_ = false;
+// The one surfaceless display of the process, initialised with the first headless context and
+// kept to the process's end. Terminating it unloads the driver, which strands what the driver
+// allocated once for itself; kept, that stays the driver's and later contexts start faster.
+struct EglSurfacelessDisplay {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  std::string failure; // why there is no display
+  bool offersResetNotification = false;
+  bool offersNoConfigContexts = false;
 };
+
+EglSurfacelessDisplay InitialiseSurfacelessDisplay() {
+  EglSurfacelessDisplay result;
+  EGLDisplay display =
+      eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (display == EGL_NO_DISPLAY) {
+    result.failure = EglFailure("eglGetPlatformDisplay");
+    return result;
+  }
+  EGLint major = 0;
+  EGLint minor = 0;
+  if (eglInitialize(display, &major, &minor) != EGL_TRUE) {
+    result.failure = EglFailure("eglInitialize");
+    return result;
+  }
+  if (!HasEglExtension(display, "EGL_KHR_surfaceless_context")) {
+    result.failure = "the EGL display lacks EGL_KHR_surfaceless_context";
+    return result;
+  }
+  result.display = display;
+  // EGL 1.5 holds the reset-notification attribute; before it an extension adds it.
+  result.offersResetNotification = major > 1 || (major == 1 && minor >= 5) ||
+                                   HasEglExtension(display, "EGL_EXT_create_context_robustness");
+  result.offersNoConfigContexts = HasEglExtension(display, "EGL_KHR_no_config_context");
+  return result;
+}
+
+const EglSurfacelessDisplay &SurfacelessDisplay() {
+  static const EglSurfacelessDisplay display = InitialiseSurfacelessDisplay();
+  return display;
+}
 
 GlProcedure LoadEglProcedure(const char *name) {
   return reinterpret_cast<GlProcedure>(eglGetProcAddress(name));
@@ -131,25 +114,26 @@ GlProcedure LoadEglProcedure(const char *name) {
 
 class HeadlessGlContext final : public GlContext {
 public:
-  explicit HeadlessGlContext(EGLDisplay display) : display_(display) {}
+  explicit HeadlessGlContext(const EglSurfacelessDisplay &display)
+      : display_(display.display), offersResetNotification_(display.offersResetNotification),
+        offersNoConfigContexts_(display.offersNoConfigContexts) {}
 
   ~HeadlessGlContext() override {
     Retire();
     if (context_ != EGL_NO_CONTEXT) {
       eglDestroyContext(display_, context_);
     }
-    EglDisplayLease::Release();
   }
 
   // Makes the EGL context and makes it current; false with the reason.
   bool Make(const GlContextOptions &options, std::string &reason) {
     EGLConfig config = EGL_NO_CONFIG_KHR;
-    if (!EglDisplayLease::OffersNoConfigContexts() && !ChooseConfig(config, reason)) {
+    if (!offersNoConfigContexts_ && !ChooseConfig(config, reason)) {
       return false;
     }
     // EGL's current context is per client API and per thread.
     eglBindAPI(EGL_OPENGL_API);
-    const bool askReset = options.resetNotification && EglDisplayLease::OffersResetNotification();
+    const bool askReset = options.resetNotification && offersResetNotification_;
     context_ =
         eglCreateContext(display_, config, EGL_NO_CONTEXT, Attributes(options, askReset).data());
     if (context_ == EGL_NO_CONTEXT && askReset) {
@@ -215,6 +199,8 @@ private:
   }
 
   EGLDisplay display_;
+  bool offersResetNotification_;
+  bool offersNoConfigContexts_;
   EGLContext context_ = EGL_NO_CONTEXT;
 };
 
@@ -222,8 +208,9 @@ private:
 
 std::unique_ptr<GlContext> CreateHeadlessGlContext(const GlContextOptions &options,
                                                    std::string &reason) {
-  EGLDisplay display = EGL_NO_DISPLAY;
-  if (!EglDisplayLease::Acquire(display, reason)) {
+  const EglSurfacelessDisplay &display = SurfacelessDisplay();
+  if (display.display == EGL_NO_DISPLAY) {
+    reason = display.failure;
     return nullptr;
   }
   auto context = std::make_unique<HeadlessGlContext>(display);

@@ -1,7 +1,7 @@
 // A GL context without any surface, through EGL on Mesa's surfaceless platform: it needs no
 // display server, so a run without a window and the GL tests draw into framebuffers of their own
-// with it. Every such context shares one EGL display, set up with the first context and taken
-// down with the last.
+// with it. Every such context shares one EGL display, set up with the first context and kept to
+// the process's end.
 #pragma once
 
 #include "core/platform/gl/GlContext.h"
