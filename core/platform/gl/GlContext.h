@@ -23,6 +23,10 @@ class Window;
 inline constexpr int kEngineGlMajorVersion = 4;
 inline constexpr int kEngineGlMinorVersion = 1;
 
+// The slowest swap: every second refresh, the slowest vertical synchronisation the engine's
+// settings ask for.
+inline constexpr int kMaximumSwapInterval = 2;
+
 // What a context is asked for.
 struct GlContextOptions {
   int majorVersion = kEngineGlMajorVersion;
@@ -62,8 +66,9 @@ public:
   // Ends the process when the context is not current on the calling thread.
   void AssertOwnedByThisThread() const { ownership_.AssertOwnedByThisThread(); }
 
-  // Sets how many refreshes a swap waits for (0, 1 or 2); true when the driver took it (a context
-  // without a surface takes any of them). The context must be current on the calling thread.
+  // Sets how many refreshes a swap waits for (0 to kMaximumSwapInterval); true when the driver
+  // took it (a context without a surface takes any of them). The context must be current on the
+  // calling thread.
   virtual bool SetSwapInterval(int interval) = 0;
   // Shows the drawn frame (nothing for a context without a surface); false when the context is
   // not current on the calling thread.

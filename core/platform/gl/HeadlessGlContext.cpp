@@ -152,7 +152,9 @@ public:
     return Initialise(&LoadEglProcedure, options, reason);
   }
 
-  bool SetSwapInterval(int interval) override { return interval >= 0 && interval <= 2; }
+  bool SetSwapInterval(int interval) override {
+    return interval >= 0 && interval <= kMaximumSwapInterval;
+  }
   bool Swap() override { return IsCurrentOnThisThread(); }
   bool HasSurface() const override { return false; }
 

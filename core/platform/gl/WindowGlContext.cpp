@@ -49,7 +49,7 @@ public:
   }
 
   bool SetSwapInterval(int interval) override {
-    return interval >= 0 && interval <= 2 && IsCurrentOnThisThread() &&
+    return interval >= 0 && interval <= kMaximumSwapInterval && IsCurrentOnThisThread() &&
            SDL_GL_SetSwapInterval(interval) == 0;
   }
 

@@ -1,5 +1,6 @@
 #include "core/testsupport/gl/GlTestContext.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace Qelvane::TestSupport {

@@ -52,6 +52,7 @@ public:
                                               GLenum format = GL_RGBA,
                                               GLenum type = GL_UNSIGNED_BYTE) const;
 
+  // The framebuffer's size (0 before one is made).
   int Width() const { return width_; }
   int Height() const { return height_; }
 
