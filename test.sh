@@ -3,8 +3,10 @@
 #   ./test.sh           the dev build (-O1 -g1)
 #   ./test.sh --asan    the AddressSanitizer + UndefinedBehaviorSanitizer build
 #   ./test.sh --tsan    the ThreadSanitizer build
+#   ./test.sh --release the optimised build (-O2)
 # Extra arguments after the preset flag go to ctest (for example -L robustness).
-# QEL_TEST_AREAS="memory files" builds and runs only those areas' test binaries.
+# QEL_TEST_AREAS="memory files" builds only those areas' test binaries and what their tests run
+# (the target qel_area_tests), and runs only their tests.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,14 +14,21 @@ preset=dev
 case "${1:-}" in
   --asan) preset=asan; shift ;;
   --tsan) preset=tsan; shift ;;
+  --release) preset=release; shift ;;
 esac
 
 scripts/install-deps
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qelvane-ccache}"
 # Let clones in other folders and the several build folders share cached objects.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-cmake --preset "$preset" -DQEL_TEST_AREAS="$(echo ${QEL_TEST_AREAS:-} | tr ' ,' ';;')" >/dev/null
-cmake --build --preset "$preset"
+# QEL_NDFC=<program> compiles the tests' NDF data with another build's ndfc (see QelvaneNdf.cmake).
+cmake --preset "$preset" -DQEL_TEST_AREAS="$(echo ${QEL_TEST_AREAS:-} | tr ' ,' ';;')" \
+  -DQEL_NDFC="${QEL_NDFC:-}" >/dev/null
+if [ -n "${QEL_TEST_AREAS:-}" ]; then
+  cmake --build --preset "$preset" --target qel_area_tests
+else
+  cmake --build --preset "$preset"
+fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt}"

@@ -1,7 +1,7 @@
-# Test binaries that draw: GL tests (label "gl"), which make headless contexts on Mesa's software
-# driver, and window tests (label "display"), which the test script runs under a virtual X server.
-# Both run with the software driver forced and Mesa's EGL vendor named, so a developer machine with
-# a GPU draws the same pixels as continuous integration, which has none.
+# Test binaries that draw: GL tests (area and label "gl"), which make headless contexts on Mesa's
+# software driver, and window tests (area and label "display"), which the test script runs under a
+# virtual X server. Both run with the software driver forced and Mesa's EGL vendor named, so a
+# developer machine with a GPU draws the same pixels as continuous integration, which has none.
 
 find_file(QEL_MESA_EGL_VENDOR_FILE 50_mesa.json
   PATHS /usr/share/glvnd/egl_vendor.d NO_DEFAULT_PATH
@@ -10,12 +10,13 @@ if(NOT QEL_MESA_EGL_VENDOR_FILE)
   message(FATAL_ERROR "Mesa's EGL vendor file is missing: run scripts/install-deps")
 endif()
 
-# qel_add_graphics_tests(<name> FOLDER <dir> LABEL <gl|display> LINK <lib>...): one test binary
-# from <dir>/*.cpp, its tests labelled <label>. With QEL_TEST_AREAS set, it exists only when the
-# label is one of the areas.
+# qel_add_graphics_tests(<name> FOLDER <dir> AREA <gl|display> LINK <lib>...): one test binary from
+# <dir>/*.cpp, its tests labelled with its name and the area. With QEL_TEST_AREAS set, it exists
+# only when the area is one of them.
 function(qel_add_graphics_tests name)
-  cmake_parse_arguments(ARG "" "FOLDER;LABEL" "LINK" ${ARGN})
-  if(QEL_TEST_AREAS AND NOT ARG_LABEL IN_LIST QEL_TEST_AREAS)
+  cmake_parse_arguments(ARG "" "FOLDER;AREA" "LINK" ${ARGN})
+  qel_area_selected(${ARG_AREA} selected)
+  if(NOT selected)
     return()
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp)
@@ -24,15 +25,10 @@ function(qel_add_graphics_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} qel_testsupport)
-  # As qel_add_area_tests: the test code itself at -O0 in the Dev builds, small unity batches.
+  # As qel_add_area_tests: the test code itself at -O0 in the Dev builds, batches of test size.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Dev>:-O0>)
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_TEST_BATCH_SIZE})
-  # GoogleTest's discovery splits list values on their way to the tests, so each of the two
-  # variables goes in a property of its own.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
-      ENVIRONMENT LIBGL_ALWAYS_SOFTWARE=1
-      ENVIRONMENT_MODIFICATION __EGL_VENDOR_LIBRARY_FILENAMES=set:${QEL_MESA_EGL_VENDOR_FILE})
+  qel_discover_tests(${name} "*" "" "${name};${ARG_AREA}" 300
+    "LIBGL_ALWAYS_SOFTWARE=1;__EGL_VENDOR_LIBRARY_FILENAMES=${QEL_MESA_EGL_VENDOR_FILE}")
+  qel_area_test_needs(${name})
 endfunction()

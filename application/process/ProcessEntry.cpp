@@ -17,6 +17,7 @@
 #include "core/runtime/ProjectType.h"
 #include "core/runtime/ThreadLocalStorageManager.h"
 #include "core/runtime/ThreadPriority.h"
+#include "network/transport/NetworkHooks.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -145,7 +146,9 @@ int QelvaneMain(const TProcessEntrySeams &seams) {
   SetWorkingDirectoryToExecutable();
   // The system needs no call to report its real resolution to the program.
   InstallCrashHandler();
-  // The network layer's memory, log and event hooks are set here once the network layer exists.
+  // The network layer's hooks: assertions ignored, blocks from the tagged heap, log lines
+  // discarded.
+  Network::InstallProcessNetworkHooks();
   // No component-object library needs starting on this system.
   QelCoreStartup();
   CheckOperatingSystem(seams.QueryWindowsVersion != nullptr ? seams.QueryWindowsVersion

@@ -19,17 +19,27 @@ void TBoundingSphere::SetRadius(float radius) {
   WorldRadiusValid = false;
 }
 
-// The radius scales by the longest image of a local axis (a column of the 3x3 part): exact for a
-// rotation with any scale, and never negative, so turned spheres keep bounds that contain them.
+// The radius scales by a bound of the placement's largest stretch (its largest singular value):
+// the square root of the largest absolute row sum of MᵀM, which bounds that matrix's largest
+// eigenvalue. It is exact for a scale followed by a rotation and for an axis scale after a
+// rotation about one axis, and never below the true stretch, so the image of the sphere stays
+// inside the world sphere and its bounds. The sums run in double so that rounding cannot take
+// the bound below the stretch it is exact for.
 float TBoundingSphere::GetWorldRadius() const {
   if (!WorldRadiusValid) {
     const Matrix3x4 &p = Placement;
-    float longest = 0.0f;
+    double gram[3][3];
     for (int j = 0; j < 3; ++j) {
-      const float squared = (p.m[0][j] * p.m[0][j] + p.m[1][j] * p.m[1][j]) + p.m[2][j] * p.m[2][j];
-      longest = std::max(longest, squared);
+      for (int k = 0; k < 3; ++k) {
+        gram[j][k] = double(p.m[0][j]) * p.m[0][k] + double(p.m[1][j]) * p.m[1][k] +
+                     double(p.m[2][j]) * p.m[2][k];
+      }
     }
-    WorldRadius = Radius * std::sqrt(longest);
+    double largest = 0.0;
+    for (const auto &row : gram) {
+      largest = std::max(largest, std::fabs(row[0]) + std::fabs(row[1]) + std::fabs(row[2]));
+    }
+    WorldRadius = static_cast<float>(double(Radius) * std::sqrt(largest));
     WorldRadiusValid = true;
   }
   return WorldRadius;

@@ -1,6 +1,6 @@
-// A sphere centred on the placement's translation. Its world radius is the local radius times the
-// largest stretch of the placement's axes, refreshed lazily before the next test or bounds query
-// after OnChanged or SetRadius.
+// A sphere centred on the placement's translation. Its world radius is the local radius times a
+// bound of the placement's largest stretch (its largest singular value), refreshed lazily before
+// the next test or bounds query after OnChanged or SetRadius.
 #pragma once
 
 #include "core/boundingvolume/Volume.h"

@@ -1,11 +1,15 @@
 #include "core/geometry2d/ConvexDecomposition.h"
 
 #include "core/geometry2d/PolygonBooleans.h"
+#include "core/geometry2d/SegmentGrid.h"
 #include "core/geometry2d/SegmentIntersection.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <set>
+#include <unordered_set>
 
 namespace Qelvane {
 
@@ -53,6 +57,44 @@ double DecompositionArea(const TPolygon2D &ring) {
   return twice / 2;
 }
 
+// A side of a ring from one point to the next.
+using TDecompositionSide = std::array<double, 4>;
+using TDecompositionSides = std::map<TDecompositionSide, std::int32_t>;
+TDecompositionSide DecompositionSide(const Double2 &a, const Double2 &b) {
+  return {a.x, a.y, b.x, b.y};
+}
+
+// The pieces tile the rings: each side of a ring is a side of exactly one piece, and every other
+// side of a piece is matched by the opposite side of another (a diagonal). Together with
+// convexity and the area this rules out pieces that cross or leave the rings.
+bool DecompositionTiles(TDecompositionSides boundary, const TPolygon2DGraph::TPolygonList &pieces) {
+  TDecompositionSides inner;
+  for (const TPolygon2D &piece : pieces) {
+    const std::uint32_t n = piece.Points.size();
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const TDecompositionSide side = DecompositionSide(piece.Points[i], piece.Points[(i + 1) % n]);
+      const auto found = boundary.find(side);
+      if (found != boundary.end() && found->second > 0) {
+        --found->second;
+      } else {
+        ++inner[side];
+      }
+    }
+  }
+  for (const auto &[side, count] : boundary) {
+    if (count != 0) {
+      return false;
+    }
+  }
+  for (const auto &[side, count] : inner) {
+    const auto opposite = inner.find({side[2], side[3], side[0], side[1]});
+    if (opposite == inner.end() || opposite->second != count) {
+      return false;
+    }
+  }
+  return true;
+}
+
 template <class T> void DecompositionErase(evector<TGeometryRef<T>> &list, const T *item) {
   for (std::uint32_t i = 0; i < list.size(); ++i) {
     if (list[i].Get() == item) {
@@ -65,18 +107,46 @@ template <class T> void DecompositionErase(evector<TGeometryRef<T>> &list, const
 } // namespace
 
 bool TConvexDecomposition::ChordIsClear(const TPolygon2DGraph &graph, const TVertex *a,
-                                        const TVertex *b) {
+                                        const TVertex *b) const {
   const TDoubleSegment2D chord{a->x, a->y, b->x, b->y};
-  for (const TPolygon2DGraph::TEdgeRef &e : graph.Edges) {
-    if (e->Touches(a) || e->Touches(b)) {
-      continue;
-    }
+  const auto meets = [&](const TEdge *e) {
     Double2 point;
-    if (IntersectSegments(chord, {e->Start->x, e->Start->y, e->End->x, e->End->y}, point)) {
+    return !e->Touches(a) && !e->Touches(b) &&
+           IntersectSegments(chord, {e->Start->x, e->Start->y, e->End->x, e->End->y}, point);
+  };
+  if (ChordGrid) {
+    return !ChordGrid->Any(chord, [&](std::uint32_t id) { return meets(ChordEdges[id]); });
+  }
+  for (const TPolygon2DGraph::TEdgeRef &e : graph.Edges) {
+    if (meets(e.Get())) {
       return false;
     }
   }
   return true;
+}
+
+void TConvexDecomposition::IndexChords(const TPolygon2DGraph &graph) {
+  // Room for the diagonals too, about one per edge.
+  ChordGrid.emplace(graph.GetBoundingBox(), 2 * static_cast<std::uint32_t>(graph.Edges.size()));
+  ChordEdges.Clear();
+  for (const TPolygon2DGraph::TEdgeRef &e : graph.Edges) {
+    FileChord(e.Get());
+  }
+}
+
+void TConvexDecomposition::FileChord(const TEdge *edge) {
+  if (ChordGrid) {
+    ChordGrid->Add({edge->Start->x, edge->Start->y, edge->End->x, edge->End->y}, ChordEdges.size());
+    ChordEdges.push_back(edge);
+  }
+}
+
+std::pair<TPolygon2DGraph_Edge *, TPolygon2DGraph_Edge *>
+TConvexDecomposition::InsertChord(TPolygon2DGraph &graph, TVertex *a, TVertex *b) {
+  const auto pair = AddDiagonal(graph, a, b);
+  // One of the pair covers the segment for the chord tests.
+  FileChord(pair.first);
+  return pair;
 }
 
 bool TConvexDecomposition::SlabContains(const TVertex *vertex, const TEdge *upper,
@@ -252,13 +322,14 @@ bool TConvexDecomposition::InsertDiagonal(TRegionSlab *slab, TVertex *vertex,
     target = far->UpperEndpoint();
     if (target == vertex || vertex->EdgeBetween(target) != nullptr ||
         !ChordIsClear(output, vertex, target)) {
+      Stuck = true;
       return false;
     }
-    AddDiagonal(output, vertex, target);
+    InsertChord(output, vertex, target);
     return true;
   }
   EraseSlab(slab);
-  const auto [toTarget, fromTarget] = AddDiagonal(output, vertex, target);
+  const auto [toTarget, fromTarget] = InsertChord(output, vertex, target);
   TConvexRegion *created = CreateRegion();
   // The far edge goes to the new piece; what stays has the diagonal as its border.
   TPolygon2DGraph::EraseFromSet(region->Edges, far.Get());
@@ -295,6 +366,7 @@ bool TConvexDecomposition::ProcessVertex(TVertex *vertex, TEdge *first, TEdge *s
     }
     TRegionSlab *slab = FindSlabContaining(vertex);
     if (slab == nullptr) {
+      Stuck = true;
       return false;
     }
     TSlabRef hold(slab);
@@ -324,6 +396,7 @@ bool TConvexDecomposition::ProcessVertex(TVertex *vertex, TEdge *first, TEdge *s
     if (c < 0.0) {
       TRegionSlab *slab = FindSlabClosingAt(vertex);
       if (slab == nullptr) {
+        Stuck = true;
         return false;
       }
       TRegionRef region(slab->Region);
@@ -336,6 +409,7 @@ bool TConvexDecomposition::ProcessVertex(TVertex *vertex, TEdge *first, TEdge *s
     TRegionSlab *upperSlab = FindSlabWithEdge(second);
     TRegionSlab *lowerSlab = FindSlabWithEdge(first);
     if (upperSlab == nullptr || lowerSlab == nullptr) {
+      Stuck = true;
       return false;
     }
     TSlabRef holdUpper(upperSlab), holdLower(lowerSlab);
@@ -373,6 +447,7 @@ bool TConvexDecomposition::ProcessVertex(TVertex *vertex, TEdge *first, TEdge *s
   TEdge *starting = firstStarts ? first : second;
   TRegionSlab *slab = FindSlabWithEdge(ending);
   if (slab == nullptr) {
+    Stuck = true;
     return false;
   }
   if (!AddEdgeToRegion(*slab->Region, starting)) {
@@ -418,10 +493,13 @@ bool TConvexDecomposition::DecomposeBySweep(TPolygon2DGraph &graph,
   const evector<TGeometryRef<TVertex>> vertices = graph.VerticesInSweepOrder();
   // The covered area from every edge, holes (counter-clockwise rings) counting negative.
   double area = 0;
+  TDecompositionSides boundary;
   for (const TPolygon2DGraph::TEdgeRef &e : graph.Edges) {
     area += (e->End->x * e->Start->y - e->Start->x * e->End->y) / 2;
+    ++boundary[DecompositionSide(e->Start->Position(), e->End->Position())];
   }
   TConvexDecomposition decomposition;
+  decomposition.IndexChords(graph);
   for (const TGeometryRef<TVertex> &v : vertices) {
     // After a step that inserted a diagonal the vertex is processed again with its new edge
     // pairs; pairs already handled are not handled twice.
@@ -435,6 +513,10 @@ bool TConvexDecomposition::DecomposeBySweep(TPolygon2DGraph &graph,
         if (decomposition.ProcessVertex(v.Get(), pair.first, pair.second, graph)) {
           diagonal = true;
           break;
+        }
+        if (decomposition.Stuck) {
+          // A step that found nothing to work on has left the pieces short of the graph.
+          return false;
         }
         handled.push_back(pair);
       }
@@ -450,18 +532,73 @@ bool TConvexDecomposition::DecomposeBySweep(TPolygon2DGraph &graph,
     covered += DecompositionArea(piece);
     convex = convex && piece.IsConvex();
   }
-  return convex && std::fabs(covered - area) <= DecompositionAreaTolerance * std::fabs(area);
+  return convex && std::fabs(covered - area) <= DecompositionAreaTolerance * std::fabs(area) &&
+         DecompositionTiles(boundary, pieces);
+}
+
+TPolygon2DGraph::TPolygonList TConvexDecomposition::BoundaryRings(const TPolygon2DGraph &graph) {
+  TPolygonList rings;
+  std::unordered_set<const TEdge *> walked;
+  for (const TPolygon2DGraph::TEdgeRef &first : graph.Edges) {
+    if (walked.count(first.Get()) != 0) {
+      continue;
+    }
+    TPolygon2D ring;
+    const TEdge *e = first.Get();
+    // A walk never takes more steps than the graph has edges.
+    for (std::size_t steps = 0; e != nullptr && steps < graph.Edges.size(); ++steps) {
+      if (!walked.insert(e).second) {
+        break;
+      }
+      ring.Points.push_back(e->Start->Position());
+      e = e->NextEdge();
+    }
+    if (e == first.Get() && ring.Points.size() >= 3) {
+      ring.UpdateConvexity();
+      rings.push_back(std::move(ring));
+    }
+  }
+  return rings;
 }
 
 TPolygon2DGraph::TPolygonList TConvexDecomposition::Decompose(TPolygon2DGraph &graph) {
-  const TPolygon2DGraph::TPolygonList rings = graph.ExtractRings();
-  TPolygon2DGraph::TPolygonList pieces;
+  // The rings before the sweep adds its diagonals to the graph.
+  const TPolygonList rings = BoundaryRings(graph);
+  TPolygonList pieces;
   if (DecomposeBySweep(graph, pieces)) {
     return pieces;
   }
   pieces.Clear();
+  // Clockwise rings are outlines, counter-clockwise ones holes; a hole belongs to the smallest
+  // outline around it.
+  evector<std::uint32_t> outlines;
+  evector<TPolygonList> holes;
+  for (std::uint32_t i = 0; i < rings.size(); ++i) {
+    if (DecompositionArea(rings[i]) > 0) {
+      outlines.push_back(i);
+      holes.push_back({});
+    }
+  }
   for (const TPolygon2D &ring : rings) {
-    for (TPolygon2D &piece : DecomposeByEars(ring)) {
+    const double area = DecompositionArea(ring);
+    if (!(area < 0)) {
+      continue;
+    }
+    std::uint32_t owner = outlines.size();
+    for (std::uint32_t k = 0; k < outlines.size(); ++k) {
+      const TPolygon2D &outline = rings[outlines[k]];
+      if (outline.ContainsPoint(ring.Points[0]) &&
+          (owner == outlines.size() ||
+           DecompositionArea(outline) < DecompositionArea(rings[outlines[owner]]))) {
+        owner = k;
+      }
+    }
+    if (owner != outlines.size()) {
+      holes[owner].push_back(ring);
+    }
+  }
+  for (std::uint32_t k = 0; k < outlines.size(); ++k) {
+    for (TPolygon2D &piece : DecomposeByEars(rings[outlines[k]], holes[k])) {
       pieces.push_back(std::move(piece));
     }
   }

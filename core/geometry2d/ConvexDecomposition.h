@@ -9,8 +9,10 @@
 #include "core/geometry2d/ConvexRegion2D.h"
 #include "core/geometry2d/GeometryRef.h"
 #include "core/geometry2d/Polygon2DGraph.h"
+#include "core/geometry2d/SegmentGrid.h"
 #include "core/runtime/Vector.h"
 
+#include <optional>
 #include <utility>
 
 namespace Qelvane {
@@ -39,6 +41,7 @@ public:
   using TRegionRef = TGeometryRef<TConvexRegion>;
   using TEdge = TPolygon2DGraph_Edge;
   using TVertex = TPolygon2DGraph_Vertex;
+  using TPolygonList = TPolygon2DGraph::TPolygonList;
 
   // Within this distance a point counts as on the inner side of an edge's line.
   static constexpr double ConvexityTolerance = 1e-9;
@@ -76,13 +79,21 @@ public:
   // in (x, y) order, again with its new edge pairs after a step that inserted a diagonal. True
   // when the finished pieces are convex and cover the rings' area.
   static bool DecomposeBySweep(TPolygon2DGraph &graph, TPolygon2DGraph::TPolygonList &pieces);
-  // The sweep's pieces; should they not cover the graph (diagonals reach back to swept vertices
-  // or forward along a slab border only), each clockwise ring is cut into ears instead and the
-  // ears are merged back while they stay convex (that fallback knows no holes).
-  static TPolygon2DGraph::TPolygonList Decompose(TPolygon2DGraph &graph);
-  // The convex pieces of one simple clockwise ring: ear triangles merged across their shared
-  // diagonals while the union stays convex.
-  static TPolygon2DGraph::TPolygonList DecomposeByEars(const TPolygon2D &ring);
+  // The sweep's pieces; should they not cover the graph (a diagonal back to a swept vertex can
+  // leave a reflex corner unsplit, and the chord forward be blocked), each clockwise outline
+  // with the counter-clockwise holes inside it is cut into ears instead, and the ears are merged
+  // back while they stay convex.
+  static TPolygonList Decompose(TPolygon2DGraph &graph);
+  // The convex pieces of a clockwise outline minus its counter-clockwise holes: each hole joined
+  // to the outline by a bridge, the ring cut into ear triangles, and the triangles merged across
+  // their shared sides while the union stays convex.
+  static TPolygonList DecomposeByEars(const TPolygon2D &outline, const TPolygonList &holes = {});
+  // Every ring of the graph walked edge after edge (NextEdgeAt), whatever its turn.
+  static TPolygonList BoundaryRings(const TPolygon2DGraph &graph);
+
+  // A step found no slab to work on, or no diagonal it could insert: the structure no longer
+  // follows the graph.
+  bool IsStuck() const { return Stuck; }
 
   const evector<TSlabRef> &GetSlabs() const { return Slabs; }
   const evector<TRegionRef> &GetOpenRegions() const { return OpenRegions; }
@@ -94,9 +105,19 @@ private:
   void EraseSlab(TRegionSlab *slab);
   bool KeepsConvex(const TConvexRegion &region, const TEdge *edge) const;
   bool InsertDiagonal(TRegionSlab *slab, TVertex *vertex, TPolygon2DGraph &output);
-  // No edge away from a and b meets the segment between them.
-  static bool ChordIsClear(const TPolygon2DGraph &graph, const TVertex *a, const TVertex *b);
+  // No edge away from a and b meets the segment between them (the edges filed in the chord grid
+  // when there is one, else those of the graph).
+  bool ChordIsClear(const TPolygon2DGraph &graph, const TVertex *a, const TVertex *b) const;
+  // Files the graph's edges for the chord tests of a sweep over it.
+  void IndexChords(const TPolygon2DGraph &graph);
+  void FileChord(const TEdge *edge);
+  // AddDiagonal, and the diagonal filed for the chord tests.
+  std::pair<TEdge *, TEdge *> InsertChord(TPolygon2DGraph &graph, TVertex *a, TVertex *b);
 
+  bool Stuck = false;
+  // The edges of the swept graph by place, and by filing number.
+  std::optional<TSegmentGrid> ChordGrid;
+  evector<const TEdge *> ChordEdges;
   // The vertex of the step under way: corners beyond it are not judged yet.
   Double2 SweepPosition{TPolygon2DGraph::EmptyBoxBound, TPolygon2DGraph::EmptyBoxBound};
   // Lowest to highest by the shared-vertex order of their lower edges.

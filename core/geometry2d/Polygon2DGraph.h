@@ -31,6 +31,10 @@ using OperandMask = std::uint32_t;
 
 // Distance tolerance of the graph, also the grid its coordinates are held on.
 inline constexpr double GridStep = 0.001;
+// Largest coordinate magnitude the graph takes from text: 1e12 grid steps, far inside the 2^53
+// integers a double holds exactly, so rounding to the grid and the sweep's differences stay exact
+// and finite.
+inline constexpr double MaxGraphCoordinate = 1e9;
 // Winding number not computed yet: 2^30 - 1, out of reach of any real count.
 inline constexpr std::int32_t UnknownWinding = 1073741823;
 
@@ -181,9 +185,11 @@ public:
   static TGraphRef BuildFromPointLists(const evector<TPointList> &lists);
   // The rings of a polygon text file (records of a count and that many x y pairs), moved by the
   // similarity transform, then normalized; a file that cannot be read gives an empty graph.
+  // Throws EPolygonCoordinateOutOfRange for a ring with a moved coordinate beyond
+  // ±MaxGraphCoordinate (or not a number).
   static TGraphRef LoadFromFile(std::string_view path, const Double2 &offset, double scale,
                                 double angle);
-  // The same from a text stream (read until a record fails).
+  // The same from a text stream (read until a record fails), with the same refusal.
   static TGraphRef LoadFromStream(std::istream &stream, const Double2 &offset, double scale,
                                   double angle);
   // Deep copy with child graphs; windings of the copies unknown.

@@ -1,8 +1,10 @@
 #include "core/geometry2d/Polygon2DGraph.h"
 
 #include "core/geometry2d/PolygonBooleans.h"
+#include "core/geometry2d/PolygonCoordinateOutOfRange.h"
 #include "core/platform/Files.h"
 
+#include <cmath>
 #include <istream>
 #include <streambuf>
 
@@ -56,13 +58,23 @@ TPolygon2DGraph::TGraphRef TPolygon2DGraph::LoadFromStream(std::istream &stream,
                                                            double angle) {
   TGraphRef graph(new TPolygon2DGraph);
   std::int32_t identifier = 0;
+  std::uint64_t record = 0;
   TPolygon2D ring;
   // A record read in full counts even when the text ends right after its last number.
   while (stream >> ring, !stream.fail()) {
+    ++record;
     const std::uint32_t n = ring.Points.size();
     if (n > 2) {
       TPolygon2D placed;
       ring.TransformSimilarity(placed, offset, scale, angle);
+      for (const Double2 &p : placed.Points) {
+        for (const double value : {p.x, p.y}) {
+          // Written so that a NaN fails it too.
+          if (!(std::fabs(value) <= MaxGraphCoordinate)) {
+            throw EPolygonCoordinateOutOfRange(record, value, MaxGraphCoordinate);
+          }
+        }
+      }
       evector<TGeometryRef<TPolygon2DGraph_Vertex>> vertices;
       vertices.Reserve(n);
       for (const Double2 &p : placed.Points) {

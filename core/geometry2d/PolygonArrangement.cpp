@@ -1,10 +1,10 @@
 #include "core/geometry2d/PolygonBooleans.h"
+#include "core/geometry2d/SweepStatus.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <limits>
 #include <set>
-#include <unordered_map>
 
 namespace Qelvane::PolygonBooleans {
 
@@ -21,22 +21,24 @@ constexpr double ArrangementSweepPointReach = 0.00099;
 constexpr double ArrangementForwardPush = 0.0011;
 // Length of the horizontal probe that finds the status entries around a vertex.
 constexpr double ArrangementProbeLength = 100.0;
-// Restarts of one vertex's outgoing-edge step; every restart follows a split or a merge, which
-// converge long before this in any real input.
-constexpr int ArrangementRestartLimit = 10000;
+// Restarts of one vertex's outgoing-edge step and probe: every restart follows a split or a merge
+// at the vertex, and real input needs at most a few for each edge there. Rounding at coordinates
+// far from the origin can make two long, nearly parallel edges cross again after every split;
+// the budget ends such a chain instead of creating a vertex per grid step along them.
+constexpr int ArrangementRestartsBase = 16;
+constexpr int ArrangementRestartsPerEdge = 4;
+// Depth of one overlap's resolution, which splits each of the two edges at most twice.
+constexpr int ArrangementOverlapDepthLimit = 64;
+
+int ArrangementRestartBudget(const TPolygon2DGraph_Vertex *v) {
+  return ArrangementRestartsBase + ArrangementRestartsPerEdge * static_cast<int>(v->Degree());
+}
 
 TDoubleSegment2D ArrangementSegmentOf(const TPolygon2DGraph_Edge *e) {
   return {e->Start->x, e->Start->y, e->End->x, e->End->y};
 }
 
 bool ArrangementAlive(const TPolygon2DGraph_Edge *e) { return e->Start && e->End; }
-
-struct TArrangementStatusLess {
-  const Double2 *SweepPoint;
-  bool operator()(const TDoubleSegment2D &a, const TDoubleSegment2D &b) const {
-    return StatusOrder(a, b, *SweepPoint);
-  }
-};
 
 struct TArrangementQueueLess {
   using is_transparent = void;
@@ -50,13 +52,11 @@ struct TArrangementQueueLess {
 class TArrangementSweep {
 public:
   TArrangementSweep(TPolygon2DGraph &graph, TPolygon2D *collector)
-      : Graph(graph), Collector(collector), Status(TArrangementStatusLess{&SweepPoint}) {}
+      : Graph(graph), Collector(collector), Status(SweepPoint) {}
 
   void Run();
 
 private:
-  using TStatus = std::multimap<TDoubleSegment2D, TArrangementEdgeRef, TArrangementStatusLess,
-                                small_block_allocator<std::pair<const TDoubleSegment2D, TArrangementEdgeRef>>>;
   using TQueue = std::set<TArrangementVertexRef, TArrangementQueueLess,
                           small_block_allocator<TArrangementVertexRef>>;
 
@@ -66,33 +66,19 @@ private:
     }
   }
 
-  // Status bookkeeping; entries are found through their edge, since the order of the keys
-  // depends on the sweep point.
-  TStatus::iterator StatusFind(const TPolygon2DGraph_Edge *e) {
-    const auto found = StatusEntries.find(e);
-    return found == StatusEntries.end() ? Status.end() : found->second;
-  }
-  bool StatusRemove(const TPolygon2DGraph_Edge *e) {
-    const auto found = StatusEntries.find(e);
-    if (found == StatusEntries.end()) {
-      return false;
-    }
-    Status.erase(found->second);
-    StatusEntries.erase(found);
-    return true;
-  }
-  void StatusInsert(TPolygon2DGraph_Edge *e) {
-    StatusEntries[e] = Status.emplace(ArrangementSegmentOf(e), e);
-  }
-  void RebuildStatusIfUnordered();
+  bool StatusRemove(const TPolygon2DGraph_Edge *e) { return Status.Remove(e); }
+  void StatusInsert(TPolygon2DGraph_Edge *e) { Status.Insert(e); }
+  // The order is checked at the old point and again at the new one.
   void MoveSweepPoint(const Double2 &p) {
-    RebuildStatusIfUnordered();
+    Status.RestoreOrder();
     SweepPoint = p;
-    RebuildStatusIfUnordered();
+    Status.RestoreOrder();
   }
   // The entries just below and just above a point, and those level with it.
   void Around(const TDoubleSegment2D &probe, evector<TPolygon2DGraph_Edge *> &found,
-              TPolygon2DGraph_Edge **below, TPolygon2DGraph_Edge **above);
+              TPolygon2DGraph_Edge **below, TPolygon2DGraph_Edge **above) {
+    Status.Around(probe, found, below, above);
+  }
 
   void RemoveEverywhere(TPolygon2DGraph_Edge *e) {
     TArrangementEdgeRef hold(e);
@@ -107,7 +93,7 @@ private:
   void MergeCoincidentEdgesAt(TPolygon2DGraph_Vertex *v);
   bool ProcessCrossing(TPolygon2DGraph_Edge *e1, TPolygon2DGraph_Edge *e2);
   void ResolveOverlap(TPolygon2DGraph_Edge *e1, TPolygon2DGraph_Edge *e2, int depth);
-  void ComputeWindings(const Double2 &q);
+  void ComputeWindings(const Double2 &q, const evector<TArrangementEdgeRef> &ending);
   void ProcessEvent(TPolygon2DGraph_Vertex *v);
   bool ProcessOutgoing(TPolygon2DGraph_Vertex *v);
   void SplitAtProbe(TPolygon2DGraph_Vertex *v);
@@ -117,49 +103,9 @@ private:
   Double2 SweepPoint{0, 0};
   TPolygon2DGraph_Vertex *Current = nullptr;
   TArrangementVertexRef Previous;
-  TStatus Status;
-  // The status entry of every edge in the status (looked up only, never walked).
-  std::unordered_map<const TPolygon2DGraph_Edge *, TStatus::iterator> StatusEntries;
+  TSweepStatus Status;
   TQueue Queue;
 };
-
-void TArrangementSweep::RebuildStatusIfUnordered() {
-  if (Status.size() < 2) {
-    return;
-  }
-  bool ordered = true;
-  for (auto it = Status.begin(), next = std::next(it); next != Status.end(); ++it, ++next) {
-    // Only entries strictly out of order count: level entries stay as they are.
-    if (StatusOrder(ArrangementSegmentOf(next->second.Get()), ArrangementSegmentOf(it->second.Get()),
-                    SweepPoint)) {
-      ordered = false;
-      break;
-    }
-  }
-  if (ordered) {
-    return;
-  }
-  evector<TArrangementEdgeRef> entries;
-  for (auto &entry : Status) {
-    entries.push_back(entry.second);
-  }
-  Status.clear();
-  StatusEntries.clear();
-  for (const TArrangementEdgeRef &e : entries) {
-    StatusInsert(e.Get());
-  }
-}
-
-void TArrangementSweep::Around(const TDoubleSegment2D &probe, evector<TPolygon2DGraph_Edge *> &level,
-                               TPolygon2DGraph_Edge **below, TPolygon2DGraph_Edge **above) {
-  const auto low = Status.lower_bound(probe);
-  const auto high = Status.upper_bound(probe);
-  *below = low == Status.begin() ? nullptr : std::prev(low)->second.Get();
-  *above = high == Status.end() ? nullptr : high->second.Get();
-  for (auto it = low; it != high; ++it) {
-    level.push_back(it->second.Get());
-  }
-}
 
 TArrangementEdgeRef TArrangementSweep::SplitEdge(TPolygon2DGraph_Edge *e,
                                                   TPolygon2DGraph_Vertex *v) {
@@ -205,6 +151,8 @@ TArrangementEdgeRef TArrangementSweep::SplitEdge(TPolygon2DGraph_Edge *e,
 TArrangementEdgeRef TArrangementSweep::SplitInSweep(TPolygon2DGraph_Edge *e,
                                                      TPolygon2DGraph_Vertex *v) {
   TArrangementEdgeRef holdE(e);
+  // The piece that goes back lies where the edge lay: it is tried above the same entry first.
+  const TPolygon2DGraph_Edge *below = Status.Below(e);
   const bool wasInStatus = StatusRemove(e);
   TArrangementVertexRef lower = e->LowerEndpoint();
   TArrangementEdgeRef n = SplitEdge(e, v);
@@ -215,7 +163,7 @@ TArrangementEdgeRef TArrangementSweep::SplitInSweep(TPolygon2DGraph_Edge *e,
   for (TPolygon2DGraph_Edge *piece : {e, n.Get()}) {
     if (ArrangementAlive(piece) && piece->LowerEndpoint() == lower.Get() &&
         Double2Math::LessXY(SweepPoint, piece->UpperEndpoint()->Position())) {
-      StatusInsert(piece);
+      Status.InsertNear(piece, below);
     }
   }
   return n;
@@ -227,6 +175,7 @@ void TArrangementSweep::MergeCoincidentEdges(TPolygon2DGraph_Edge *k,
   const int sign = agree ? 1 : -1;
   k->MultiplicityA += sign * o->MultiplicityA;
   k->MultiplicityB += sign * o->MultiplicityB;
+  Status.RefreshStep(k);
   // o's windings seen in k's direction.
   const std::int32_t oLeftA = agree ? o->LeftWindingA : o->RightWindingA;
   const std::int32_t oLeftB = agree ? o->LeftWindingB : o->RightWindingB;
@@ -364,16 +313,28 @@ bool TArrangementSweep::ProcessCrossing(TPolygon2DGraph_Edge *e1, TPolygon2DGrap
   }
   if (!target) {
     double best = GridStep;
-    for (auto it = Queue.lower_bound(x); it != Queue.end(); ++it) {
+    for (auto it = Queue.lower_bound(x); it != Queue.end();) {
       const Double2 q = (*it)->Position();
       if (std::fabs(x.x - q.x) >= GridStep) {
         break;
+      }
+      // Vertices of one x lie in y order (and y distances grow with them): past the y band that
+      // could beat the best so far the column holds nothing nearer, and below the band a search
+      // goes to its foot (within two bands, so that rounding cannot make it skip a vertex).
+      if (q.y > x.y && q.y - x.y >= best) {
+        it = Queue.upper_bound(Double2{q.x, std::numeric_limits<double>::infinity()});
+        continue;
+      }
+      if (q.y < x.y - 2 * best) {
+        it = Queue.lower_bound(Double2{q.x, x.y - 2 * best});
+        continue;
       }
       const double distance = std::fmax(std::fabs(x.x - q.x), std::fabs(x.y - q.y));
       if (distance < best) {
         best = distance;
         target = *it;
       }
+      ++it;
     }
   }
   if (target) {
@@ -400,7 +361,7 @@ bool TArrangementSweep::ProcessCrossing(TPolygon2DGraph_Edge *e1, TPolygon2DGrap
 void TArrangementSweep::ResolveOverlap(TPolygon2DGraph_Edge *e1, TPolygon2DGraph_Edge *e2,
                                        int depth) {
   TArrangementEdgeRef hold1(e1), hold2(e2);
-  if (!ArrangementAlive(e1) || !ArrangementAlive(e2) || depth > ArrangementRestartLimit) {
+  if (!ArrangementAlive(e1) || !ArrangementAlive(e2) || depth > ArrangementOverlapDepthLimit) {
     return;
   }
   if (Double2Math::LessXY(e2->LowerEndpoint()->Position(), e1->LowerEndpoint()->Position())) {
@@ -439,54 +400,76 @@ void TArrangementSweep::ResolveOverlap(TPolygon2DGraph_Edge *e1, TPolygon2DGraph
   }
 }
 
-void TArrangementSweep::ComputeWindings(const Double2 &q) {
-  std::int32_t countA = 0, countB = 0;
-  bool first = true;
-  for (auto &entry : Status) {
-    TPolygon2DGraph_Edge *e = entry.second.Get();
-    const std::int32_t mA = e->MultiplicityA, mB = e->MultiplicityB;
-    const bool backward = Double2Math::LessXY(e->End->Position(), e->Start->Position());
-    if (backward) {
-      if (first) {
-        countA = mA < 0 ? -mA : 0;
-        countB = mB < 0 ? -mB : 0;
-      }
-      const bool here = e->Start->Position() == q;
-      if (here) {
-        e->LeftWindingA = countA;
-        e->LeftWindingB = countB;
-      }
-      countA += mA;
-      countB += mB;
-      if (here) {
-        e->RightWindingA = countA;
-        e->RightWindingB = countB;
-      }
-    } else {
-      if (first) {
-        countA = mA > 0 ? mA : 0;
-        countB = mB > 0 ? mB : 0;
-      }
-      const bool here = e->End->Position() == q;
-      if (here) {
-        e->RightWindingA = countA;
-        e->RightWindingB = countB;
-      }
-      countA -= mA;
-      countB -= mB;
-      if (here) {
-        e->LeftWindingA = countA;
-        e->LeftWindingB = countB;
+void TArrangementSweep::ComputeWindings(const Double2 &q,
+                                        const evector<TArrangementEdgeRef> &ending) {
+  // The ending edges are placed where the status would put them inserted one after the other
+  // (each after every entry it is not before), without inserting them: the counts below one are
+  // the steps of the entries before its place and of the ending edges placed before it.
+  const std::uint32_t count = ending.size();
+  evector<TDoubleSegment2D> segments;
+  evector<TSweepStatus::TGap> gaps;
+  for (const TArrangementEdgeRef &e : ending) {
+    segments.push_back(ArrangementSegmentOf(e.Get()));
+    gaps.push_back(Status.GapOf(segments.back()));
+  }
+  // Whether ending edge j ends up before ending edge i: by their places, or when both fall into
+  // one place, by the comparison the later one meets on its way in.
+  const auto placedBefore = [&](std::uint32_t j, std::uint32_t i) {
+    if (gaps[j].rank != gaps[i].rank) {
+      return gaps[j].rank < gaps[i].rank;
+    }
+    return j < i ? !StatusOrder(segments[i], segments[j], SweepPoint)
+                 : StatusOrder(segments[j], segments[i], SweepPoint);
+  };
+  const TPolygon2DGraph_Edge *lowest = Status.Lowest();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    bool first = gaps[i].rank == 0;
+    for (std::uint32_t j = 0; j < count && first; ++j) {
+      first = j == i || !placedBefore(j, i);
+    }
+    if (first) {
+      lowest = ending[i].Get();
+      break;
+    }
+  }
+  if (lowest == nullptr) {
+    return;
+  }
+  // Below the lowest entry: -m when it runs backward with m < 0, m when forward with m > 0.
+  const auto [firstStepA, firstStepB] = TSweepStatus::WindingStep(*lowest);
+  const std::int64_t startA = std::max(-firstStepA, 0), startB = std::max(-firstStepB, 0);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    TPolygon2DGraph_Edge *e = ending[i].Get();
+    std::int64_t countA = startA + gaps[i].stepsA, countB = startB + gaps[i].stepsB;
+    for (std::uint32_t j = 0; j < count; ++j) {
+      if (j != i && placedBefore(j, i)) {
+        const auto [stepA, stepB] = TSweepStatus::WindingStep(*ending[j]);
+        countA += stepA;
+        countB += stepB;
       }
     }
-    first = false;
+    const bool backward = Double2Math::LessXY(e->End->Position(), e->Start->Position());
+    // Only edges whose upper end is the probe get windings.
+    if ((backward ? e->Start : e->End)->Position() != q) {
+      continue;
+    }
+    const auto [stepA, stepB] = TSweepStatus::WindingStep(*e);
+    std::int32_t *lower[2] = {backward ? &e->LeftWindingA : &e->RightWindingA,
+                              backward ? &e->LeftWindingB : &e->RightWindingB};
+    std::int32_t *upper[2] = {backward ? &e->RightWindingA : &e->LeftWindingA,
+                              backward ? &e->RightWindingB : &e->LeftWindingB};
+    *lower[0] = static_cast<std::int32_t>(countA);
+    *lower[1] = static_cast<std::int32_t>(countB);
+    *upper[0] = static_cast<std::int32_t>(countA + stepA);
+    *upper[1] = static_cast<std::int32_t>(countB + stepB);
   }
 }
 
 void TArrangementSweep::SplitAtProbe(TPolygon2DGraph_Vertex *v) {
   const Double2 p = v->Position();
   const TDoubleSegment2D probe{p.x, p.y, p.x + ArrangementProbeLength, p.y};
-  for (int round = 0; round < ArrangementRestartLimit; ++round) {
+  const int budget = ArrangementRestartBudget(v);
+  for (int round = 0; round < budget; ++round) {
     evector<TPolygon2DGraph_Edge *> candidates;
     TPolygon2DGraph_Edge *below = nullptr, *above = nullptr;
     Around(probe, candidates, &below, &above);
@@ -543,21 +526,22 @@ bool TArrangementSweep::ProcessOutgoing(TPolygon2DGraph_Vertex *v) {
       return true;
     }
   }
-  evector<TPolygon2DGraph_Edge *> level;
-  TPolygon2DGraph_Edge *below = nullptr, *above = nullptr, *unused = nullptr;
-  Around(ArrangementSegmentOf(outgoing.front()), level, &below, &unused);
+  TPolygon2DGraph_Edge *below = Status.JustBelow(ArrangementSegmentOf(outgoing.front()));
   if (below != nullptr && ProcessCrossing(below, outgoing.front())) {
     return true;
   }
-  level.ClearKeepingStorage();
-  Around(ArrangementSegmentOf(outgoing.back()), level, &unused, &above);
+  TPolygon2DGraph_Edge *above = Status.JustAbove(ArrangementSegmentOf(outgoing.back()));
   if (above != nullptr && ProcessCrossing(outgoing.back(), above)) {
     return true;
   }
+  // In their order, each tried first right above the one before it (the lowest above the entry
+  // below them all).
+  const TPolygon2DGraph_Edge *previous = below;
   for (TPolygon2DGraph_Edge *e : outgoing) {
-    if (StatusFind(e) == Status.end()) {
-      StatusInsert(e);
+    if (!Status.Contains(e)) {
+      Status.InsertNear(e, previous);
     }
+    previous = e;
   }
   return false;
 }
@@ -589,36 +573,49 @@ void TArrangementSweep::ProcessEvent(TPolygon2DGraph_Vertex *v) {
   }
   // e. Outgoing edges (also those that a crossing on the sweep point gave a sink).
   if (!v->IsSink()) {
-    for (int round = 0; round < ArrangementRestartLimit && ProcessOutgoing(v); ++round) {
+    const int budget = ArrangementRestartBudget(v);
+    for (int round = 0; round < budget && ProcessOutgoing(v); ++round) {
     }
   }
-  // f. Windings of the edges ending here, counted just before the vertex.
+  // f. Windings of the edges ending here, counted just before the vertex, where the edges
+  // starting here do not exist yet.
   evector<TArrangementEdgeRef> ending, outgoing;
   for (TPolygon2DGraph_Edge *e : v->IncidentEdges) {
     if (e->UpperEndpoint() == v && e->LowerEndpoint() != v) {
       ending.push_back(e);
-    } else if (e->LowerEndpoint() == v && e->UpperEndpoint() != v && StatusRemove(e)) {
-      // Edges starting here do not exist before the vertex.
+    } else if (e->LowerEndpoint() == v && e->UpperEndpoint() != v && Status.Contains(e)) {
       outgoing.push_back(e);
     }
+  }
+  // Each goes back above the entry it sits on now, unless that is an edge put back after it.
+  evector<TPolygon2DGraph_Edge *> below;
+  for (std::uint32_t i = 0; i < outgoing.size(); ++i) {
+    TPolygon2DGraph_Edge *under = Status.Below(outgoing[i].Get());
+    for (std::uint32_t j = i + 1; j < outgoing.size() && under != nullptr; ++j) {
+      if (under == outgoing[j].Get()) {
+        under = Status.Below(under);
+        j = i;
+      }
+    }
+    below.push_back(under);
+  }
+  for (const TArrangementEdgeRef &e : outgoing) {
+    StatusRemove(e.Get());
   }
   if (!ending.empty()) {
     MoveSweepPoint(Previous ? Previous->Position() : v->Position());
     for (const TArrangementEdgeRef &e : ending) {
       StatusRemove(e.Get());
-      StatusInsert(e.Get());
     }
-    ComputeWindings(v->Position());
-    for (const TArrangementEdgeRef &e : ending) {
-      StatusRemove(e.Get());
-    }
+    ComputeWindings(v->Position(), ending);
     MoveSweepPoint(v->Position());
   }
-  for (const TArrangementEdgeRef &e : outgoing) {
-    StatusInsert(e.Get());
+  for (std::uint32_t i = 0; i < outgoing.size(); ++i) {
+    Status.InsertNear(outgoing[i].Get(), below[i]);
   }
-  // g.
+  // g. From here on the sweep point goes back no further than this vertex.
   Previous = v;
+  Status.SetFloor(v->Position());
   Current = nullptr;
 }
 
@@ -652,8 +649,7 @@ void TArrangementSweep::Run() {
       ProcessEvent(v.Get());
     }
   }
-  Status.clear();
-  StatusEntries.clear();
+  Status.Clear();
   for (const TArrangementEdgeRef &edge : Graph.Edges) {
     edge->LeftMask = LeftMaskFromWindings(*edge);
     edge->RightMask = RightMaskFromWindings(*edge);

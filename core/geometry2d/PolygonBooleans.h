@@ -48,6 +48,25 @@ Double2 SnapPoint(const Double2 &point, double step);
 void RoundToGrid(TPolygon2DGraph &graph);
 // Whether segment a lies below segment b on the vertical line through the sweep point p.
 bool StatusOrder(const TDoubleSegment2D &a, const TDoubleSegment2D &b, const Double2 &p);
+// The y of a segment on that line (the sweep point's own y for a vertical segment).
+double StatusYAt(const TDoubleSegment2D &s, const Double2 &p);
+// StatusOrder with both segments' StatusYAt already known.
+bool StatusOrderAt(const TDoubleSegment2D &a, double ya, const TDoubleSegment2D &b, double yb,
+                   const Double2 &p);
+// A closed interval of sweep points in (x, then y) order, empty when from comes after to.
+struct TSweepInterval {
+  Double2 from, to;
+  bool Holds(const Double2 &p) const {
+    return !Double2Math::LessXY(p, from) && !Double2Math::LessXY(to, p);
+  }
+};
+// Sweep points at which upper is certainly not before lower by StatusOrder, around p: where the
+// gap between them stays clear of rounding (and of the near-tie band when their snapped crossing
+// would put upper first), or, where they are level at p's x, the side of that level where their
+// slopes keep them apart. Empty when nothing can be shown (a vertical segment, p outside their
+// common x range).
+TSweepInterval StatusOrderStableInterval(const TDoubleSegment2D &lower,
+                                         const TDoubleSegment2D &upper, const Double2 &p);
 // The order of two edges around their common vertex (or, without one, at the middle of their
 // common x range): the order of the decomposition's slabs.
 bool SharedVertexOrder(const TPolygon2DGraph_Edge *a, const TPolygon2DGraph_Edge *b);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <new>
+#include <random>
 #include <thread>
 
 namespace Qelvane::BoundingVolume {
@@ -115,6 +116,57 @@ TEST(SphereOverlap, TurnedSpheresKeepBoundsThatContainThem) {
   TBoundingSphere stretched(1);
   stretched.SetPlacement(MakeScaledRotationZTranslation3x4(0.785398163f, {2, 1, 1, 0}, {0, 0, 0, 1}));
   EXPECT_NEAR(stretched.GetWorldRadius(), 2.0f, 1e-6f);
+  // Scaled after the turn, diag(2,1,1)·Rz(45°): the axes' images are all shorter than 2, yet the
+  // x direction is still stretched by 2.
+  const float c = std::sqrt(0.5f);
+  Matrix3x4 scaledAfterTurn = kIdentity3x4;
+  scaledAfterTurn.m[0][0] = 2 * c;
+  scaledAfterTurn.m[0][1] = -2 * c;
+  scaledAfterTurn.m[1][0] = c;
+  scaledAfterTurn.m[1][1] = c;
+  stretched.SetPlacement(scaledAfterTurn);
+  EXPECT_NEAR(stretched.GetWorldRadius(), 2.0f, 1e-6f);
+}
+
+TEST(SphereOverlap, ImagesUnderAnyAffinePlacementStayInsideTheWorldSphere) {
+  std::mt19937 random(41);
+  std::uniform_real_distribution<float> entry(-3.0f, 3.0f);
+  std::normal_distribution<float> gauss;
+  for (int round = 0; round < 200; ++round) {
+    Matrix3x4 placement;
+    for (auto &row : placement.m) {
+      for (float &value : row) {
+        value = entry(random);
+      }
+    }
+    TBoundingSphere sphere(1.5f);
+    sphere.SetPlacement(placement);
+    const float r = sphere.GetWorldRadius();
+    const Vector4 centre = sphere.GetCentre();
+    Box bounds;
+    sphere.ComputeBounds(bounds);
+    for (int sample = 0; sample < 200; ++sample) {
+      // A point of the local sphere's surface, in a uniformly random direction.
+      float u[3] = {gauss(random), gauss(random), gauss(random)};
+      const float length = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+      float image[3];
+      for (int i = 0; i < 3; ++i) {
+        image[i] = placement.m[i][3];
+        for (int j = 0; j < 3; ++j) {
+          image[i] += placement.m[i][j] * (1.5f * u[j] / length);
+        }
+      }
+      const float dx = image[0] - centre.x, dy = image[1] - centre.y, dz = image[2] - centre.z;
+      const float slack = 1e-5f * (r + 1.0f);
+      ASSERT_LE(std::sqrt(dx * dx + dy * dy + dz * dz), r + slack) << round << " " << sample;
+      ASSERT_LE(bounds.min.x, image[0] + slack);
+      ASSERT_GE(bounds.max.x, image[0] - slack);
+      ASSERT_LE(bounds.min.y, image[1] + slack);
+      ASSERT_GE(bounds.max.y, image[1] - slack);
+      ASSERT_LE(bounds.min.z, image[2] + slack);
+      ASSERT_GE(bounds.max.z, image[2] - slack);
+    }
+  }
 }
 
 class UnitCubeObb : public ::testing::Test {

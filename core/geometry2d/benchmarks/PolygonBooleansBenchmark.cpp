@@ -91,6 +91,34 @@ void BM_IntersectionBoost(benchmark::State &state) {
 }
 BENCHMARK(BM_IntersectionBoost)->Arg(16)->Arg(64)->Arg(256);
 
+// Union, intersection and difference of one pair of stars together, at sizes where a sweep that
+// walks its whole status per event falls far behind n log n.
+void BM_ThreeOperationsQelvane(benchmark::State &state) {
+  const int n = static_cast<int>(state.range(0));
+  const auto a = BenchGraph(BenchStar(1, n, {0, 0})), b = BenchGraph(BenchStar(2, n, {3, 2}));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PolygonBooleans::Union(a, b).Get());
+    benchmark::DoNotOptimize(PolygonBooleans::Intersection(a, b).Get());
+    benchmark::DoNotOptimize(PolygonBooleans::Difference(a, b).Get());
+  }
+}
+BENCHMARK(BM_ThreeOperationsQelvane)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_ThreeOperationsBoost(benchmark::State &state) {
+  const int n = static_cast<int>(state.range(0));
+  const auto a = BenchBoost(BenchStar(1, n, {0, 0})), b = BenchBoost(BenchStar(2, n, {3, 2}));
+  for (auto _ : state) {
+    bg::model::multi_polygon<TBenchPolygon> unite, intersection, difference;
+    bg::union_(a, b, unite);
+    bg::intersection(a, b, intersection);
+    bg::difference(a, b, difference);
+    benchmark::DoNotOptimize(unite);
+    benchmark::DoNotOptimize(intersection);
+    benchmark::DoNotOptimize(difference);
+  }
+}
+BENCHMARK(BM_ThreeOperationsBoost)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 void BM_PackRectangles(benchmark::State &state) {
   RegisterThreadLocalHeapSlot();
   RegisterStackBasedAllocatorSlot();

@@ -1,9 +1,12 @@
 // Fuzzes the polygon text reader: records of a count and that many x y pairs. Any text is read or
 // stops at a failed record, storage never grows past what the text holds (an announced count is
-// not trusted), and the graph built from what was read keeps every edge listed at both its ends.
+// not trusted), the graph built from what was read keeps every edge listed at both its ends and
+// its coordinates in the grid's range, and a coordinate beyond that range is refused.
 #include "core/geometry2d/Polygon2DGraph.h"
+#include "core/geometry2d/PolygonCoordinateOutOfRange.h"
 #include "core/testsupport/fuzz/FuzzSupport.h"
 
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -40,9 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QEL_FUZZ_CHECK(ring.Points.capacity() <= size + 4);
   }
   std::istringstream stream(text);
-  const auto graph = TPolygon2DGraph::LoadFromStream(stream, {0, 0}, 1.0, 0.0);
-  for (const auto &edge : graph->Edges) {
-    QEL_FUZZ_CHECK(edge->ListedAtBothEnds());
+  try {
+    const auto graph = TPolygon2DGraph::LoadFromStream(stream, {0, 0}, 1.0, 0.0);
+    for (const auto &edge : graph->Edges) {
+      QEL_FUZZ_CHECK(edge->ListedAtBothEnds());
+      QEL_FUZZ_CHECK(std::fabs(edge->Start->x) <= MaxGraphCoordinate + 1.0);
+      QEL_FUZZ_CHECK(std::fabs(edge->Start->y) <= MaxGraphCoordinate + 1.0);
+    }
+  } catch (const EPolygonCoordinateOutOfRange &refused) {
+    // A refusal names a coordinate the grid cannot hold.
+    QEL_FUZZ_CHECK(!(std::fabs(refused.GetValue()) <= MaxGraphCoordinate));
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
 
 namespace Qelvane {
 namespace {
@@ -159,11 +160,136 @@ TEST(ConvexDecompositionTest, RandomPolygonsGiveConvexPiecesCoveringThem) {
   }
 }
 
+// Convex clockwise pieces that tile the outline minus its holes: their areas add up to the
+// covered area, and sample points lie in one piece exactly when they lie in the outline and in no
+// hole (none of the samples falls on a piece's side).
+void ExpectPiecesTile(const TPolygon2DGraph::TPolygonList &pieces, const TPolygon2D &outline,
+                      const TPolygon2DGraph::TPolygonList &holes, double area, std::mt19937 &random,
+                      const std::string &what) {
+  double sum = 0;
+  for (const TPolygon2D &piece : pieces) {
+    EXPECT_TRUE(piece.IsConvex()) << what;
+    EXPECT_LE(SignedArea(piece), 0.0) << what;
+    sum -= SignedArea(piece);
+  }
+  EXPECT_NEAR(sum, area, 1e-9 * area) << what;
+  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  for (const Double2 &p : outline.Points) {
+    minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+  }
+  for (int sample = 0; sample < 400; ++sample) {
+    const Double2 p{minX + (maxX - minX) * (random() / 4294967296.0),
+                    minY + (maxY - minY) * (random() / 4294967296.0)};
+    bool inside = outline.ContainsPoint(p);
+    for (const TPolygon2D &hole : holes) {
+      inside = inside && !hole.ContainsPoint(p);
+    }
+    int containing = 0;
+    for (const TPolygon2D &piece : pieces) {
+      containing += piece.ContainsPoint(p) ? 1 : 0;
+    }
+    ASSERT_EQ(containing, inside ? 1 : 0) << what << " at " << p.x << " " << p.y;
+  }
+}
+
+TPolygon2D PolygonOf(const TPolygon2D::TPointList &points) {
+  TPolygon2D polygon;
+  polygon.Points = points;
+  polygon.UpdateConvexity();
+  return polygon;
+}
+
 } // namespace
 } // namespace Qelvane
 
 namespace Qelvane {
 namespace {
+
+// A square with a notched hole on which the sweep loses the hole's upper chain: the pieces must
+// still leave the hole out.
+TEST(ConvexDecompositionTest, PiecesLeaveOutAHoleTheSweepCannotSplitAround) {
+  using namespace Geometry2DTest;
+  const TPolygon2D::TPointList outline =
+      MakePointList({{-10, -10}, {-10, 10}, {10, 10}, {10, -10}});
+  const TPolygon2D::TPointList hole =
+      MakePointList({{1.026, 2.451}, {-2.664, -3.517}, {-3.096, -1.22}, {-3.714, -3.196},
+                     {-3.026, -3.891}, {-2.107, -3.685}, {3.343, 0.988}});
+  evector<TPolygon2D::TPointList> lists;
+  lists.push_back(outline);
+  lists.push_back(hole);
+  const TGraphRef graph = TPolygon2DGraph::BuildFromPointLists(lists);
+  // 400 less the hole's shoelace area.
+  const double holeArea = SignedArea(PolygonOf(hole));
+  ASSERT_GT(holeArea, 9.0);
+  const double area = 400 - holeArea;
+  EXPECT_NEAR(CoveredArea(*graph), area, 1e-9);
+  std::mt19937 random(3);
+  TPolygon2DGraph::TPolygonList holes;
+  holes.push_back(PolygonOf(hole));
+  const TGraphRef swept = TPolygon2DGraph::Clone(*graph);
+  TPolygon2DGraph::TPolygonList sweepPieces;
+  EXPECT_FALSE(TConvexDecomposition::DecomposeBySweep(*swept, sweepPieces));
+  ExpectPiecesTile(TConvexDecomposition::Decompose(*graph), PolygonOf(outline), holes, area, random,
+                   "decompose");
+  ExpectPiecesTile(TConvexDecomposition::DecomposeByEars(PolygonOf(outline), holes),
+                   PolygonOf(outline), holes, area, random, "ears");
+}
+
+// Star-shaped outlines with up to two star-shaped holes inside them, on a fine and a coarse grid
+// (where straight corners, vertical sides and touching holes come up), through the sweep or
+// whatever stands in for it.
+TEST(ConvexDecompositionTest, RandomHoledPolygonsGiveConvexPiecesTilingThem) {
+  using namespace Geometry2DTest;
+  for (const double grid : {0.001, 1.0}) {
+    std::mt19937 random(404);
+    const auto unit = [&random] { return random() / 4294967296.0; };
+    // A clockwise star around c, its points on the grid.
+    const auto star = [&](Double2 c, double radius, int corners) {
+      TPolygon2D::TPointList points;
+      for (int i = corners - 1; i >= 0; --i) {
+        const double angle = (i + 0.8 * unit()) * 2 * std::numbers::pi / corners;
+        const double r = radius * (0.25 + 0.75 * unit());
+        const Double2 p{std::round((c.x + r * std::cos(angle)) / grid) * grid,
+                        std::round((c.y + r * std::sin(angle)) / grid) * grid};
+        if (points.empty() || !(points.back() == p)) {
+          points.push_back(p);
+        }
+      }
+      if (points.size() > 1 && points.front() == points.back()) {
+        points.pop_back();
+      }
+      return points;
+    };
+    int swept = 0;
+    for (int round = 0; round < 100; ++round) {
+      const std::string what = std::to_string(grid) + " round " + std::to_string(round);
+      evector<TPolygon2D::TPointList> lists;
+      // The outline's inner radius (a quarter of 40) keeps holes of radius 3 near the middle
+      // inside it.
+      lists.push_back(star({0, 0}, 40, 6 + static_cast<int>(random() % 30)));
+      TPolygon2DGraph::TPolygonList holes;
+      const int holeCount = 1 + static_cast<int>(random() % 2);
+      for (int h = 0; h < holeCount; ++h) {
+        TPolygon2D::TPointList hole = star({h == 0 ? -3.5 : 3.5, 4 * unit() - 2}, 3,
+                                           4 + static_cast<int>(random() % 20));
+        std::reverse(hole.begin(), hole.end());
+        holes.push_back(PolygonOf(hole));
+        lists.push_back(hole);
+      }
+      const TGraphRef graph = TPolygon2DGraph::BuildFromPointLists(lists);
+      const double area = CoveredArea(*graph);
+      const TGraphRef copy = TPolygon2DGraph::Clone(*graph);
+      TPolygon2DGraph::TPolygonList sweepPieces;
+      swept += TConvexDecomposition::DecomposeBySweep(*copy, sweepPieces) ? 1 : 0;
+      ExpectPiecesTile(TConvexDecomposition::Decompose(*graph), PolygonOf(lists[0]), holes, area,
+                       random, what);
+    }
+    // Both ways are taken.
+    EXPECT_GT(swept, 0) << grid;
+    EXPECT_LT(swept, 100) << grid;
+  }
+}
 
 TEST(ConvexDecompositionTest, RingWithAHoleSplitsAroundIt) {
   using namespace Geometry2DTest;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <vector>
 
 namespace Qelvane {
@@ -215,6 +216,32 @@ TEST(PolygonBooleansTest, StatusAndSharedVertexOrders) {
   // Both end at (1, 1): the flatter one arriving from the right is below... by slope from the
   // common upper end.
   EXPECT_TRUE(PB::SharedVertexOrder(back, up) != PB::SharedVertexOrder(up, back));
+}
+
+// Rings whose long, nearly parallel edges run up to 5e7 cross again after every split there (the
+// snapped crossing lies off both lines by more than a grid step): the sweep must give up such a
+// chain after a few rounds instead of creating a vertex per unit along the edges.
+TEST(PolygonBooleansTest, FarOutNearlyParallelEdgesDoNotCrossAgainForEver) {
+  std::istringstream text(
+      "4  010 0 1 0 12 1 0 1  24 0  15 1 6 0 4 0 0 1 0 1 1 0 1\n3 2 2 3 1 0 0"
+      " 5 1 -20 09 050105014 5 0 1  11 -20 09  09 8505 12 2 0 0  12 4 0 5 1 -"
+      "20 09 050105013 5 0 1 1202 10501202 1 0 11 10 0 0 0 0 09 05013 5(0 12 "
+      "1 3 63 2 2 3 1 03 212 1 3 63 2 2 3 1 03 2 22 2 3 2  00 1\n");
+  evector<TPolygon2D::TPointList> lists;
+  for (TPolygon2D ring; text >> ring, !text.fail(); ring.Points.Clear()) {
+    if (ring.Points.size() > 2) {
+      lists.push_back(ring.Points);
+    }
+  }
+  ASSERT_EQ(lists.size(), 2u);
+  const TGraphRef graph = TPolygon2DGraph::BuildFromPointLists(lists);
+  TPolygon2DGraph::Simplify(*graph);
+  TPolygon2D created;
+  PB::ComputeArrangement(*graph, &created, nullptr);
+  EXPECT_LT(created.Points.size(), 500u);
+  for (const auto &e : graph->Edges) {
+    EXPECT_TRUE(e->ListedAtBothEnds());
+  }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The polygon text reader against mutated input: truncated records, huge announced counts and
 // malformed numbers must neither crash nor hang, and never reserve room for an announced count.
 #include "core/geometry2d/Polygon2DGraph.h"
+#include "core/geometry2d/PolygonCoordinateOutOfRange.h"
 #include "core/testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <sstream>
 #include <string>
@@ -84,11 +86,53 @@ TEST(PolygonTextRobustnessTest, LoaderSurvivesTheCorpus) {
   const std::vector<std::string> corpus = PolygonTextCorpus();
   for (std::size_t i = 0; i < corpus.size(); i += 7) {
     ASSERT_TRUE(folder.WriteFile("case.txt", corpus[i]));
-    const auto graph = TPolygon2DGraph::LoadFromFile(folder.PathOf("case.txt"), {0, 0}, 1.0, 0.0);
-    for (const auto &e : graph->Edges) {
-      EXPECT_TRUE(e->ListedAtBothEnds()) << corpus[i];
+    try {
+      const auto graph = TPolygon2DGraph::LoadFromFile(folder.PathOf("case.txt"), {0, 0}, 1.0, 0.0);
+      for (const auto &e : graph->Edges) {
+        EXPECT_TRUE(e->ListedAtBothEnds()) << corpus[i];
+      }
+    } catch (const EPolygonCoordinateOutOfRange &refused) {
+      EXPECT_GT(std::fabs(refused.GetValue()), MaxGraphCoordinate) << corpus[i];
     }
   }
+}
+
+TEST(PolygonTextRobustnessTest, CoordinatesBeyondTheGridRangeAreRefused) {
+  struct Case {
+    const char *text;
+    double scale;
+    std::uint64_t record; // 0: loads
+    double magnitude;
+  } cases[] = {
+      {"3 0 0 1e308 0 0 1", 1, 1, 1e308},
+      {"3 -1e300 0 0 1e300 1e300 0", 1, 1, 1e300},
+      {"4 0 0 1 0 1 1 0 1\n3 0 0 0 -2e9 1 1", 1, 2, 2e9},
+      // The limit applies to the moved coordinates.
+      {"3 0 0 1e8 0 0 1", 100, 1, 1e10},
+      {"3 0 0 1e9 0 0 -1e9", 1, 0, 0},
+      // A short ring is skipped before it is placed.
+      {"2 1e300 0 0 0\n3 0 0 1 0 0 1", 1, 0, 0},
+  };
+  for (const Case &c : cases) {
+    std::istringstream stream(c.text);
+    if (c.record == 0) {
+      EXPECT_EQ(TPolygon2DGraph::LoadFromStream(stream, {0, 0}, c.scale, 0.0)->GetEdgeCount(), 3u)
+          << c.text;
+      continue;
+    }
+    try {
+      TPolygon2DGraph::LoadFromStream(stream, {0, 0}, c.scale, 0.0);
+      ADD_FAILURE() << "loaded " << c.text;
+    } catch (const EPolygonCoordinateOutOfRange &refused) {
+      EXPECT_EQ(refused.GetRecord(), c.record) << c.text;
+      EXPECT_EQ(std::fabs(refused.GetValue()), c.magnitude) << c.text;
+      EXPECT_NE(std::string(refused.what()).find("outside"), std::string::npos) << refused.what();
+    }
+  }
+  // Not a number after the caller's transform.
+  std::istringstream stream("3 0 0 1 0 0 1");
+  EXPECT_THROW(TPolygon2DGraph::LoadFromStream(stream, {0, 0}, std::nan(""), 0.0),
+               EPolygonCoordinateOutOfRange);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // GL is an interface rather than a system call, yet its headers stay with the code that calls it:
 // the GL contexts (core/platform/gl) and the GL back end (core3d/opengl). This test reads every
 // source file of the repository and fails on a header included outside its place.
+#include "core/testsupport/TestProgramPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,7 +87,8 @@ bool IsUnder(const fs::path &path, const fs::path &folder) {
 }
 
 TEST(OsHeaderBoundary, OnlyThePlatformLayerIncludesOperatingSystemHeaders) {
-  const fs::path root = QEL_SOURCE_DIR;
+  const fs::path root =
+      fs::weakly_canonical(Qelvane::TestSupport::PathFromTestProgram(QEL_SOURCE_DIR));
   ASSERT_TRUE(fs::is_directory(root / "core" / "platform"));
   const fs::path platform = fs::weakly_canonical(root / "core" / "platform");
   const fs::path glFolders[] = {fs::weakly_canonical(root / "core" / "platform" / "gl"),
