@@ -39,8 +39,9 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:sup
 env -u DISPLAY -u WAYLAND_DISPLAY \
   ctest --test-dir "build/$preset" --output-on-failure -j"$(nproc)" -LE display "$@"
 # A build restricted to a few areas may hold no display test; ctest would call that a failure
-# to find tests, so that pass is skipped then.
-if ctest --test-dir "build/$preset" -N -L display | grep -q '^  Test *#'; then
+# to find tests, so that pass is skipped then. grep reads the whole list: stopping at the first
+# match would end ctest with a broken pipe, which pipefail takes for no display test.
+if ctest --test-dir "build/$preset" -N -L display | grep '^  Test *#' >/dev/null; then
   xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "build/$preset" --output-on-failure -L display "$@"
 fi

@@ -106,9 +106,15 @@ TEST_F(SdlWindowDisplayTest, TheWindowCarriesTheGameWindowClass) {
 }
 
 TEST_F(SdlWindowDisplayTest, AWarpedCursorReadsBack) {
-  window_->SetCursorPosition(ScreenPoint{30, 40});
-  Settle();
-  EXPECT_EQ(window_->CursorPosition(), (ScreenPoint{30, 40}));
+  const ScreenPoint target{30, 40};
+  window_->SetCursorPosition(target);
+  // A loaded server may report the old position for a while after the warp.
+  ScreenPoint read = window_->CursorPosition();
+  for (int pass = 0; pass < kSettlePasses && !(read == target); ++pass) {
+    Settle();
+    read = window_->CursorPosition();
+  }
+  EXPECT_EQ(read, target);
 }
 
 TEST_F(SdlWindowDisplayTest, ClipboardCopiesReadBackAsUtf8) {
