@@ -23,11 +23,7 @@ function(qel_add_graphics_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} qel_testsupport)
-  # As qel_add_area_tests: the test code itself at -O0 in the Dev builds, batches of test size.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Dev>:-O0>)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_TEST_BATCH_SIZE})
+  qel_add_test_binary(${name} SOURCES ${sources} LINK ${ARG_LINK})
   qel_discover_tests(${name} "*" "" "${name};${ARG_AREA}" 300
     "LIBGL_ALWAYS_SOFTWARE=1;__EGL_VENDOR_LIBRARY_FILENAMES=${QEL_MESA_EGL_VENDOR_FILE}")
   qel_area_test_needs(${name})

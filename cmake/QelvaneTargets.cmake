@@ -81,6 +81,21 @@ function(qel_discover_tests binary filter suffix labels timeout)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
+# qel_add_test_binary(<name> SOURCES <file>... LINK <lib>...): a GoogleTest program of those
+# sources, with the tests' support library; its tests are discovered by the caller.
+function(qel_add_test_binary name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} qel_testsupport)
+  # The test code itself is not optimised in the Dev builds (dev, asan, tsan): the code under test
+  # keeps -O1, while GoogleTest's expanded assertions compile in a third less time at -O0 and in
+  # less than half the time under the sanitizers. The release build still optimises them.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Dev>:-O0>)
+  # A batch size of its own: touching one test file recompiles its batch, and test files are the
+  # ones edited most, so a developer may want them smaller than the libraries'.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_TEST_BATCH_SIZE})
+endfunction()
+
 # qel_add_area_tests(<name> FOLDER <dir> LINK <lib>...): one test binary from <dir>/tests/*.cpp.
 # Tests whose suite or name contains "Robustness" read outside bytes and carry the label
 # "robustness", which the slower sanitizer run may narrow to.
@@ -98,15 +113,7 @@ function(qel_add_area_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} qel_testsupport)
-  # The test code itself is not optimised in the Dev builds (dev, asan, tsan): the code under test
-  # keeps -O1, while GoogleTest's expanded assertions compile in a third less time at -O0 and in
-  # less than half the time under the sanitizers. The release build still optimises them.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Dev>:-O0>)
-  # A batch size of its own: touching one test file recompiles its batch, and test files are the
-  # ones edited most, so a developer may want them smaller than the libraries'.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_TEST_BATCH_SIZE})
+  qel_add_test_binary(${name} SOURCES ${sources} LINK ${ARG_LINK})
   # Every test of the binary carries its name as a label (QEL_TEST_AREAS runs select by it), the
   # robustness and determinism suites their kind as a second one.
   qel_discover_tests(${name} "-*Robustness*:*Determinism*" "" "${name}" 300)
