@@ -33,7 +33,7 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt}"
 # Tests labelled "display" open windows: they run under a virtual X server of their own, the
 # others without any display.
 env -u DISPLAY -u WAYLAND_DISPLAY \
@@ -44,8 +44,9 @@ if [ "$preset" = dev ]; then
   env -u DISPLAY -u WAYLAND_DISPLAY scripts/run-tests-whole "build/$preset" "$(nproc)"
 fi
 # A build restricted to a few areas may hold no display test; ctest would call that a failure
-# to find tests, so that pass is skipped then.
-if ctest --test-dir "build/$preset" -N -L display | grep -q '^  Test *#'; then
+# to find tests, so that pass is skipped then. grep reads the whole list: stopping at the first
+# match would end ctest with a broken pipe, which pipefail takes for no display test.
+if ctest --test-dir "build/$preset" -N -L display | grep '^  Test *#' >/dev/null; then
   xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "build/$preset" --output-on-failure -L display "$@"
 fi

@@ -57,11 +57,12 @@ function(qel_add_area_tests_target)
   endif()
 endfunction()
 
-# qel_discover_tests(<binary> <filter> <suffix> <labels> <timeout>): the binary's GoogleTest cases
-# that <filter> selects, named <suite>.<case><suffix>, as CTest tests with those labels and time
-# limit (seconds), listed when CTest runs. gtest_discover_tests splits a list given in its
-# PROPERTIES (a second label became a property name and the time limit was lost), so the labels
-# are set by a script CTest reads after the discovered tests.
+# qel_discover_tests(<binary> <filter> <suffix> <labels> <timeout> [<environment>]): the binary's
+# GoogleTest cases that <filter> selects, named <suite>.<case><suffix>, as CTest tests with those
+# labels and time limit (seconds), listed when CTest runs; with <environment> (a list of
+# VARIABLE=value), the tests run with those variables set. gtest_discover_tests splits a list given
+# in its PROPERTIES (a second label became a property name and the time limit was lost), so the
+# labels and the environment are set by a script CTest reads after the discovered tests.
 function(qel_discover_tests binary filter suffix labels timeout)
   string(MAKE_C_IDENTIFIER "${binary}${suffix}_tests" list)
   gtest_discover_tests(${binary}
@@ -71,9 +72,28 @@ function(qel_discover_tests binary filter suffix labels timeout)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${timeout})
+  set(properties "LABELS \"${labels}\"")
+  if(ARGC GREATER 5)
+    string(APPEND properties " ENVIRONMENT \"${ARGV5}\"")
+  endif()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${list}_labels.cmake)
-  file(WRITE ${script} "if(${list})\n  set_tests_properties(\${${list}} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+  file(WRITE ${script} "if(${list})\n  set_tests_properties(\${${list}} PROPERTIES ${properties})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# qel_add_test_binary(<name> SOURCES <file>... LINK <lib>...): a GoogleTest program of those
+# sources, with the tests' support library; its tests are discovered by the caller.
+function(qel_add_test_binary name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} qel_testsupport)
+  # The test code itself is not optimised in the Dev builds (dev, asan, tsan): the code under test
+  # keeps -O1, while GoogleTest's expanded assertions compile in a third less time at -O0 and in
+  # less than half the time under the sanitizers. The release build still optimises them.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Dev>:-O0>)
+  # A batch size of its own: touching one test file recompiles its batch, and test files are the
+  # ones edited most, so a developer may want them smaller than the libraries'.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_TEST_BATCH_SIZE})
 endfunction()
 
 # qel_add_area_tests(<name> FOLDER <dir> LINK <lib>...): one test binary from <dir>/tests/*.cpp.
@@ -93,15 +113,7 @@ function(qel_add_area_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} qel_testsupport)
-  # The test code itself is not optimised in the Dev builds (dev, asan, tsan): the code under test
-  # keeps -O1, while GoogleTest's expanded assertions compile in a third less time at -O0 and in
-  # less than half the time under the sanitizers. The release build still optimises them.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Dev>:-O0>)
-  # A batch size of its own: touching one test file recompiles its batch, and test files are the
-  # ones edited most, so a developer may want them smaller than the libraries'.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_TEST_BATCH_SIZE})
+  qel_add_test_binary(${name} SOURCES ${sources} LINK ${ARG_LINK})
   # Every test of the binary carries its name as a label (QEL_TEST_AREAS runs select by it), the
   # robustness and determinism suites their kind as a second one.
   qel_discover_tests(${name} "-*Robustness*:*Determinism*" "" "${name}" 300)

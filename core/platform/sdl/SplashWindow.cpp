@@ -1,6 +1,6 @@
 #include "core/platform/sdl/SplashWindow.h"
 
-#include "core/platform/sdl/VideoSession.h"
+#include "core/platform/window/SdlVideo.h"
 
 #include <SDL.h>
 #include <SDL_shape.h>
@@ -52,7 +52,7 @@ bool SplashWindow::Show(const char *title, std::uint8_t red, std::uint8_t green,
   if (picture_ == nullptr || window_ != nullptr) {
     return false;
   }
-  if (!StartVideo()) {
+  if (!StartSdlVideo()) {
     return false;
   }
   ScreenRectangle area;
@@ -112,7 +112,7 @@ bool SplashWindow::GetPlacement(ScreenRectangle &placement) const {
 }
 
 bool SplashWindow::GetUsableArea(ScreenRectangle &area) const {
-  if (!IsVideoStarted()) {
+  if (!IsSdlVideoStarted()) {
     return false;
   }
   const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(Window(window_)) : 0;

@@ -4,18 +4,12 @@
 // only while a display is there and the window system can shape windows.
 #pragma once
 
+#include "core/platform/window/ScreenGeometry.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace Qelvane::Platform {
-
-// A rectangle of the screen in pixels.
-struct ScreenRectangle {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
 
 class SplashWindow {
 public:

@@ -1,7 +1,7 @@
 #include "core/platform/sdl/SystemMessageBox.h"
 
 #include "core/platform/CrashSignals.h"
-#include "core/platform/sdl/VideoSession.h"
+#include "core/platform/window/SdlVideo.h"
 
 #include <SDL.h>
 

@@ -1,0 +1,189 @@
+// The GL entry points the engine's GL back end calls, as lists of (pointer type, name) that the
+// dispatch table expands into its entries. The core list is GL 4.1 core profile, the version the
+// engine asks for; a context that lacks one of them is not made. The debug and robustness lists
+// are newer than 4.1 (or extensions of it) and stay empty where the driver does not offer them.
+#pragma once
+
+#include <GL/glcorearb.h>
+
+// Core profile 4.1: state, clears and reads, buffers, vertex arrays, draws, textures, samplers,
+// framebuffers, shaders and programs, uniforms, queries and fences.
+#define QEL_GL_CORE_ENTRY_POINTS(X)                                                                \
+  X(PFNGLGETERRORPROC, glGetError)                                                                 \
+  X(PFNGLGETSTRINGPROC, glGetString)                                                               \
+  X(PFNGLGETSTRINGIPROC, glGetStringi)                                                             \
+  X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                                           \
+  X(PFNGLGETINTEGER64VPROC, glGetInteger64v)                                                       \
+  X(PFNGLGETINTEGERI_VPROC, glGetIntegeri_v)                                                       \
+  X(PFNGLGETFLOATVPROC, glGetFloatv)                                                               \
+  X(PFNGLGETBOOLEANVPROC, glGetBooleanv)                                                           \
+  X(PFNGLFLUSHPROC, glFlush)                                                                       \
+  X(PFNGLFINISHPROC, glFinish)                                                                     \
+  X(PFNGLHINTPROC, glHint)                                                                         \
+  X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                                           \
+  X(PFNGLENABLEPROC, glEnable)                                                                     \
+  X(PFNGLDISABLEPROC, glDisable)                                                                   \
+  X(PFNGLISENABLEDPROC, glIsEnabled)                                                               \
+  X(PFNGLENABLEIPROC, glEnablei)                                                                   \
+  X(PFNGLDISABLEIPROC, glDisablei)                                                                 \
+  X(PFNGLVIEWPORTPROC, glViewport)                                                                 \
+  X(PFNGLSCISSORPROC, glScissor)                                                                   \
+  X(PFNGLDEPTHRANGEPROC, glDepthRange)                                                             \
+  X(PFNGLLINEWIDTHPROC, glLineWidth)                                                               \
+  X(PFNGLPOINTSIZEPROC, glPointSize)                                                               \
+  X(PFNGLPOLYGONMODEPROC, glPolygonMode)                                                           \
+  X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                                       \
+  X(PFNGLCULLFACEPROC, glCullFace)                                                                 \
+  X(PFNGLFRONTFACEPROC, glFrontFace)                                                               \
+  X(PFNGLBLENDFUNCPROC, glBlendFunc)                                                               \
+  X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                                               \
+  X(PFNGLBLENDEQUATIONPROC, glBlendEquation)                                                       \
+  X(PFNGLBLENDEQUATIONSEPARATEPROC, glBlendEquationSeparate)                                       \
+  X(PFNGLBLENDCOLORPROC, glBlendColor)                                                             \
+  X(PFNGLCOLORMASKPROC, glColorMask)                                                               \
+  X(PFNGLCOLORMASKIPROC, glColorMaski)                                                             \
+  X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                                               \
+  X(PFNGLDEPTHMASKPROC, glDepthMask)                                                               \
+  X(PFNGLSTENCILFUNCPROC, glStencilFunc)                                                           \
+  X(PFNGLSTENCILFUNCSEPARATEPROC, glStencilFuncSeparate)                                           \
+  X(PFNGLSTENCILOPPROC, glStencilOp)                                                               \
+  X(PFNGLSTENCILOPSEPARATEPROC, glStencilOpSeparate)                                               \
+  X(PFNGLSTENCILMASKPROC, glStencilMask)                                                           \
+  X(PFNGLSTENCILMASKSEPARATEPROC, glStencilMaskSeparate)                                           \
+  X(PFNGLCLEARPROC, glClear)                                                                       \
+  X(PFNGLCLEARCOLORPROC, glClearColor)                                                             \
+  X(PFNGLCLEARDEPTHPROC, glClearDepth)                                                             \
+  X(PFNGLCLEARSTENCILPROC, glClearStencil)                                                         \
+  X(PFNGLCLEARBUFFERFVPROC, glClearBufferfv)                                                       \
+  X(PFNGLCLEARBUFFERIVPROC, glClearBufferiv)                                                       \
+  X(PFNGLCLEARBUFFERUIVPROC, glClearBufferuiv)                                                     \
+  X(PFNGLCLEARBUFFERFIPROC, glClearBufferfi)                                                       \
+  X(PFNGLREADPIXELSPROC, glReadPixels)                                                             \
+  X(PFNGLREADBUFFERPROC, glReadBuffer)                                                             \
+  X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                                                             \
+  X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                                           \
+  X(PFNGLGENBUFFERSPROC, glGenBuffers)                                                             \
+  X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                       \
+  X(PFNGLBINDBUFFERPROC, glBindBuffer)                                                             \
+  X(PFNGLBINDBUFFERBASEPROC, glBindBufferBase)                                                     \
+  X(PFNGLBINDBUFFERRANGEPROC, glBindBufferRange)                                                   \
+  X(PFNGLBUFFERDATAPROC, glBufferData)                                                             \
+  X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                                                       \
+  X(PFNGLGETBUFFERSUBDATAPROC, glGetBufferSubData)                                                 \
+  X(PFNGLMAPBUFFERRANGEPROC, glMapBufferRange)                                                     \
+  X(PFNGLUNMAPBUFFERPROC, glUnmapBuffer)                                                           \
+  X(PFNGLFLUSHMAPPEDBUFFERRANGEPROC, glFlushMappedBufferRange)                                     \
+  X(PFNGLCOPYBUFFERSUBDATAPROC, glCopyBufferSubData)                                               \
+  X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                                                   \
+  X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                                             \
+  X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                                                   \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                   \
+  X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, glDisableVertexAttribArray)                                 \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                                           \
+  X(PFNGLVERTEXATTRIBIPOINTERPROC, glVertexAttribIPointer)                                         \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                                           \
+  X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                                             \
+  X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                                         \
+  X(PFNGLDRAWRANGEELEMENTSPROC, glDrawRangeElements)                                               \
+  X(PFNGLDRAWELEMENTSBASEVERTEXPROC, glDrawElementsBaseVertex)                                     \
+  X(PFNGLDRAWRANGEELEMENTSBASEVERTEXPROC, glDrawRangeElementsBaseVertex)                           \
+  X(PFNGLDRAWARRAYSINSTANCEDPROC, glDrawArraysInstanced)                                           \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                                       \
+  X(PFNGLDRAWELEMENTSINSTANCEDBASEVERTEXPROC, glDrawElementsInstancedBaseVertex)                   \
+  X(PFNGLGENTEXTURESPROC, glGenTextures)                                                           \
+  X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                                                     \
+  X(PFNGLBINDTEXTUREPROC, glBindTexture)                                                           \
+  X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                                       \
+  X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                                             \
+  X(PFNGLTEXIMAGE3DPROC, glTexImage3D)                                                             \
+  X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                                                       \
+  X(PFNGLTEXSUBIMAGE3DPROC, glTexSubImage3D)                                                       \
+  X(PFNGLCOMPRESSEDTEXIMAGE2DPROC, glCompressedTexImage2D)                                         \
+  X(PFNGLCOMPRESSEDTEXIMAGE3DPROC, glCompressedTexImage3D)                                         \
+  X(PFNGLCOMPRESSEDTEXSUBIMAGE2DPROC, glCompressedTexSubImage2D)                                   \
+  X(PFNGLCOMPRESSEDTEXSUBIMAGE3DPROC, glCompressedTexSubImage3D)                                   \
+  X(PFNGLTEXIMAGE2DMULTISAMPLEPROC, glTexImage2DMultisample)                                       \
+  X(PFNGLCOPYTEXSUBIMAGE2DPROC, glCopyTexSubImage2D)                                               \
+  X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                                       \
+  X(PFNGLTEXPARAMETERFPROC, glTexParameterf)                                                       \
+  X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                                                     \
+  X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                                                     \
+  X(PFNGLGETTEXIMAGEPROC, glGetTexImage)                                                           \
+  X(PFNGLGENSAMPLERSPROC, glGenSamplers)                                                           \
+  X(PFNGLDELETESAMPLERSPROC, glDeleteSamplers)                                                     \
+  X(PFNGLBINDSAMPLERPROC, glBindSampler)                                                           \
+  X(PFNGLSAMPLERPARAMETERIPROC, glSamplerParameteri)                                               \
+  X(PFNGLSAMPLERPARAMETERFPROC, glSamplerParameterf)                                               \
+  X(PFNGLSAMPLERPARAMETERFVPROC, glSamplerParameterfv)                                             \
+  X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                                   \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                                             \
+  X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                                   \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                                         \
+  X(PFNGLFRAMEBUFFERTEXTURELAYERPROC, glFramebufferTextureLayer)                                   \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)                                   \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                                     \
+  X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                                                   \
+  X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                                                 \
+  X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                                           \
+  X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                                                 \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                                           \
+  X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample)                     \
+  X(PFNGLCREATESHADERPROC, glCreateShader)                                                         \
+  X(PFNGLDELETESHADERPROC, glDeleteShader)                                                         \
+  X(PFNGLSHADERSOURCEPROC, glShaderSource)                                                         \
+  X(PFNGLCOMPILESHADERPROC, glCompileShader)                                                       \
+  X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                                           \
+  X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                                                 \
+  X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                                       \
+  X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                                       \
+  X(PFNGLATTACHSHADERPROC, glAttachShader)                                                         \
+  X(PFNGLDETACHSHADERPROC, glDetachShader)                                                         \
+  X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                           \
+  X(PFNGLVALIDATEPROGRAMPROC, glValidateProgram)                                                   \
+  X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                                         \
+  X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                                               \
+  X(PFNGLUSEPROGRAMPROC, glUseProgram)                                                             \
+  X(PFNGLPROGRAMPARAMETERIPROC, glProgramParameteri)                                               \
+  X(PFNGLGETPROGRAMBINARYPROC, glGetProgramBinary)                                                 \
+  X(PFNGLPROGRAMBINARYPROC, glProgramBinary)                                                       \
+  X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                                             \
+  X(PFNGLGETATTRIBLOCATIONPROC, glGetAttribLocation)                                               \
+  X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)                                             \
+  X(PFNGLBINDFRAGDATALOCATIONPROC, glBindFragDataLocation)                                         \
+  X(PFNGLGETUNIFORMBLOCKINDEXPROC, glGetUniformBlockIndex)                                         \
+  X(PFNGLUNIFORMBLOCKBINDINGPROC, glUniformBlockBinding)                                           \
+  X(PFNGLUNIFORM1IPROC, glUniform1i)                                                               \
+  X(PFNGLUNIFORM1IVPROC, glUniform1iv)                                                             \
+  X(PFNGLUNIFORM4IVPROC, glUniform4iv)                                                             \
+  X(PFNGLUNIFORM1FPROC, glUniform1f)                                                               \
+  X(PFNGLUNIFORM1FVPROC, glUniform1fv)                                                             \
+  X(PFNGLUNIFORM2FVPROC, glUniform2fv)                                                             \
+  X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                                             \
+  X(PFNGLUNIFORM4FVPROC, glUniform4fv)                                                             \
+  X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                                                 \
+  X(PFNGLGENQUERIESPROC, glGenQueries)                                                             \
+  X(PFNGLDELETEQUERIESPROC, glDeleteQueries)                                                       \
+  X(PFNGLBEGINQUERYPROC, glBeginQuery)                                                             \
+  X(PFNGLENDQUERYPROC, glEndQuery)                                                                 \
+  X(PFNGLQUERYCOUNTERPROC, glQueryCounter)                                                         \
+  X(PFNGLGETQUERYOBJECTIVPROC, glGetQueryObjectiv)                                                 \
+  X(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)                                               \
+  X(PFNGLGETQUERYOBJECTUI64VPROC, glGetQueryObjectui64v)                                           \
+  X(PFNGLFENCESYNCPROC, glFenceSync)                                                               \
+  X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                                                     \
+  X(PFNGLWAITSYNCPROC, glWaitSync)                                                                 \
+  X(PFNGLDELETESYNCPROC, glDeleteSync)                                                             \
+  X(PFNGLGETSYNCIVPROC, glGetSynciv)
+
+// Debug output (GL 4.3, or KHR_debug): messages of the driver and labels of objects.
+#define QEL_GL_DEBUG_ENTRY_POINTS(X)                                                               \
+  X(PFNGLDEBUGMESSAGECALLBACKPROC, glDebugMessageCallback)                                         \
+  X(PFNGLDEBUGMESSAGECONTROLPROC, glDebugMessageControl)                                           \
+  X(PFNGLDEBUGMESSAGEINSERTPROC, glDebugMessageInsert)                                             \
+  X(PFNGLPUSHDEBUGGROUPPROC, glPushDebugGroup)                                                     \
+  X(PFNGLPOPDEBUGGROUPPROC, glPopDebugGroup)                                                       \
+  X(PFNGLOBJECTLABELPROC, glObjectLabel)
+
+// Reset notification (GL 4.5, KHR_robustness or ARB_robustness): whether the context was lost.
+#define QEL_GL_ROBUSTNESS_ENTRY_POINTS(X)                                                          \
+  X(PFNGLGETGRAPHICSRESETSTATUSPROC, glGetGraphicsResetStatus)
