@@ -547,7 +547,6 @@ TEST_F(CodegenDifferentialTest, ThirdAndFourthCatalogueEdgeCases) {
 // bits), any NaN, or within a relative error where the member multiplies by a bare reciprocal
 // estimate.
 TEST_F(CodegenDifferentialTest, FifthAndSixthCatalogueEdgeCases) {
-  constexpr double exact = 0.0;
   // The bound of the bare reciprocal estimate.
   constexpr double estimate = 1.5 / 4096.0;
   const float nan = std::numeric_limits<float>::quiet_NaN();
