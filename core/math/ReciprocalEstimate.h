@@ -40,12 +40,13 @@ inline constexpr std::uint32_t Midpoint = 0x00000800u;
 // quotient is correctly rounded, so only a quotient on a midpoint is in doubt.)
 inline constexpr std::uint32_t ReciprocalSqrtDoubt = 4;
 
-// The estimates by the exact route, every input allowed.
-float ReciprocalExact(float x);
-float ReciprocalSqrtExact(float x);
+// The estimates by the exact route, every input allowed. Functions of their argument alone, so
+// that an estimate of a value that does not change in a loop is taken before the loop.
+[[gnu::const]] float ReciprocalExact(float x);
+[[gnu::const]] float ReciprocalSqrtExact(float x);
 // Four lanes of which at least one needs the exact route.
-__m128 ReciprocalExact4(__m128 x);
-__m128 ReciprocalSqrtExact4(__m128 x);
+[[gnu::const]] __m128 ReciprocalExact4(__m128 x);
+[[gnu::const]] __m128 ReciprocalSqrtExact4(__m128 x);
 
 // The quotient's bits rounded to 12 significant bits (the carry runs into the exponent).
 inline std::uint32_t RoundQuotientBits(std::uint32_t quotient) {
