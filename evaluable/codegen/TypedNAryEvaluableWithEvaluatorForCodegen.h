@@ -237,8 +237,9 @@ public:
       std::uint32_t start = 0;
       if (q >= MinimumWideCount) {
         frame.PrepareLanes();
+        const typename TGathering::TGroupCursors cursors = frame.GetGroupCursors();
         for (std::uint32_t g = 0; g < q / 4; ++g) {
-          StoreCodegenGroup(out, g, Wide(frame, draws, g, std::make_index_sequence<N>()));
+          StoreCodegenGroup(out, g, Wide(frame, draws, cursors, g, std::make_index_sequence<N>()));
         }
         start = q;
       }
@@ -268,10 +269,11 @@ private:
     return TResult(E::Single(draws, frame.template ElementValue<I>(i)...));
   }
   template <std::size_t... I>
-  static TCodegenWideResult<TResult> Wide([[maybe_unused]] const TGathering &frame,
-                                          TCodegenDraws &draws, [[maybe_unused]] std::uint32_t g,
-                                          std::index_sequence<I...>) {
-    return E::Wide(draws, frame.template GroupValue<I>(g)...);
+  static TCodegenWideResult<TResult>
+  Wide([[maybe_unused]] const TGathering &frame, TCodegenDraws &draws,
+       [[maybe_unused]] const typename TGathering::TGroupCursors &cursors,
+       [[maybe_unused]] std::uint32_t g, std::index_sequence<I...>) {
+    return E::Wide(draws, frame.template GroupValue<I>(cursors[I], g)...);
   }
 };
 
