@@ -47,6 +47,9 @@ struct TCodegenSweepOptions {
   std::uint32_t Samples = 7;
   // Shortest sample: one evaluation, or as many as take this long.
   double SampleNs = 200000;
+  // Per-element parameters hand their values in place, as the particle fields that feed
+  // generated nodes in the game do; otherwise both sides copy them into their result buffers.
+  bool LeavesByReference = true;
   // Members whose key starts with one of these (all when empty).
   std::vector<std::string> Keys;
 };
@@ -72,8 +75,9 @@ public:
   }
 
   // The summary: per catalogue group the median, least and greatest speedup, then by shape, then
-  // every member whose generated node is slower than its tree.
-  static void Print(const std::vector<TCodegenMemberTiming> &timings, std::FILE *out) {
+  // every member whose generated node is slower than its tree (every member when listAll is set).
+  static void Print(const std::vector<TCodegenMemberTiming> &timings, std::FILE *out,
+                    bool listAll = false) {
     std::map<std::uint32_t, std::vector<double>> groups;
     std::map<std::string, std::vector<double>> shapes;
     std::vector<double> all;
@@ -86,7 +90,7 @@ public:
       groups[timing.Row->Group].push_back(timing.Speedup());
       shapes[ShapeName(*timing.Row)].push_back(timing.Speedup());
       all.push_back(timing.Speedup());
-      if (timing.Speedup() < 1.0) {
+      if (listAll || timing.Speedup() < 1.0) {
         slower.push_back(&timing);
       }
     }
@@ -104,12 +108,13 @@ public:
     std::sort(slower.begin(), slower.end(), [](const auto *a, const auto *b) {
       return a->Speedup() < b->Speedup();
     });
-    std::fprintf(out, "\nGenerated slower than the tree (%zu):\n", slower.size());
+    std::fprintf(out, listAll ? "\nEvery member (%zu):\n" : "\nGenerated slower than the tree (%zu):\n",
+                 slower.size());
     std::fprintf(out, "%-32s %5s %-14s %-28s %7s %12s %12s %7s\n", "key", "group", "shape",
                  "parameters", "count", "generated ns", "tree ns", "speedup");
     for (const TCodegenMemberTiming *timing : slower) {
       const TCodegenMemberRow &row = *timing->Row;
-      std::fprintf(out, "%-32s %5u %-14s %-28s %7u %12.0f %12.0f %7.2f%s\n", row.Name + 7,
+      std::fprintf(out, "%-32s %5u %-14s %-28s %7u %12.1f %12.1f %7.2f%s\n", row.Name + 7,
                    row.Group, ShapeName(row).c_str(), ParameterText(row).c_str(), timing->Count,
                    timing->GeneratedNs, timing->InterpretedNs, timing->Speedup(),
                    row.DigestNote != nullptr ? " (tree stands in)" : "");
@@ -206,7 +211,7 @@ private:
     const TCodegenInputs inputs(row, 0, n);
     std::vector<std::unique_ptr<TAbstractTypedEvaluable>> owned;
     const std::vector<TAbstractTypedEvaluable *> leaves =
-        MakeCodegenInputLeaves(row, inputs, Levels);
+        MakeCodegenInputLeaves(row, inputs, Levels, -1, options.LeavesByReference);
     for (TAbstractTypedEvaluable *leaf : leaves) {
       owned.emplace_back(leaf);
     }
