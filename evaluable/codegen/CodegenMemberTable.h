@@ -77,7 +77,8 @@ struct TCodegenMemberRow {
   // sub-tree labelled #n= at its first place and #n# at the others.
   const char *Tree;
   // The documented differences of its compiled forms from the interpreted tree, one a line:
-  // "single|wide zero-sign|ulp N|any : p0=v ... [word=w]" (null when there is none).
+  // "single|wide zero-sign|nan-sign|ulp N|rel N|points : p0=v ... [word=w]" (null when there is
+  // none).
   const char *Differences;
   // Set when no tree found so far digests to the key: what was tried (the tree then stands for
   // the member's formula in the differential checks only).

@@ -50,10 +50,11 @@ DRAW_PATTERN = re.compile(r'\brand\d*\b|\brnd\w*[#(]')
 KEY_PATTERN = re.compile(r'^[0-9a-f]{32}$')
 # A documented difference of one compiled form from the interpreted tree: the form, how far the
 # values may part (the sign of a zero, the sign of a NaN, N units in the last place, a relative
-# error of at most 2^-N, or any value) and the witness
+# error of at most 2^-N, or by whole values, the form then checked at fixed points against its
+# formula) and the witness
 # input on which they do part (stored-order parameter values, optionally the random word of
 # every lane or the four lanes' words).
-DIFFERS_PATTERN = re.compile(r'differs (single|wide) (zero-sign|nan-sign|ulp \d+|rel \d+|any) : '
+DIFFERS_PATTERN = re.compile(r'differs (single|wide) (zero-sign|nan-sign|ulp \d+|rel \d+|points) : '
                              r'(p\d+=\S+ ?)*(word=0x[0-9A-Fa-f]+(,0x[0-9A-Fa-f]+){0,3})?\s*')
 
 
@@ -214,7 +215,7 @@ def read_members(path, problems):
                 continue
             match = DIFFERS_PATTERN.fullmatch(line)
             if not match:
-                problems.add(where, 'expected "differs single|wide zero-sign|nan-sign|ulp N|rel N|any : '
+                problems.add(where, 'expected "differs single|wide zero-sign|nan-sign|ulp N|rel N|points : '
                              'p0=v ... [word=w]"')
                 continue
             last['differs'].append(' '.join(line[len('differs '):].split()))
