@@ -74,17 +74,24 @@ public:
     return timings;
   }
 
-  // The summary: per catalogue group the median, least and greatest speedup, then by shape, then
-  // every member whose generated node is slower than its tree (every member when listAll is set).
+  // The summary: per catalogue group the median, least and greatest speedup, then by shape, of the
+  // members typing substitutes; then the members that keep their trees; then every substituted
+  // member whose generated node is slower than its tree (every one when listAll is set).
   static void Print(const std::vector<TCodegenMemberTiming> &timings, std::FILE *out,
                     bool listAll = false) {
     std::map<std::uint32_t, std::vector<double>> groups;
     std::map<std::string, std::vector<double>> shapes;
     std::vector<double> all;
     std::vector<const TCodegenMemberTiming *> slower;
+    std::vector<const TCodegenMemberTiming *> kept;
     for (const TCodegenMemberTiming &timing : timings) {
       if (!timing.Skipped.empty()) {
         std::fprintf(out, "skipped %s: %s\n", timing.Row->Name + 7, timing.Skipped.c_str());
+        continue;
+      }
+      // Typing keeps these members' trees: their compiled forms are timed but substitute nothing.
+      if (timing.Row->KeptTree != nullptr) {
+        kept.push_back(&timing);
         continue;
       }
       groups[timing.Row->Group].push_back(timing.Speedup());
@@ -108,7 +115,14 @@ public:
     std::sort(slower.begin(), slower.end(), [](const auto *a, const auto *b) {
       return a->Speedup() < b->Speedup();
     });
-    std::fprintf(out, listAll ? "\nEvery member (%zu):\n" : "\nGenerated slower than the tree (%zu):\n",
+    std::fprintf(out, "\nMembers that keep their trees (%zu), not counted above:\n", kept.size());
+    for (const TCodegenMemberTiming *timing : kept) {
+      std::fprintf(out, "%-32s %5u %7.2f  %s\n", timing->Row->Name + 7, timing->Row->Group,
+                   timing->Speedup(), timing->Row->KeptTree);
+    }
+    std::fprintf(out,
+                 listAll ? "\nEvery substituted member (%zu):\n"
+                         : "\nGenerated slower than the tree (%zu):\n",
                  slower.size());
     std::fprintf(out, "%-32s %5s %-14s %-28s %7s %12s %12s %7s\n", "key", "group", "shape",
                  "parameters", "count", "generated ns", "tree ns", "speedup");

@@ -203,6 +203,12 @@ def read_members(path, problems):
                 last['tree_text'] = ' '.join(line[5:].split())
                 last['tree_where'] = where
             continue
+        if line.startswith('keeptree '):
+            if last is None or last['single'] is None:
+                problems.add(where, 'keeptree line without a compiled body before it')
+            else:
+                last['keeptree'] = ' '.join(line[len('keeptree '):].split())
+            continue
         if line.startswith('nodigest '):
             if last is None or last['tree'] is None:
                 problems.add(where, 'nodigest line without a tree before it')
@@ -229,7 +235,7 @@ def read_members(path, problems):
         key, group, result, parameters, shape, random = fields
         row = {'where': where, 'key': key, 'formula': formula.strip(), 'tree': None,
                'tree_text': None, 'single': None, 'wide': None, 'differs': [],
-               'nodigest': None}
+               'nodigest': None, 'keeptree': None}
         if not KEY_PATTERN.match(key):
             problems.add(where, 'key %r is not 32 lower-case hexadecimal digits' % key)
         row['group'] = parse_int(group, where, problems)
@@ -428,6 +434,10 @@ def derive(data_dir, problems):
         # The checks of a compiled body start from its source tree.
         if row['single'] is not None and row['tree'] is None:
             problems.add(row['where'], 'a compiled body without its source tree')
+        # A member that keeps its tree changes no result: its forms give the tree's bits.
+        if row['keeptree'] is not None and any(not text.split()[1] == 'nan-sign'
+                                               for text in row['differs']):
+            problems.add(row['where'], 'a member that keeps its tree documents a difference')
         for text in row['differs']:
             if row['single'] is None:
                 problems.add(row['where'], 'a documented difference without a compiled body')
@@ -685,10 +695,11 @@ def emit(rows, instances, out_dir):
                             'TEvaluatorCodeGen_%s::Order.data()' % ident if arity else 'nullptr',
                             shape, 'true' if row['random'] else 'false', row['size_class'],
                             gathering, group, group, index))
-            lines.append('     %s, %s, %s},' % (
+            lines.append('     %s, %s, %s, %s},' % (
                 cpp_string(row['tree_text']) if row['tree_text'] else 'nullptr',
                 cpp_string('\n'.join(row['differs'])) if row['differs'] else 'nullptr',
-                cpp_string(row['nodigest']) if row['nodigest'] else 'nullptr'))
+                cpp_string(row['nodigest']) if row['nodigest'] else 'nullptr',
+                cpp_string(row['keeptree']) if row['keeptree'] else 'nullptr'))
         lines += ['};', '', '} // namespace Qelvane::Evaluable', '']
         outputs['CodegenMembersGroup%02d.cpp' % group] = '\n'.join(lines)
 
@@ -718,7 +729,11 @@ def emit(rows, instances, out_dir):
               'void RegisterCodegenMemberTable(TEvaluableOverloadRegistry &registry) {',
               '  std::array<TCodegenMemberRecord, %d> records;' % len(rows),
               '  for (std::size_t i = 0; i < records.size(); ++i) {',
-              '    records[i] = *CodegenRegistrationOrder[i]->Record;', '  }',
+              '    const TCodegenMemberRow &row = *CodegenRegistrationOrder[i];',
+              '    records[i] = *row.Record;',
+              '    if (row.KeptTree != nullptr) {',
+              '      records[i].Factory = &CreateCodegenMemberWithoutBody;',
+              '    }', '  }',
               '  RegisterCodegenMembers(registry, records);', '}', '',
               'void RegisterCodeGenEvaluables() {',
               '  RegisterCodegenMemberTable(*TEvaluableOverloadRegistry::GetInstance());', '}', '',

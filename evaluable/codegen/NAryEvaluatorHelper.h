@@ -219,6 +219,24 @@ public:
     return cursors;
   }
 
+  // Single parameter I as every group of the 4-wide form reads it: its value in all four lanes,
+  // or the value itself for a type without lanes. Held in a local over the loop, it lets the
+  // compiler compute what depends on single parameters alone once, before the loop.
+  template <std::size_t I> TCodegenLanes<TParameter<I>> SingleLanes() const {
+    static_assert(I < SingleCount, "a single parameter");
+    using T = TParameter<I>;
+    const T value = ElementValue<I>(0);
+    if constexpr (std::is_same_v<T, float>) {
+      return {_mm_set1_ps(value)};
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+      return {_mm_set1_epi32(value)};
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+      return SplatPacked3(value);
+    } else {
+      return value;
+    }
+  }
+
   // p_I of group g from its cursor: four lanes, or the single value itself for a type without
   // lanes.
   template <std::size_t I>

@@ -396,6 +396,28 @@ TEST_F(CodegenMemberRegistrationTest, KeysFindTheirMembersWhateverTheCaseAndNoth
             nullptr);
 }
 
+// A member that keeps its tree registers no node for its key, though its compiled node builds
+// (and the differential tests check it); the next row's key still finds its member.
+TEST_F(CodegenMemberRegistrationTest, MembersThatKeepTheirTreesBuildNoNode) {
+  std::uint32_t kept = 0;
+  for (const TCodegenMemberRow *row : GetCodegenMembers()) {
+    if (row->KeptTree == nullptr || row->ParameterCount != 2 ||
+        row->ParameterTypes[0] != CodegenTypeFloat || row->ParameterTypes[1] != CodegenTypeFloat) {
+      continue;
+    }
+    ++kept;
+    EXPECT_EQ(Build(row->Key, {Single(1.0f), Single(2.0f)}), nullptr) << row->Name;
+    std::vector<TAbstractTypedEvaluable *> leaves{Single(1.0f), Single(2.0f)};
+    const std::unique_ptr<TAbstractTypedEvaluable> compiled(
+        row->Record->Factory(leaves.data(), 2, nullptr));
+    EXPECT_NE(compiled, nullptr) << row->Name;
+  }
+  EXPECT_GT(kept, 0u);
+  EXPECT_NE(Build(DigestOf("0022741df095b584b4dd9c919fba8090"),
+                  {Single(1.0f), Single(2.0f), Single(3.0f)}),
+            nullptr);
+}
+
 TEST_F(CodegenMemberRegistrationTest, ParameterlessMembersDrawPerElement) {
   TAbstractTypedEvaluable *coin = Build(DigestOf("56c1839f0cb074c871a6ea0e59d30557"), {});
   TAbstractTypedEvaluable *triple = Build(DigestOf("d9279855f6183584351e75cd67d18858"), {});
