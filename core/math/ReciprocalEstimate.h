@@ -44,7 +44,7 @@ inline constexpr std::uint32_t ReciprocalSqrtDoubt = 4;
 // that an estimate of a value that does not change in a loop is taken before the loop.
 [[gnu::const]] float ReciprocalExact(float x);
 [[gnu::const]] float ReciprocalSqrtExact(float x);
-// Four lanes of which at least one needs the exact route.
+// The exact route on four lanes, for lanes of which at least one needs it.
 [[gnu::const]] __m128 ReciprocalExact4(__m128 x);
 [[gnu::const]] __m128 ReciprocalSqrtExact4(__m128 x);
 

@@ -165,6 +165,9 @@ def tree_leaf_order(tree):
     return [int(leaf[1:]) for leaf in seen]
 
 
+# The note lines that may follow a member row: what each needs the row to have before it.
+NOTE_LINES = {'nodigest': ('tree', 'a tree'), 'keeptree': ('single', 'a compiled body')}
+
 # Intrinsics that draw random numbers.
 DRAWING_CALL = re.compile(r'Rand|^random|^Random')
 
@@ -203,17 +206,14 @@ def read_members(path, problems):
                 last['tree_text'] = ' '.join(line[5:].split())
                 last['tree_where'] = where
             continue
-        if line.startswith('keeptree '):
-            if last is None or last['single'] is None:
-                problems.add(where, 'keeptree line without a compiled body before it')
+        # Notes on the member above: what no tree reproduces, why it keeps its tree.
+        note = next((n for n in NOTE_LINES if line.startswith(n + ' ')), None)
+        if note is not None:
+            needs, what = NOTE_LINES[note]
+            if last is None or last[needs] is None:
+                problems.add(where, '%s line without %s before it' % (note, what))
             else:
-                last['keeptree'] = ' '.join(line[len('keeptree '):].split())
-            continue
-        if line.startswith('nodigest '):
-            if last is None or last['tree'] is None:
-                problems.add(where, 'nodigest line without a tree before it')
-            else:
-                last['nodigest'] = ' '.join(line[len('nodigest '):].split())
+                last[note] = ' '.join(line[len(note) + 1:].split())
             continue
         if line.startswith('differs '):
             if last is None:

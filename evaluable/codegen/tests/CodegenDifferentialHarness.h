@@ -377,6 +377,21 @@ protected:
   }
 };
 
+// The hash of the random words, as the engine's four-lane generator is specified (Bob Jenkins'
+// seven shifts of the word XOR 0xDEADBEEF): a reference for the tests, written apart from the
+// generator's own.
+inline std::uint32_t ReferenceWordHash(std::uint32_t y) {
+  y ^= 0xDEADBEEFu;
+  y -= y << 6;
+  y ^= y >> 17;
+  y -= y << 9;
+  y ^= y << 4;
+  y -= y << 3;
+  y ^= y << 10;
+  y ^= y >> 15;
+  return y;
+}
+
 // The turn polynomials of the random points, with the shared functions' coefficients: C(t) and
 // S(t) approximate cos(2 pi t) and sin(2 pi t) for t in [0, 1).
 inline double TurnCosine(double t) {

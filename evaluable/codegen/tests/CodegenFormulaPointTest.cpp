@@ -42,25 +42,11 @@ TD3 operator*(double s, TD3 a) {
 
 // The random state of the evaluation protocol, from its rules: four words; a single-value draw
 // takes the first word and the state becomes (w1, w2, w3, H(w0)); the k-th batch draw of a group
-// gives lane j the word that k - 1 hashes make of w_j.
+// gives lane j the word that k - 1 hashes (ReferenceWordHash) make of w_j.
 class TReferenceDraws {
 public:
   TReferenceDraws(const std::array<std::uint32_t, 4> &words, ECodegenForm form, std::uint32_t lane)
       : Words(words), Form(form), Lane(lane) {}
-
-  // H: e = d XOR 0xdeadbeef, e -= e << 6, e ^= e >> 17, e -= e << 9, e ^= e << 4, e -= e << 3,
-  // e ^= e << 10, e ^= e >> 15, on 32-bit unsigned values.
-  static std::uint32_t Hash(std::uint32_t d) {
-    std::uint32_t e = d ^ 0xDEADBEEFu;
-    e -= e << 6;
-    e ^= e >> 17;
-    e -= e << 9;
-    e ^= e << 4;
-    e -= e << 3;
-    e ^= e << 10;
-    e ^= e >> 15;
-    return e;
-  }
 
   bool IsWide() const { return Form == ECodegenForm::Wide; }
   // An ordinary draw: the word times 2^-32 exactly in the single-value path, the 23-bit form in
@@ -79,11 +65,11 @@ private:
   std::uint32_t Next() {
     if (IsWide()) {
       const std::uint32_t word = Words[Lane];
-      Words[Lane] = Hash(word);
+      Words[Lane] = ReferenceWordHash(word);
       return word;
     }
     const std::uint32_t word = Words[0];
-    Words = {Words[1], Words[2], Words[3], Hash(word)};
+    Words = {Words[1], Words[2], Words[3], ReferenceWordHash(word)};
     return word;
   }
 
