@@ -12,10 +12,6 @@ __m128i Count(int count) {
 
 } // namespace
 
-Int4 MulInt32x4(const Int4 &a, const Int4 &b) {
-  return Simd::StoreInt(Simd::MulInt32(Simd::LoadInt(a), Simd::LoadInt(b)));
-}
-
 int HorizontalSumInt4(const Int4 &v) {
   const __m128i x = Simd::LoadInt(v);
   const __m128i s = _mm_add_epi32(x, _mm_shuffle_epi32(x, _MM_SHUFFLE(1, 0, 3, 2)));

@@ -1,3 +1,5 @@
+// The exact route of the estimates: the value in double precision, rounded to 12 bits from
+// there, with the special inputs of the estimate instructions.
 #include "core/math/ReciprocalEstimate.h"
 
 #include <bit>
@@ -38,7 +40,9 @@ float Quieted(std::uint32_t bits) {
 
 } // namespace
 
-float ReciprocalEstimate(float x) {
+namespace ReciprocalEstimateDetail {
+
+float ReciprocalExact(float x) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
   if (IsNaN(bits)) {
     return Quieted(bits);
@@ -49,7 +53,7 @@ float ReciprocalEstimate(float x) {
   return RoundTo12Bits(1.0 / static_cast<double>(x));
 }
 
-float ReciprocalSqrtEstimate(float x) {
+float ReciprocalSqrtExact(float x) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
   if (IsNaN(bits)) {
     return Quieted(bits);
@@ -80,9 +84,9 @@ __m128 SelectLanes(__m128 mask, __m128 a, __m128 b) {
   return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
 }
 
-// The four-lane estimate: Exact computes the exact value of two doubles; then the 12-bit rounding,
-// the flush of results below the normal range and the special inputs, lane by lane as the scalar
-// form does.
+// The exact route on four lanes at once: Exact computes the exact value of two doubles; then the
+// 12-bit rounding, the flush of results below the normal range and the special inputs, lane by
+// lane as the scalar route does.
 template <__m128d (*Exact)(__m128d)> __m128 Estimate4(__m128 x) {
   const __m128d low = RoundTo12Bits2(Exact(_mm_cvtps_pd(x)));
   const __m128d high = RoundTo12Bits2(Exact(_mm_cvtps_pd(_mm_movehl_ps(x, x))));
@@ -110,17 +114,18 @@ __m128d ExactReciprocalSqrt2(__m128d x) {
 
 } // namespace
 
-__m128 ReciprocalEstimate4(__m128 x) {
+__m128 ReciprocalExact4(__m128 x) {
   return Estimate4<&ExactReciprocal2>(x);
 }
 
-__m128 ReciprocalSqrtEstimate4(__m128 x) {
+__m128 ReciprocalSqrtExact4(__m128 x) {
   // Negative normal inputs give the default NaN (negative zeros and subnormals count as zero).
   const __m128 negative = _mm_cmple_ps(x, _mm_set1_ps(-kSmallestNormal));
   const __m128 nan = _mm_castsi128_ps(_mm_set1_epi32(std::int32_t(kDefaultNaN)));
-  const __m128 r = Estimate4<&ExactReciprocalSqrt2>(x);
-  return SelectLanes(negative, nan, r);
+  return SelectLanes(negative, nan, Estimate4<&ExactReciprocalSqrt2>(x));
 }
+
+} // namespace ReciprocalEstimateDetail
 
 float FastInverseSqrt(float s) {
   // The classic magic constant: the bit pattern of √2^127 adjusted for the mantissa's mean error.

@@ -89,18 +89,6 @@ template <class M> inline __m128 RowTimes4x4(__m128 v, const M &m) {
   return _mm_add_ps(r, _mm_mul_ps(Splat<3>(v), Row(m, 3)));
 }
 
-// Lane-wise 32-bit products modulo 2^32 from 16-bit multiplies (SSE2 has no 32-bit low multiply):
-// the full low·low product plus the two cross products low·high and high·low in the upper half.
-inline __m128i MulInt32(__m128i a, __m128i b) {
-  const __m128i low16 = _mm_set1_epi32(0xFFFF);
-  const __m128i lowLow = _mm_and_si128(_mm_mullo_epi16(a, b), low16);
-  const __m128i lowLowHigh = _mm_slli_epi32(_mm_mulhi_epu16(a, b), 16);
-  const __m128i bSwapped = _mm_shufflehi_epi16(_mm_shufflelo_epi16(b, 0xB1), 0xB1);
-  const __m128i cross = _mm_mullo_epi16(a, bSwapped);
-  const __m128i crossHigh = _mm_add_epi32(cross, _mm_slli_epi32(cross, 16));
-  return _mm_add_epi32(_mm_add_epi32(lowLow, lowLowHigh), _mm_andnot_si128(low16, crossHigh));
-}
-
 inline __m128 Abs(__m128 v) {
   return _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
 }

@@ -1,5 +1,6 @@
 #include "core/math/ValueNoise.h"
 
+#include "core/math/IntegerLanes.h"
 #include "core/math/SimdLanes.h"
 
 #include <cmath>
@@ -47,9 +48,9 @@ std::int32_t ToFixed(float v) {
 
 __m128i Hash4(__m128i k) {
   const __m128i m = _mm_xor_si128(k, _mm_slli_epi32(k, 13));
-  const __m128i square = Simd::MulInt32(Simd::MulInt32(m, m), _mm_set1_epi32(kHashSquare));
+  const __m128i square = MulInt32x4(MulInt32x4(m, m), _mm_set1_epi32(kHashSquare));
   const __m128i inner = _mm_add_epi32(square, _mm_set1_epi32(kHashLinear));
-  return _mm_add_epi32(Simd::MulInt32(m, inner), _mm_set1_epi32(static_cast<int>(kRowStep)));
+  return _mm_add_epi32(MulInt32x4(m, inner), _mm_set1_epi32(static_cast<int>(kRowStep)));
 }
 
 __m128i Corner4(__m128i h, __m128i dx, __m128i dy) {
@@ -58,20 +59,20 @@ __m128i Corner4(__m128i h, __m128i dx, __m128i dy) {
   const __m128i base = _mm_and_si128(_mm_srli_epi32(h, 9), _mm_set1_epi32(0x7F80));
   const __m128i gy = _mm_sub_epi32(_mm_and_si128(_mm_srli_epi32(h, 8), byte), bias);
   const __m128i gx = _mm_sub_epi32(_mm_and_si128(h, byte), bias);
-  __m128i v = _mm_add_epi32(base, Simd::MulInt32(gy, dy));
-  v = _mm_add_epi32(v, Simd::MulInt32(gx, dx));
+  __m128i v = _mm_add_epi32(base, MulInt32x4(gy, dy));
+  v = _mm_add_epi32(v, MulInt32x4(gx, dx));
   return _mm_add_epi32(v, _mm_set1_epi32(0x4000));
 }
 
 __m128i Weight4(__m128i t) {
-  const __m128i w = _mm_srai_epi32(Simd::MulInt32(t, t), 8);
-  const __m128i wt = _mm_srai_epi32(Simd::MulInt32(w, t), 8);
+  const __m128i w = _mm_srai_epi32(MulInt32x4(t, t), 8);
+  const __m128i wt = _mm_srai_epi32(MulInt32x4(w, t), 8);
   return _mm_sub_epi32(_mm_add_epi32(w, _mm_add_epi32(w, w)), _mm_add_epi32(wt, wt));
 }
 
 // a − ((w·(a − b)) >> 8)
 __m128i Blend4(__m128i a, __m128i b, __m128i w) {
-  return _mm_sub_epi32(a, _mm_srai_epi32(Simd::MulInt32(w, _mm_sub_epi32(a, b)), 8));
+  return _mm_sub_epi32(a, _mm_srai_epi32(MulInt32x4(w, _mm_sub_epi32(a, b)), 8));
 }
 
 } // namespace
@@ -127,7 +128,7 @@ Unsigned4 ValueNoise2D4(const Vector4 &xs, const Vector4 &ys, int octaves) {
   __m128i sum = _mm_setzero_si128();
   for (int k = 0; k < octaves; ++k) {
     const __m128i c =
-        _mm_add_epi32(Simd::MulInt32(_mm_srai_epi32(y, 8), rowStep), _mm_srai_epi32(x, 8));
+        _mm_add_epi32(MulInt32x4(_mm_srai_epi32(y, 8), rowStep), _mm_srai_epi32(x, 8));
     const __m128i tx = _mm_and_si128(x, byte), ty = _mm_and_si128(y, byte);
     const __m128i fx = _mm_srli_epi32(tx, 1), fy = _mm_srli_epi32(ty, 1);
     const __m128i gx = _mm_sub_epi32(full, fx), gy = _mm_sub_epi32(full, fy);

@@ -7,7 +7,9 @@
 // After the benchmarks, every registered member is timed against its interpreted tree over a
 // batch (CodegenMemberSweep.h) and the ratios are summarised. Options, before the benchmark
 // library's own: --codegen_count=N elements per batch, --codegen_samples=N samples per side,
-// --codegen_members=KEY,KEY... members whose key starts so, --codegen_sweep=false to skip it.
+// --codegen_members=KEY,KEY... members whose key starts so, --codegen_by_reference=false for
+// per-element leaves that copy their values, --codegen_list=true to list every member's times,
+// --codegen_sweep=false to skip it.
 #include "core/runtime/CoreStartup.h"
 #include "core/runtime/NamedCallBackManager.h"
 #include "evaluable/ArithmeticEvaluators.h"
@@ -182,6 +184,7 @@ int main(int argc, char **argv) {
   using namespace Qelvane::Evaluable;
   CodegenTesting::TCodegenSweepOptions options;
   bool sweep = true;
+  bool list = false;
   std::vector<char *> rest;
   for (int i = 0; i < argc; ++i) {
     if (const char *value = CodegenOption(argv[i], "--codegen_count")) {
@@ -193,6 +196,10 @@ int main(int argc, char **argv) {
       for (std::string key; std::getline(keys, key, ',');) {
         options.Keys.push_back(key);
       }
+    } else if (const char *value = CodegenOption(argv[i], "--codegen_by_reference")) {
+      options.LeavesByReference = std::strcmp(value, "false") != 0 && std::strcmp(value, "0") != 0;
+    } else if (const char *value = CodegenOption(argv[i], "--codegen_list")) {
+      list = std::strcmp(value, "false") != 0 && std::strcmp(value, "0") != 0;
     } else if (const char *value = CodegenOption(argv[i], "--codegen_sweep")) {
       sweep = std::strcmp(value, "false") != 0 && std::strcmp(value, "0") != 0;
     } else {
@@ -216,7 +223,7 @@ int main(int argc, char **argv) {
     {
       Qelvane::TNamedCallBackManager callbacks;
       CodegenTesting::TCodegenMemberSweep members(*Services().Levels);
-      CodegenTesting::TCodegenMemberSweep::Print(members.Run(options), stdout);
+      CodegenTesting::TCodegenMemberSweep::Print(members.Run(options), stdout, list);
     }
   }
   return 0;

@@ -47,6 +47,9 @@ struct TCodegenSweepOptions {
   std::uint32_t Samples = 7;
   // Shortest sample: one evaluation, or as many as take this long.
   double SampleNs = 200000;
+  // Per-element parameters hand their values in place, as the particle fields that feed
+  // generated nodes in the game do; otherwise both sides copy them into their result buffers.
+  bool LeavesByReference = true;
   // Members whose key starts with one of these (all when empty).
   std::vector<std::string> Keys;
 };
@@ -71,22 +74,30 @@ public:
     return timings;
   }
 
-  // The summary: per catalogue group the median, least and greatest speedup, then by shape, then
-  // every member whose generated node is slower than its tree.
-  static void Print(const std::vector<TCodegenMemberTiming> &timings, std::FILE *out) {
+  // The summary: per catalogue group the median, least and greatest speedup, then by shape, of the
+  // members typing substitutes; then the members that keep their trees; then every substituted
+  // member whose generated node is slower than its tree (every one when listAll is set).
+  static void Print(const std::vector<TCodegenMemberTiming> &timings, std::FILE *out,
+                    bool listAll = false) {
     std::map<std::uint32_t, std::vector<double>> groups;
     std::map<std::string, std::vector<double>> shapes;
     std::vector<double> all;
     std::vector<const TCodegenMemberTiming *> slower;
+    std::vector<const TCodegenMemberTiming *> kept;
     for (const TCodegenMemberTiming &timing : timings) {
       if (!timing.Skipped.empty()) {
         std::fprintf(out, "skipped %s: %s\n", timing.Row->Name + 7, timing.Skipped.c_str());
         continue;
       }
+      // Typing keeps these members' trees: their compiled forms are timed but substitute nothing.
+      if (timing.Row->KeptTree != nullptr) {
+        kept.push_back(&timing);
+        continue;
+      }
       groups[timing.Row->Group].push_back(timing.Speedup());
       shapes[ShapeName(*timing.Row)].push_back(timing.Speedup());
       all.push_back(timing.Speedup());
-      if (timing.Speedup() < 1.0) {
+      if (listAll || timing.Speedup() < 1.0) {
         slower.push_back(&timing);
       }
     }
@@ -104,12 +115,20 @@ public:
     std::sort(slower.begin(), slower.end(), [](const auto *a, const auto *b) {
       return a->Speedup() < b->Speedup();
     });
-    std::fprintf(out, "\nGenerated slower than the tree (%zu):\n", slower.size());
+    std::fprintf(out, "\nMembers that keep their trees (%zu), not counted above:\n", kept.size());
+    for (const TCodegenMemberTiming *timing : kept) {
+      std::fprintf(out, "%-32s %5u %7.2f  %s\n", timing->Row->Name + 7, timing->Row->Group,
+                   timing->Speedup(), timing->Row->KeptTree);
+    }
+    std::fprintf(out,
+                 listAll ? "\nEvery substituted member (%zu):\n"
+                         : "\nGenerated slower than the tree (%zu):\n",
+                 slower.size());
     std::fprintf(out, "%-32s %5s %-14s %-28s %7s %12s %12s %7s\n", "key", "group", "shape",
                  "parameters", "count", "generated ns", "tree ns", "speedup");
     for (const TCodegenMemberTiming *timing : slower) {
       const TCodegenMemberRow &row = *timing->Row;
-      std::fprintf(out, "%-32s %5u %-14s %-28s %7u %12.0f %12.0f %7.2f%s\n", row.Name + 7,
+      std::fprintf(out, "%-32s %5u %-14s %-28s %7u %12.1f %12.1f %7.2f%s\n", row.Name + 7,
                    row.Group, ShapeName(row).c_str(), ParameterText(row).c_str(), timing->Count,
                    timing->GeneratedNs, timing->InterpretedNs, timing->Speedup(),
                    row.DigestNote != nullptr ? " (tree stands in)" : "");
@@ -206,7 +225,7 @@ private:
     const TCodegenInputs inputs(row, 0, n);
     std::vector<std::unique_ptr<TAbstractTypedEvaluable>> owned;
     const std::vector<TAbstractTypedEvaluable *> leaves =
-        MakeCodegenInputLeaves(row, inputs, Levels);
+        MakeCodegenInputLeaves(row, inputs, Levels, -1, options.LeavesByReference);
     for (TAbstractTypedEvaluable *leaf : leaves) {
       owned.emplace_back(leaf);
     }

@@ -101,11 +101,7 @@ inline TInt4 operator-(TInt4 a, TInt4 b) {
 }
 // Low 32 bits of each product, through the engine's lane multiply.
 inline TInt4 operator*(TInt4 a, TInt4 b) {
-  Int4 x, y;
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(&x), a.V);
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(&y), b.V);
-  const Int4 p = MulInt32x4(x, y);
-  return {_mm_loadu_si128(reinterpret_cast<const __m128i *>(&p))};
+  return {MulInt32x4(a.V, b.V)};
 }
 // Signed comparisons.
 inline TMask4 operator<(TInt4 a, TInt4 b) {

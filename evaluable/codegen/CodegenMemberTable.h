@@ -77,11 +77,16 @@ struct TCodegenMemberRow {
   // sub-tree labelled #n= at its first place and #n# at the others.
   const char *Tree;
   // The documented differences of its compiled forms from the interpreted tree, one a line:
-  // "single|wide zero-sign|ulp N|any : p0=v ... [word=w]" (null when there is none).
+  // "single|wide zero-sign|nan-sign|ulp N|rel N|points : p0=v ... [word=w]" (null when there is
+  // none).
   const char *Differences;
   // Set when no tree found so far digests to the key: what was tried (the tree then stands for
   // the member's formula in the differential checks only).
   const char *DigestNote;
+  // Set when typing keeps the interpreted tree where the key matches: why the compiled node does
+  // not pay (it is no faster than the tree). The registration enters the factory that answers
+  // null; the compiled forms stay built and tested, and give the tree's bits.
+  const char *KeptTree;
 
   // The stored-order types as a view.
   std::span<const std::int32_t> GetParameterTypes() const {
@@ -123,7 +128,8 @@ std::span<const TCodegenMemberRow *const> GetCodegenMembers();
 // the one-parameter gatherings.
 std::span<const TCodegenGatheringRow> GetCodegenGatherings();
 // Registers every member's record in the registry, in registration order (the signature of the
-// expression services' generated-code contribution).
+// expression services' generated-code contribution); a member that keeps its tree registers the
+// factory that answers null.
 void RegisterCodegenMemberTable(TEvaluableOverloadRegistry &registry);
 
 } // namespace Qelvane::Evaluable

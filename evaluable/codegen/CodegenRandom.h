@@ -1,6 +1,6 @@
-// The random draws of the generated expression nodes. A node that draws reads and advances the
-// four 32-bit words of the random state its evaluation context names (the time server's
-// generator), in place, so the stream carries over from call to call and from node to node.
+// The random draws of the generated expression nodes. A node that draws takes the four 32-bit
+// words of the random state its evaluation context names (the time server's generator), advances
+// them and puts them back, so the stream carries over from call to call and from node to node.
 //
 // The single-element form takes one word per draw (the first word; the words rotate and the hash
 // of the taken word goes last); the 4-wide form takes the four words at once for the four
@@ -44,23 +44,42 @@ inline float CodegenWordToSigned23Bit(std::uint32_t word) {
 }
 
 // The draws of one Evaluate call, on the state of the context's generator. A node that does not
-// draw holds none and never touches a state.
+// draw holds none and never touches a state. The four words are held in a register while the
+// formula draws and go back to the generator when the draws end: kept in the generator, every
+// draw would wait for the previous one's words to travel through memory, and the stores of the
+// results (which might be the generator, for all the compiler knows) would force each group to
+// read them again.
 class TCodegenDraws {
 public:
-  explicit TCodegenDraws(TFourLaneRandomGenerator *state) : State(state) {}
+  explicit TCodegenDraws(TFourLaneRandomGenerator *state) : State(state) {
+    if (State != nullptr) {
+      // Taken as a draw, which runs the generator's check of the drawing thread; the words are
+      // set back as they were when the draws end.
+      Words = State->NextFourWords();
+    }
+  }
+  ~TCodegenDraws() {
+    if (State != nullptr) {
+      alignas(16) std::uint32_t words[4];
+      _mm_store_si128(reinterpret_cast<__m128i *>(words), Words);
+      State->SetWords(words);
+    }
+  }
+  TCodegenDraws(const TCodegenDraws &) = delete;
+  TCodegenDraws &operator=(const TCodegenDraws &) = delete;
 
   // An ordinary single-element draw, rounded to float: in [0, 1].
-  float Single() { return CodegenWordTo32BitFloat(State->NextWord()); }
+  float Single() { return CodegenWordTo32BitFloat(NextWord()); }
   // An ordinary single-element draw kept at double precision: in [0, 1).
-  double SingleDouble() { return CodegenWordTo32Bit(State->NextWord()); }
+  double SingleDouble() { return CodegenWordTo32Bit(NextWord()); }
   // A single-element draw in the 23-bit form (the random-point draws).
-  float Single23() { return CodegenWordTo23Bit(State->NextWord()); }
+  float Single23() { return CodegenWordTo23Bit(NextWord()); }
   // A single-element draw in the signed 23-bit form (the height of a whole-ball point).
-  float SignedSingle23() { return CodegenWordToSigned23Bit(State->NextWord()); }
+  float SignedSingle23() { return CodegenWordToSigned23Bit(NextWord()); }
 
   // One 4-wide draw: the 23-bit forms of the four words, which are then hashed.
   TFloat4 Wide() {
-    const __m128i words = State->NextFourWords();
+    const __m128i words = NextFourWords();
     const __m128i bits = _mm_or_si128(_mm_and_si128(words, _mm_set1_epi32(CodegenMantissaBits)),
                                       _mm_set1_epi32(std::int32_t(CodegenOneBits)));
     return {_mm_sub_ps(_mm_castsi128_ps(bits), _mm_set1_ps(1.0f))};
@@ -69,7 +88,7 @@ public:
   TFloat4 Wide23() { return Wide(); }
   // One 4-wide draw in the signed 23-bit form.
   TFloat4 SignedWide23() {
-    const __m128i words = State->NextFourWords();
+    const __m128i words = NextFourWords();
     const __m128i bits = _mm_or_si128(_mm_and_si128(words, _mm_set1_epi32(CodegenMantissaBits)),
                                       _mm_set1_epi32(std::int32_t(CodegenTwoBits)));
     return {_mm_sub_ps(_mm_castsi128_ps(bits), _mm_set1_ps(3.0f))};
@@ -79,7 +98,23 @@ public:
   bool HasState() const { return State != nullptr; }
 
 private:
+  // The generator's steps on the held words: the first word, the others moving forward and its
+  // hash going last; or the four words, each replaced by its hash.
+  std::uint32_t NextWord() {
+    const std::uint32_t w = std::uint32_t(_mm_cvtsi128_si32(Words));
+    const __m128i last =
+        _mm_slli_si128(_mm_cvtsi32_si128(std::int32_t(TFourLaneRandomGenerator::Hash(w))), 12);
+    Words = _mm_or_si128(_mm_srli_si128(Words, 4), last);
+    return w;
+  }
+  __m128i NextFourWords() {
+    const __m128i words = Words;
+    Words = TFourLaneRandomGenerator::Hash4(words);
+    return words;
+  }
+
   TFourLaneRandomGenerator *State;
+  __m128i Words = _mm_setzero_si128();
 };
 
 } // namespace Qelvane::Evaluable

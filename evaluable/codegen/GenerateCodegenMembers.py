@@ -50,10 +50,11 @@ DRAW_PATTERN = re.compile(r'\brand\d*\b|\brnd\w*[#(]')
 KEY_PATTERN = re.compile(r'^[0-9a-f]{32}$')
 # A documented difference of one compiled form from the interpreted tree: the form, how far the
 # values may part (the sign of a zero, the sign of a NaN, N units in the last place, a relative
-# error of at most 2^-N, or any value) and the witness
+# error of at most 2^-N, or by whole values, the form then checked at fixed points against its
+# formula) and the witness
 # input on which they do part (stored-order parameter values, optionally the random word of
 # every lane or the four lanes' words).
-DIFFERS_PATTERN = re.compile(r'differs (single|wide) (zero-sign|nan-sign|ulp \d+|rel \d+|any) : '
+DIFFERS_PATTERN = re.compile(r'differs (single|wide) (zero-sign|nan-sign|ulp \d+|rel \d+|points) : '
                              r'(p\d+=\S+ ?)*(word=0x[0-9A-Fa-f]+(,0x[0-9A-Fa-f]+){0,3})?\s*')
 
 
@@ -164,6 +165,9 @@ def tree_leaf_order(tree):
     return [int(leaf[1:]) for leaf in seen]
 
 
+# The note lines that may follow a member row: what each needs the row to have before it.
+NOTE_LINES = {'nodigest': ('tree', 'a tree'), 'keeptree': ('single', 'a compiled body')}
+
 # Intrinsics that draw random numbers.
 DRAWING_CALL = re.compile(r'Rand|^random|^Random')
 
@@ -202,11 +206,14 @@ def read_members(path, problems):
                 last['tree_text'] = ' '.join(line[5:].split())
                 last['tree_where'] = where
             continue
-        if line.startswith('nodigest '):
-            if last is None or last['tree'] is None:
-                problems.add(where, 'nodigest line without a tree before it')
+        # Notes on the member above: what no tree reproduces, why it keeps its tree.
+        note = next((n for n in NOTE_LINES if line.startswith(n + ' ')), None)
+        if note is not None:
+            needs, what = NOTE_LINES[note]
+            if last is None or last[needs] is None:
+                problems.add(where, '%s line without %s before it' % (note, what))
             else:
-                last['nodigest'] = ' '.join(line[len('nodigest '):].split())
+                last[note] = ' '.join(line[len(note) + 1:].split())
             continue
         if line.startswith('differs '):
             if last is None:
@@ -214,7 +221,7 @@ def read_members(path, problems):
                 continue
             match = DIFFERS_PATTERN.fullmatch(line)
             if not match:
-                problems.add(where, 'expected "differs single|wide zero-sign|nan-sign|ulp N|rel N|any : '
+                problems.add(where, 'expected "differs single|wide zero-sign|nan-sign|ulp N|rel N|points : '
                              'p0=v ... [word=w]"')
                 continue
             last['differs'].append(' '.join(line[len('differs '):].split()))
@@ -228,7 +235,7 @@ def read_members(path, problems):
         key, group, result, parameters, shape, random = fields
         row = {'where': where, 'key': key, 'formula': formula.strip(), 'tree': None,
                'tree_text': None, 'single': None, 'wide': None, 'differs': [],
-               'nodigest': None}
+               'nodigest': None, 'keeptree': None}
         if not KEY_PATTERN.match(key):
             problems.add(where, 'key %r is not 32 lower-case hexadecimal digits' % key)
         row['group'] = parse_int(group, where, problems)
@@ -427,6 +434,10 @@ def derive(data_dir, problems):
         # The checks of a compiled body start from its source tree.
         if row['single'] is not None and row['tree'] is None:
             problems.add(row['where'], 'a compiled body without its source tree')
+        # A member that keeps its tree changes no result: its forms give the tree's bits.
+        if row['keeptree'] is not None and any(not text.split()[1] == 'nan-sign'
+                                               for text in row['differs']):
+            problems.add(row['where'], 'a member that keeps its tree documents a difference')
         for text in row['differs']:
             if row['single'] is None:
                 problems.add(row['where'], 'a documented difference without a compiled body')
@@ -684,10 +695,11 @@ def emit(rows, instances, out_dir):
                             'TEvaluatorCodeGen_%s::Order.data()' % ident if arity else 'nullptr',
                             shape, 'true' if row['random'] else 'false', row['size_class'],
                             gathering, group, group, index))
-            lines.append('     %s, %s, %s},' % (
+            lines.append('     %s, %s, %s, %s},' % (
                 cpp_string(row['tree_text']) if row['tree_text'] else 'nullptr',
                 cpp_string('\n'.join(row['differs'])) if row['differs'] else 'nullptr',
-                cpp_string(row['nodigest']) if row['nodigest'] else 'nullptr'))
+                cpp_string(row['nodigest']) if row['nodigest'] else 'nullptr',
+                cpp_string(row['keeptree']) if row['keeptree'] else 'nullptr'))
         lines += ['};', '', '} // namespace Qelvane::Evaluable', '']
         outputs['CodegenMembersGroup%02d.cpp' % group] = '\n'.join(lines)
 
@@ -717,7 +729,11 @@ def emit(rows, instances, out_dir):
               'void RegisterCodegenMemberTable(TEvaluableOverloadRegistry &registry) {',
               '  std::array<TCodegenMemberRecord, %d> records;' % len(rows),
               '  for (std::size_t i = 0; i < records.size(); ++i) {',
-              '    records[i] = *CodegenRegistrationOrder[i]->Record;', '  }',
+              '    const TCodegenMemberRow &row = *CodegenRegistrationOrder[i];',
+              '    records[i] = *row.Record;',
+              '    if (row.KeptTree != nullptr) {',
+              '      records[i].Factory = &CreateCodegenMemberWithoutBody;',
+              '    }', '  }',
               '  RegisterCodegenMembers(registry, records);', '}', '',
               'void RegisterCodeGenEvaluables() {',
               '  RegisterCodegenMemberTable(*TEvaluableOverloadRegistry::GetInstance());', '}', '',

@@ -93,6 +93,36 @@ template <class T> using TCodegenLanes = typename TCodegenLaneOf<T>::Type;
 // Bytes of one group of four values of a lane type: 16, or 48 for float3.
 template <class T> inline constexpr std::size_t CodegenGroupBytes = sizeof(T) * 4;
 
+// The 32-bit word at the address, loaded by an instruction of its own. The compiler would merge
+// the loads of neighbouring components into one wider load; when the components were stored one
+// by one just before (as parameters evaluated for one value store them), such a load cannot take
+// its bytes from the pending stores and waits until they reach the cache, many times the cost of
+// the formula.
+inline float LoadFloatAlone(const float &word) {
+  float value;
+  asm("movss %1, %0" : "=x"(value) : "m"(word));
+  return value;
+}
+inline std::int32_t LoadIntAlone(const std::int32_t &word) {
+  std::int32_t value;
+  asm("movl %1, %0" : "=r"(value) : "m"(word));
+  return value;
+}
+
+// A single value as the formulas read it: vectors component by component, each component with a
+// load of its own; the other types in place.
+template <class T> decltype(auto) ReadCodegenSingle(const T &value) {
+  if constexpr (std::is_same_v<T, Vector3>) {
+    return Vector3{LoadFloatAlone(value.x), LoadFloatAlone(value.y), LoadFloatAlone(value.z)};
+  } else if constexpr (std::is_same_v<T, Vector2>) {
+    return Vector2{LoadFloatAlone(value.x), LoadFloatAlone(value.y)};
+  } else if constexpr (std::is_same_v<T, Int2>) {
+    return Int2{LoadIntAlone(value.x), LoadIntAlone(value.y)};
+  } else {
+    return value;
+  }
+}
+
 template <std::uint32_t K, class... Ts> class TNAryEvaluatorHelperN {
 public:
   static constexpr std::uint32_t Count = sizeof...(Ts);
@@ -157,32 +187,66 @@ public:
   bool HasEmptyParameter() const { return AnyEmpty; }
   std::uint32_t GetStrideMask(std::size_t i) const { return StrideMasks[i]; }
 
-  // p_I for element i in the single-element form: the single value, or element (i AND mask) of
-  // the per-element values.
-  template <std::size_t I> TParameter<I> ElementValue(std::uint32_t i) const {
+  // p_I for element i in the single-element form: the single value where the parameter wrote
+  // it (ReadCodegenSingle), or element (i AND mask) of the per-element values.
+  template <std::size_t I> decltype(auto) ElementValue(std::uint32_t i) const {
     using T = TParameter<I>;
-    T value;
     if constexpr (I < SingleCount) {
-      std::memcpy(&value, SingleValues + TSlots::Offsets[I], sizeof(T));
+      return ReadCodegenSingle(*std::launder(reinterpret_cast<const T *>(SingleValues[I])));
     } else {
-      std::memcpy(&value, static_cast<const T *>(Sources[I]) + (i & StrideMasks[I]), sizeof(T));
+      return static_cast<const T *>(Sources[I])[i & StrideMasks[I]];
     }
-    return value;
   }
 
   // Before the 4-wide form: single parameters and per-element ones holding one value read four
   // copies of their value from the lane entries.
   void PrepareLanes() { PrepareLanes(std::make_index_sequence<Count>()); }
 
-  // p_I for group g of the 4-wide form: four lanes from the source advanced by (g AND mask)
-  // groups, or the single value itself for a type without lanes.
-  template <std::size_t I> TCodegenLanes<TParameter<I>> GroupValue(std::uint32_t g) const {
+  // Where the 4-wide form reads parameter I: group g at At + g * Step (Step 0 for a parameter
+  // whose lane entry holds four copies of one value). The caller keeps the cursors of a loop in a
+  // local, which the stores of the results cannot overwrite, so they stay in registers.
+  struct TGroupCursor {
+    const unsigned char *At;
+    std::size_t Step;
+  };
+  using TGroupCursors = std::array<TGroupCursor, Count == 0 ? 1 : Count>;
+  TGroupCursors GetGroupCursors() const {
+    TGroupCursors cursors{};
+    for (std::uint32_t i = 0; i < Count; ++i) {
+      cursors[i] = {static_cast<const unsigned char *>(Sources[i]),
+                    StrideMasks[i] != 0 ? GroupBytes[i] : 0};
+    }
+    return cursors;
+  }
+
+  // Single parameter I as every group of the 4-wide form reads it: its value in all four lanes,
+  // or the value itself for a type without lanes. Held in a local over the loop, it lets the
+  // compiler compute what depends on single parameters alone once, before the loop.
+  template <std::size_t I> TCodegenLanes<TParameter<I>> SingleLanes() const {
+    static_assert(I < SingleCount, "a single parameter");
+    using T = TParameter<I>;
+    const T value = ElementValue<I>(0);
+    if constexpr (std::is_same_v<T, float>) {
+      return {_mm_set1_ps(value)};
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+      return {_mm_set1_epi32(value)};
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+      return SplatPacked3(value);
+    } else {
+      return value;
+    }
+  }
+
+  // p_I of group g from its cursor: four lanes, or the single value itself for a type without
+  // lanes.
+  template <std::size_t I>
+  TCodegenLanes<TParameter<I>> GroupValue([[maybe_unused]] const TGroupCursor &cursor,
+                                          [[maybe_unused]] std::uint32_t g) const {
     using T = TParameter<I>;
     if constexpr (!TCodegenLaneOf<T>::HasLanes) {
       return ElementValue<I>(0);
     } else {
-      const auto *at = static_cast<const unsigned char *>(Sources[I]) +
-                       std::size_t(g & StrideMasks[I]) * CodegenGroupBytes<T>;
+      const unsigned char *at = cursor.At + g * cursor.Step;
       if constexpr (std::is_same_v<T, float>) {
         return {_mm_loadu_ps(reinterpret_cast<const float *>(at))};
       } else if constexpr (std::is_same_v<T, std::int32_t>) {
@@ -197,6 +261,8 @@ public:
 private:
   // Room of one parameter's four-copy lane entry: four float3.
   static constexpr std::size_t LaneEntryBytes = 48;
+  // Room of one single value: a float3 rounded up to the alignment of the slots.
+  static constexpr std::size_t SingleSlotBytes = 16;
   // Room of one result buffer: every value type's temporary result has the same size (one
   // inline slot of the largest value).
   static constexpr std::size_t ResultBytes = sizeof(TFunctionResult<float, 3>);
@@ -248,43 +314,63 @@ private:
     ++BuiltResults;
   }
   void DestroyResults() {
-    while (BuiltResults != 0) {
-      --BuiltResults;
-      ResultObjects[BuiltResults]->~TAbstractFunctionResult();
+    if constexpr (PerElementCount != 0) {
+      while (BuiltResults != 0) {
+        --BuiltResults;
+        ResultObjects[BuiltResults]->~TAbstractFunctionResult();
+      }
     }
   }
 
+  // Prefetching the parameters lets the misses of cold nodes overlap in a batch; for one value
+  // the nodes are touched at once anyway, and the prefetches of warm ones cost more than they
+  // save. Without a constant buffer every single parameter is evaluated, with no test of a mask.
   template <std::size_t... I>
   void Gather(const TAbstractTypedEvaluable &node, const TEvaluationContext &context,
               const TBaseMiniConstantBufferForCodegen *buffer, std::index_sequence<I...>) {
     const std::uint32_t mask = buffer != nullptr ? buffer->Mask : 0u;
-    for (std::uint32_t i = 0; i < Count; ++i) {
-      if ((mask & (1u << i)) == 0) {
-        __builtin_prefetch(node.GetChild(i));
+    if constexpr (!OneValue) {
+      for (std::uint32_t i = 0; i < Count; ++i) {
+        if ((mask & (1u << i)) == 0) {
+          __builtin_prefetch(node.GetChild(i));
+        }
       }
     }
-    [[maybe_unused]] const auto *slots =
-        buffer != nullptr ? static_cast<const TMiniConstantBufferForNAryParameter *>(buffer)->Slots
-                          : nullptr;
-    (GatherSingle<I>(node, context, mask, slots), ...);
-    (GatherPerElement<I>(node, context), ...);
-    std::uint32_t strides = 0;
-    bool empty = false;
-    (ReadSource<I>(strides, empty), ...);
-    AnyEmpty = empty;
-    AllSingle = PerElementCount != 0 ? strides == 0 : false;
+    if (buffer == nullptr) {
+      (GatherSingle<I>(node, context), ...);
+    } else {
+      const auto &constants = static_cast<const TMiniConstantBufferForNAryParameter &>(*buffer);
+      (GatherSingle<I>(node, context, constants), ...);
+    }
+    if constexpr (PerElementCount != 0) {
+      (GatherPerElement<I>(node, context), ...);
+      std::uint32_t strides = 0;
+      bool empty = false;
+      (ReadSource<I>(strides, empty), ...);
+      AnyEmpty = empty;
+      AllSingle = strides == 0;
+    } else {
+      for (std::uint32_t i = 0; i < Count; ++i) {
+        StrideMasks[i] = 0;
+      }
+    }
+  }
+  // A single parameter evaluates straight into its slot of the frame, or copies its value from
+  // the constant buffer when the buffer holds it.
+  template <std::size_t I>
+  void GatherSingle(const TAbstractTypedEvaluable &node, const TEvaluationContext &context) {
+    if constexpr (I < SingleCount) {
+      node.GetChild(I)->EvaluateInto(*new (SingleValues[I]) TParameter<I>, context);
+    }
   }
   template <std::size_t I>
   void GatherSingle(const TAbstractTypedEvaluable &node, const TEvaluationContext &context,
-                    std::uint32_t mask, const unsigned char *slots) {
+                    const TMiniConstantBufferForNAryParameter &constants) {
     if constexpr (I < SingleCount) {
-      using T = TParameter<I>;
-      if ((mask & (1u << I)) != 0) {
-        std::memcpy(SingleValues + TSlots::Offsets[I], slots + TSlots::Offsets[I], sizeof(T));
+      if ((constants.Mask & (1u << I)) != 0) {
+        std::memcpy(SingleValues[I], constants.Slots + TSlots::Offsets[I], sizeof(TParameter<I>));
       } else {
-        T value{};
-        node.GetChild(I)->EvaluateInto(value, context);
-        std::memcpy(SingleValues + TSlots::Offsets[I], &value, sizeof(T));
+        GatherSingle<I>(node, context);
       }
     }
   }
@@ -331,12 +417,19 @@ private:
     }
   }
 
+  // Bytes of one group of four values of each parameter.
+  static constexpr std::array<std::size_t, Count == 0 ? 1 : Count> GroupBytes = {
+      CodegenGroupBytes<Ts>...};
+
   alignas(16) unsigned char LaneValues[Count == 0 ? 1 : Count][LaneEntryBytes];
   alignas(16) unsigned char ResultStorage[PerElementCount == 0 ? 1 : PerElementCount][ResultBytes];
-  alignas(4) unsigned char SingleValues[TSlots::Size];
-  TAbstractFunctionResult *ResultObjects[PerElementCount == 0 ? 1 : PerElementCount] = {};
-  const void *Sources[Count == 0 ? 1 : Count] = {};
-  std::uint32_t StrideMasks[Count == 0 ? 1 : Count] = {};
+  // One slot per single parameter, each room for the largest value.
+  alignas(16) unsigned char SingleValues[SingleCount == 0 ? 1 : SingleCount][SingleSlotBytes];
+  // Set as the gather builds and reads the result buffers, and as the lanes are prepared: a
+  // frame of one value never touches them.
+  TAbstractFunctionResult *ResultObjects[PerElementCount == 0 ? 1 : PerElementCount];
+  const void *Sources[Count == 0 ? 1 : Count];
+  std::uint32_t StrideMasks[Count == 0 ? 1 : Count];
   std::uint32_t BuiltResults = 0;
   bool AllSingle = false;
   bool AnyEmpty = false;

@@ -21,21 +21,21 @@ namespace Qelvane::Evaluable {
 namespace Detail {
 // The products of the three groups summed in the lane-dependent order: (p0 + p1) + p2 where p_k
 // is the product in group position k of each vector's components, rotated so that lane j starts
-// at its own component.
+// at its own component. Vector j's k-th stored component sits at position 3j + k of the packed
+// layout, so the three operands are lanes (0, 4, 8, 9), (1, 5, 6, 10) and (2, 3, 7, 11) of the
+// groups, gathered by shuffles.
 inline TFloat4 SumPackedProducts(const TPackedFloat3 &products) {
-  TFloat4 x, y, z;
-  SplitPacked3(products, x, y, z);
-  // Lane 0 and 3: (x + y) + z; lane 1: (y + z) + x; lane 2: (z + x) + y.
-  const __m128 ends = _mm_castsi128_ps(_mm_setr_epi32(-1, 0, 0, -1));
-  const __m128 one = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
-  const __m128 two = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, 0));
-  const auto pick = [&](__m128 atEnds, __m128 atOne, __m128 atTwo) {
-    return _mm_or_ps(_mm_or_ps(_mm_and_ps(ends, atEnds), _mm_and_ps(one, atOne)),
-                     _mm_and_ps(two, atTwo));
-  };
-  const __m128 first = pick(x.V, y.V, z.V);
-  const __m128 second = pick(y.V, z.V, x.V);
-  const __m128 third = pick(z.V, x.V, y.V);
+  const __m128 g0 = products.G[0], g1 = products.G[1], g2 = products.G[2];
+  // (g0[0], g1[0], g0[1], g1[1]).
+  const __m128 low = _mm_unpacklo_ps(g0, g1);
+  // (g0[0], g1[0], g2[0], g2[1]): x0, y1, z2, x3.
+  const __m128 first = _mm_movelh_ps(low, g2);
+  // (g0[1], g1[1], g1[2], g2[2]): y0, z1, x2, y3.
+  const __m128 second =
+      _mm_shuffle_ps(low, _mm_shuffle_ps(g1, g2, _MM_SHUFFLE(2, 2, 2, 2)), _MM_SHUFFLE(2, 0, 3, 2));
+  // (g0[2], g0[3], g1[3], g2[3]): z0, x1, y2, z3.
+  const __m128 third =
+      _mm_shuffle_ps(g0, _mm_shuffle_ps(g1, g2, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 3, 2));
   return {_mm_add_ps(_mm_add_ps(first, second), third)};
 }
 } // namespace Detail
@@ -68,12 +68,13 @@ inline TPackedFloat3 NormalizedOrZPacked3(const TPackedFloat3 &v) {
   const __m128 zero = _mm_cmplt_ps(s, _mm_set1_ps(SmallestCountedSquaredLength));
   const TPackedFloat3 zeroLanes = SpreadOverPacked3({zero});
   const TPackedFloat3 scale = SpreadOverPacked3({_mm_andnot_ps(zero, ReciprocalSqrtEstimate4(s))});
-  const __m128 up[3] = {_mm_setr_ps(0, 0, 1, 0), _mm_setr_ps(0, 1, 0, 0), _mm_setr_ps(1, 0, 0, 1)};
-  TPackedFloat3 out;
-  for (int g = 0; g < 3; ++g) {
-    out.G[g] = _mm_add_ps(_mm_and_ps(zeroLanes.G[g], up[g]), _mm_mul_ps(scale.G[g], v.G[g]));
-  }
-  return out;
+  // Group by group, written out: a loop over the groups keeps them in memory, and every group of
+  // a 4-wide loop would wait for their stores.
+  const auto group = [&](int g, __m128 up) {
+    return _mm_add_ps(_mm_and_ps(zeroLanes.G[g], up), _mm_mul_ps(scale.G[g], v.G[g]));
+  };
+  return {{group(0, _mm_setr_ps(0, 0, 1, 0)), group(1, _mm_setr_ps(0, 1, 0, 0)),
+           group(2, _mm_setr_ps(1, 0, 0, 1))}};
 }
 // Cosines and sines of four angles, reduced to [-π, π] by truncations, from the nested
 // polynomials with one renormalising step.

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 namespace Qelvane::Evaluable {
@@ -237,8 +238,12 @@ public:
       std::uint32_t start = 0;
       if (q >= MinimumWideCount) {
         frame.PrepareLanes();
+        const typename TGathering::TGroupCursors cursors = frame.GetGroupCursors();
+        const auto singles =
+            SingleLanes(frame, std::make_index_sequence<TGathering::SingleCount>());
         for (std::uint32_t g = 0; g < q / 4; ++g) {
-          StoreCodegenGroup(out, g, Wide(frame, draws, g, std::make_index_sequence<N>()));
+          StoreCodegenGroup(out, g,
+                            Wide(frame, draws, singles, cursors, g, std::make_index_sequence<N>()));
         }
         start = q;
       }
@@ -268,10 +273,28 @@ private:
     return TResult(E::Single(draws, frame.template ElementValue<I>(i)...));
   }
   template <std::size_t... I>
-  static TCodegenWideResult<TResult> Wide([[maybe_unused]] const TGathering &frame,
-                                          TCodegenDraws &draws, [[maybe_unused]] std::uint32_t g,
-                                          std::index_sequence<I...>) {
-    return E::Wide(draws, frame.template GroupValue<I>(g)...);
+  static auto SingleLanes([[maybe_unused]] const TGathering &frame, std::index_sequence<I...>) {
+    return std::make_tuple(frame.template SingleLanes<I>()...);
+  }
+  // Parameter I of group g: a single parameter's lanes from the tuple made before the loop, a
+  // per-element parameter's from its cursor.
+  template <std::size_t I, class S>
+  static decltype(auto) GroupValue(const TGathering &frame, const S &singles,
+                                   const typename TGathering::TGroupCursors &cursors,
+                                   std::uint32_t g) {
+    if constexpr (I < TGathering::SingleCount) {
+      return std::get<I>(singles);
+    } else {
+      return frame.template GroupValue<I>(cursors[I], g);
+    }
+  }
+  template <class S, std::size_t... I>
+  static TCodegenWideResult<TResult>
+  Wide([[maybe_unused]] const TGathering &frame, TCodegenDraws &draws,
+       [[maybe_unused]] const S &singles,
+       [[maybe_unused]] const typename TGathering::TGroupCursors &cursors,
+       [[maybe_unused]] std::uint32_t g, std::index_sequence<I...>) {
+    return E::Wide(draws, GroupValue<I>(frame, singles, cursors, g)...);
   }
 };
 

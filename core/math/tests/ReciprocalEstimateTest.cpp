@@ -68,6 +68,40 @@ TEST(ReciprocalEstimateTest, NormalInputsRoundTheExactValueToTwelveBits) {
   }
 }
 
+// Inputs whose exact estimate lies next to a rounding midpoint of the 12-bit grid, where a quotient
+// computed in float must leave the rounding to the exact route: for every midpoint t of [0.5, 1),
+// the floats around 1/t (the reciprocal) and around 1/t² (the square-root form, both parities of
+// the exponent), in three binades each.
+TEST(ReciprocalEstimateTest, InputsNextToARoundingMidpointRoundTheExactValue) {
+  constexpr int kSpread = 48;
+  for (int significand = 2048; significand < 4096; ++significand) {
+    const double midpoint = (significand + 0.5) / 4096.0;
+    for (const double centre : {1.0 / midpoint, 1.0 / (midpoint * midpoint)}) {
+      for (const int scale : {-40, 0, 37}) {
+        const std::uint32_t at = Bits(static_cast<float>(std::ldexp(centre, scale)));
+        alignas(16) float in[4];
+        for (int k = -kSpread; k <= kSpread; k += 4) {
+          for (int lane = 0; lane < 4; ++lane) {
+            in[lane] = FromBits(at + std::uint32_t(k + lane));
+          }
+          alignas(16) float rcp[4], rsqrt[4];
+          _mm_store_ps(rcp, ReciprocalEstimate4(_mm_load_ps(in)));
+          _mm_store_ps(rsqrt, ReciprocalSqrtEstimate4(_mm_load_ps(in)));
+          for (int lane = 0; lane < 4; ++lane) {
+            const float x = in[lane];
+            const float reciprocal = static_cast<float>(RoundTo12BitsReference(1.0 / x));
+            const float root = static_cast<float>(RoundTo12BitsReference(1.0 / std::sqrt(double(x))));
+            ASSERT_EQ(Bits(ReciprocalEstimate(x)), Bits(reciprocal)) << std::hex << Bits(x);
+            ASSERT_EQ(Bits(rcp[lane]), Bits(reciprocal)) << std::hex << Bits(x);
+            ASSERT_EQ(Bits(ReciprocalSqrtEstimate(x)), Bits(root)) << std::hex << Bits(x);
+            ASSERT_EQ(Bits(rsqrt[lane]), Bits(root)) << std::hex << Bits(x);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(ReciprocalEstimateTest, FourLaneFormsAgreeWithTheScalarOnes) {
   // Special values, the edges of the normal range, then bit patterns from every exponent.
   std::vector<std::uint32_t> patterns = {

@@ -36,16 +36,18 @@ TEST(CodegenRandomKit, FourWideAndFourSingleDrawsTakeTheSameWordsInTheirOwnForms
   wide.SetWords(start);
   single.SetWords(start);
 
-  TCodegenDraws wideDraws(&wide);
-  const TFloat4 four = wideDraws.Wide();
-  const float expectedWide[] = {0.0f, 1.1920929e-07f, 2.3841858e-07f, 3.5762787e-07f};
-  for (int j = 0; j < 4; ++j) {
-    EXPECT_TRUE(CodegenSameFloat(Lane(four, j), expectedWide[j])) << j;
-  }
-
-  TCodegenDraws singleDraws(&single);
-  for (int j = 0; j < 4; ++j) {
-    EXPECT_EQ(singleDraws.SingleDouble(), double(j) * std::ldexp(1.0, -32)) << j;
+  {
+    // The words go back to the generators when the draws end.
+    TCodegenDraws wideDraws(&wide);
+    const TFloat4 four = wideDraws.Wide();
+    const float expectedWide[] = {0.0f, 1.1920929e-07f, 2.3841858e-07f, 3.5762787e-07f};
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_TRUE(CodegenSameFloat(Lane(four, j), expectedWide[j])) << j;
+    }
+    TCodegenDraws singleDraws(&single);
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_EQ(singleDraws.SingleDouble(), double(j) * std::ldexp(1.0, -32)) << j;
+    }
   }
   std::uint32_t a[4], b[4];
   wide.GetWords(a);

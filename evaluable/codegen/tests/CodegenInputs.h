@@ -127,11 +127,12 @@ public:
 
 // The leaves of the inputs in stored order, owned by the caller: per-element parameters at
 // "Particle" with all their values (only element's value when element is not negative), the
-// others at "Frame".
-inline std::vector<TAbstractTypedEvaluable *> MakeCodegenInputLeaves(const TCodegenMemberRow &row,
-                                                                     const TCodegenInputs &inputs,
-                                                                     TVariabilities &levels,
-                                                                     std::int32_t element = -1) {
+// others at "Frame". Per-element leaves by reference hand their values in place, as particle
+// fields do.
+inline std::vector<TAbstractTypedEvaluable *>
+MakeCodegenInputLeaves(const TCodegenMemberRow &row, const TCodegenInputs &inputs,
+                       TVariabilities &levels, std::int32_t element = -1,
+                       bool byReference = false) {
   std::vector<TAbstractTypedEvaluable *> leaves;
   for (std::uint32_t i = 0; i < row.ParameterCount; ++i) {
     const bool perElement = IsCodegenPerElement(row, i);
@@ -140,7 +141,8 @@ inline std::vector<TAbstractTypedEvaluable *> MakeCodegenInputLeaves(const TCode
       leaves.push_back(MakeCodegenLeaf(row.ParameterTypes[i], levels.Get(level),
                                        {inputs.Values[i][std::uint32_t(element)]}));
     } else {
-      leaves.push_back(MakeCodegenLeaf(row.ParameterTypes[i], levels.Get(level), inputs.Values[i]));
+      leaves.push_back(MakeCodegenLeaf(row.ParameterTypes[i], levels.Get(level), inputs.Values[i],
+                                       perElement && byReference));
     }
   }
   return leaves;

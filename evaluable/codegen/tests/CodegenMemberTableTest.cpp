@@ -4,6 +4,7 @@
 // generator's own arithmetic).
 #include "evaluable/codegen/CodegenMemberTable.h"
 #include "evaluable/codegen/CodegenExampleMembers.h"
+#include "evaluable/codegen/tests/CodegenDifferentialHarness.h"
 #include "evaluable/EvaluatorRandomGenerator.h"
 #include "evaluable/GlobalEvaluableCache.h"
 #include "evaluable/tests/TypingTestSupport.h"
@@ -24,6 +25,8 @@
 
 namespace Qelvane::Evaluable::CodegenMemberTableTesting {
 namespace {
+
+using CodegenTesting::ReferenceWordHash;
 
 constexpr std::uint32_t One = TCodegenMemberRow::ShapeOneValue;
 constexpr std::uint32_t PerElement = TCodegenMemberRow::ShapeAllSinglePerElement;
@@ -335,18 +338,6 @@ protected:
 // The draws of the two forms (single-element: the word times 2^-32 rounded to float; 4-wide: the
 // low 23 bits as a fraction).
 float SingleDraw(std::uint32_t word) { return float(double(word) * 0x1p-32); }
-// The lane advance: Bob Jenkins' 7-shift hash of the word XOR 0xDEADBEEF.
-std::uint32_t Advance(std::uint32_t y) {
-  y ^= 0xDEADBEEFu;
-  y -= y << 6;
-  y ^= y >> 17;
-  y -= y << 9;
-  y ^= y << 4;
-  y -= y << 3;
-  y ^= y << 10;
-  y ^= y >> 15;
-  return y;
-}
 float WideDraw(std::uint32_t word) {
   return std::bit_cast<float>((word & 0x7FFFFFu) | 0x3F800000u) - 1.0f;
 }
@@ -362,10 +353,10 @@ TEST_F(CodegenMemberRegistrationTest, WorkedExampleBuildsAndEvaluatesBothForms) 
   // Eight elements: two 4-wide groups, each one draw of the four words.
   const auto before = Words();
   const std::vector<float> values = EvaluateValues<float>(*node, 8);
-  EXPECT_EQ(Advance(0xDEADBEEFu), 0u);
+  EXPECT_EQ(ReferenceWordHash(0xDEADBEEFu), 0u);
   std::uint32_t words[8] = {before[0], before[1], before[2], before[3]};
   for (int j = 0; j < 4; ++j) {
-    words[4 + j] = Advance(before[j]);
+    words[4 + j] = ReferenceWordHash(before[j]);
   }
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(values[i], (1.0f + 2.0f * WideDraw(words[i])) * p2[i]) << i;
@@ -393,6 +384,28 @@ TEST_F(CodegenMemberRegistrationTest, KeysFindTheirMembersWhateverTheCaseAndNoth
   // Leaves of other value types than the member's row: no node.
   EXPECT_EQ(Build(DigestOf("0022741df095b584b4dd9c919fba8090"),
                   {Single(1.0f), Single(std::int32_t(2)), Single(3.0f)}),
+            nullptr);
+}
+
+// A member that keeps its tree registers no node for its key, though its compiled node builds
+// (and the differential tests check it); the next row's key still finds its member.
+TEST_F(CodegenMemberRegistrationTest, MembersThatKeepTheirTreesBuildNoNode) {
+  std::uint32_t kept = 0;
+  for (const TCodegenMemberRow *row : GetCodegenMembers()) {
+    if (row->KeptTree == nullptr || row->ParameterCount != 2 ||
+        row->ParameterTypes[0] != CodegenTypeFloat || row->ParameterTypes[1] != CodegenTypeFloat) {
+      continue;
+    }
+    ++kept;
+    EXPECT_EQ(Build(row->Key, {Single(1.0f), Single(2.0f)}), nullptr) << row->Name;
+    std::vector<TAbstractTypedEvaluable *> leaves{Single(1.0f), Single(2.0f)};
+    const std::unique_ptr<TAbstractTypedEvaluable> compiled(
+        row->Record->Factory(leaves.data(), 2, nullptr));
+    EXPECT_NE(compiled, nullptr) << row->Name;
+  }
+  EXPECT_GT(kept, 0u);
+  EXPECT_NE(Build(DigestOf("0022741df095b584b4dd9c919fba8090"),
+                  {Single(1.0f), Single(2.0f), Single(3.0f)}),
             nullptr);
 }
 

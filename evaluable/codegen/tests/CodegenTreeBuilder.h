@@ -26,9 +26,10 @@ namespace Qelvane::Evaluable::CodegenTesting {
 using TCodegenBits = std::array<std::uint32_t, 3>;
 
 // A test leaf of the row's value type code at the level, answering the values (element i the
-// i-th, the list repeated when shorter).
+// i-th, the list repeated when shorter); by reference, it hands consumers its list in place.
 inline TAbstractTypedEvaluable *MakeCodegenLeaf(std::int32_t code, const TVariability *level,
-                                                const std::vector<TCodegenBits> &values) {
+                                                const std::vector<TCodegenBits> &values,
+                                                bool byReference = false) {
   auto make = [&](auto tag) -> TAbstractTypedEvaluable * {
     using T = decltype(tag);
     std::vector<T> typed;
@@ -41,7 +42,7 @@ inline TAbstractTypedEvaluable *MakeCodegenLeaf(std::int32_t code, const TVariab
       }
       typed.push_back(value);
     }
-    return new TestSupport::TValuesLeaf<T>(level, std::move(typed));
+    return new TestSupport::TValuesLeaf<T>(level, std::move(typed), byReference);
   };
   switch (code) {
   case CodegenTypeBool:
