@@ -55,35 +55,30 @@ constexpr bool FieldFits(std::size_t size, std::size_t offset, std::size_t width
   return offset <= size && size - offset >= width;
 }
 
+template <class T, T (*Load)(const std::uint8_t *)>
+bool LoadBounded(const std::uint8_t *bytes, std::size_t size, std::size_t offset, T &out) {
+  if (!FieldFits(size, offset, sizeof(T))) {
+    return false;
+  }
+  out = Load(bytes + offset);
+  return true;
+}
+
 } // namespace Detail
 
 // Bounded loads: the field at `offset` of `size` bytes into `out`; false, and `out` untouched,
 // when the field does not lie wholly inside.
 inline bool LoadLittleEndian16(const std::uint8_t *bytes, std::size_t size, std::size_t offset,
                                std::uint16_t &out) {
-  if (!Detail::FieldFits(size, offset, 2)) {
-    return false;
-  }
-  out = LoadLittleEndian16(bytes + offset);
-  return true;
+  return Detail::LoadBounded<std::uint16_t, LoadLittleEndian16>(bytes, size, offset, out);
 }
-
 inline bool LoadLittleEndian32(const std::uint8_t *bytes, std::size_t size, std::size_t offset,
                                std::uint32_t &out) {
-  if (!Detail::FieldFits(size, offset, 4)) {
-    return false;
-  }
-  out = LoadLittleEndian32(bytes + offset);
-  return true;
+  return Detail::LoadBounded<std::uint32_t, LoadLittleEndian32>(bytes, size, offset, out);
 }
-
 inline bool LoadLittleEndian64(const std::uint8_t *bytes, std::size_t size, std::size_t offset,
                                std::uint64_t &out) {
-  if (!Detail::FieldFits(size, offset, 8)) {
-    return false;
-  }
-  out = LoadLittleEndian64(bytes + offset);
-  return true;
+  return Detail::LoadBounded<std::uint64_t, LoadLittleEndian64>(bytes, size, offset, out);
 }
 
 } // namespace Qelvane
