@@ -119,14 +119,12 @@ TEST_F(ContainerTest, BodyEndedWithAFinalBlockReadsAsWell) {
   TBytes deflated(room);
   ASSERT_EQ(compress2(deflated.data(), &room, plain.data() + 40, uLong(plain.size() - 40), 9),
             Z_OK);
-  TBytes file(plain.begin(), plain.begin() + 40);
-  file[12] |= 0x80;
-  const auto length = std::uint32_t(plain.size() - 40);
-  file.insert(file.end(), reinterpret_cast<const std::uint8_t *>(&length),
-              reinterpret_cast<const std::uint8_t *>(&length) + 4);
-  file.insert(file.end(), deflated.begin(), deflated.begin() + room);
+  TByteWriter file;
+  file.Append(plain.data(), 40).U32(std::uint32_t(plain.size() - 40)).Append(deflated.data(), room);
+  TBytes bytes = file.Bytes();
+  bytes[12] |= 0x80;
 
-  refptr<TMemoryStream> stream = MemoryStreamOf(file);
+  refptr<TMemoryStream> stream = MemoryStreamOf(bytes);
   HeaderFileQelvaneReader reader(*stream);
   for (const TSectionSpec &section : kNdfSections) {
     EXPECT_EQ(SectionBytes(reader, *stream, section.Tag), section.Bytes) << section.Tag;
