@@ -53,9 +53,9 @@ void RunMutations(const TBytes &original, const std::vector<TNamedField> &fields
   }
   for (std::size_t length = 0; length < original.size(); ++length) {
     const TBytes cut(original.begin(), original.begin() + std::ptrdiff_t(length));
-    Deliver({EMutationKind::Truncation, length, 0,
-             "truncated to " + std::to_string(length) + " bytes"},
-            cut, check);
+    Deliver(
+        {EMutationKind::Truncation, length, 0, "truncated to " + std::to_string(length) + " bytes"},
+        cut, check);
   }
   TBytes flipped = original;
   for (std::size_t offset = 0; offset < original.size(); ++offset) {

@@ -1,7 +1,7 @@
 // Compressed blocks as the texture and mesh loaders read them: written by the project's own
 // ZLibCompressStream, inflated into caller memory or memory streams.
-#include "core/files/ContainerHeader.h"
 #include "core/files/InflateBlock.h"
+#include "core/files/ContainerHeader.h"
 #include "core/files/MemoryStream.h"
 #include "core/files/ZLibStreams.h"
 #include "core/memory/tests/ThreadLocalTestSupport.h"
@@ -112,8 +112,9 @@ TEST_F(InflateBlockTest, DamagedStreamsThrowTheCorruptionText) {
   }
   for (std::size_t size = 0; size < kZLibRecordLengthBytes; ++size) {
     TBytes out;
-    EXPECT_EQ(InflateError([&] { InflateGuarded(TBytes(block.begin(), block.begin() + size), 1, out); }),
-              kContainerCorruptedText)
+    EXPECT_EQ(
+        InflateError([&] { InflateGuarded(TBytes(block.begin(), block.begin() + size), 1, out); }),
+        kContainerCorruptedText)
         << size << " bytes";
   }
 }
@@ -156,14 +157,14 @@ TEST_F(InflateBlockTest, SizesAboveTheExpectedOneAreRefusedBeforeAllocating) {
     SetField(announced, 0, c.Announced);
     refptr<TMemoryStream> target(new TMemoryStream());
     const std::size_t faultsBefore = Platform::MinorPageFaults();
-    const std::string error = InflateError([&] {
-      InflateToMemoryStream(*MemoryStreamOf(announced), *target, c.Largest);
-    });
+    const std::string error = InflateError(
+        [&] { InflateToMemoryStream(*MemoryStreamOf(announced), *target, c.Largest); });
     EXPECT_EQ(error, c.Refused ? kContainerCorruptedText : "no error");
     if (c.Refused) {
       EXPECT_EQ(target->GetCapacity(), 0u);
-      EXPECT_EQ(InflateError([&] { InflateToNewMemoryStream(*MemoryStreamOf(announced), c.Largest); }),
-                kContainerCorruptedText);
+      EXPECT_EQ(
+          InflateError([&] { InflateToNewMemoryStream(*MemoryStreamOf(announced), c.Largest); }),
+          kContainerCorruptedText);
       EXPECT_LT(Platform::MinorPageFaults() - faultsBefore, kFewRefusalPages);
     }
   }
@@ -176,23 +177,21 @@ TEST_F(InflateBlockRobustness, MutatedBlocksStayWithinTheCountOrThrow) {
   const TBytes block = BlockOf(original);
   constexpr std::uint32_t kExpected = 600;
   int refused = 0;
-  RunMutations(block, {{"uncompressed size", 0, 4}},
-               [&](const TMutation &, const TBytes &bytes) {
-                 TBytes out;
-                 const std::string error = InflateError([&] { InflateGuarded(bytes, kExpected, out); });
-                 if (error != "no error") {
-                   EXPECT_EQ(error, kContainerCorruptedText);
-                   ++refused;
-                 }
-                 const std::string streamError = InflateError([&] {
-                   refptr<TMemoryStream> target =
-                       InflateToNewMemoryStream(*MemoryStreamOf(bytes), kExpected);
-                   EXPECT_LE(target->GetSize(), kExpected);
-                 });
-                 if (streamError != "no error") {
-                   EXPECT_EQ(streamError, kContainerCorruptedText);
-                 }
-               });
+  RunMutations(block, {{"uncompressed size", 0, 4}}, [&](const TMutation &, const TBytes &bytes) {
+    TBytes out;
+    const std::string error = InflateError([&] { InflateGuarded(bytes, kExpected, out); });
+    if (error != "no error") {
+      EXPECT_EQ(error, kContainerCorruptedText);
+      ++refused;
+    }
+    const std::string streamError = InflateError([&] {
+      refptr<TMemoryStream> target = InflateToNewMemoryStream(*MemoryStreamOf(bytes), kExpected);
+      EXPECT_LE(target->GetSize(), kExpected);
+    });
+    if (streamError != "no error") {
+      EXPECT_EQ(streamError, kContainerCorruptedText);
+    }
+  });
   EXPECT_GT(refused, 0);
 }
 

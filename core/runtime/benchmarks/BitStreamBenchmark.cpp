@@ -55,8 +55,7 @@ public:
   std::uint32_t Read(unsigned count) {
     const std::uint64_t next = Current + 1 < Limit ? Current[1] : Current[0];
     const std::uint64_t window = (next << 32) | Current[0];
-    const std::uint32_t value =
-        std::uint32_t((window >> Bit) & ((std::uint64_t(1) << count) - 1));
+    const std::uint32_t value = std::uint32_t((window >> Bit) & ((std::uint64_t(1) << count) - 1));
     Bit += count;
     Current += Bit >> 5;
     Bit &= 31;

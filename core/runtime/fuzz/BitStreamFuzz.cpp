@@ -149,8 +149,8 @@ void CheckWriter(const TInput &input) {
   // Start full of ones, so that the clearing rule shows; exactly the words the capacity covers.
   std::vector<std::uint8_t> buffer(words * 4, 0xFF);
   TBitWriter writer(buffer.data(), input.Capacity, input.StartBit);
-  TModelWriter model{std::vector<std::uint32_t>(words, 0xFFFFFFFF), input.Capacity,
-                     input.StartBit, input.StartBit > input.Capacity};
+  TModelWriter model{std::vector<std::uint32_t>(words, 0xFFFFFFFF), input.Capacity, input.StartBit,
+                     input.StartBit > input.Capacity};
   struct TWritten {
     std::uint64_t Position;
     std::uint32_t Value;
@@ -241,9 +241,9 @@ void WriteSeeds(TSeedWriter &seeds) {
   }
   reads.push_back(0x80 | 5);
   reads.push_back(0xC0 | 63);
-  seeds.Add("reads-of-every-width",
-            Seed(std::uint16_t(writer.Position()), 0, 640, reads, coded));
-  seeds.Add("short-tail", Seed(21, 3, 77, {7, 9, 31, 0x41, 0xBF, 2}, TByteWriter().U8(0xA5).U16(0x5AA5)));
+  seeds.Add("reads-of-every-width", Seed(std::uint16_t(writer.Position()), 0, 640, reads, coded));
+  seeds.Add("short-tail",
+            Seed(21, 3, 77, {7, 9, 31, 0x41, 0xBF, 2}, TByteWriter().U8(0xA5).U16(0x5AA5)));
   seeds.Add("past-the-end", Seed(40, 200, 33, {31, 31, 0xC0 | 9, 1}, TByteWriter().U32(1).U8(2)));
   std::vector<std::uint8_t> mixed;
   for (unsigned i = 0; i < 64; ++i) {

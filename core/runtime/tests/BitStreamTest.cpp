@@ -131,8 +131,8 @@ TEST(BitStreamReader, NeverLoadsPastTheData) {
     for (std::uint32_t totalBits = std::uint32_t(size * 8 - 7); totalBits <= size * 8;
          ++totalBits) {
       for (unsigned count = 0; count <= 31; ++count) {
-        SCOPED_TRACE(testing::Message() << size << " bytes, " << totalBits << " bits, reads of "
-                                        << count);
+        SCOPED_TRACE(testing::Message()
+                     << size << " bytes, " << totalBits << " bits, reads of " << count);
         TBitStreamReader reader(data, totalBits, count % 5);
         std::uint32_t position = count % 5;
         while (position < totalBits) {
@@ -274,8 +274,14 @@ TEST(IntegerMath, RoundsUpToPowerOfTwoMultiples) {
     std::uint64_t Expected;
   };
   const TCase cases[] = {
-      {0, 5, 0},   {1, 5, 32},   {32, 5, 32}, {33, 5, 64}, {7, 0, 7},
-      {5, 2, 8},   {0xFFFFFFFF, 4, 0x100000000ull}, {1, 32, 0x100000000ull},
+      {0, 5, 0},
+      {1, 5, 32},
+      {32, 5, 32},
+      {33, 5, 64},
+      {7, 0, 7},
+      {5, 2, 8},
+      {0xFFFFFFFF, 4, 0x100000000ull},
+      {1, 32, 0x100000000ull},
   };
   for (const TCase &c : cases) {
     EXPECT_EQ(RoundUpToPowerOfTwoMultiple(c.Position, c.Log2), c.Expected)

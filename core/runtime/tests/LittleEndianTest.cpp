@@ -38,10 +38,15 @@ TEST(LittleEndian, BoundedLoadsAnswerFalsePastTheEnd) {
     bool Fits16, Fits32, Fits64;
   };
   const TCase cases[] = {
-      {0, true, true, true},        {2, true, true, true},    {3, true, true, false},
-      {size - 3, true, false, false}, {size - 2, true, false, false},
-      {size - 1, false, false, false}, {size, false, false, false},
-      {size + 1, false, false, false}, {~std::size_t(0), false, false, false},
+      {0, true, true, true},
+      {2, true, true, true},
+      {3, true, true, false},
+      {size - 3, true, false, false},
+      {size - 2, true, false, false},
+      {size - 1, false, false, false},
+      {size, false, false, false},
+      {size + 1, false, false, false},
+      {~std::size_t(0), false, false, false},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Offset);

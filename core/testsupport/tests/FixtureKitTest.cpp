@@ -22,8 +22,8 @@ TEST(ByteWriter, LaysOutFieldsTagsPaddingAndPatches) {
 
   TByteWriter more;
   more.U8(0xAB).U64(0x0102030405060708ull).Float(1.0f).PadTo4().Zeros(2).PadTo4();
-  EXPECT_EQ(more.Bytes(), (TBytes{0xAB, 8, 7, 6, 5, 4, 3, 2, 1, 0x00, 0x00, 0x80, 0x3F, 0, 0, 0,
-                                  0, 0, 0, 0}));
+  EXPECT_EQ(more.Bytes(),
+            (TBytes{0xAB, 8, 7, 6, 5, 4, 3, 2, 1, 0x00, 0x00, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_THROW(more.PatchU32At(17, 1), std::out_of_range);
 
   refptr<TMemoryStream> stream = writer.Stream();
@@ -94,15 +94,21 @@ TEST(Mutations, DeliverEachMutationOnce) {
   EXPECT_EQ(counts[EMutationKind::ByteFlip], 64);
   EXPECT_EQ(counts[EMutationKind::FieldValue], 10);
   // The 4-byte field: 0, 1, largest signed, all bits, size + 1; the byte: the same cut to 8 bits.
-  const std::map<std::uint64_t, int> expected = {
-      {0, 1}, {1, 1}, {0x7FFFFFFF, 1}, {0xFFFFFFFF, 1}, {17, 1},
-      {0x100000000ull, 1}, {0x100000001ull, 1}, {0x10000007Full, 1}, {0x1000000FFull, 1},
-      {0x100000011ull, 1}};
+  const std::map<std::uint64_t, int> expected = {{0, 1},
+                                                 {1, 1},
+                                                 {0x7FFFFFFF, 1},
+                                                 {0xFFFFFFFF, 1},
+                                                 {17, 1},
+                                                 {0x100000000ull, 1},
+                                                 {0x100000001ull, 1},
+                                                 {0x10000007Full, 1},
+                                                 {0x1000000FFull, 1},
+                                                 {0x100000011ull, 1}};
   EXPECT_EQ(fieldValues, expected);
 
-  EXPECT_THROW(RunMutations(original, {{"outside", 14, 4}}, [](const TMutation &,
-                                                               const TBytes &) {}),
-               std::out_of_range);
+  EXPECT_THROW(
+      RunMutations(original, {{"outside", 14, 4}}, [](const TMutation &, const TBytes &) {}),
+      std::out_of_range);
 }
 
 } // namespace
