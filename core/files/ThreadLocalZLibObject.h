@@ -60,6 +60,26 @@ namespace Detail {
 voidpf ZLibAllocate(voidpf opaque, uInt items, uInt size);
 void ZLibFree(voidpf opaque, voidpf block);
 
+// Clears a thread's stream buffer pointers and counts when an operation ends, thrown or not, so
+// the state never points at freed memory.
+class TZLibBufferReset {
+public:
+  explicit TZLibBufferReset(z_stream &stream) : Stream(stream) {}
+  ~TZLibBufferReset() {
+    Stream.next_in = Z_NULL;
+    Stream.avail_in = 0;
+    Stream.next_out = Z_NULL;
+    Stream.avail_out = 0;
+    Stream.total_in = 0;
+    Stream.total_out = 0;
+  }
+  TZLibBufferReset(const TZLibBufferReset &) = delete;
+  TZLibBufferReset &operator=(const TZLibBufferReset &) = delete;
+
+private:
+  z_stream &Stream;
+};
+
 } // namespace Detail
 
 } // namespace Qelvane

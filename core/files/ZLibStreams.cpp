@@ -21,26 +21,6 @@ constexpr std::uint32_t kSyncFlushSlack = 16;
 constexpr std::uint64_t kDeflateLargestRatio = 1032;
 constexpr std::uint64_t kDeflateRatioSlack = 1024;
 
-// Clears the stream's buffer pointers and counts when the operation ends, thrown or not, so a
-// thread's state never points at freed memory.
-class TZLibBufferReset {
-public:
-  explicit TZLibBufferReset(z_stream &stream) : Stream(stream) {}
-  ~TZLibBufferReset() {
-    Stream.next_in = Z_NULL;
-    Stream.avail_in = 0;
-    Stream.next_out = Z_NULL;
-    Stream.avail_out = 0;
-    Stream.total_in = 0;
-    Stream.total_out = 0;
-  }
-  TZLibBufferReset(const TZLibBufferReset &) = delete;
-  TZLibBufferReset &operator=(const TZLibBufferReset &) = delete;
-
-private:
-  z_stream &Stream;
-};
-
 [[noreturn]] void ThrowCorruptedStream() {
   throw EException(kContainerCorruptedText);
 }
@@ -53,7 +33,7 @@ refptr<TMemoryStream> ZLibCompressStream(TAbstractMemoryStream &source) {
   if (deflateReset(&stream) != Z_OK) {
     throw EException("ZLibCompressStream : deflateReset failed");
   }
-  TZLibBufferReset reset(stream);
+  Detail::TZLibBufferReset reset(stream);
 
   const std::uint64_t bound = std::uint64_t(deflateBound(&stream, length)) + kSyncFlushSlack;
   std::uint64_t room = bound;
@@ -107,7 +87,7 @@ void ZLibDecompressStream(TAbstractMemoryStream &record, TMemoryStream &target) 
   if (inflateReset(&stream) != Z_OK) {
     ThrowCorruptedStream();
   }
-  TZLibBufferReset reset(stream);
+  Detail::TZLibBufferReset reset(stream);
   // inflate refuses a null output pointer even for no room.
   Bytef emptyOutput = 0;
   stream.next_in = const_cast<Bytef *>(bytes + kZLibRecordLengthBytes);

@@ -1,6 +1,6 @@
 #include "ia/orders/NetworkActionCoders.h"
 
-#include "ia/orders/LittleEndian.h"
+#include "core/runtime/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>

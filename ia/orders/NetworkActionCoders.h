@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/runtime/QelString.h"
-#include "ia/orders/LittleEndian.h"
+#include "core/runtime/LittleEndian.h"
 #include "ia/orders/NetworkUnitReference.h"
 #include "ia/orders/OrderParams.h"
 #include "network/NetworkPacketReader.h"

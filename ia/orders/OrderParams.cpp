@@ -1,7 +1,7 @@
 #include "ia/orders/OrderParams.h"
 
 #include "core/runtime/ProjectType.h"
-#include "ia/orders/LittleEndian.h"
+#include "core/runtime/LittleEndian.h"
 #include "ia/save/SaveStream.h"
 
 namespace Qelvane::IA {

@@ -1,7 +1,7 @@
 #include "ia/production/NetworkEventSinkStream.h"
 
 #include "core/files/MemoryStream.h"
-#include "ia/orders/LittleEndian.h"
+#include "core/runtime/LittleEndian.h"
 #include "network/NetworkPacketWriter.h"
 
 #include <vector>

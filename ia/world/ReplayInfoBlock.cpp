@@ -1,6 +1,6 @@
 #include "ia/world/ReplayInfoBlock.h"
 
-#include "ia/orders/LittleEndian.h"
+#include "core/runtime/LittleEndian.h"
 #include "ia/world/MatchMakingSession.h"
 
 #include <algorithm>

@@ -29,18 +29,11 @@ constexpr std::size_t kSmallEntries = kSmallTable + 8;
 
 // A "QELF" file: the prefix record, CLAS (4 bytes) at 16 and the table at 20; 52 bytes.
 TBytes PrefixedContainer(std::uint32_t contentType, std::uint64_t tableOffset) {
-  // Laid out in place (no appends): GCC 12 at -O2 wrongly sees vector growth from 16 bytes
-  // copy past the old end and warns with -Warray-bounds.
-  const std::size_t tableAt = 20;
-  const std::size_t entryAt = tableAt + sizeof(TContainerTableHead);
-  TBytes bytes(entryAt + sizeof(TContainerSectionEntry));
-  SetField(bytes, 0, Tag("QELF"));
-  SetField(bytes, 4, contentType);
-  SetField(bytes, 8, tableOffset);
-  std::memcpy(&bytes[16], "abcd", 4);
-  SetField(bytes, tableAt, TContainerTableHead{Tag("TOC0"), 1});
-  SetField(bytes, entryAt, TContainerSectionEntry{Tag("CLAS"), 0, 16, 4});
-  return bytes;
+  TByteWriter file;
+  file.Tag("QELF").U32(contentType).U64(tableOffset).Tag("abcd");
+  file.Tag("TOC0").U32(1);                // the table head: one entry
+  file.Tag("CLAS").U32(0).U64(16).U64(4); // tag, reserved, offset, length
+  return file.Bytes();
 }
 
 struct TMutationCase {
@@ -231,7 +224,7 @@ TEST_F(ContainerTest, PrefixRecordChecks) {
 }
 
 TEST_F(ContainerTest, PrefixRecordReadsAsTheEquivalentHeader) {
-  refptr<TMemoryStream> stream = StreamOf(PrefixedContainer(MakeContainerTag("CNDF"), 20));
+  refptr<TMemoryStream> stream = MemoryStreamOf(PrefixedContainer(MakeContainerTag("CNDF"), 20));
   HeaderFileQelvaneReader reader(*stream);
   const TContainerHeader &header = reader.GetHeader();
   EXPECT_EQ(header.Magic, Tag("QEL0"));
@@ -353,7 +346,7 @@ TEST_F(ContainerTest, RepeatedTagsFindTheFirstEntry) {
         sections.push_back({c.tags[i].c_str(), bytes});
         first.emplace(c.tags[i], bytes);
       }
-      refptr<TMemoryStream> stream = StreamOf(WriteContainer(sections, compressed));
+      refptr<TMemoryStream> stream = MemoryStreamOf(WriteContainer(sections, compressed));
       HeaderFileQelvaneReader reader(*stream);
       EXPECT_EQ(reader.GetSectionCount(), c.tags.size());
       for (const auto &[tag, bytes] : first) {
@@ -373,7 +366,7 @@ TEST_F(ContainerTest, ManySectionsOutgrowTheInObjectIndex) {
     sections.push_back({tags[i].c_str(), std::string(i, char('a' + i % 26))});
   }
   const TBytes bytes = WriteContainer(sections, true);
-  refptr<TMemoryStream> stream = StreamOf(bytes);
+  refptr<TMemoryStream> stream = MemoryStreamOf(bytes);
   HeaderFileQelvaneReader reader(*stream);
   for (const TSectionSpec &section : sections) {
     EXPECT_EQ(SectionBytes(reader, *stream, section.Tag), section.Bytes) << section.Tag;

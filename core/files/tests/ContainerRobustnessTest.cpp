@@ -14,7 +14,7 @@ const std::vector<TSectionSpec> kSections = {
 
 // Opens the bytes and reads every section the table lists; counts the refusals.
 void OpenAndReadAll(const TBytes &bytes, int &refused) {
-  refptr<TMemoryStream> stream = StreamOf(bytes);
+  refptr<TMemoryStream> stream = MemoryStreamOf(bytes);
   try {
     HeaderFileQelvaneReader reader(*stream);
     refptr<TMemoryViewProvider> data = reader.GetDataProvider(*stream);

@@ -8,6 +8,7 @@
 #include "core/files/MemoryStream.h"
 #include "core/memory/tests/ThreadLocalTestSupport.h"
 #include "core/runtime/Exception.h"
+#include "core/testsupport/ByteWriter.h"
 
 #include <cstdint>
 #include <cstring>
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace Qelvane::TestSupport {
-
-using TBytes = std::vector<std::uint8_t>;
 
 // One section to write: tag text and contents.
 struct TSectionSpec {
@@ -48,18 +47,9 @@ inline TBytes WriteContainer(const std::vector<TSectionSpec> &sections, bool com
   return TBytes(data, data + stream->GetSize());
 }
 
-// A memory stream holding a copy of the bytes.
-inline refptr<TMemoryStream> StreamOf(const TBytes &bytes) {
-  refptr<TMemoryStream> stream(new TMemoryStream(std::uint32_t(bytes.size())));
-  if (!bytes.empty()) {
-    std::memcpy(stream->GetData(), bytes.data(), bytes.size());
-  }
-  return stream;
-}
-
 // The text of the EException opening the bytes raises, or "opened".
 inline std::string OpenResult(const TBytes &bytes) {
-  refptr<TMemoryStream> stream = StreamOf(bytes);
+  refptr<TMemoryStream> stream = MemoryStreamOf(bytes);
   try {
     HeaderFileQelvaneReader reader(*stream);
     return "opened";
@@ -79,16 +69,6 @@ inline std::string SectionBytes(const HeaderFileQelvaneReader &reader, TMemoryVi
   std::string bytes(entry->Length, '\0');
   data->ReadAt(bytes.data(), entry->Offset, entry->Length);
   return bytes;
-}
-
-// Little-endian field access on raw container bytes.
-template <class T> T Field(const TBytes &bytes, std::size_t offset) {
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof(T));
-  return value;
-}
-template <class T> void SetField(TBytes &bytes, std::size_t offset, T value) {
-  std::memcpy(bytes.data() + offset, &value, sizeof(T));
 }
 
 // Fixture: the per-thread services the zlib states live in.

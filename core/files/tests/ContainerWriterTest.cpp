@@ -44,7 +44,7 @@ TEST_F(ContainerTest, EmptyWriterFinishedIs48BytesWithTheTableAfterTheHeader) {
   EXPECT_EQ(std::string(bytes.begin() + 40, bytes.begin() + 44), "TOC0");
   EXPECT_EQ(Field<std::uint32_t>(bytes, 44), 0u);
 
-  refptr<TMemoryStream> stream = StreamOf(bytes);
+  refptr<TMemoryStream> stream = MemoryStreamOf(bytes);
   HeaderFileQelvaneReader reader(*stream);
   EXPECT_EQ(reader.GetContentType(), MakeContainerTag("CNDF"));
   EXPECT_EQ(reader.GetSectionCount(), 0u);
@@ -69,7 +69,7 @@ TEST_F(ContainerTest, SectionsAreLaidOutInOrderAndReadBack) {
   EXPECT_EQ(table, offset);
   EXPECT_EQ(bytes.size(), offset + 8 + 24 * kNdfSections.size());
 
-  refptr<TMemoryStream> stream = StreamOf(bytes);
+  refptr<TMemoryStream> stream = MemoryStreamOf(bytes);
   HeaderFileQelvaneReader reader(*stream);
   for (const TSectionSpec &section : kNdfSections) {
     EXPECT_TRUE(reader.HasSection(Tag(section.Tag)));
@@ -93,7 +93,7 @@ TEST_F(ContainerTest, CompressedRoundTripGivesTheSameSectionsAndHeaderUpToTheFla
   const TBytes syncMarker = {0x00, 0x00, 0xFF, 0xFF};
   EXPECT_TRUE(std::equal(syncMarker.begin(), syncMarker.end(), packed.end() - 4));
 
-  refptr<TMemoryStream> stream = StreamOf(packed);
+  refptr<TMemoryStream> stream = MemoryStreamOf(packed);
   refptr<TMemoryViewProvider> image;
   {
     HeaderFileQelvaneReader reader(*stream);
@@ -119,14 +119,12 @@ TEST_F(ContainerTest, BodyEndedWithAFinalBlockReadsAsWell) {
   TBytes deflated(room);
   ASSERT_EQ(compress2(deflated.data(), &room, plain.data() + 40, uLong(plain.size() - 40), 9),
             Z_OK);
-  TBytes file(plain.begin(), plain.begin() + 40);
-  file[12] |= 0x80;
-  const auto length = std::uint32_t(plain.size() - 40);
-  file.insert(file.end(), reinterpret_cast<const std::uint8_t *>(&length),
-              reinterpret_cast<const std::uint8_t *>(&length) + 4);
-  file.insert(file.end(), deflated.begin(), deflated.begin() + room);
+  TByteWriter file;
+  file.Append(plain.data(), 40).U32(std::uint32_t(plain.size() - 40)).Append(deflated.data(), room);
+  TBytes bytes = file.Bytes();
+  bytes[12] |= 0x80;
 
-  refptr<TMemoryStream> stream = StreamOf(file);
+  refptr<TMemoryStream> stream = MemoryStreamOf(bytes);
   HeaderFileQelvaneReader reader(*stream);
   for (const TSectionSpec &section : kNdfSections) {
     EXPECT_EQ(SectionBytes(reader, *stream, section.Tag), section.Bytes) << section.Tag;
@@ -138,7 +136,7 @@ TEST_F(ContainerTest, IncompressibleBodyLargerThanTheOldFixedRoomStillRoundTrips
   const std::vector<TSectionSpec> sections = {{"CHNK", IncompressibleBytes(4 << 20)},
                                               {"STRG", "tail"}};
   const TBytes packed = WriteContainer(sections, true);
-  refptr<TMemoryStream> stream = StreamOf(packed);
+  refptr<TMemoryStream> stream = MemoryStreamOf(packed);
   HeaderFileQelvaneReader reader(*stream);
   EXPECT_TRUE(SectionBytes(reader, *stream, "CHNK") == sections[0].Bytes);
   EXPECT_EQ(SectionBytes(reader, *stream, "STRG"), "tail");

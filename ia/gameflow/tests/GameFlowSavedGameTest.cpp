@@ -6,7 +6,7 @@
 #include "ia/GameType.h"
 #include "ia/gameflow/NativeGameFlow.h"
 #include "ia/gameflow/StateDigest.h"
-#include "ia/orders/LittleEndian.h"
+#include "core/runtime/LittleEndian.h"
 #include "ia/save/StreamSaveReader.h"
 #include "ia/save/StreamSaveWriter.h"
 #include "ia/world/SavedGameService.h"

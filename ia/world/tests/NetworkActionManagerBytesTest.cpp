@@ -4,7 +4,7 @@
 #include "ia/world/tests/LockstepTestSupport.h"
 
 #include "core/files/MemoryStream.h"
-#include "ia/orders/LittleEndian.h"
+#include "core/runtime/LittleEndian.h"
 #include "network/NetworkEngineLinks.h"
 
 #include <gtest/gtest.h>

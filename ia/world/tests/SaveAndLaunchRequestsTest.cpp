@@ -6,7 +6,7 @@
 #include "core/platform/Thread.h"
 #include "core/runtime/ThreadIdentity.h"
 #include "ia/GameType.h"
-#include "ia/orders/LittleEndian.h"
+#include "core/runtime/LittleEndian.h"
 #include "ia/world/MainThreadServices.h"
 #include "ia/world/MatchMakingSession.h"
 #include "ia/world/PreventQuitMapCallback.h"

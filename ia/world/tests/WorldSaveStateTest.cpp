@@ -2,7 +2,7 @@
 // scope the peers' digests use, damaged saves refused) and the replay information block.
 #include "core/files/MemoryStream.h"
 #include "ia/Team.h"
-#include "ia/orders/LittleEndian.h"
+#include "core/runtime/LittleEndian.h"
 #include "ia/save/CrcSaveWriter.h"
 #include "ia/save/SaveStream.h"
 #include "ia/settlement/MaskorrMessageDispatcher.h"
