@@ -25,6 +25,7 @@
 #include "core/platform/Thread.h"
 #include "core/runtime/CriticalSection.h"
 
+#include <event2/buffer.h>
 #include <event2/bufferevent.h>
 
 #include <cmath>
@@ -217,6 +218,17 @@ void TZmxStubPrivate::KeepAlive() {
 
 void TZmxStubPrivate::CloseServiceSocket() {
   if (ServiceSocket != nullptr) {
+    // libevent writes queued bytes only from its loop and drops them when the connection is freed:
+    // the last messages (lobbies left on the way out) are written now, as far as the system takes
+    // them.
+    if (bufferevent *event = ServiceSocket->GetBufferEvent()) {
+      evbuffer *output = bufferevent_get_output(event);
+      // The buffered event keeps the output's front for its own writes.
+      evbuffer_unfreeze(output, 1);
+      while (evbuffer_get_length(output) != 0 &&
+             evbuffer_write(output, bufferevent_getfd(event)) > 0) {
+      }
+    }
     ServiceSocket->Close();
     ServiceSocket.reset();
   }

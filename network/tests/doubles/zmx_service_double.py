@@ -149,8 +149,8 @@ def general_info():
 
 def malformed_frames():
     """Frames too short for what their channel carries, then a length the client must refuse."""
-    out = b""
-    for channel in (0x35, 0x42, 0x43, 0x45, 0x7A, 0xE4, 0xE5, 0xEA, 0xEB, 0xEC):
+    out = frame(0x35)
+    for channel in (0x42, 0x43, 0x45, 0x7A, 0xE4, 0xE5, 0xEA, 0xEB, 0xEC):
         out += frame(channel, b"\x01")
     out += frame(0xE2, b"\x6d\x04")                       # 'm' cut after its param
     out += frame(0xE1, b"\x00\x00\x00\x00\x00\x00\x00\x07\x01")  # a STUN section's header alone

@@ -138,6 +138,31 @@ inline TBytes Frame(std::uint8_t channel, const TBytes &payload = {}) {
   return bytes;
 }
 
+// The parts one after the other.
+inline TBytes Concat(std::initializer_list<TBytes> parts) {
+  TBytes all;
+  for (const TBytes &part : parts) {
+    all.insert(all.end(), part.begin(), part.end());
+  }
+  return all;
+}
+
+// The value's low bytes, most significant first.
+inline TBytes Big(std::uint64_t value, int bytes) {
+  TBytes out;
+  for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) {
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+  }
+  return out;
+}
+
+// A counted text: 16-bit length, then the characters.
+inline TBytes Text(const std::string &text) {
+  TBytes out = Big(text.size(), 2);
+  out.insert(out.end(), text.begin(), text.end());
+  return out;
+}
+
 // A system message "BBHLLL".
 inline TBytes SystemMessage(char command, std::uint8_t param, std::uint32_t value1,
                             std::uint32_t value2, std::uint32_t value3) {
@@ -230,11 +255,12 @@ public:
   std::vector<std::string> Events;
 };
 
-// A connection state that the tests drive by hand.
+// A connection state that the tests drive by hand; it records the sessions it hears of in a log
+// it shares with its manager, since users may outlive the manager.
 class TTestConnectionInfo final : public IUserConnectionInfo {
 public:
-  explicit TTestConnectionInfo(std::vector<std::string> *log, ConnectionType type)
-      : Log(log), Type(type) {}
+  TTestConnectionInfo(std::shared_ptr<std::vector<std::string>> log, ConnectionType type)
+      : Log(std::move(log)), Type(type) {}
   bool IsConnected(std::uint32_t, IZmxUserConnectionManager &) override { return false; }
   bool CanStartConnection() override { return true; }
   void OnSessionAdded(std::uint32_t sessionId) override {
@@ -247,7 +273,7 @@ public:
   }
 
 private:
-  std::vector<std::string> *Log;
+  std::shared_ptr<std::vector<std::string>> Log;
   ConnectionType Type;
 };
 
@@ -256,7 +282,7 @@ class TRecordingConnections final : public IZmxUserConnectionManager {
 public:
   std::unique_ptr<IUserConnectionInfo> CreateConnectionInfo(ConnectionType type) override {
     Log.push_back(std::string("create ") + ConnectionTypeText(type));
-    return std::make_unique<TTestConnectionInfo>(&Log, type);
+    return std::make_unique<TTestConnectionInfo>(SharedLog, type);
   }
   void OnUserAdded(TZmxUser &user) override {
     Log.push_back("user-added " + std::to_string(user.GetId()));
@@ -308,8 +334,101 @@ public:
   void Update() override {}
   void Shutdown() override { Log.push_back("shutdown"); }
 
-  std::vector<std::string> Log;
+  std::shared_ptr<std::vector<std::string>> SharedLog =
+      std::make_shared<std::vector<std::string>>();
+  std::vector<std::string> &Log = *SharedLog;
   std::int32_t NextRelayOperation = 77;
+};
+
+// A handler of the lobby, search, statistics and user-id messages that records what it is given.
+class TRecordingHandler final : public IZmxServiceMessageHandler {
+public:
+  explicit TRecordingHandler(std::vector<std::string> &log) : Log(log) {}
+  void OnLobbyCreated(const Network::ZmxSystemMessage &message) override {
+    Log.push_back("created " + std::to_string(message.Value3));
+  }
+  void OnLobbyEntered(const Network::ZmxSystemMessage &message) override {
+    Log.push_back("entered " + std::to_string(message.Value3));
+  }
+  void OnLobbyMessage(const std::uint8_t *, std::uint16_t length) override {
+    Log.push_back("lobby-message " + std::to_string(length));
+  }
+  void OnLobbyInfo(const Network::TLobbyInfo &info) override {
+    Log.push_back("lobby-info " + std::to_string(info.Value1) + " " + std::to_string(info.Value2) +
+                  " " + info.Text);
+  }
+  void OnInvitation(const Network::TInvitation &invitation) override {
+    Log.push_back("invitation " + std::to_string(invitation.Value) + " " +
+                  std::to_string(invitation.UserId));
+  }
+  void OnAutomatchSessionCreated(const Network::TSessionCreated &created) override {
+    Log.push_back("automatch " + std::to_string(created.Succeeded) + " " +
+                  std::to_string(created.SessionId) + " " + std::to_string(created.Host));
+  }
+  bool OnBrowsingMessage(const std::uint8_t *, std::uint16_t length) override {
+    Log.push_back("browsing " + std::to_string(length));
+    return HasSearch;
+  }
+  void OnStatisticsMessage(std::uint8_t channel, const std::uint8_t *,
+                           std::uint16_t length) override {
+    Log.push_back("statistics " + std::to_string(channel) + " " + std::to_string(length));
+  }
+  void OnUserIdAndName(const Network::TUserIdAndName &record) override {
+    Log.push_back("user-id " + std::to_string(record.UserId) + " " + record.Name);
+  }
+  void AskUserLeaderboardRank(ZmxUserId user, const char *leaderboard) override {
+    Log.push_back("rank " + std::to_string(user) + " " + leaderboard);
+  }
+  void DropLobbySearch() override { Log.push_back("drop-search"); }
+
+  std::vector<std::string> &Log;
+  bool HasSearch = false;
+};
+
+// A friend manager that records what it is asked.
+class TRecordingFriends final : public IZmxFriendManager {
+public:
+  explicit TRecordingFriends(std::vector<std::string> &log) : Log(log) {}
+  void Update() override {}
+  void Disconnect() override { Log.push_back("friends-disconnect"); }
+  void ClearLastConnectionAttemptTime() override { Log.push_back("friends-retry"); }
+  void OnFriendServerAddress(const Network::TFriendServerAddress &address) override {
+    Log.push_back("friend-address " + std::to_string(address.Result) + " " +
+                  std::to_string(address.Address) + " " + std::to_string(address.Port) + " " +
+                  std::to_string(address.RequestId));
+  }
+  void Shutdown() override { Log.push_back("friends-shutdown"); }
+
+  std::vector<std::string> &Log;
+};
+
+// The recording parts together, made into a stub's environment; they share one log.
+struct TRecordingParts {
+  // The factories of an environment; the parts stay reachable through the pointers.
+  TZmxStubEnvironment MakeEnvironment() {
+    TZmxStubEnvironment environment;
+    environment.MakeUserConnectionManager = [this](TZmxStubPrivate &) {
+      auto made = std::make_unique<TRecordingConnections>();
+      Connections = made.get();
+      return made;
+    };
+    environment.MakeFriendManager = [this](TZmxStubPrivate &) {
+      auto made = std::make_unique<TRecordingFriends>(Log);
+      Friends = made.get();
+      return made;
+    };
+    environment.MakeServiceMessageHandler = [this](TZmxStubPrivate &) {
+      auto made = std::make_unique<TRecordingHandler>(Log);
+      Handler = made.get();
+      return made;
+    };
+    return environment;
+  }
+
+  std::vector<std::string> Log;
+  TRecordingConnections *Connections = nullptr;
+  TRecordingFriends *Friends = nullptr;
+  TRecordingHandler *Handler = nullptr;
 };
 
 // Makes a stub against the double: 127.0.0.1 at the double's port, a tick budget of 1 ms, a clock
