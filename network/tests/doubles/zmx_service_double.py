@@ -420,14 +420,6 @@ def ask(control_port, line):
     return answer.decode().strip()
 
 
-def process_alive(pid):
-    try:
-        os.kill(pid, 0)
-    except OSError:
-        return False
-    return True
-
-
 def stop(path):
     try:
         _, control, pid = read_state(path)
@@ -437,15 +429,16 @@ def stop(path):
         ask(control, "stop")
     except OSError:
         pass
+    # The double removes its state file as it ends; one that does not answer is ended.
     deadline = time.monotonic() + 5
-    while process_alive(pid) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    if process_alive(pid):
-        os.kill(pid, signal.SIGKILL)
-    try:
+    while os.path.exists(path) and time.monotonic() < deadline:
+        time.sleep(0.02)
+    if os.path.exists(path):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except OSError:
+            pass
         os.remove(path)
-    except OSError:
-        pass
     return 0
 
 
