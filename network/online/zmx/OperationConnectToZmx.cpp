@@ -29,7 +29,7 @@ using namespace OperationConnectToZmxState;
 // The room of the information request's body.
 constexpr std::uint32_t kRequestBufferSize = 4096;
 // The low byte of the state counts the steps.
-constexpr std::uint32_t kStateMask = 0xFF;
+constexpr std::uint32_t kConnectStateMask = 0xFF;
 
 std::string StateText(std::int32_t state) {
   return std::to_string(state);
@@ -133,7 +133,7 @@ void TOperationConnectToZmx::SetCurrentState(std::int32_t state) {
 }
 
 void TOperationConnectToZmx::LaunchNextState() {
-  SetCurrentState(static_cast<std::int32_t>((static_cast<std::uint32_t>(State) + 1) & kStateMask));
+  SetCurrentState(static_cast<std::int32_t>((static_cast<std::uint32_t>(State) + 1) & kConnectStateMask));
   switch (State) {
   case Connecting:
     LogError("TOperationConnectToZmx::LaunchNextState() : logic error");

@@ -5,7 +5,7 @@
 namespace Qelvane::ZMX {
 namespace {
 
-constexpr float kPercent = 100.0f;
+constexpr float kLossPercentScale = 100.0f;
 
 } // namespace
 
@@ -57,7 +57,7 @@ float IUserConnectionInfo::GetPacketLossPercent() const {
   if (PingsSent == 0) {
     return 0.0f;
   }
-  return static_cast<float>(PingsLost) * kPercent / static_cast<float>(PingsSent);
+  return static_cast<float>(PingsLost) * kLossPercentScale / static_cast<float>(PingsSent);
 }
 
 } // namespace Qelvane::ZMX

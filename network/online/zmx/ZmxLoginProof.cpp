@@ -14,16 +14,16 @@ namespace Qelvane::ZMX {
 namespace {
 
 // SHA-224's output.
-constexpr std::uint32_t kDigestSize = 28;
+constexpr std::uint32_t kSha224Size = 28;
 // PBKDF2 runs 2 to the power of the cost taken modulo this.
 constexpr std::uint32_t kPbkdf2CostModulus = 32;
 
-using TDigest = std::array<std::uint8_t, kDigestSize>;
+using TDigest = std::array<std::uint8_t, kSha224Size>;
 
 bool Sha224(const std::uint8_t *bytes, std::size_t size, TDigest &digest) {
   unsigned int length = 0;
   return EVP_Digest(bytes, size, digest.data(), &length, EVP_sha224(), nullptr) == 1 &&
-         length == kDigestSize;
+         length == kSha224Size;
 }
 
 bool Pbkdf2Sha1(const char *password, const std::uint8_t (&salt)[Network::kChallengeSaltSize],
@@ -93,9 +93,9 @@ TLoginProof ComputeLoginProof(const Network::TAuthenticationChallenge &challenge
   if (!Sha224(hash.data(), size, first)) {
     return proof;
   }
-  std::uint8_t salted[kDigestSize + Network::kChallengeNonceSize];
-  std::memcpy(salted, first.data(), kDigestSize);
-  std::memcpy(salted + kDigestSize, challenge.Nonce, Network::kChallengeNonceSize);
+  std::uint8_t salted[kSha224Size + Network::kChallengeNonceSize];
+  std::memcpy(salted, first.data(), kSha224Size);
+  std::memcpy(salted + kSha224Size, challenge.Nonce, Network::kChallengeNonceSize);
   TDigest mask{};
   if (!Sha224(salted, sizeof salted, mask)) {
     return proof;

@@ -39,9 +39,9 @@ using Network::TFixedBufferReader;
 // The leaderboard whose rank the client asks for as soon as it is logged in.
 constexpr const char *kRankLeaderboard = "ELO";
 // A field of a lobby message that names nobody.
-constexpr std::uint32_t kNoValue = 0xFFFFFFFFu;
+constexpr std::uint32_t kNoLobbyPlayer = 0xFFFFFFFFu;
 // The relay port travels in the low half of value2.
-constexpr std::uint32_t kPortMask = 0xFFFF;
+constexpr std::uint32_t kRelayPortMask = 0xFFFF;
 // The room of a connection information section.
 constexpr std::uint32_t kSectionBufferSize = 256;
 
@@ -341,8 +341,8 @@ void TZmxStubPrivate::LeaveLobby(std::uint32_t sessionId, std::int32_t reason) {
     if (ServiceSocket != nullptr && !ServiceSocket->IsInvalid()) {
       Network::ZmxSystemMessage leave;
       leave.Command = kLobbyCommandLeave;
-      leave.Value1 = kNoValue;
-      leave.Value2 = kNoValue;
+      leave.Value1 = kNoLobbyPlayer;
+      leave.Value2 = kNoLobbyPlayer;
       leave.Value3 = sessionId;
       PacketHelper->SendSystemMessage(*ServiceSocket, NETWORK_CHANNEL_ZMX_LOBBY_MESSAGE, leave);
     }
@@ -628,7 +628,7 @@ void TZmxStubPrivate::DispatchSystemMessage(const std::uint8_t *payload, std::ui
     return;
   case kSystemCommandRelayServer:
     SessionManager->SetRelayServer(message.Value3, message.Value1,
-                                   static_cast<std::uint16_t>(message.Value2 & kPortMask));
+                                   static_cast<std::uint16_t>(message.Value2 & kRelayPortMask));
     return;
   case kSystemCommandRelayRoute:
     SessionManager->OnPlayerRouteChanged(message.Value3, static_cast<std::int32_t>(message.Value1),
