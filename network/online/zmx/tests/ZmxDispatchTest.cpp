@@ -15,17 +15,9 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // A stub that is not connected, with recording parts.
-class ZmxDispatchTest : public ::testing::Test {
+class ZmxDispatchTest : public ::testing::Test, protected TOfflineStub {
 protected:
-  ZmxDispatchTest()
-      : Stub(&Listener, 20, 0, [this] {
-          TZmxStubEnvironment environment = Parts.MakeEnvironment();
-          environment.Clock = &Clock;
-          return environment;
-        }()) {
-    Stub.Initialize();
-    Parts.Log.clear();
-  }
+  ZmxDispatchTest() { Parts.Log.clear(); }
 
   void Dispatch(std::uint8_t channel, const TBytes &payload) {
     Stub.DispatchServicePacket(channel, payload.data(), static_cast<std::uint16_t>(payload.size()));
@@ -42,11 +34,6 @@ protected:
     Parts.Log.clear();
     Parts.Connections->Log.clear();
   }
-
-  TManualClock Clock;
-  TRecordingListener Listener;
-  TRecordingParts Parts;
-  TZmxStubPrivate Stub;
 };
 
 struct TChannelCase {

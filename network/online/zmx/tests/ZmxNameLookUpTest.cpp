@@ -45,14 +45,9 @@ public:
       this, &TLookUpResults::OnFinished};
 };
 
-class ZmxNameLookUpTest : public ::testing::Test {
+class ZmxNameLookUpTest : public ::testing::Test, protected TOfflineStub {
 protected:
-  ZmxNameLookUpTest() : Stub(&Listener, 20, 0, [this] {
-    TZmxStubEnvironment environment;
-    environment.Clock = &Clock;
-    return environment;
-  }()) {
-    Stub.Initialize();
+  ZmxNameLookUpTest() {
     Results = std::make_unique<TLookUpResults>();
     gResolverReleased = false;
     gResolverReturned = false;
@@ -84,9 +79,6 @@ protected:
     Platform::Sleep(50);
   }
 
-  TManualClock Clock;
-  TRecordingListener Listener;
-  TZmxStubPrivate Stub;
   std::unique_ptr<TLookUpResults> Results;
   Platform::AddressHints Hints;
 };

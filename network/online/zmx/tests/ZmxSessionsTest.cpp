@@ -20,16 +20,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class ZmxSessionsTest : public ::testing::Test {
+class ZmxSessionsTest : public ::testing::Test, protected TOfflineStub {
 protected:
-  ZmxSessionsTest()
-      : Stub(&Listener, 20, 0, [this] {
-          TZmxStubEnvironment environment = Parts.MakeEnvironment();
-          environment.Clock = &Clock;
-          return environment;
-        }()) {
-    Stub.Initialize();
-  }
   TZmxSessionManager &Sessions() { return *Stub.GetSessionManager(); }
   Strings &Log() { return Parts.Connections->Log; }
   // A packet of three bytes on channel 0x21.
@@ -53,11 +45,6 @@ protected:
     int error = 0;
     return Platform::ReceiveOnSocket(peer.GetDescriptor(), &byte, 1, error) == 0;
   }
-
-  TManualClock Clock;
-  TRecordingListener Listener;
-  TRecordingParts Parts;
-  TZmxStubPrivate Stub;
 };
 
 TEST_F(ZmxSessionsTest, JoinedAndSearchedSessionsAreHeldOnce) {

@@ -431,6 +431,24 @@ struct TRecordingParts {
   TRecordingHandler *Handler = nullptr;
 };
 
+// A stub with recording parts, a clock the test moves and no tick budget, which never connects.
+class TOfflineStub {
+public:
+  TOfflineStub()
+      : Stub(&Listener, 20, 0, [this] {
+          TZmxStubEnvironment environment = Parts.MakeEnvironment();
+          environment.Clock = &Clock;
+          return environment;
+        }()) {
+    Stub.Initialize();
+  }
+
+  TManualClock Clock;
+  TRecordingListener Listener;
+  TRecordingParts Parts;
+  TZmxStubPrivate Stub;
+};
+
 // Makes a stub against the double: 127.0.0.1 at the double's port, a tick budget of 1 ms, a clock
 // the test moves. The tests step it until the double's answers have come.
 class TDoubleStub {

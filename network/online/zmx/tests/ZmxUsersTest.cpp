@@ -34,23 +34,10 @@ private:
   }
 };
 
-class ZmxUsersTest : public ::testing::Test {
+class ZmxUsersTest : public ::testing::Test, protected TOfflineStub {
 protected:
-  ZmxUsersTest()
-      : Stub(&Listener, 20, 0, [this] {
-          TZmxStubEnvironment environment = Parts.MakeEnvironment();
-          environment.Clock = &Clock;
-          return environment;
-        }()) {
-    Stub.Initialize();
-  }
   TZmxUserManager &Users() { return *Stub.GetUserManager(); }
   Strings &Log() { return Parts.Connections->Log; }
-
-  TManualClock Clock;
-  TRecordingListener Listener;
-  TRecordingParts Parts;
-  TZmxStubPrivate Stub;
 };
 
 TEST_F(ZmxUsersTest, TheInvalidAndTheBroadcastIdsAreRefused) {
