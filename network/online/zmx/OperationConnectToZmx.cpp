@@ -133,7 +133,8 @@ void TOperationConnectToZmx::SetCurrentState(std::int32_t state) {
 }
 
 void TOperationConnectToZmx::LaunchNextState() {
-  SetCurrentState(static_cast<std::int32_t>((static_cast<std::uint32_t>(State) + 1) & kConnectStateMask));
+  SetCurrentState(
+      static_cast<std::int32_t>((static_cast<std::uint32_t>(State) + 1) & kConnectStateMask));
   switch (State) {
   case Connecting:
     LogError("TOperationConnectToZmx::LaunchNextState() : logic error");
@@ -194,10 +195,10 @@ void TOperationConnectToZmx::RespondChallengeAuthentication() {
   }
   const TLoginProof proof = ComputeLoginProof(Challenge, Password.c_str());
   ForgetSecret(Password);
-  const bool sent = proof.Size != 0 && Socket != nullptr &&
-                    Stub.SendInitConnectionPacket(*Socket, kInitCommandChallengeAnswer,
-                                                  proof.Bytes.data(),
-                                                  static_cast<std::uint16_t>(proof.Size));
+  const bool sent =
+      proof.Size != 0 && Socket != nullptr &&
+      Stub.SendInitConnectionPacket(*Socket, kInitCommandChallengeAnswer, proof.Bytes.data(),
+                                    static_cast<std::uint16_t>(proof.Size));
   if (!sent) {
     LogError("TOperationConnectToZmx::RespondChallengeAuthentication() -> failed (reason : fail "
              "to send packet)");
@@ -208,8 +209,8 @@ void TOperationConnectToZmx::RespondChallengeAuthentication() {
 
 void TOperationConnectToZmx::CallbackInitErrorReceivedFromZmx(short flags) {
   LogInfo("CallbackInitErrorReceivedFromZmx -> " +
-          Network::DescribeBufferEventFailure(Socket != nullptr ? Socket->GetBufferEvent() : nullptr,
-                                              flags));
+          Network::DescribeBufferEventFailure(
+              Socket != nullptr ? Socket->GetBufferEvent() : nullptr, flags));
   GiveUp();
 }
 
@@ -247,8 +248,7 @@ void TOperationConnectToZmx::ReceiveInitConnectionData() {
   }
 }
 
-bool TOperationConnectToZmx::HandleSystemPacket(const std::uint8_t *payload,
-                                                std::uint16_t length) {
+bool TOperationConnectToZmx::HandleSystemPacket(const std::uint8_t *payload, std::uint16_t length) {
   Network::TFixedBufferReader reader(payload, length);
   Network::ZmxSystemMessage message;
   if (!Network::UnpackSystemMessage(reader, message)) {

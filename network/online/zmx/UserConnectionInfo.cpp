@@ -31,8 +31,7 @@ void IUserConnectionInfo::OnPingTimedOut() {
 }
 
 void IUserConnectionInfo::OnPongReceived(std::uint32_t pingId,
-                                         const Network::IMonotonicClock &clock,
-                                         std::uint64_t now) {
+                                         const Network::IMonotonicClock &clock, std::uint64_t now) {
   if (!PingPending || pingId != PingsSent) {
     return;
   }

@@ -67,8 +67,8 @@ private:
 
 // A member of a listening object: registered for Message while it lives, it calls the owner's
 // handler with each posted message.
-template <class Listener, class Message> class ZmxCallbackAutoregister final
-    : public ZmxCallbackBase {
+template <class Listener, class Message>
+class ZmxCallbackAutoregister final : public ZmxCallbackBase {
 public:
   using THandler = void (Listener::*)(const Message &message);
 

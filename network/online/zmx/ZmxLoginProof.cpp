@@ -42,10 +42,10 @@ bool Pbkdf2Sha1(const char *password, const std::uint8_t (&salt)[Network::kChall
   // The service's scheme predates the standard's lower bounds on salt and rounds.
   int pkcs5Compatible = 1;
   const OSSL_PARAM parameters[] = {
-      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_PASSWORD,
-                                        const_cast<char *>(password), std::strlen(password)),
-      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT,
-                                        const_cast<std::uint8_t *>(salt), sizeof salt),
+      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_PASSWORD, const_cast<char *>(password),
+                                        std::strlen(password)),
+      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<std::uint8_t *>(salt),
+                                        sizeof salt),
       OSSL_PARAM_construct_uint64(OSSL_KDF_PARAM_ITER, &rounds),
       OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
       OSSL_PARAM_construct_int(OSSL_KDF_PARAM_PKCS5, &pkcs5Compatible),
@@ -78,7 +78,8 @@ TLoginProof ComputeLoginProof(const Network::TAuthenticationChallenge &challenge
   std::array<std::uint8_t, Network::kLongChallengeAnswerSize> hash{};
   std::uint32_t size = 0;
   if (challenge.HashMode == kHashSchemeBcrypt) {
-    const Network::TBcryptHash bcrypt = Network::BcryptHashRaw(challenge.Cost, challenge.Salt, text);
+    const Network::TBcryptHash bcrypt =
+        Network::BcryptHashRaw(challenge.Cost, challenge.Salt, text);
     std::memcpy(hash.data(), bcrypt.data(), bcrypt.size());
     size = Network::kChallengeAnswerSize;
   } else {

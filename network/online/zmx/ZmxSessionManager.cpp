@@ -216,8 +216,8 @@ bool TZmxSessionManager::OnConnectToRelayServerResult(
   LogInfo(std::string("TZmxSessionManager::OnConnectToRelayServerResult() -> Result ") +
           ZmxOperationResultName(result) + " for session " + std::to_string(sessionId));
   TZmxInternalSession *session = FindSession(sessionId);
-  const bool keep = session != nullptr && result == ZmxOperationResult::Success &&
-                    connection != nullptr;
+  const bool keep =
+      session != nullptr && result == ZmxOperationResult::Success && connection != nullptr;
   if (!keep) {
     if (connection != nullptr) {
       connection->Close();
@@ -232,8 +232,8 @@ bool TZmxSessionManager::OnConnectToRelayServerResult(
   return keep;
 }
 
-void TZmxSessionManager::OnPlayerRouteChanged(std::uint32_t sessionId,
-                                              std::int32_t sessionPlayerId, bool viaRelay) {
+void TZmxSessionManager::OnPlayerRouteChanged(std::uint32_t sessionId, std::int32_t sessionPlayerId,
+                                              bool viaRelay) {
   const ZmxUserId user = GetUserId(sessionId, sessionPlayerId);
   if (user == kInvalidUserId) {
     return;

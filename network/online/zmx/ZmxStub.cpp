@@ -14,8 +14,8 @@ TZmxStub::TZmxStub(std::unique_ptr<TZmxStubPrivate> stub) : Stub(std::move(stub)
 
 TZmxStub::~TZmxStub() = default;
 
-std::int32_t TZmxStub::Connect(const char *login, const char *password, const char *,
-                               const char *, const char *) {
+std::int32_t TZmxStub::Connect(const char *login, const char *password, const char *, const char *,
+                               const char *) {
   return Stub->Connect(login, password);
 }
 

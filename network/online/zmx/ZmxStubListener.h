@@ -47,44 +47,50 @@ public:
   virtual void OnSessionEntered(std::int32_t /*result*/, std::uint32_t /*sessionId*/) {}
   virtual void OnRoomCreated(std::int32_t /*result*/, std::uint32_t /*sessionId*/) {}
   virtual void OnRoomEntered(std::int32_t /*result*/, std::uint32_t /*sessionId*/) {}
-  virtual void OnLobbyMessage(const Network::ZmxSystemMessage &/*message*/) {}
-  virtual void OnLobbyPrivateMessage(const Network::ZmxSystemMessage &/*message*/) {}
+  virtual void OnLobbyMessage(const Network::ZmxSystemMessage & /*message*/) {}
+  virtual void OnLobbyPrivateMessage(const Network::ZmxSystemMessage & /*message*/) {}
   virtual void OnLobbyPropertyChanged(std::uint32_t /*sessionId*/, std::uint32_t /*key*/) {}
   // The local user left a lobby; never for a lobby left because the whole client was disconnected.
   virtual void OnLobbyLeft(std::uint32_t /*sessionId*/, std::int32_t /*reason*/) {}
   // A game packet from another player of the session.
-  virtual void OnPacketReceivedFromUser(std::uint32_t /*sessionId*/, std::int32_t /*senderSessionPlayerId*/,
-                                        ZmxUserId /*sender*/, const Network::TNetworkPacket &/*packet*/) {}
+  virtual void OnPacketReceivedFromUser(std::uint32_t /*sessionId*/,
+                                        std::int32_t /*senderSessionPlayerId*/,
+                                        ZmxUserId /*sender*/,
+                                        const Network::TNetworkPacket & /*packet*/) {}
   virtual void OnSessionListReceived(std::int32_t /*sessionCount*/) {}
   virtual void OnLoginLostResult(std::int32_t /*result*/) {}
   virtual void OnPasswordLostResult(std::int32_t /*result*/) {}
   virtual void OnPasswordChangeWithValidationResult(std::int32_t /*result*/) {}
   virtual void OnPasswordChangeStandardResult(std::int32_t /*result*/) {}
-  virtual void OnRelayWaitList(const TZmxRelayWaitList &/*waitList*/) {}
+  virtual void OnRelayWaitList(const TZmxRelayWaitList & /*waitList*/) {}
   virtual void OnRelayControlMessage(std::uint32_t /*sessionId*/) {}
   // The service's thirteen general values, uninterpreted.
-  virtual void OnGeneralInfo(const Network::TGeneralInfo &/*values*/) {}
+  virtual void OnGeneralInfo(const Network::TGeneralInfo & /*values*/) {}
   virtual void OnSessionSearchStarted(std::uint8_t /*param*/, std::uint32_t /*value3*/) {}
   virtual void OnSessionSearchResult(std::uint8_t /*param*/, std::uint32_t /*value3*/) {}
-  virtual void OnAutomatchSessionCreated(bool /*created*/, std::uint32_t /*sessionId*/, bool /*flag*/) {}
+  virtual void OnAutomatchSessionCreated(bool /*created*/, std::uint32_t /*sessionId*/,
+                                         bool /*flag*/) {}
   virtual void OnAutomatchSignal() {}
   virtual void OnRelayEvent() {}
-  virtual void OnUserStatAvailable(ZmxUserId /*user*/, const TZmxStatistics &/*statistics*/) {}
-  virtual void OnUserLeaderboardRankAvailable(ZmxUserId /*user*/, const std::string &/*leaderboard*/,
-                                              std::uint64_t /*rank*/, std::uint64_t /*secondValue*/) {}
-  virtual void OnLeaderboardReceived(const TZmxLeaderboardRows &/*rows*/, std::uint32_t /*requestId*/,
-                                     bool /*complete*/) {}
-  virtual void OnUserIdFromLogin(const std::string &/*loginName*/, ZmxUserId /*user*/) {}
-  virtual void OnTeamStatAvailable(std::uint64_t /*teamId*/, const TZmxStatistics &/*statistics*/) {}
+  virtual void OnUserStatAvailable(ZmxUserId /*user*/, const TZmxStatistics & /*statistics*/) {}
+  virtual void OnUserLeaderboardRankAvailable(ZmxUserId /*user*/,
+                                              const std::string & /*leaderboard*/,
+                                              std::uint64_t /*rank*/,
+                                              std::uint64_t /*secondValue*/) {}
+  virtual void OnLeaderboardReceived(const TZmxLeaderboardRows & /*rows*/,
+                                     std::uint32_t /*requestId*/, bool /*complete*/) {}
+  virtual void OnUserIdFromLogin(const std::string & /*loginName*/, ZmxUserId /*user*/) {}
+  virtual void OnTeamStatAvailable(std::uint64_t /*teamId*/,
+                                   const TZmxStatistics & /*statistics*/) {}
   virtual void OnWriteStatisticsResult(bool /*succeeded*/) {}
   virtual void OnInvitationReceived(std::uint32_t /*sessionId*/, ZmxUserId /*invitingUser*/) {}
   virtual void OnFriendServerConnectStatusChanged(bool /*connected*/) {}
   virtual void OnFriendUserConnectionStatusChanged(ZmxUserId /*user*/, bool /*online*/) {}
   virtual void OnFriendMessageUpdateFriendList(std::int32_t /*kind*/, ZmxUserId /*user*/) {}
-  virtual void OnFriendPresenceChanged(ZmxUserId /*user*/, const TZmxPresence &/*presence*/) {}
-  virtual void OnFriendChatMessageReceived(ZmxUserId /*user*/, const std::u16string &/*text*/) {}
-  virtual void OnTeamMessageUpdateTeamList(std::int32_t /*kind*/, std::uint64_t /*teamId*/, ZmxUserId /*user*/,
-                                           std::int32_t /*parameter*/) {}
+  virtual void OnFriendPresenceChanged(ZmxUserId /*user*/, const TZmxPresence & /*presence*/) {}
+  virtual void OnFriendChatMessageReceived(ZmxUserId /*user*/, const std::u16string & /*text*/) {}
+  virtual void OnTeamMessageUpdateTeamList(std::int32_t /*kind*/, std::uint64_t /*teamId*/,
+                                           ZmxUserId /*user*/, std::int32_t /*parameter*/) {}
   virtual void OnTeamCommandResult(std::uint32_t /*requestId*/, std::int32_t /*result*/) {}
 };
 

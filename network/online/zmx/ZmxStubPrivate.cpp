@@ -57,7 +57,8 @@ void OnServiceData(bufferevent *event, void *stub) {
 
 void OnServiceEvent(bufferevent *event, short flags, void *stub) {
   LogError("CallbackErrorReceivedFromZmx -> " + Network::DescribeBufferEventFailure(event, flags));
-  static_cast<TZmxStubPrivate *>(stub)->DisconnectFromZmxIFP(ZmxDisconnectionReason::ConnectionLost);
+  static_cast<TZmxStubPrivate *>(stub)->DisconnectFromZmxIFP(
+      ZmxDisconnectionReason::ConnectionLost);
 }
 
 } // namespace
@@ -381,9 +382,9 @@ bool TZmxStubPrivate::SendSystemCommand(std::uint32_t requestId) {
   Network::ZmxSystemMessage request;
   request.Command = kSystemCommandFriendServerRequest;
   request.Value2 = requestId;
-  const bool sent = ServiceSocket != nullptr && PacketHelper != nullptr &&
-                    PacketHelper->SendSystemMessage(*ServiceSocket,
-                                                    NETWORK_CHANNEL_ZMX_SYSTEM_MESSAGE, request);
+  const bool sent =
+      ServiceSocket != nullptr && PacketHelper != nullptr &&
+      PacketHelper->SendSystemMessage(*ServiceSocket, NETWORK_CHANNEL_ZMX_SYSTEM_MESSAGE, request);
   if (!sent) {
     DisconnectFromZmxIFP(ZmxDisconnectionReason::ConnectionLost);
   }
@@ -492,7 +493,8 @@ void TZmxStubPrivate::DispatchServicePacket(std::uint8_t channel, const std::uin
   case STAT_SERVER_TO_CLIENT_USER_WRITE_STATISTICS_RESULT: {
     bool succeeded = false;
     if (!Network::UnpackStatisticsWriteResult(reader, succeeded)) {
-      LogDrop("fail to decode packet in channel STAT_SERVER_TO_CLIENT_USER_WRITE_STATISTICS_RESULT");
+      LogDrop(
+          "fail to decode packet in channel STAT_SERVER_TO_CLIENT_USER_WRITE_STATISTICS_RESULT");
     } else if (Listener != nullptr) {
       Listener->OnWriteStatisticsResult(succeeded);
     }
@@ -503,9 +505,10 @@ void TZmxStubPrivate::DispatchServicePacket(std::uint8_t channel, const std::uin
     Network::ZmxSystemMessage message;
     const bool started = channel == AUTOMATCH_SERVER_TO_CLIENT_SESSIONSEARCH_STARTED;
     if (!Network::UnpackSystemMessage(reader, message)) {
-      LogDrop(started ? "fail to decode packet in channel "
-                        "AUTOMATCH_SERVER_TO_CLIENT_SESSIONSEARCH_STARTED"
-                      : "fail to decode packet in channel AUTOMATCH_SERVER_TO_CLIENT_SEARCH_RESULT");
+      LogDrop(started
+                  ? "fail to decode packet in channel "
+                    "AUTOMATCH_SERVER_TO_CLIENT_SESSIONSEARCH_STARTED"
+                  : "fail to decode packet in channel AUTOMATCH_SERVER_TO_CLIENT_SEARCH_RESULT");
     } else if (Listener != nullptr) {
       if (started) {
         Listener->OnSessionSearchStarted(message.Parameter, message.Value3);
@@ -726,8 +729,8 @@ bool TZmxStubPrivate::SendPacketTo(std::uint32_t sessionId, std::int32_t target,
                                    const Network::TNetworkPacket &packet, std::uint32_t flags) {
   ZmxUserId user = kBroadcastUserId;
   if (target != -1) {
-    user = SessionManager != nullptr ? SessionManager->GetUserId(sessionId, target)
-                                     : kInvalidUserId;
+    user =
+        SessionManager != nullptr ? SessionManager->GetUserId(sessionId, target) : kInvalidUserId;
     if (user == kInvalidUserId) {
       LogError("TZmxStubPrivate::SendPacketTo(session id : " + std::to_string(sessionId) +
                ", target id : " + std::to_string(target) +
@@ -778,12 +781,10 @@ void TZmxStubPrivate::OnRelayEvent() {
 }
 
 bool TZmxStubPrivate::InternalAddPlayer(std::uint32_t sessionId, ZmxUserId user,
-                                        std::int32_t sessionPlayerId, bool isSelf,
-                                        bool viaRelay) {
+                                        std::int32_t sessionPlayerId, bool isSelf, bool viaRelay) {
   LogInfo("TZmxStubPrivate::InternalAddPlayer(sessionId : " + std::to_string(sessionId) +
-          ", zmxUserId : " + std::to_string(user) +
-          ", playerIdSession : " + std::to_string(sessionPlayerId) +
-          ", isSelf : " + std::to_string(isSelf) +
+          ", zmxUserId : " + std::to_string(user) + ", playerIdSession : " +
+          std::to_string(sessionPlayerId) + ", isSelf : " + std::to_string(isSelf) +
           ", isConnectedToRelay : " + std::to_string(viaRelay) + ")");
   const bool added = SessionManager->AddNewUser(sessionId, user, sessionPlayerId, isSelf, viaRelay);
   const TZmxInternalSession *session = SessionManager->FindSession(sessionId);
@@ -799,7 +800,8 @@ bool TZmxStubPrivate::InternalRemovePlayer(std::uint32_t sessionId, std::int32_t
   return SessionManager->RemoveUser(sessionId, sessionPlayerId) && !waiting;
 }
 
-bool TZmxStubPrivate::SendGameResult(std::uint32_t sessionId, const Network::TNetworkPacket &packet) {
+bool TZmxStubPrivate::SendGameResult(std::uint32_t sessionId,
+                                     const Network::TNetworkPacket &packet) {
   if (SessionManager == nullptr || SessionManager->FindSession(sessionId) == nullptr) {
     LogInfo("TZmxStubPrivate::SendGameResult() -> Unable to send game results, session does not "
             "exist anymore. SessionId: " +

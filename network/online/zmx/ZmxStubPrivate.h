@@ -77,10 +77,9 @@ public:
                        std::int32_t detail) override;
   bool SendInitConnectionPacket(Network::IStreamInterface &socket, std::uint32_t command,
                                 const void *body, std::uint16_t length) override;
-  bool ReceiveInitConnectionPacket(Network::IStreamInterface &socket,
-                                   std::uint16_t &pendingLength, bool &hasPacket,
-                                   std::uint8_t &channel, const std::uint8_t *&payload,
-                                   std::uint16_t &length) override;
+  bool ReceiveInitConnectionPacket(Network::IStreamInterface &socket, std::uint16_t &pendingLength,
+                                   bool &hasPacket, std::uint8_t &channel,
+                                   const std::uint8_t *&payload, std::uint16_t &length) override;
   void DisconnectFromZmxIFP(std::int32_t reason) override;
   void LeaveLobby(std::uint32_t sessionId, std::int32_t reason) override;
   void SetTrafficLoggerValue(const TZmxUser &user) override;

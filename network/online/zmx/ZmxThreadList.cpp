@@ -17,9 +17,8 @@ void TZmxThreadList::Add(std::unique_ptr<TBasicNetworkThread> thread) {
 }
 
 void TZmxThreadList::Reap() {
-  auto finished = std::remove_if(Threads.begin(), Threads.end(), [](const auto &thread) {
-    return thread->IsFinished();
-  });
+  auto finished = std::remove_if(Threads.begin(), Threads.end(),
+                                 [](const auto &thread) { return thread->IsFinished(); });
   for (auto it = finished; it != Threads.end(); ++it) {
     (*it)->Stop();
   }

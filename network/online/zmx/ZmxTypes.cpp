@@ -16,18 +16,27 @@ const char *ConnectionTypeText(std::int32_t type) {
 }
 
 const char *ZmxOperationResultName(std::int32_t result) {
-  static const char *const kNames[] = {
-      "Success",          "Refused",         "ConnectionLost",     "NotAvailable", "TimeOut",
-      "Full",             "AlreadyInSession", "InvalidUserName",   "AlreadyConnected",
-      "InvalidSessionInfo", "UserDiconnectRequest", "Kicked",      "InvalidLobbyType"};
+  static const char *const kNames[] = {"Success",
+                                       "Refused",
+                                       "ConnectionLost",
+                                       "NotAvailable",
+                                       "TimeOut",
+                                       "Full",
+                                       "AlreadyInSession",
+                                       "InvalidUserName",
+                                       "AlreadyConnected",
+                                       "InvalidSessionInfo",
+                                       "UserDiconnectRequest",
+                                       "Kicked",
+                                       "InvalidLobbyType"};
   return NameOrDefault(kNames, result, "Unspecified");
 }
 
 const char *ZmxDisconnectionReasonName(std::int32_t reason) {
   static const char *const kNames[] = {
-      "ConnectionLost",    "IdReclaimed",   "IdentificationTimeout", "IncorrectIdentification",
-      "IncorrectVersion",  "AccesToGameDenied", "DatabaseError",     "ServerShutdown",
-      "UserRequest",       "AdminKicked"};
+      "ConnectionLost",   "IdReclaimed",       "IdentificationTimeout", "IncorrectIdentification",
+      "IncorrectVersion", "AccesToGameDenied", "DatabaseError",         "ServerShutdown",
+      "UserRequest",      "AdminKicked"};
   return NameOrDefault(kNames, reason, "Unspecified");
 }
 

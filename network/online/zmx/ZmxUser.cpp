@@ -34,7 +34,8 @@ TZmxUser::~TZmxUser() {
     }
     std::string text = std::string("ConnectionType : ") + ConnectionTypeText(type);
     if (info->HasMeasuredRoundTrips()) {
-      text += " AveragePing : " + std::to_string(static_cast<std::uint32_t>(info->GetAveragePing()));
+      text +=
+          " AveragePing : " + std::to_string(static_cast<std::uint32_t>(info->GetAveragePing()));
     } else {
       text += " No AveragePing computed.";
     }

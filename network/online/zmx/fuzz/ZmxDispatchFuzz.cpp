@@ -89,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::size_t at = 0;
   while (size - at >= 3) {
     const std::uint8_t channel = data[at];
-    const std::size_t length = std::min<std::size_t>((std::size_t(data[at + 1]) << 8) | data[at + 2],
-                                                     size - at - 3);
+    const std::size_t length =
+        std::min<std::size_t>((std::size_t(data[at + 1]) << 8) | data[at + 2], size - at - 3);
     const std::uint64_t before = Problems();
     stub.DispatchServicePacket(channel, data + at + 3, static_cast<std::uint16_t>(length));
     QEL_FUZZ_CHECK(Problems() - before <= 1);

@@ -183,5 +183,63 @@ TEST(ZmxLoginTest, ConnectChecksTheLoginAndRefusesASecondConnection) {
   EXPECT_EQ(stub.Stub->GetOperationManager()->GetOperationCount(), 0u) << "nothing started";
 }
 
+std::int32_t RefusingConnector(Network::TBufferEventSocket &, const char *, std::uint16_t) {
+  return -1;
+}
+
+TEST(ZmxConnectionFailureTest, AConnectionThatCannotStartFailsTheConnect) {
+  TRecordedNetworkLog log;
+  TZmxStubEnvironment environment;
+  environment.Connector = &RefusingConnector;
+  TRecordingListener listener;
+  TZmxStubPrivate stub(&listener, 20, 0, environment);
+  ASSERT_TRUE(stub.Initialize());
+  EXPECT_EQ(stub.Connect("nowhere", "secret"), 14);
+  EXPECT_TRUE(log.Contains("TOperationConnectToZmx::OnOperationLaunched() errror : Failed to "
+                           "connect to zmx, error code : -1\n"));
+  EXPECT_EQ(stub.GetConnectionStatus(), ZmxConnectionStatus::Disconnected);
+  EXPECT_EQ(stub.GetOperationManager()->GetOperationCount(), 0u);
+  EXPECT_TRUE(listener.Events.empty()) << "the failed launch is the answer";
+}
+
+TEST(ZmxConnectionFailureTest, ARefusedConnectionIsCancelledWithReasonZero) {
+  TRecordedNetworkLog log;
+  // A port nobody listens on: taken from the system, then given back.
+  Platform::SocketHandle listener = Platform::kInvalidSocket;
+  std::uint16_t port = 0;
+  ASSERT_EQ(Platform::ListenOnLoopback(listener, port), 0);
+  Platform::CloseSocket(listener);
+  TZmxStubEnvironment environment;
+  TManualClock clock;
+  environment.Clock = &clock;
+  environment.ServiceHost = "127.0.0.1";
+  environment.ServicePort = std::to_string(port);
+  TRecordingListener events;
+  TZmxStubPrivate stub(&events, 20, 1, environment);
+  ASSERT_TRUE(stub.Initialize());
+  ASSERT_EQ(stub.Connect("refusedport", "secret"), 0);
+  const std::uint64_t deadline = Platform::PerformanceCounter() + kPatienceNanoseconds;
+  while (events.Events.empty() && Platform::PerformanceCounter() < deadline) {
+    clock.Advance(101);
+    stub.Update();
+  }
+  EXPECT_EQ(events.Events, (Strings{"result 14 0", "status 0 0"}));
+  bool generic = false;
+  for (const auto &line : log.GetLines()) {
+    generic |=
+        line.first == 1 && line.second.rfind("CallbackEventConnectZmx -> Generic error : ", 0) == 0;
+  }
+  EXPECT_TRUE(generic);
+  EXPECT_TRUE(log.Contains("TOperationConnectToZmx::CancelConnect()"));
+}
+
+TEST(ZmxConnectionFailureTest, AFriendServerRequestThatCannotBeSentDisconnects) {
+  TRecordingListener listener;
+  TZmxStubPrivate stub(&listener, 20, 0, TZmxStubEnvironment{});
+  ASSERT_TRUE(stub.Initialize());
+  EXPECT_FALSE(stub.SendSystemCommand(5));
+  EXPECT_EQ(listener.Events, (Strings{"status 0 0"}));
+}
+
 } // namespace
 } // namespace Qelvane::ZMX::Testing

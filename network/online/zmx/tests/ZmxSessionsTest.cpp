@@ -59,7 +59,8 @@ TEST_F(ZmxSessionsTest, JoinedAndSearchedSessionsAreHeldOnce) {
   {
     TRecordedNetworkLog log;
     EXPECT_EQ(Sessions().GetNbPlayers(3), 0u);
-    EXPECT_TRUE(log.Contains("TZmxSessionManager::GetNbPlayers(3) failed (reason : Session not found)"));
+    EXPECT_TRUE(
+        log.Contains("TZmxSessionManager::GetNbPlayers(3) failed (reason : Session not found)"));
   }
   // The stub answers 0 while not connected.
   EXPECT_EQ(Stub.GetNbPlayers(2), 0u);

@@ -82,8 +82,8 @@ TEST(ZmxStubFacadeTest, TheClientRefusesChallengesItCannotAnswer) {
     std::uint32_t Scheme;
     std::uint8_t Cost;
     bool Answered;
-  } cases[] = {{0, 4, true},  {0, 16, true}, {0, 17, false}, {1, 16, true},
-               {1, 17, false}, {1, 255, false}, {2, 4, false}, {0xFFFFFFFF, 4, false}};
+  } cases[] = {{0, 4, true},   {0, 16, true},   {0, 17, false}, {1, 16, true},
+               {1, 17, false}, {1, 255, false}, {2, 4, false},  {0xFFFFFFFF, 4, false}};
   for (const auto &test : cases) {
     challenge.HashMode = test.Scheme;
     challenge.Cost = test.Cost;

@@ -1,6 +1,8 @@
 // The logged-in stub against the service double: frames at their limits, frames in pieces and
 // together, the disconnection and what it leaves behind, the keep-alive on the stub's clock, a
 // read for another descriptor, and the double's malformed frames.
+#include "network/online/zmx/ZmxCallbackHelper.h"
+#include "network/online/zmx/ZmxMessages.h"
 #include "network/online/zmx/ZmxSessionManager.h"
 #include "network/online/zmx/ZmxUserManager.h"
 #include "network/online/zmx/tests/ZmxTestSupport.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -88,7 +91,8 @@ TEST_F(ZmxStubTest, AFrameInPiecesIsDispatchedWholeOnceItsLastByteCame) {
 
 TEST_F(ZmxStubTest, FramesThatArriveTogetherAreDispatchedInOrderInOnePass) {
   LogIn("frametogether");
-  Send(Concat({Frame(0x44), Frame(0xEC, GeneralInfoPayload()), Frame(0x45, SystemMessage('r', 1, 0, 0, 2))}));
+  Send(Concat({Frame(0x44), Frame(0xEC, GeneralInfoPayload()),
+               Frame(0x45, SystemMessage('r', 1, 0, 0, 2))}));
   ASSERT_TRUE(WaitFor("search-result 1 2"));
   EXPECT_EQ(Stub.Listener.Events, (Strings{"signal", kGeneralInfoEvent, "search-result 1 2"}));
 }
@@ -179,9 +183,78 @@ TEST_F(ZmxStubTest, AReadForAnotherDescriptorIsIgnored) {
 
 TEST_F(ZmxStubTest, AConnectionClosedByTheServiceIsLost) {
   LogIn("closedbyservice");
+  TRecordedNetworkLog log;
   EXPECT_EQ(Stub.Double.Ask("close login=" + Login), "OK");
   ASSERT_TRUE(WaitFor("status 0 0"));
   EXPECT_FALSE(Stub.Stub->IsConnected());
+  EXPECT_TRUE(
+      log.Contains("CallbackErrorReceivedFromZmx -> Error during reading. End of file received."));
+}
+
+TEST_F(ZmxStubTest, ConnectionInformationGoesOutOnlyWhileConnected) {
+  TSteamInfoSection steam;
+  steam.UserId = 0x0102030405060708ull;
+  steam.SteamId = 76561198000000001ull;
+  EXPECT_FALSE(Stub.Stub->SendSteamConnectionInfo(steam));
+  LogIn("connectioninfo");
+  ASSERT_TRUE(Stub.Stub->SendSteamConnectionInfo(steam));
+  TStunInfoSection stun;
+  stun.UserId = 9;
+  stun.RouterType = 3;
+  stun.PublicAddress = 0x01020304;
+  stun.PublicPort = 0x1F90;
+  stun.PrivateAddress = 0x0A000001;
+  stun.PrivatePort = 0x1F91;
+  stun.Key[0] = 0xAA;
+  ASSERT_TRUE(Stub.Stub->SendStunConnectionInfo(stun));
+  TDirectTCPInfoSection direct;
+  direct.UserId = 9;
+  direct.Ipv6Port = 7000;
+  std::strcpy(direct.Ipv6Address, "::1");
+  ASSERT_TRUE(Stub.Stub->SendDirectTCPConnectionInfo(direct));
+  ASSERT_TRUE(Stub.PumpUntil([&] { return FrameCount() == kLoginFrames + 3; }));
+  const Strings frames = Stub.Double.Frames(Login);
+  EXPECT_EQ(frames[kLoginFrames], "e1"
+                                  "0102030405060708"
+                                  "02"
+                                  "01100001025e4c01");
+  EXPECT_EQ(frames[kLoginFrames + 1], "e1"
+                                      "0000000000000009"
+                                      "01"
+                                      "03"
+                                      "01020304"
+                                      "1f90"
+                                      "0a000001"
+                                      "1f91"
+                                      "aa000000000000000000000000000000");
+  EXPECT_EQ(frames[kLoginFrames + 2], "e1"
+                                      "0000000000000009"
+                                      "00"
+                                      "1b58"
+                                      "0003"
+                                      "3a3a31"
+                                      "0000"
+                                      "0000");
+}
+
+TEST(ZmxLoginAnnouncementTest, ALoginIsAnnouncedToTheTransportsTheRankAndTheFriendServer) {
+  TRecordingParts parts;
+  TDoubleStub stub(parts.MakeEnvironment());
+  ASSERT_TRUE(stub.Double.IsRunning());
+  struct TAnnouncements {
+    void OnComplete(const MessageConnectToZmxComplete &message) {
+      Sockets.push_back(message.Socket);
+    }
+    std::vector<Network::TBufferEventSocket *> Sockets;
+    ZmxCallbackAutoregister<TAnnouncements, MessageConnectToZmxComplete> Callback{
+        this, &TAnnouncements::OnComplete};
+  };
+  TAnnouncements announcements;
+  stub.Double.DefineUser("login=announced userid=123");
+  ASSERT_TRUE(stub.LogIn("announced"));
+  ASSERT_EQ(announcements.Sockets.size(), 1u);
+  EXPECT_EQ(announcements.Sockets[0], stub.Stub->GetSocket());
+  EXPECT_EQ(parts.Log, (Strings{"rank 123 ELO", "friends-retry"}));
 }
 
 TEST(ZmxStubRobustnessTest, MalformedFramesAreDroppedAndAnOversizedOneDisconnects) {

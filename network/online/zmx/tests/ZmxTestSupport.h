@@ -73,7 +73,8 @@ public:
     std::string answer;
     char buffer[4096];
     while (answer.empty() || answer.back() != '\n') {
-      const std::int64_t count = Platform::ReceiveOnSocket(connection, buffer, sizeof buffer, error);
+      const std::int64_t count =
+          Platform::ReceiveOnSocket(connection, buffer, sizeof buffer, error);
       if (count <= 0) {
         break;
       }
