@@ -8,6 +8,7 @@
 #include "network/online/zmx/tests/ZmxTestSupport.h"
 #include "network/transport/BufferEventSocket.h"
 #include "network/transport/OperationWithTimeOutManager.h"
+#include "network/transport/PacketHelper.h"
 
 #include <event2/buffer.h>
 #include <event2/bufferevent.h>
@@ -255,6 +256,28 @@ TEST(ZmxLoginAnnouncementTest, ALoginIsAnnouncedToTheTransportsTheRankAndTheFrie
   ASSERT_EQ(announcements.Sockets.size(), 1u);
   EXPECT_EQ(announcements.Sockets[0], stub.Stub->GetSocket());
   EXPECT_EQ(parts.Log, (Strings{"rank 123 ELO", "friends-retry"}));
+}
+
+TEST(ZmxLobbyReplyTest, TheServicesLobbyAnswersReachTheLobbyHandler) {
+  TRecordingParts parts;
+  TDoubleStub stub(parts.MakeEnvironment());
+  ASSERT_TRUE(stub.Double.IsRunning());
+  stub.Double.DefineUser("login=lobbyjoiner");
+  ASSERT_TRUE(stub.LogIn("lobbyjoiner"));
+  parts.Log.clear();
+  // A join ('E') and a host ('D') as the lobby requests send them.
+  Network::ZmxSystemMessage join;
+  join.Command = 'E';
+  join.Value3 = 4711;
+  Network::ZmxSystemMessage host;
+  host.Command = 'D';
+  host.Value2 = 1;
+  TPacketHelperBaseZMX &helper = *stub.Stub->GetPacketHelper();
+  ASSERT_TRUE(helper.SendSystemMessage(*stub.Stub->GetSocket(), 0xE2, join));
+  ASSERT_TRUE(helper.SendSystemMessage(*stub.Stub->GetSocket(), 0xE2, host));
+  ASSERT_TRUE(stub.PumpUntil([&] { return parts.Log.size() == 4; }));
+  EXPECT_EQ(parts.Log,
+            (Strings{"entered 4711", "lobby-message 16", "created 5000", "lobby-message 16"}));
 }
 
 TEST(ZmxStubRobustnessTest, MalformedFramesAreDroppedAndAnOversizedOneDisconnects) {
