@@ -18,6 +18,7 @@
 #include "core/runtime/ProjectType.h"
 #include "core/runtime/ThreadLocalStorageManager.h"
 #include "core/runtime/ThreadPriority.h"
+#include "network/online/zmx/OnlineServiceGameId.h"
 #include "network/transport/NetworkHooks.h"
 
 #include <atomic>
@@ -176,7 +177,7 @@ int QelvaneMain(const TProcessEntrySeams &seams) {
     bootstrapFiles.push_back(TFileName(kDefaultBootstrapFile));
     bootstrapFilesGiven = false;
   }
-  // The online service's game identifier is set here once the online client exists.
+  ZMX::SetOnlineServiceGameId(ZMX::kQelvaneOnlineServiceGameId);
 
   // Store session.
   if (!Platform::Store::InitSafe()) {
