@@ -113,7 +113,8 @@ std::string TModuleLoader::GetRealPathText() const {
 PyObject *TModuleLoader::NewPackagePath() const {
   const std::string text = GetRealPathText();
   const Py_ssize_t nameLength = PyUnicode_GET_LENGTH(Name);
-  // The "+ 1" keeps the separator that the relative name starts with out of the count.
+  // The root's text with its final separator: the relative name of a package file is the dotted
+  // name's path and the suffix without its leading separator.
   Py_ssize_t length = static_cast<Py_ssize_t>(text.size()) - nameLength -
                       static_cast<Py_ssize_t>(Kind->StoredLength) + 1;
   if (length < 0) {

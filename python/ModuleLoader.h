@@ -70,8 +70,8 @@ public:
   // The real path as the scripts see it: written text, at most 260 characters, ASCII letters
   // lower-cased.
   std::string GetRealPathText() const;
-  // A package's search path: the lower-cased root (the real path text without the module's
-  // relative name); a new one-element list, or null with the error set.
+  // A package's search path: the lower-cased root with its final separator (the real path text
+  // without the module's relative name); a new one-element list, or null with the error set.
   PyObject *NewPackagePath() const;
 
   // Runs the module's body in the module: sets "__builtins__", "__loader__" (the importer),

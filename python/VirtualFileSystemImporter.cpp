@@ -356,7 +356,7 @@ bool IsVirtualFileSystemImporter(PyObject *object) {
 bool InsertIntoMetaPath(PyObject *importer) {
   PyObject *metaPath = PySys_GetObject("meta_path");
   if (metaPath == nullptr || !PyList_Check(metaPath)) {
-    PyErr_SetString(PyExc_RuntimeError, "sys.meta_path is missing");
+    PyErr_SetString(PyExc_RuntimeError, "sys.meta_path is not a list");
     return false;
   }
   Py_ssize_t position = PyList_GET_SIZE(metaPath);
