@@ -66,6 +66,10 @@ private:
 // RuntimeError "<TSignal object at %p>: underlying C/C++ object has been deleted".
 void DetachSignalScriptObject(PyObject *scriptObject);
 
+// The native signal of a script Signal (borrowed), or null when the object is no Signal or its
+// native signal was deleted.
+TSignal *NativeSignalOf(PyObject *object);
+
 // The module's name as scripts and saved states know it.
 inline constexpr const char *kSignalModuleName = "_signal";
 

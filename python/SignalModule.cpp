@@ -154,6 +154,14 @@ void DetachSignalScriptObject(PyObject *scriptObject) {
   SignalOf(scriptObject).Native = nullptr;
 }
 
+TSignal *NativeSignalOf(PyObject *object) {
+  if (g_SignalType == nullptr ||
+      !PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject *>(g_SignalType))) {
+    return nullptr;
+  }
+  return SignalOf(object).Native;
+}
+
 PyTypeObject *GetSignalType() { return GetOrCreateType(&g_SignalType, g_SignalSpec, nullptr); }
 
 PyObject *InitialiseSignalModule() {
