@@ -18,6 +18,8 @@ class TGDVariableInteger;
 
 class TGDScriptObject {
 public:
+  virtual ~TGDScriptObject() = default;
+
   // The script object (borrowed), or null.
   PyObject *GetScriptObject() const { return ScriptObject; }
   void SetScriptObject(PyObject *object) { ScriptObject = object; }
@@ -27,7 +29,6 @@ public:
 
 protected:
   TGDScriptObject() = default;
-  ~TGDScriptObject() = default;
 
 private:
   PyObject *ScriptObject = nullptr;
