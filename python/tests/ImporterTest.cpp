@@ -4,6 +4,8 @@
 #include "python/ClusterAddPythonPath.h"
 #include "python/PythonGenerationHelper.h"
 #include "python/VirtualFileSystemImporter.h"
+#include "reflection/rtti/MetaClass.h"
+#include "reflection/rtti/MetaClassRegistry.h"
 #include "python/tests/ScriptTestSupport.h"
 
 namespace Qelvane::Python::Test {
@@ -156,6 +158,14 @@ TEST(GenerationHelper, NamesCompiledFilesUnderTheGenerationFolder) {
 }
 
 using AddPythonPathTest = ScriptTest;
+
+TEST_F(AddPythonPathTest, DataNamesTheStepAndItsDirectoryList) {
+  RTTI::TMetaClass *metaClass =
+      RTTI::TMetaClassRegistry::GetInstance()->FindMetaClass("TClusterAddPythonPath");
+  ASSERT_NE(metaClass, nullptr);
+  EXPECT_FALSE(metaClass->IsAbstract());
+  EXPECT_NE(metaClass->FindProperty("DirectoryList"), nullptr);
+}
 
 TEST_F(AddPythonPathTest, RunMakesScriptsImportableAndCleanUpUnloadsThem) {
   refptr<TClusterAddPythonPath> step(new TClusterAddPythonPath());
