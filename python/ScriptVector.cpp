@@ -30,6 +30,14 @@ PyObject *g_VectorType = nullptr;
 
 TScriptVector &Of(PyObject *object) { return *reinterpret_cast<TScriptVector *>(object); }
 
+// The vector when the object is exactly one, else null.
+const TScriptVector *ExactVector(PyObject *object) {
+  return g_VectorType != nullptr &&
+                 Py_IS_TYPE(object, reinterpret_cast<PyTypeObject *>(g_VectorType))
+             ? &Of(object)
+             : nullptr;
+}
+
 PyObject *VectorTypeObject() { return reinterpret_cast<PyObject *>(GetScriptVectorType()); }
 
 float SquaredLength(const TScriptVector &v) { return v.X * v.X + v.Y * v.Y + v.Z * v.Z; }
@@ -475,49 +483,25 @@ PyObject *NormeLessOrEqual(PyObject *, PyObject *args) {
   return PyBool_FromLong(d * d >= SquaredLength(Of(v)));
 }
 
-// The two vectors and the distance of a distance test; false with the error set.
-bool ParseDistanceTest(PyObject *args, const char *format, PyObject *&a, PyObject *&b, float &d) {
-  return PyArg_ParseTuple(args, format, GetScriptVectorType(), &a, GetScriptVectorType(), &b, &d);
-}
+// The argument formats of the four distance tests.
+constexpr char kDistanceLessOrEqual[] = "O!O!f:vector.distance_less_or_equal";
+constexpr char kDistanceMoreOrEqual[] = "O!O!f:vector.distance_more_or_equal";
+constexpr char kDistance2DLessOrEqual[] = "O!O!f:vector.distance2D_less_or_equal";
+constexpr char kDistance2DMoreOrEqual[] = "O!O!f:vector.distance2D_more_or_equal";
 
-PyObject *DistanceLessOrEqual(PyObject *, PyObject *args) {
+// A distance test of two vectors against a distance, on squares: within (squared distance at
+// most d squared) or beyond (at least).
+template <const char *Format, float (*Squared)(const TScriptVector &, const TScriptVector &),
+          bool Within>
+PyObject *DistanceTest(PyObject *, PyObject *args) {
   PyObject *a = nullptr;
   PyObject *b = nullptr;
   float d = 0.0f;
-  if (!ParseDistanceTest(args, "O!O!f:vector.distance_less_or_equal", a, b, d)) {
+  if (!PyArg_ParseTuple(args, Format, GetScriptVectorType(), &a, GetScriptVectorType(), &b, &d)) {
     return nullptr;
   }
-  return PyBool_FromLong(d * d >= SquaredDistance(Of(a), Of(b)));
-}
-
-PyObject *DistanceMoreOrEqual(PyObject *, PyObject *args) {
-  PyObject *a = nullptr;
-  PyObject *b = nullptr;
-  float d = 0.0f;
-  if (!ParseDistanceTest(args, "O!O!f:vector.distance_more_or_equal", a, b, d)) {
-    return nullptr;
-  }
-  return PyBool_FromLong(SquaredDistance(Of(a), Of(b)) >= d * d);
-}
-
-PyObject *Distance2DLessOrEqual(PyObject *, PyObject *args) {
-  PyObject *a = nullptr;
-  PyObject *b = nullptr;
-  float d = 0.0f;
-  if (!ParseDistanceTest(args, "O!O!f:vector.distance2D_less_or_equal", a, b, d)) {
-    return nullptr;
-  }
-  return PyBool_FromLong(d * d >= SquaredDistance2D(Of(a), Of(b)));
-}
-
-PyObject *Distance2DMoreOrEqual(PyObject *, PyObject *args) {
-  PyObject *a = nullptr;
-  PyObject *b = nullptr;
-  float d = 0.0f;
-  if (!ParseDistanceTest(args, "O!O!f:vector.distance2D_more_or_equal", a, b, d)) {
-    return nullptr;
-  }
-  return PyBool_FromLong(SquaredDistance2D(Of(a), Of(b)) >= d * d);
+  const float squared = Squared(Of(a), Of(b));
+  return PyBool_FromLong(Within ? d * d >= squared : squared >= d * d);
 }
 
 PyObject *Distance2DSquared(PyObject *, PyObject *args) {
@@ -549,10 +533,15 @@ PyMethodDef g_VectorMethods[] = {
     {"get_angle_3d", AsMethod(&GetAngle3D), METH_VARARGS, nullptr},
     {"from_angle", AsMethod(&FromAngle), kStatic, nullptr},
     {"norme_less_or_equal", AsMethod(&NormeLessOrEqual), kStatic, nullptr},
-    {"distance_less_or_equal", AsMethod(&DistanceLessOrEqual), kStatic, nullptr},
-    {"distance_more_or_equal", AsMethod(&DistanceMoreOrEqual), kStatic, nullptr},
-    {"distance2D_less_or_equal", AsMethod(&Distance2DLessOrEqual), kStatic, nullptr},
-    {"distance2D_more_or_equal", AsMethod(&Distance2DMoreOrEqual), kStatic, nullptr},
+    {"distance_less_or_equal",
+     AsMethod(&DistanceTest<kDistanceLessOrEqual, &SquaredDistance, true>), kStatic, nullptr},
+    {"distance_more_or_equal",
+     AsMethod(&DistanceTest<kDistanceMoreOrEqual, &SquaredDistance, false>), kStatic, nullptr},
+    {"distance2D_less_or_equal",
+     AsMethod(&DistanceTest<kDistance2DLessOrEqual, &SquaredDistance2D, true>), kStatic, nullptr},
+    {"distance2D_more_or_equal",
+     AsMethod(&DistanceTest<kDistance2DMoreOrEqual, &SquaredDistance2D, false>), kStatic,
+     nullptr},
     {"distance2D_squared", AsMethod(&Distance2DSquared), kStatic, nullptr},
     {"__reduce__", AsMethod(&Reduce), METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr}};
@@ -633,21 +622,18 @@ bool IsScriptVector(PyObject *object) {
 }
 
 float ScriptVectorX(PyObject *object) {
-  return g_VectorType != nullptr && Py_IS_TYPE(object, reinterpret_cast<PyTypeObject *>(g_VectorType))
-             ? Of(object).X
-             : -1.0f;
+  const TScriptVector *vector = ExactVector(object);
+  return vector != nullptr ? vector->X : -1.0f;
 }
 
 float ScriptVectorY(PyObject *object) {
-  return g_VectorType != nullptr && Py_IS_TYPE(object, reinterpret_cast<PyTypeObject *>(g_VectorType))
-             ? Of(object).Y
-             : -1.0f;
+  const TScriptVector *vector = ExactVector(object);
+  return vector != nullptr ? vector->Y : -1.0f;
 }
 
 float ScriptVectorZ(PyObject *object) {
-  return g_VectorType != nullptr && Py_IS_TYPE(object, reinterpret_cast<PyTypeObject *>(g_VectorType))
-             ? Of(object).Z
-             : -1.0f;
+  const TScriptVector *vector = ExactVector(object);
+  return vector != nullptr ? vector->Z : -1.0f;
 }
 
 void ReadScriptVector(PyObject *vector, float xyz[3]) {

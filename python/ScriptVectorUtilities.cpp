@@ -3,6 +3,8 @@
 #include "python/ScriptVector.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace Qelvane::Python {
@@ -84,6 +86,20 @@ PyObject *WrongArgument(PyObject *exception, PyObject *argument) {
 
 bool IsExactVector(PyObject *object) { return Py_IS_TYPE(object, GetScriptVectorType()); }
 
+// True when every argument passes its test; otherwise ValueError carrying the first that fails.
+bool ArgumentsAre(std::initializer_list<std::pair<PyObject *, bool (*)(PyObject *)>> arguments) {
+  for (const auto &[argument, test] : arguments) {
+    if (!test(argument)) {
+      RaiseCarrying(PyExc_ValueError, argument);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsExactFloat(PyObject *object) { return PyFloat_CheckExact(object); }
+bool IsExactList(PyObject *object) { return PyList_CheckExact(object); }
+
 // The list of vectors (tx + x*c - y*s, ty + y*c + x*s, 0) of the points.
 PyObject *OutlineList(const std::vector<TPoint> &outline, float tx, float ty, float c, float s) {
   PyObject *result = PyList_New(static_cast<Py_ssize_t>(outline.size()));
@@ -105,10 +121,8 @@ constexpr double kFullTurn = 6.283185307179586;
 } // namespace
 
 PyObject *QuadraticRoots(PyObject *a, PyObject *b, PyObject *c) {
-  for (PyObject *argument : {a, b, c}) {
-    if (!PyFloat_CheckExact(argument)) {
-      return WrongArgument(PyExc_ValueError, argument);
-    }
+  if (!ArgumentsAre({{a, &IsExactFloat}, {b, &IsExactFloat}, {c, &IsExactFloat}})) {
+    return nullptr;
   }
   const double qa = PyFloat_AS_DOUBLE(a);
   const double qb = PyFloat_AS_DOUBLE(b);
@@ -138,14 +152,8 @@ PyObject *BarycentreOfPoints(PyObject *points) { return Barycentre(points, &Read
 PyObject *BarycentreOfObjects(PyObject *objects) { return Barycentre(objects, &ReadPosition); }
 
 PyObject *RotatePoints(PyObject *points, PyObject *centre, PyObject *rotation) {
-  if (!PyList_CheckExact(points)) {
-    return WrongArgument(PyExc_ValueError, points);
-  }
-  if (!IsExactVector(centre)) {
-    return WrongArgument(PyExc_ValueError, centre);
-  }
-  if (!IsExactVector(rotation)) {
-    return WrongArgument(PyExc_ValueError, rotation);
+  if (!ArgumentsAre({{points, &IsExactList}, {centre, &IsExactVector}, {rotation, &IsExactVector}})) {
+    return nullptr;
   }
   float origin[3];
   float cs[3];
@@ -173,17 +181,11 @@ PyObject *RotatePoints(PyObject *points, PyObject *centre, PyObject *rotation) {
 }
 
 PyObject *PointOnCircle(PyObject *arc, PyObject *centre, PyObject *radius, PyObject *target) {
-  if (!PyFloat_CheckExact(arc)) {
-    return WrongArgument(PyExc_ValueError, arc);
-  }
-  if (!IsExactVector(centre)) {
-    return WrongArgument(PyExc_ValueError, centre);
-  }
-  if (!PyFloat_CheckExact(radius)) {
-    return WrongArgument(PyExc_ValueError, radius);
-  }
-  if (!IsExactVector(target)) {
-    return WrongArgument(PyExc_ValueError, target);
+  if (!ArgumentsAre({{arc, &IsExactFloat},
+                     {centre, &IsExactVector},
+                     {radius, &IsExactFloat},
+                     {target, &IsExactVector}})) {
+    return nullptr;
   }
   float c[3];
   float t[3];

@@ -167,11 +167,16 @@ PyObject *TSignal::Connect(PyObject *method) {
   Py_RETURN_NONE;
 }
 
-PyObject *TSignal::Disconnect(PyObject *method) {
+Py_ssize_t TSignal::FindBoundMethod(PyObject *method) {
   if (!PyMethod_Check(method)) {
-    return AssertionFailure("You can only connect bound methods!");
+    AssertionFailure("You can only connect bound methods!");
+    return -2;
   }
-  const Py_ssize_t found = Find(method, true);
+  return Find(method, true);
+}
+
+PyObject *TSignal::Disconnect(PyObject *method) {
+  const Py_ssize_t found = FindBoundMethod(method);
   if (found == -2) {
     return nullptr;
   }
@@ -203,10 +208,7 @@ PyObject *TSignal::Disconnect(PyObject *method) {
 }
 
 PyObject *TSignal::IsConnected(PyObject *method) {
-  if (!PyMethod_Check(method)) {
-    return AssertionFailure("You can only connect bound methods!");
-  }
-  const Py_ssize_t found = Find(method, true);
+  const Py_ssize_t found = FindBoundMethod(method);
   if (found == -2) {
     return nullptr;
   }

@@ -55,6 +55,9 @@ private:
   template <class Visitor> bool Walk(bool collapse, Visitor &&visit);
   // Index of the method's connection, -1 when absent; -2 with the error set on failure.
   Py_ssize_t Find(PyObject *method, bool collapse);
+  // Find with collapsing, after AssertionError "You can only connect bound methods!" for
+  // anything but a bound method (-2).
+  Py_ssize_t FindBoundMethod(PyObject *method);
 
   // Null, one entry (function, weak reference), or a list of entries.
   PyObject *Slots = nullptr;

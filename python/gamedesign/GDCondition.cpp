@@ -80,33 +80,6 @@ void TGDCondition::SetState(bool state) {
 
 PyObject *TGDCondition::listeners() const { return GDDetail::NewScriptList(Listeners); }
 
-bool TGDCondition::call_post_init_before_unit_spawn(PyObject *argument, PyObject *visited) {
-  bool run = false;
-  if (!GDDetail::EnterVisit(*this, visited, run)) {
-    return false;
-  }
-  if (run) {
-    post_init_before_unit_spawn(argument, visited);
-  }
-  return true;
-}
-
-bool TGDCondition::call_post_init_after_world_creation_IFN(PyObject *argument, PyObject *visited) {
-  bool run = false;
-  if (!GDDetail::EnterVisit(*this, visited, run)) {
-    return false;
-  }
-  if (run) {
-    post_init_after_world_creation(argument, visited);
-  }
-  return true;
-}
-
-void TGDCondition::post_init_before_unit_spawn(PyObject *, PyObject *) {}
-void TGDCondition::post_init_after_world_creation(PyObject *, PyObject *) {}
-void TGDCondition::before_world_kill() {}
-void TGDCondition::after_before_world_kill() {}
-
 PyObject *TGDCondition::GetPyState() {
   PyObject *state = GDDetail::NewStateDictionary(*this);
   if (state == nullptr) {
@@ -121,31 +94,19 @@ PyObject *TGDCondition::GetPyState() {
 }
 
 bool TGDCondition::SetPyState(PyObject *state) {
-  if (!PyDict_Check(state)) {
-    PyErr_SetString(PyExc_TypeError, "the state must be a dictionary");
-    return false;
-  }
   if (!GDDetail::RestorePlainAttributes(*this, state)) {
     return false;
   }
-  PyObject *key = nullptr;
-  PyObject *value = nullptr;
-  Py_ssize_t position = 0;
-  while (PyDict_Next(state, &position, &key, &value)) {
-    if (GDDetail::IsKey(key, "cpp_state")) {
-      State = value == Py_True;
-    }
+  if (PyObject *value = PyDict_GetItemString(state, "cpp_state")) {
+    State = value == Py_True;
   }
-  position = 0;
-  while (PyDict_Next(state, &position, &key, &value)) {
-    if (GDDetail::IsKey(key, "cpp_listeners")) {
-      evector<TGDConditionListener *> read;
-      if (!GDDetail::ReadScriptList(value, GetGDScriptConverters().ToConditionListener,
-                                   "TGDConditionListener", read)) {
-        return false;
-      }
-      ReplaceListeners(std::move(read));
+  if (PyObject *value = PyDict_GetItemString(state, "cpp_listeners")) {
+    evector<TGDConditionListener *> read;
+    if (!GDDetail::ReadScriptList(value, GetGDScriptConverters().ToConditionListener,
+                                  "TGDConditionListener", read)) {
+      return false;
     }
+    ReplaceListeners(std::move(read));
   }
   return true;
 }

@@ -9,7 +9,7 @@
 
 namespace Qelvane::IA {
 
-class TGDCondition : public TGDConditionListener {
+class TGDCondition : public TGDConditionListener, public TGDLevelDesignObject {
 public:
   TGDCondition() = default;
   // Leaves its listeners' bookkeeping.
@@ -20,16 +20,6 @@ public:
   // Removes the first occurrence; nothing when absent.
   virtual void remove_listener(TGDConditionListener *listener);
   virtual bool GetState() const { return State; }
-  // Runs post_init_before_unit_spawn once per visit set (the set of script objects visited);
-  // false with the interpreter's error set.
-  virtual bool call_post_init_before_unit_spawn(PyObject *argument, PyObject *visited);
-  // Runs post_init_after_world_creation once per visit set.
-  virtual bool call_post_init_after_world_creation_IFN(PyObject *argument, PyObject *visited);
-  // Level-design hooks, empty here, overridden by scripts.
-  virtual void post_init_before_unit_spawn(PyObject *argument, PyObject *visited);
-  virtual void post_init_after_world_creation(PyObject *argument, PyObject *visited);
-  virtual void before_world_kill();
-  virtual void after_before_world_kill();
   // The script object's attributes with "cpp_listeners" and "cpp_state" (a new dictionary), or
   // null with the error set.
   virtual PyObject *GetPyState();

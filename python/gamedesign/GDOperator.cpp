@@ -13,22 +13,7 @@ PyObject *TGDOperator::GetPyState() {
 }
 
 bool TGDOperator::SetPyState(PyObject *state) {
-  if (!PyDict_Check(state)) {
-    PyErr_SetString(PyExc_TypeError, "the state must be a dictionary");
-    return false;
-  }
-  if (!GDDetail::RestorePlainAttributes(*this, state)) {
-    return false;
-  }
-  PyObject *key = nullptr;
-  PyObject *value = nullptr;
-  Py_ssize_t position = 0;
-  while (PyDict_Next(state, &position, &key, &value)) {
-    if (!RestoreNative(key, value)) {
-      return false;
-    }
-  }
-  return true;
+  return GDDetail::RestorePlainAttributes(*this, state) && RestoreNative(state);
 }
 
 bool TGDOperator::SaveNative(PyObject *state) {
@@ -36,8 +21,9 @@ bool TGDOperator::SaveNative(PyObject *state) {
   return GDDetail::SetStolen(state, "cpp_Variable", variable);
 }
 
-bool TGDOperator::RestoreNative(PyObject *key, PyObject *value) {
-  if (!GDDetail::IsKey(key, "cpp_Variable")) {
+bool TGDOperator::RestoreNative(PyObject *state) {
+  PyObject *value = PyDict_GetItemString(state, "cpp_Variable");
+  if (value == nullptr) {
     return true;
   }
   if (value == Py_None) {
@@ -63,11 +49,10 @@ bool TGDOperatorInteger::SaveNative(PyObject *state) {
          GDDetail::SetStolen(state, "cpp_Value", PyLong_FromLong(Value));
 }
 
-bool TGDOperatorInteger::RestoreNative(PyObject *key, PyObject *value) {
-  if (GDDetail::IsKey(key, "cpp_Value")) {
-    return GDDetail::ReadInt32(value, Value);
-  }
-  return TGDOperator::RestoreNative(key, value);
+bool TGDOperatorInteger::RestoreNative(PyObject *state) {
+  PyObject *value = PyDict_GetItemString(state, "cpp_Value");
+  return TGDOperator::RestoreNative(state) &&
+         (value == nullptr || GDDetail::ReadInt32(value, Value));
 }
 
 bool TGDOperatorIntegerCompare::Compare(std::int32_t value) const {
@@ -95,11 +80,10 @@ bool TGDOperatorIntegerCompare::SaveNative(PyObject *state) {
          GDDetail::SetStolen(state, "cpp_OperatorType", PyLong_FromLong(OperatorType));
 }
 
-bool TGDOperatorIntegerCompare::RestoreNative(PyObject *key, PyObject *value) {
-  if (GDDetail::IsKey(key, "cpp_OperatorType")) {
-    return GDDetail::ReadInt32(value, OperatorType);
-  }
-  return TGDOperatorInteger::RestoreNative(key, value);
+bool TGDOperatorIntegerCompare::RestoreNative(PyObject *state) {
+  PyObject *value = PyDict_GetItemString(state, "cpp_OperatorType");
+  return TGDOperatorInteger::RestoreNative(state) &&
+         (value == nullptr || GDDetail::ReadInt32(value, OperatorType));
 }
 
 } // namespace Qelvane::IA

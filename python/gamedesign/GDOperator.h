@@ -31,8 +31,8 @@ public:
 protected:
   // Adds the native keys of this class to a state; false with the error set.
   virtual bool SaveNative(PyObject *state);
-  // Reads one native key of this class; false with the error set.
-  virtual bool RestoreNative(PyObject *key, PyObject *value);
+  // Reads the native keys of this class from a state; false with the error set.
+  virtual bool RestoreNative(PyObject *state);
 
 private:
   TGDVariableInteger *Variable;
@@ -49,7 +49,7 @@ public:
 
 protected:
   bool SaveNative(PyObject *state) override;
-  bool RestoreNative(PyObject *key, PyObject *value) override;
+  bool RestoreNative(PyObject *state) override;
 
 private:
   std::int32_t Value;
@@ -79,7 +79,7 @@ public:
 
 protected:
   bool SaveNative(PyObject *state) override;
-  bool RestoreNative(PyObject *key, PyObject *value) override;
+  bool RestoreNative(PyObject *state) override;
 };
 
 } // namespace Qelvane::IA

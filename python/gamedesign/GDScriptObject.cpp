@@ -42,6 +42,10 @@ PyObject *NewStateDictionary(const TGDScriptObject &object) {
 }
 
 bool RestorePlainAttributes(const TGDScriptObject &object, PyObject *state) {
+  if (!PyDict_Check(state)) {
+    PyErr_SetString(PyExc_TypeError, "the state must be a dictionary");
+    return false;
+  }
   PyObject *key = nullptr;
   PyObject *value = nullptr;
   Py_ssize_t position = 0;
@@ -62,10 +66,6 @@ bool RestorePlainAttributes(const TGDScriptObject &object, PyObject *state) {
     }
   }
   return true;
-}
-
-bool IsKey(PyObject *key, const char *name) {
-  return PyUnicode_Check(key) && PyUnicode_CompareWithASCIIString(key, name) == 0;
 }
 
 bool SetStolen(PyObject *dictionary, const char *key, PyObject *value) {
@@ -91,13 +91,15 @@ void RaiseExpected(const char *expected, PyObject *object) {
                Py_TYPE(object)->tp_name);
 }
 
-bool EnterVisit(const TGDScriptObject &object, PyObject *visited, bool &run) {
+} // namespace GDDetail
+
+bool TGDLevelDesignObject::EnterVisit(PyObject *visited, bool &run) const {
   run = false;
   if (!PySet_Check(visited)) {
     PyErr_SetString(PyExc_TypeError, "the visited objects must be a set");
     return false;
   }
-  PyObject *script = object.GetScriptObject();
+  PyObject *script = GetScriptObject();
   if (script == nullptr) {
     run = true;
     return true;
@@ -116,6 +118,32 @@ bool EnterVisit(const TGDScriptObject &object, PyObject *visited, bool &run) {
   return true;
 }
 
-} // namespace GDDetail
+bool TGDLevelDesignObject::call_post_init_before_unit_spawn(PyObject *argument, PyObject *visited) {
+  bool run = false;
+  if (!EnterVisit(visited, run)) {
+    return false;
+  }
+  if (run) {
+    post_init_before_unit_spawn(argument, visited);
+  }
+  return true;
+}
+
+bool TGDLevelDesignObject::call_post_init_after_world_creation_IFN(PyObject *argument,
+                                                                   PyObject *visited) {
+  bool run = false;
+  if (!EnterVisit(visited, run)) {
+    return false;
+  }
+  if (run) {
+    post_init_after_world_creation(argument, visited);
+  }
+  return true;
+}
+
+void TGDLevelDesignObject::post_init_before_unit_spawn(PyObject *, PyObject *) {}
+void TGDLevelDesignObject::post_init_after_world_creation(PyObject *, PyObject *) {}
+void TGDLevelDesignObject::before_world_kill() {}
+void TGDLevelDesignObject::after_before_world_kill() {}
 
 } // namespace Qelvane::IA

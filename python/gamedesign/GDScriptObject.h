@@ -34,6 +34,27 @@ private:
   PyObject *ScriptObject = nullptr;
 };
 
+// What conditions and variables share: the level-design hooks that scripts override, and their
+// visit-once wrappers, which let level-design scripts walk a graph of conditions and variables
+// that refer to each other and run each hook once.
+class TGDLevelDesignObject : public virtual TGDScriptObject {
+public:
+  // Runs post_init_before_unit_spawn unless the script object is in the visit set (a script set),
+  // adding it; false with the interpreter's error set.
+  virtual bool call_post_init_before_unit_spawn(PyObject *argument, PyObject *visited);
+  // The same for post_init_after_world_creation.
+  virtual bool call_post_init_after_world_creation_IFN(PyObject *argument, PyObject *visited);
+  // Level-design hooks, empty here, overridden by scripts.
+  virtual void post_init_before_unit_spawn(PyObject *argument, PyObject *visited);
+  virtual void post_init_after_world_creation(PyObject *argument, PyObject *visited);
+  virtual void before_world_kill();
+  virtual void after_before_world_kill();
+
+private:
+  // False with the error set, else whether the hook is to run.
+  bool EnterVisit(PyObject *visited, bool &run) const;
+};
+
 // The wrapper's conversions from script objects to native objects: null when the object is not a
 // script object of that class.
 struct TGDScriptConverters {
@@ -51,20 +72,15 @@ namespace GDDetail {
 // A new dictionary: a copy of the script object's "__dict__" (empty without one); null with the
 // error set.
 PyObject *NewStateDictionary(const TGDScriptObject &object);
-// Sets the entries whose keys are 4 characters or fewer or do not begin with "cpp_" as
-// attributes of the script object; false with the error set.
+// Checks that the state is a dictionary, then sets the entries whose keys are 4 characters or
+// fewer or do not begin with "cpp_" as attributes of the script object; false with the error set.
 bool RestorePlainAttributes(const TGDScriptObject &object, PyObject *state);
-// True when the key is the native state key.
-bool IsKey(PyObject *key, const char *name);
 // Adds the value under the key, taking over the value's reference; false with the error set.
 bool SetStolen(PyObject *dictionary, const char *key, PyObject *value);
 // The int32 of a state value through the interpreter's integer conversion; false with its error.
 bool ReadInt32(PyObject *value, std::int32_t &out);
 // ValueError "expected an '<expected>' got an '<type of object>'".
 void RaiseExpected(const char *expected, PyObject *object);
-// The visit-once step: false with the error set, else whether the hook is to run (the object was
-// not in the set; it is added).
-bool EnterVisit(const TGDScriptObject &object, PyObject *visited, bool &run);
 
 // Removes the first occurrence of the pointer; false when absent.
 template <class T> bool EraseFirst(evector<T *> &pointers, T *pointer) {

@@ -8,7 +8,9 @@ TGDVariableWithEvent::~TGDVariableWithEvent() {
   }
 }
 
-void TGDVariableWithEvent::insert_listener(TGDVariableListener *listener) {
+void TGDVariableWithEvent::insert_listener(TGDVariableListener *listener) { AddListener(listener); }
+
+void TGDVariableWithEvent::AddListener(TGDVariableListener *listener) {
   if (!Listeners.Contains(listener)) {
     Listeners.push_back(listener);
     listener->Variables.push_back(this);
@@ -39,35 +41,6 @@ void TGDVariableWithEvent::wakeup_listeners() {
   WakeUpPass.ClearKeepingStorage();
 }
 
-bool TGDVariableWithEvent::call_post_init_before_unit_spawn(PyObject *argument,
-                                                            PyObject *visited) {
-  bool run = false;
-  if (!GDDetail::EnterVisit(*this, visited, run)) {
-    return false;
-  }
-  if (run) {
-    post_init_before_unit_spawn(argument, visited);
-  }
-  return true;
-}
-
-bool TGDVariableWithEvent::call_post_init_after_world_creation_IFN(PyObject *argument,
-                                                                   PyObject *visited) {
-  bool run = false;
-  if (!GDDetail::EnterVisit(*this, visited, run)) {
-    return false;
-  }
-  if (run) {
-    post_init_after_world_creation(argument, visited);
-  }
-  return true;
-}
-
-void TGDVariableWithEvent::post_init_before_unit_spawn(PyObject *, PyObject *) {}
-void TGDVariableWithEvent::post_init_after_world_creation(PyObject *, PyObject *) {}
-void TGDVariableWithEvent::before_world_kill() {}
-void TGDVariableWithEvent::after_before_world_kill() {}
-
 PyObject *TGDVariableWithEvent::listeners() const { return GDDetail::NewScriptList(Listeners); }
 
 PyObject *TGDVariableWithEvent::GetPyState() {
@@ -79,21 +52,11 @@ PyObject *TGDVariableWithEvent::GetPyState() {
 }
 
 bool TGDVariableWithEvent::SetPyState(PyObject *state) {
-  if (!PyDict_Check(state)) {
-    PyErr_SetString(PyExc_TypeError, "the state must be a dictionary");
-    return false;
-  }
   return GDDetail::RestorePlainAttributes(*this, state) && RestoreListeners(state);
 }
 
 bool TGDVariableWithEvent::RestoreListeners(PyObject *state) {
-  PyObject *key = nullptr;
-  PyObject *value = nullptr;
-  Py_ssize_t position = 0;
-  while (PyDict_Next(state, &position, &key, &value)) {
-    if (!GDDetail::IsKey(key, "cpp_listeners")) {
-      continue;
-    }
+  if (PyObject *value = PyDict_GetItemString(state, "cpp_listeners")) {
     evector<TGDVariableListener *> read;
     if (!GDDetail::ReadScriptList(value, GetGDScriptConverters().ToVariableListener,
                                   "TGDVariableListener", read)) {
@@ -105,7 +68,7 @@ bool TGDVariableWithEvent::RestoreListeners(PyObject *state) {
     Listeners.Clear();
     // Each listener at most once, as insert_listener keeps them.
     for (TGDVariableListener *listener : read) {
-      insert_listener(listener);
+      AddListener(listener);
     }
   }
   return true;
@@ -128,20 +91,12 @@ PyObject *TGDVariableInteger::GetPyState() {
 }
 
 bool TGDVariableInteger::SetPyState(PyObject *state) {
-  if (!PyDict_Check(state)) {
-    PyErr_SetString(PyExc_TypeError, "the state must be a dictionary");
-    return false;
-  }
   if (!GDDetail::RestorePlainAttributes(*this, state)) {
     return false;
   }
-  PyObject *key = nullptr;
-  PyObject *value = nullptr;
-  Py_ssize_t position = 0;
-  while (PyDict_Next(state, &position, &key, &value)) {
-    if (GDDetail::IsKey(key, "cpp_value") && !GDDetail::ReadInt32(value, Value)) {
-      return false;
-    }
+  PyObject *value = PyDict_GetItemString(state, "cpp_value");
+  if (value != nullptr && !GDDetail::ReadInt32(value, Value)) {
+    return false;
   }
   return RestoreListeners(state);
 }

@@ -19,7 +19,7 @@ public:
   TGDVariable &operator=(const TGDVariable &) = delete;
 };
 
-class TGDVariableWithEvent : public TGDVariable {
+class TGDVariableWithEvent : public TGDVariable, public TGDLevelDesignObject {
 public:
   TGDVariableWithEvent() = default;
   // Leaves its listeners' bookkeeping.
@@ -31,12 +31,6 @@ public:
   virtual void remove_listener(TGDVariableListener *listener);
   // Calls VariableChanged(this) on each listener (see the header comment).
   virtual void wakeup_listeners();
-  virtual bool call_post_init_before_unit_spawn(PyObject *argument, PyObject *visited);
-  virtual bool call_post_init_after_world_creation_IFN(PyObject *argument, PyObject *visited);
-  virtual void post_init_before_unit_spawn(PyObject *argument, PyObject *visited);
-  virtual void post_init_after_world_creation(PyObject *argument, PyObject *visited);
-  virtual void before_world_kill();
-  virtual void after_before_world_kill();
   // The script object's attributes with "cpp_listeners"; null with the error set.
   virtual PyObject *GetPyState();
   // Plain attributes, then the listeners; false with the error set.
@@ -54,6 +48,8 @@ private:
   friend class TGDVariableListener;
   // A dying listener: it goes, and a wake-up in progress skips it.
   void ForgetListener(TGDVariableListener *listener);
+  // Appends the listener unless it is there already.
+  void AddListener(TGDVariableListener *listener);
 
   // The copy the wake-up in progress walks (empty between passes).
   evector<TGDVariableListener *> WakeUpPass;
