@@ -105,10 +105,12 @@ TEST(InterpreterMemory, TheAdapterGivesTheInterpreterWhatItExpects) {
   EXPECT_NE(first, nullptr);
   EXPECT_EQ(heap.LastResize, 1u);
   // Failures are null blocks; the old block stays valid.
+  void *kept = InterpreterAllocate(heap, 8);
+  ASSERT_NE(kept, nullptr);
+  std::memset(kept, 0x5A, 8);
   heap.ThrowOnResize = true;
-  std::memset(second, 0x5A, 1);
-  EXPECT_EQ(InterpreterResize(heap, second, 64), nullptr);
-  EXPECT_EQ(*static_cast<unsigned char *>(second), 0x5A);
+  EXPECT_EQ(InterpreterResize(heap, kept, 64), nullptr);
+  EXPECT_EQ(*static_cast<unsigned char *>(kept), 0x5A);
   heap.ThrowOnAllocate = true;
   EXPECT_EQ(InterpreterAllocate(heap, 16), nullptr);
   auto *zeroed = static_cast<unsigned char *>(InterpreterAllocateZeroed(heap, 4, 8));
@@ -117,7 +119,8 @@ TEST(InterpreterMemory, TheAdapterGivesTheInterpreterWhatItExpects) {
   InterpreterFree(heap, zeroed);
   InterpreterFree(heap, first);
   InterpreterFree(heap, second);
-  EXPECT_EQ(heap.Allocations, 4);
+  InterpreterFree(heap, kept);
+  EXPECT_EQ(heap.Allocations, 5);
 }
 
 TEST_F(HostTest, AResizeThatThrowsReachesScriptsAsMemoryError) {
