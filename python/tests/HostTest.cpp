@@ -2,6 +2,8 @@
 // memory adapter and the interpreter lock.
 #include "core/testsupport/ChildProcessRunner.h"
 #include "python/InterpreterMemory.h"
+#include "python/ManagerModule.h"
+#include "python/Signal.h"
 #include "python/ScriptInterpreter.h"
 #include "python/tests/ScriptTestSupport.h"
 
@@ -31,6 +33,22 @@ TEST_F(HostTest, RunsIsolatedOptimisedWithoutSiteOrSignalHandlers) {
   // "_signal" is the engine's: the operating system's signals stay out of the scripts' reach.
   EXPECT_EQ(EvalText("sys.modules['_signal'].Signal.__name__"), "Signal");
   EXPECT_NE(RunFailing("import signal"), "");
+}
+
+TEST_F(HostTest, BuiltInModulesInitialiseOnceAndAnswerTheSameModuleAgain) {
+  Run("import sys");
+  PyObject *manager = PyImport_ImportModule("_manager");
+  PyObject *again = InitialiseManagerModule();
+  EXPECT_EQ(manager, again);
+  PyObject *signals = PyImport_ImportModule("_signal");
+  PyObject *signalsAgain = InitialiseSignalModule();
+  EXPECT_EQ(signals, signalsAgain);
+  EXPECT_EQ(EvalText("vector is __import__('builtins').vector"), "True");
+  EXPECT_EQ(EvalText("sys.excepthook is __import__('_manager').excepthook"), "True");
+  Py_XDECREF(signalsAgain);
+  Py_XDECREF(signals);
+  Py_XDECREF(again);
+  Py_XDECREF(manager);
 }
 
 TEST_F(HostTest, RestoringTheSnapshotDropsWhatWasImportedSince) {
