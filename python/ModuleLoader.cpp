@@ -4,6 +4,7 @@
 #include "core/files/ThreadLocalZLibObject.h"
 #include "core/files/VirtualFileSystem.h"
 #include "core/memory/StackBasedAllocator.h"
+#include "core/runtime/CoreExceptions.h"
 #include "python/PythonGenerationHelper.h"
 
 #include <marshal.h>
@@ -270,20 +271,24 @@ TModuleLoader *FindModuleFile(const std::vector<TFileName> &roots, PyObject *nam
     return nullptr;
   }
   const std::string relative = RelativeNameOf(dotted);
-  if (packagePath != nullptr) {
-    // Only the root the package was found under.
-    const TFileName root{packagePath};
-    for (const TFileName &candidate : roots) {
-      if (candidate == root) {
-        return TryRoot(root, relative, name);
+  try {
+    if (packagePath != nullptr) {
+      // Only the root the package was found under.
+      const TFileName root{packagePath};
+      for (const TFileName &candidate : roots) {
+        if (candidate == root) {
+          return TryRoot(root, relative, name);
+        }
+      }
+      return nullptr;
+    }
+    for (const TFileName &root : roots) {
+      if (TModuleLoader *loader = TryRoot(root, relative, name)) {
+        return loader;
       }
     }
-    return nullptr;
-  }
-  for (const TFileName &root : roots) {
-    if (TModuleLoader *loader = TryRoot(root, relative, name)) {
-      return loader;
-    }
+  } catch (const EInvalidFileName &) {
+    // A name no file can have (a character file names refuse) is found under no root.
   }
   return nullptr;
 }

@@ -1,5 +1,6 @@
 // The script host: the interpreter's configuration, the module snapshot, a second start, the
 // memory adapter and the interpreter lock.
+#include "core/runtime/Exception.h"
 #include "core/testsupport/ChildProcessRunner.h"
 #include "python/InterpreterMemory.h"
 #include "python/ManagerModule.h"
@@ -74,6 +75,21 @@ TEST(HostRestart, TheInterpreterStartsAgainAfterItEnded) {
       EXPECT_EQ(PyLong_AsLong(value), 45);
       Py_DECREF(value);
       Py_DECREF(globals);
+    }
+    EXPECT_FALSE(TScriptInterpreter::IsRunning());
+  });
+  EXPECT_EQ(exit.exitCode, TestSupport::kChildBodyReturned);
+}
+
+TEST(HostRestart, AnInterpreterWithoutItsStandardLibraryDoesNotStart) {
+  const auto exit = TestSupport::RunTestBodyInChild([] {
+    const TScriptInterpreter::TSettings missing{"/nonexistent/lib", "/nonexistent/dynload"};
+    try {
+      TScriptInterpreter host(missing);
+      ADD_FAILURE() << "the interpreter started without its standard library";
+    } catch (const EException &failure) {
+      EXPECT_EQ(std::string(failure.what()).rfind("The script interpreter cannot start: ", 0), 0u)
+          << failure.what();
     }
     EXPECT_FALSE(TScriptInterpreter::IsRunning());
   });

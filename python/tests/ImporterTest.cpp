@@ -27,6 +27,9 @@ TEST_F(ImporterTest, LooksNamesUpUnderTheRootsInOrder) {
       {"__import__('__abc').found", "True"},
       {"importer.find_module('_abc')", "None"},
       {"importer.find_spec('_abc', None)", "None"},
+      // Names and paths that no file name can hold are found nowhere.
+      {"importer.find_spec('caf\\u00e9', None)", "None"},
+      {"importer.find_module('x', ['bad|root'])", "None"},
       // A package's sub-modules are looked up under its own root only.
       {"__import__('pkg.sub').sub.name", "pkg.sub of RootA"},
       {"__import__('pkg').__path__", "['scriptsa:\\\\roota\\\\']"},
