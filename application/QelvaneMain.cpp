@@ -3,6 +3,7 @@
 #include "application/process/ProcessEntry.h"
 #include "core/platform/DebugOutput.h"
 #include "core/platform/System.h"
+#include "core/platform/sdl/SystemMessageBox.h"
 
 #include <string_view>
 
@@ -22,5 +23,9 @@ int main() {
   if (Qelvane::Platform::GetEnvironmentVariable("QELVANE_DEBUG_OUTPUT").empty()) {
     Qelvane::Platform::SetDebugOutputSink(&dropped);
   }
+  // Whatever goes wrong from here on reaches the player: in a window, or on standard error
+  // without a display.
+  static Qelvane::Platform::SystemMessageBoxPresenter boxes;
+  Qelvane::Platform::SetMessageBoxPresenter(&boxes);
   return Qelvane::QelvaneMain();
 }

@@ -13,14 +13,25 @@ endif()
 
 set(QEL_FUZZ_SEED_ROOT ${CMAKE_BINARY_DIR}/fuzz/seeds)
 
-# qel_add_fuzz_target(<name> SOURCE <file> LINK <lib>...): the target <name> from <file>, its seeds
-# in <build>/fuzz/seeds/<name>, its regression inputs in fuzz/regressions/<name> beside the source
-# and inputs that still wait for a fix of the reader in fuzz/pending/<name> (a disabled test).
+# qel_add_fuzz_target(<name> AREA <area> SOURCE <file> LINK <lib>...): the target <name> from
+# <file>, its seeds in <build>/fuzz/seeds/<name>, its regression inputs in fuzz/regressions/<name>
+# beside the source and inputs that still wait for a fix of the reader in fuzz/pending/<name> (a
+# disabled test). The target and its tests belong to <area> (see QEL_TEST_AREAS).
 function(qel_add_fuzz_target name)
-  cmake_parse_arguments(ARG "" "SOURCE" "LINK" ${ARGN})
-  set(driver ${CMAKE_SOURCE_DIR}/core/testsupport/fuzz/FuzzDriver.cpp)
-  add_executable(${name} ${ARG_SOURCE} ${driver})
+  cmake_parse_arguments(ARG "" "SOURCE;AREA" "LINK" ${ARGN})
+  qel_area_selected(${ARG_AREA} selected)
+  if(NOT selected)
+    return()
+  endif()
+  # The driver (main, corpus walk, start-up) is compiled once for every target; an object
+  # library, so that libFuzzer's weak reference to its initialisation hook still links it.
+  if(NOT TARGET qel_fuzz_driver)
+    add_library(qel_fuzz_driver OBJECT ${CMAKE_SOURCE_DIR}/core/testsupport/fuzz/FuzzDriver.cpp)
+    target_link_libraries(qel_fuzz_driver PRIVATE qel_core)
+  endif()
+  add_executable(${name} ${ARG_SOURCE} $<TARGET_OBJECTS:qel_fuzz_driver>)
   target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  qel_area_test_needs(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   if(QEL_LIBFUZZER)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -53,7 +64,8 @@ function(qel_add_fuzz_target name)
     set(regressions)
   endif()
   add_test(NAME ${name}.corpus COMMAND ${name} ${once} ${seeds} ${regressions})
-  set_tests_properties(${name}.corpus PROPERTIES LABELS "fuzz;robustness" TIMEOUT 300)
+  set_tests_properties(${name}.corpus PROPERTIES LABELS "fuzz;robustness;${ARG_AREA}_tests"
+                       TIMEOUT 300)
   file(GLOB waiting CONFIGURE_DEPENDS ${pending}/*)
   if(waiting)
     add_test(NAME ${name}.pending COMMAND ${name} ${once} ${pending})

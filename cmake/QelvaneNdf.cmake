@@ -23,6 +23,15 @@
 #   wrote into qelvane) on every build of the target qelvane_data.
 
 set(QEL_NDF_OUTPUT_DIR ${CMAKE_BINARY_DIR}/ndf CACHE INTERNAL "Where ndfc writes generated data")
+# A build that only runs a few areas' tests (the release stage of continuous integration) may take
+# ndfc from another build of the same sources instead of making its own, which links nearly every
+# library of the engine. The data it writes does not depend on how ndfc itself was optimised.
+set(QEL_NDFC "" CACHE FILEPATH "An ndfc program to compile NDF data with (empty: this build's)")
+if(QEL_NDFC)
+  set(QEL_NDFC_COMMAND ${QEL_NDFC})
+else()
+  set(QEL_NDFC_COMMAND ndfc)
+endif()
 
 # The target of a transaction: "ndf_" and its base name, folders joined by '_' (target names take
 # no '/').
@@ -62,8 +71,8 @@ function(qelvane_ndf_transaction base)
     list(APPEND sources ${path})
   endforeach()
   add_custom_command(OUTPUT ${binary} ${catalogue}
-    COMMAND ndfc ${arguments} ${sources}
-    DEPENDS ndfc ${sources} ${depends}
+    COMMAND ${QEL_NDFC_COMMAND} ${arguments} ${sources}
+    DEPENDS ${QEL_NDFC_COMMAND} ${sources} ${depends}
     COMMENT "Compiling NDF transaction ${base}"
     VERBATIM)
   add_custom_target(${target} DEPENDS ${binary} ${catalogue})

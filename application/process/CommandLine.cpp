@@ -5,6 +5,7 @@
 #include "core/runtime/GameModeReplay.h"
 #include "core/runtime/UnicodeConversion.h"
 
+#include <cstdio>
 #include <cwchar>
 #include <sstream>
 
@@ -35,6 +36,26 @@ constexpr const char *kConnectLobbyOption = "connect_lobby";
 
 // The directory manager's mode of a replay run.
 constexpr std::int32_t kReplayDirectoryManagerMode = 3;
+
+// The two questions answered before anything starts, as such programs are asked them.
+constexpr const char *kHelpArgument = "--help";
+constexpr const char *kVersionArgument = "--version";
+
+constexpr const char *kCommandLineUsage =
+    "usage: qelvane [option...]\n"
+    "Options are read in any case, written with - or /:\n"
+    "  -mapid {GUID}           start the map with this identifier\n"
+    "  -ialevel N              the computer opponents' level (2 when not given)\n"
+    "  -quitaftermap           end the program when the map given by -mapid ends\n"
+    "  -replay FILE            play a recorded battle\n"
+    "  -optionfile PATH        read the options from this file (at most 258 characters)\n"
+    "  -benchmarkfile PATH     the benchmark file (at most 258 characters)\n"
+    "  -ignoresteamcloudfiles  never load the store's cloud copy of a file\n"
+    "  -gamename NAME          a game name (the program reads none)\n"
+    "  +connect_lobby N        the store lobby to join\n"
+    "Other arguments are skipped, each named on the standard error.\n"
+    "  --help                  show this text and stop\n"
+    "  --version               show the version and stop\n";
 
 // True when the text from position 1 on is the name, without regard to case.
 bool IsOptionName(const std::u16string &argument, const char *name) {
@@ -108,6 +129,15 @@ void StorePath(const std::u16string &value, std::string &path) {
   }
 }
 
+// Whether a recognised option reads the argument after it.
+bool TakesValue(const std::u16string &argument) {
+  if (!argument.empty() && argument[0] == u'+') {
+    return true;
+  }
+  const ECommandLineOption option = ProgramOptionOf(argument);
+  return option != CLO_QuitAfterMap && option != CLO_IgnoreSteamCloudFiles && option != CLO_None;
+}
+
 // The white space a wide stream skips in the classic locale.
 bool IsStreamSpace(char16_t c) {
   return c == u' ' || (c >= u'\t' && c <= u'\r');
@@ -149,7 +179,7 @@ bool ReadMapIdentifier(const std::u16string &text, std::array<std::uint8_t, 16> 
 }
 
 void ParseCommandLineArguments(const std::vector<std::string> &arguments,
-                               TStartupSettings &settings) {
+                               TStartupSettings &settings, std::vector<TSkippedArgument> *skipped) {
   std::vector<std::u16string> wide;
   wide.reserve(arguments.size());
   for (const std::string &argument : arguments) {
@@ -161,7 +191,9 @@ void ParseCommandLineArguments(const std::vector<std::string> &arguments,
     const bool hasValue = index + 1 < wide.size();
     const std::u16string *value = hasValue ? &wide[index + 1] : nullptr;
     std::size_t consumed = 1;
+    bool recognised = false;
     if (!argument.empty() && argument[0] == u'+') {
+      recognised = IsOptionName(argument, kConnectLobbyOption);
       std::uint64_t lobby = 0;
       if (IsOptionName(argument, kConnectLobbyOption) && hasValue &&
           ReadWholeLobbyNumber(*value, lobby)) {
@@ -170,6 +202,7 @@ void ParseCommandLineArguments(const std::vector<std::string> &arguments,
       }
     } else if (!argument.empty() && (argument[0] == u'-' || argument[0] == u'/')) {
       const ECommandLineOption option = ProgramOptionOf(argument);
+      recognised = option != CLO_None;
       switch (option) {
       case CLO_GameName:
         if (hasValue) {
@@ -215,11 +248,38 @@ void ParseCommandLineArguments(const std::vector<std::string> &arguments,
         break;
       }
     }
+    if (skipped != nullptr && !recognised) {
+      skipped->push_back(TSkippedArgument{arguments[index], false});
+    } else if (skipped != nullptr && !hasValue && TakesValue(argument)) {
+      skipped->push_back(TSkippedArgument{arguments[index], true});
+    }
     index += consumed;
   }
   if (!settings.HasMapToStart()) {
     settings.QuitAfterMap = false;
   }
+}
+
+ECommandLineRequest FindCommandLineRequest(const std::vector<std::string> &arguments) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == kHelpArgument) {
+      return ECommandLineRequest::Help;
+    }
+    if (arguments[i] == kVersionArgument) {
+      return ECommandLineRequest::Version;
+    }
+  }
+  return ECommandLineRequest::Start;
+}
+
+const char *GetCommandLineUsage() {
+  return kCommandLineUsage;
+}
+
+std::string DescribeSkippedArgument(const TSkippedArgument &skipped) {
+  return "qelvane: skipping '" + skipped.Text + "'" +
+         (skipped.MissingValue ? ": it needs a value after it\n"
+                               : ": not an option of the program (--help lists them)\n");
 }
 
 void ParseCommandLine(evector<TFileName> &bootstrapFiles, TQelString<char> &gameName) {
@@ -229,7 +289,11 @@ void ParseCommandLine(evector<TFileName> &bootstrapFiles, TQelString<char> &game
 void ParseCommandLine(evector<TFileName> &, TQelString<char> &gameName,
                       const std::vector<std::string> &arguments) {
   TStartupSettings &settings = GetStartupSettings();
-  ParseCommandLineArguments(arguments, settings);
+  std::vector<TSkippedArgument> skipped;
+  ParseCommandLineArguments(arguments, settings, &skipped);
+  for (const TSkippedArgument &argument : skipped) {
+    std::fputs(DescribeSkippedArgument(argument).c_str(), stderr);
+  }
   gameName =
       settings.GameName.empty() ? TQelString<char>() : TQelString<char>(settings.GameName.c_str());
   if (!settings.ReplayFile.empty()) {

@@ -1,10 +1,9 @@
 #include "application/process/CrashHandler.h"
 
+#include "core/platform/CrashHelper.h"
 #include "core/platform/CrashSignals.h"
 #include "core/platform/DebugOutput.h"
 #include "core/platform/Files.h"
-#include "core/platform/MessageBoxPresenter.h"
-#include "core/platform/StackTrace.h"
 #include "core/platform/System.h"
 #include "core/platform/store/StoreClient.h"
 #include "core/runtime/BuildStamp.h"
@@ -18,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 
 namespace Qelvane {
 
@@ -29,6 +29,12 @@ constexpr std::size_t kCrashDumpPathSize = 4096;
 constexpr std::uint32_t kCrashFramesWalked = kCrashReportStackLines + 1;
 // The store's minidump names its build by the revision's last six digits.
 constexpr std::uint32_t kStoreBuildIdModulus = 1000000;
+// How long the report waits for the helper's symbols: reading a large program's debugging
+// information the first time takes a while, and the watchdog ends the report after 20 s.
+constexpr int kCrashSymbolsTimeoutMilliseconds = 10000;
+// Room of the helper's answer: 41 lines of a name (at most 1 KiB), a file and a line.
+constexpr std::size_t kCrashSymbolRoom = 64 * 1024;
+constexpr char16_t kCrashBoxCaption[] = u"Crash!";
 
 // The state of the handler, all prepared when it is installed.
 struct TCrashHandlerState {
@@ -36,7 +42,6 @@ struct TCrashHandlerState {
   std::atomic<bool> PlainOnly{false};
   // Taken by the first report; later faults wait for the end.
   std::atomic<bool> Reporting{false};
-  Platform::SymbolTable *Symbols = nullptr;
   std::uint32_t Revision = 0;
   char TemporaryFolder[kCrashDumpPathSize] = {};
   std::atomic<std::uint64_t> RandomState{0};
@@ -48,24 +53,76 @@ TCrashHandlerState gCrash;
 TCrashReport gCrashReport;
 char gCrashDumpPath[kCrashDumpPathSize];
 void *gCrashFrames[kCrashFramesWalked];
+// The frames as the report looks them up, and what the helper answered for them.
+void *gCrashLookedUp[kCrashFramesWalked];
+Platform::CrashFrameSymbol gCrashSymbols[kCrashFramesWalked];
+std::uint32_t gCrashSymbolCount = 0;
+char gCrashSymbolRoom[kCrashSymbolRoom];
+char16_t gCrashBoxUnits[kCrashBoxTextSize];
 
 void WriteBoth(const char *debugText, const char *outputText) {
   Platform::WriteDebugOutput(debugText);
   Platform::WriteStandardOutput(outputText, std::strlen(outputText));
 }
 
+// Symbols of the frames looked up before the report was built (the helper answered for them).
 void LookUpCrashSymbol(const void *returnAddress, const char *&name, const char *&file, int &line) {
-  if (gCrash.Symbols == nullptr) {
-    return;
+  for (std::uint32_t i = 0; i < gCrashSymbolCount; ++i) {
+    if (gCrashLookedUp[i] == returnAddress) {
+      name = gCrashSymbols[i].name;
+      file = gCrashSymbols[i].file;
+      line = gCrashSymbols[i].line;
+      return;
+    }
   }
-  name = gCrash.Symbols->FindNameText(returnAddress);
-  if (!gCrash.Symbols->FindLineText(returnAddress, file, line)) {
-    file = "";
-    line = 0;
+}
+
+// The report's frames as BuildCrashReport looks them up (the faulting instruction one byte on),
+// their symbols asked of the helper: nothing here allocates or locks.
+void LookUpCrashFrames(void *const *frames, std::uint32_t count, bool firstIsInstruction) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    gCrashLookedUp[i] = static_cast<char *>(frames[i]) + (i == 0 && firstIsInstruction ? 1 : 0);
   }
-  if (name == nullptr) {
-    name = "";
+  gCrashSymbolCount = count;
+  Platform::LookUpCrashSymbols(gCrashLookedUp, count, gCrashSymbols, gCrashSymbolRoom,
+                               sizeof(gCrashSymbolRoom), kCrashSymbolsTimeoutMilliseconds);
+}
+
+// The box text in UTF-16 without allocating; a byte that does not decode becomes '?'.
+std::size_t CrashBoxUnits(const char *text) {
+  const char *at = text;
+  const char *const end = text + std::strlen(text);
+  std::size_t units = 0;
+  while (at < end && units + 2 <= std::size(gCrashBoxUnits)) {
+    char16_t decoded[2];
+    int count = 0;
+    if (DecodeUtf8Step(at, end, decoded, count) == EUnicodeStep::Ok) {
+      for (int i = 0; i < count; ++i) {
+        gCrashBoxUnits[units++] = decoded[i];
+      }
+    } else {
+      gCrashBoxUnits[units++] = u'?';
+      ++at;
+    }
   }
+  return units;
+}
+
+// The "Crash!" box, shown by the helper; without a helper, written to the standard error as a
+// box without a display is. The answer: OK, or Cancel when nobody could be asked.
+int PresentCrashBox() {
+  const std::size_t units = CrashBoxUnits(gCrashReport.BoxText);
+  // A shown box waits for its user: the watchdog pauses while it is up.
+  Platform::ArmWatchdog(0, kCrashExitCode);
+  const int answer = Platform::PresentBoxInCrashHelper(
+      kCrashBoxCaption, std::size(kCrashBoxCaption) - 1, gCrashBoxUnits, units, MBB_OkCancel);
+  Platform::ArmWatchdog(gCrash.WatchdogSeconds.load(), kCrashExitCode);
+  if (answer == Platform::kCrashBoxNoHelper) {
+    static const char caption[] = "Crash!: ";
+    Platform::WriteStandardError(caption, sizeof(caption) - 1);
+    Platform::WriteStandardError(gCrashReport.BoxText, std::strlen(gCrashReport.BoxText));
+  }
+  return answer > 0 ? answer : MBA_Cancel;
 }
 
 // The next number of the dump names: a 64-bit xorshift over the per-process seed.
@@ -118,22 +175,15 @@ void InstallCrashHandler() {
   gCrash.RandomState.store(seed != 0 ? seed : 1);
 
   Platform::WriteDebugOutput("Trying to load DbgHelp.dll for debugging services.\n");
-  // Never deleted: a report may run at any time until the process ends.
-  auto *symbols = new Platform::SymbolTable();
-  if (!symbols->IsEnabled()) {
-    delete symbols;
+  // The helper that reads the symbols after a fault is forked now, while the process is sound,
+  // and before the fault handlers, which it does not take over.
+  if (!Platform::StartCrashHelper()) {
     Platform::WriteDebugOutput(
         "Impossible de loader DbgHelp.dll, on ne pourra pas faire de MiniDump!\n");
     gCrash.PlainOnly.store(true);
     Platform::InstallFaultHandlers(&OnFault);
     return;
   }
-  gCrash.Symbols = symbols;
-  // The first look-up reads the program's debugging information: now, not during a report.
-  const char *name = nullptr;
-  const char *file = nullptr;
-  int line = 0;
-  LookUpCrashSymbol(reinterpret_cast<const char *>(&InstallCrashHandler) + 1, name, file, line);
   Platform::WriteDebugOutput(
       "DbgHelp.dll successfully loaded, now setting the Unhandled Exception Filter.\n");
   gCrash.Installed.store(true);
@@ -158,7 +208,7 @@ void CrashExceptionFilter(const Platform::FaultRecord &fault) {
   Platform::ArmWatchdog(gCrash.WatchdogSeconds.load(), kCrashExitCode);
   WriteBoth("Entering Qelvane Unhandled Exception Filter...",
             "Entering Qelvane Unhandled Exception Filter...\n");
-  if (!gCrash.Installed.load() || gCrash.Symbols == nullptr) {
+  if (!gCrash.Installed.load()) {
     WriteBoth("Qelvane Exception Filter is disabled, go on...",
               "Qelvane Exception Filter is disabled, go on...");
     Platform::ArmWatchdog(0, kCrashExitCode);
@@ -180,6 +230,7 @@ void CrashExceptionFilter(const Platform::FaultRecord &fault) {
   input.FrameCount = Platform::CaptureFaultStack(fault, gCrashFrames, kCrashFramesWalked);
   input.Frames = gCrashFrames;
   input.FirstFrameIsInstruction = fault.instruction != nullptr;
+  LookUpCrashFrames(gCrashFrames, input.FrameCount, input.FirstFrameIsInstruction);
   input.Time = Platform::GetLocalTime();
   input.DumpPath = dumped ? gCrashDumpPath : nullptr;
   input.OfferMail = storeNotRunning;
@@ -198,18 +249,7 @@ void CrashExceptionFilter(const Platform::FaultRecord &fault) {
 
   CopyTextToClipboard(nullptr, gCrashReport.BoxText, std::strlen(gCrashReport.BoxText));
 
-  // Without anyone to see the box, it is closed with Cancel; a shown box waits for the user, so
-  // the watchdog pauses while it is up.
-  int answer = MBA_Cancel;
-  if (Platform::HasMessageBoxPresenter()) {
-    Platform::MessageBoxRequest box;
-    box.caption = u"Crash!";
-    DecodeUtf8(gCrashReport.BoxText, std::strlen(gCrashReport.BoxText), box.text);
-    box.buttons = MBB_OkCancel;
-    Platform::ArmWatchdog(0, kCrashExitCode);
-    answer = Platform::PresentMessageBox(box);
-    Platform::ArmWatchdog(gCrash.WatchdogSeconds.load(), kCrashExitCode);
-  }
+  const int answer = PresentCrashBox();
   if (dumped && answer == MBA_Ok && storeNotRunning) {
     SendDumpByMail(gCrashReport.Report, gCrashDumpPath);
   }

@@ -2,8 +2,10 @@
 // dump file of the machine state in the temporary folder, a text report with the exception's name
 // and the faulting thread's symbolic call stack on the standard output and the debug output, the
 // "Crash!" box, the store client's minidump, and the end of the process with exit code 6. The
-// program's entry installs it before anything else can fail; engine threads get the alternate
-// stack the report runs on through the thread start hook.
+// report itself neither allocates nor locks (the fault may have left the heap broken): a helper
+// process forked at the installation reads the symbols and shows the box. The program's entry
+// installs it before anything else can fail; engine threads get the alternate stack the report
+// runs on through the thread start hook.
 #pragma once
 
 #include "application/process/CrashReport.h"
@@ -21,10 +23,11 @@ constexpr const char *kCrashBuildName = "Kordane Final";
 // open.
 constexpr unsigned kCrashReportWatchdogSeconds = 20;
 
-// Loads the symbols, prepares the report's fixed buffers and the dump name's random numbers (seeded
-// by process and time), and installs the fault handlers, the pure-call handler and the terminate
-// handler; without symbols installs the plain handler (store minidump and exit 6). A second call
-// does nothing.
+// Starts the helper process that reads the symbols and shows the box after a fault (the presenter
+// installed now is the one the "Crash!" box goes through), prepares the report's fixed buffers and
+// the dump name's random numbers (seeded by process and time), and installs the fault handlers,
+// the pure-call handler and the terminate handler; without the helper installs the plain handler
+// (store minidump and exit 6). Called from the main thread; a second call does nothing.
 void InstallCrashHandler();
 // True once the full handler is installed.
 bool IsCrashHandlerInstalled();

@@ -1,5 +1,6 @@
 #include "application/process/CrashReport.h"
 
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,17 @@ constexpr TExceptionNameEntry kExceptionNames[] = {
 };
 
 constexpr const char *kUnknownExceptionName = "UNKNOWN_EXCEPTION (Probably C++)";
+
+struct TSignalNameEntry {
+  int Signal;
+  const char *Name;
+};
+
+// The signals the crash handler receives.
+constexpr TSignalNameEntry kSignalNames[] = {
+    {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"},   {SIGFPE, "SIGFPE"},
+    {SIGILL, "SIGILL"},   {SIGTRAP, "SIGTRAP"}, {SIGABRT, "SIGABRT"},
+};
 
 // Appends a bounded formatted print at the end of the text; the text is cut at its room.
 void AppendFormat(char *text, std::size_t room, const char *format, ...)
@@ -105,6 +117,12 @@ TExceptionRecord ExceptionRecordOfFault(const Platform::FaultRecord &fault) {
   case FaultKind::FltSubscript:
     record.Code = kExceptionArrayBoundsExceeded;
     break;
+  case FaultKind::SentByProcess:
+    record.Code = kExceptionSignalSent;
+    record.NumberParameters = 2;
+    record.Parameters[0] = static_cast<std::uintptr_t>(fault.signal);
+    record.Parameters[1] = fault.senderProcess;
+    break;
   case FaultKind::Other:
     // An abort ends the run-time's way; a fault raised in code is an escaping C++ exception.
     record.Code = fault.signal != 0 ? kExceptionFatalAppExit : kExceptionCpp;
@@ -120,6 +138,23 @@ const char *GetExceptionName(const TExceptionRecord &record, char (&name)[kExcep
                   record.Parameters[0] != 0 ? "Writing" : "Reading",
                   static_cast<int>(sizeof(void *) * 2),
                   static_cast<unsigned long long>(record.Parameters[1]));
+    return name;
+  }
+  if (record.Code == kExceptionSignalSent && record.NumberParameters == 2) {
+    const char *signalName = nullptr;
+    for (const TSignalNameEntry &entry : kSignalNames) {
+      if (static_cast<std::uintptr_t>(entry.Signal) == record.Parameters[0]) {
+        signalName = entry.Name;
+      }
+    }
+    if (signalName != nullptr) {
+      std::snprintf(name, sizeof(name), "SIGNAL SENT BY A PROCESS (%s from process %llu)",
+                    signalName, static_cast<unsigned long long>(record.Parameters[1]));
+    } else {
+      std::snprintf(name, sizeof(name), "SIGNAL SENT BY A PROCESS (signal %llu from process %llu)",
+                    static_cast<unsigned long long>(record.Parameters[0]),
+                    static_cast<unsigned long long>(record.Parameters[1]));
+    }
     return name;
   }
   const char *known = kUnknownExceptionName;

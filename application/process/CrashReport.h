@@ -40,10 +40,13 @@ enum : std::uint32_t {
   kExceptionCpp = 0xE06D7363,
   // An abort of the program (the code the C run-time ends with).
   kExceptionFatalAppExit = 0x40000015,
+  // A fault signal sent by a process (an application-defined code: bit 29 set).
+  kExceptionSignalSent = 0xE0000001,
 };
 
 // The exception as the report sees it: its code and, for access violations, two parameters (1
-// for a write or 0 for a read, and the address).
+// for a write or 0 for a read, and the address); for a signal sent by a process, the signal and
+// the sender's process id.
 struct TExceptionRecord {
   std::uint32_t Code = 0;
   std::uint32_t NumberParameters = 0;
@@ -58,7 +61,8 @@ constexpr std::size_t kExceptionNameSize = 128;
 
 // The name of the record's code without the codes' common prefix ("INT_DIVIDE_BY_ZERO"); an
 // access violation with two parameters reads "ACCESS VIOLATION (Writing 0x<16 hex digits>)" or
-// "Reading"; an unknown code "UNKNOWN_EXCEPTION (Probably C++)". Returns name.
+// "Reading"; a signal sent by a process "SIGNAL SENT BY A PROCESS (SIGFPE from process 1234)";
+// an unknown code "UNKNOWN_EXCEPTION (Probably C++)". Returns name.
 const char *GetExceptionName(const TExceptionRecord &record, char (&name)[kExceptionNameSize]);
 
 // Bounds of the report texts, terminating zero included: the report, and the box text that adds

@@ -6,6 +6,7 @@
 #include "application/process/SplashScreen.h"
 #include "application/process/StartupMessage.h"
 #include "application/process/StoreContext.h"
+#include "application/process/VersionLine.h"
 #include "core/platform/DebugOutput.h"
 #include "core/platform/SingleInstance.h"
 #include "core/platform/System.h"
@@ -17,26 +18,15 @@
 #include "core/runtime/ProjectType.h"
 #include "core/runtime/ThreadLocalStorageManager.h"
 #include "core/runtime/ThreadPriority.h"
+#include "network/transport/NetworkHooks.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 namespace Qelvane {
 
 namespace {
-
-// Start-up message ids.
-enum : std::int32_t {
-  SMI_Error = 0,
-  SMI_FatalError = 1,
-  SMI_CorruptedInstallation = 2,
-  SMI_StoreConnectionFailed = 7,
-  SMI_SystemTooOld = 8,
-  SMI_CheckingSystem = 9,
-  SMI_OldServicePack = 10,
-  SMI_SecondInstance = 11,
-  SMI_NoMovieRuntime = 14,
-};
 
 // The engine's priority level of the main thread while the game runs: the highest below time
 // critical.
@@ -136,6 +126,23 @@ bool IsMovieRuntimePresent() {
 }
 
 int QelvaneMain(const TProcessEntrySeams &seams) {
+  const std::vector<std::string> processArguments =
+      seams.Arguments != nullptr ? std::vector<std::string>() : Platform::CommandLineArguments();
+  const std::vector<std::string> &arguments =
+      seams.Arguments != nullptr ? *seams.Arguments : processArguments;
+  switch (FindCommandLineRequest(arguments)) {
+  case ECommandLineRequest::Help:
+    std::printf("%s\n%s", GetVersionLine().c_str(), GetCommandLineUsage());
+    std::fflush(stdout);
+    return kExitNormal;
+  case ECommandLineRequest::Version:
+    std::printf("%s\n", GetVersionLine().c_str());
+    std::fflush(stdout);
+    return kExitNormal;
+  case ECommandLineRequest::Start:
+    break;
+  }
+
   int exitCode = kExitNormal;
   evector<TFileName> bootstrapFiles;
   bool bootstrapFilesGiven = false;
@@ -145,7 +152,9 @@ int QelvaneMain(const TProcessEntrySeams &seams) {
   SetWorkingDirectoryToExecutable();
   // The system needs no call to report its real resolution to the program.
   InstallCrashHandler();
-  // The network layer's memory, log and event hooks are set here once the network layer exists.
+  // The network layer's hooks: assertions ignored, blocks from the tagged heap, log lines
+  // discarded.
+  Network::InstallProcessNetworkHooks();
   // No component-object library needs starting on this system.
   QelCoreStartup();
   CheckOperatingSystem(seams.QueryWindowsVersion != nullptr ? seams.QueryWindowsVersion
@@ -160,11 +169,7 @@ int QelvaneMain(const TProcessEntrySeams &seams) {
   CreateKillableContainerSlot();
 
   // Configured.
-  if (seams.Arguments != nullptr) {
-    ParseCommandLine(bootstrapFiles, gameName, *seams.Arguments);
-  } else {
-    ParseCommandLine(bootstrapFiles, gameName);
-  }
+  ParseCommandLine(bootstrapFiles, gameName, arguments);
   EnforceSingleInstance();
   SetProjectType(ProjectTypeKordane);
   if (bootstrapFiles.empty()) {
@@ -194,7 +199,9 @@ int QelvaneMain(const TProcessEntrySeams &seams) {
     request.BootstrapFiles = &bootstrapFiles;
     request.GivenOnCommandLine = bootstrapFilesGiven;
     request.DirectoryManagerMode = GetStartupSettings().DirectoryManagerMode;
-    (seams.RunBootstrap != nullptr ? seams.RunBootstrap : &RunClusterBootstrap)(request);
+    if (!(seams.RunBootstrap != nullptr ? seams.RunBootstrap : &RunClusterBootstrap)(request)) {
+      exitCode = kExitStartFailed;
+    }
     gApplicationRunning.store(false);
 
     Platform::Store::Shutdown();

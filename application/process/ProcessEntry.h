@@ -19,6 +19,8 @@ enum : int {
   kExitNormal = 0,
   kExitStoreUnreachable = 1,  // returned through the normal clean-up
   kExitDeclinedOldSystem = 2, // the user declined to run on a system before XP SP2
+  kExitStartFailed = 3,       // the start-up tree did not load or a step failed (after the
+                              // clean-up; the failure has been shown)
   kExitSystemTooOld = 4,      // a system older than XP
   kExitSecondInstance = 5,    // another copy runs
   kExitStoreInterfaces = 12,  // the store's interfaces are not available
@@ -51,14 +53,16 @@ struct TProcessEntrySeams {
   bool (*QueryWindowsVersion)(TWindowsVersion &version) = nullptr;
   // Whether movies can be decoded.
   bool (*ProbeMovieRuntime)() = nullptr;
-  // Runs the bootstrap (RunClusterBootstrap by default).
-  void (*RunBootstrap)(const TBootstrapRequest &request) = nullptr;
+  // Runs the bootstrap (RunClusterBootstrap by default); false when the start failed.
+  bool (*RunBootstrap)(const TBootstrapRequest &request) = nullptr;
   // The arguments, the program first; null reads the process's own.
   const std::vector<std::string> *Arguments = nullptr;
 };
 
-// Runs the whole start-up, the game and the clean-up; returns the exit code (0, or 1 when the
-// store session cannot be opened). Refusals end the process instead.
+// Answers "--help" (the usage) and "--version" (the version line) on the standard output with 0,
+// starting nothing; otherwise runs the whole start-up, the game and the clean-up and returns the
+// exit code (0; 1 when the store session cannot be opened; 3 when the start failed). Refusals end
+// the process instead.
 int QelvaneMain(const TProcessEntrySeams &seams = {});
 
 // Makes the executable's folder the working folder.
@@ -75,9 +79,9 @@ bool IsApplicationRunning();
 // Whether movies can be played (set by CheckVideoRuntime).
 bool IsMovieRuntimePresent();
 
-// The seam where the cluster bootstrap runs: constructs it from the request, runs it and cleans it
-// up. Until the bootstrap is part of the program, it prints the version line and closes the splash
-// screen, as the frame loop's start will.
-void RunClusterBootstrap(const TBootstrapRequest &request);
+// The seam where the cluster bootstrap runs: prints the version line, constructs the bootstrap from
+// the request, runs it and cleans it up, and closes the splash screen when the tree left it open.
+// False when the start-up tree could not be loaded or a step failed.
+bool RunClusterBootstrap(const TBootstrapRequest &request);
 
 } // namespace Qelvane

@@ -9,6 +9,20 @@
 
 namespace Qelvane {
 
+// The ids of the messages the program's start shows.
+enum : std::int32_t {
+  SMI_Error = 0,
+  SMI_FatalError = 1,
+  SMI_CorruptedInstallation = 2,
+  SMI_StoreConnectionFailed = 7,
+  SMI_SystemTooOld = 8,
+  SMI_CheckingSystem = 9,
+  SMI_OldServicePack = 10,
+  SMI_SecondInstance = 11,
+  SMI_NoMovieRuntime = 14,
+  SMI_DataMissing = 15,
+};
+
 // The id that ends both tables, and the bounds of their scans.
 constexpr std::int32_t kStartupMessageEndId = 18;
 constexpr int kStartupMessageDefaultScanLimit = 100;

@@ -21,11 +21,12 @@ void ReportPackFault(const char *format, const TFileName &name, int line) {
   box.Show(format, parameters, 1);
 }
 
-std::uint64_t RoundUp(std::uint64_t value, std::uint64_t alignment) {
-  return (value + alignment - 1) / alignment * alignment;
-}
-
 } // namespace
+
+std::uint64_t DataPackDataStart(std::uint64_t indexEnd, std::uint32_t alignment) {
+  const std::uint64_t step = alignment == 0 ? 1 : alignment;
+  return (indexEnd + step - 1) / step * step;
+}
 
 bool TDataPackHeader::HasMagic() const {
   return std::memcmp(Bytes, "edat", 4) == 0;
@@ -75,7 +76,8 @@ bool CheckDataPackHeader(TStream &stream, std::uint32_t packStart, std::uint32_t
   }
   const std::uint64_t indexEnd = std::uint64_t(header.GetIndexOffset()) + header.GetIndexSize();
   if (header.GetIndexOffset() == kDataPackHeaderSize && header.GetDataSize() != 0) {
-    const std::uint64_t expected = RoundUp(indexEnd, header.GetAlignment()) + header.GetDataSize();
+    const std::uint64_t expected =
+        DataPackDataStart(indexEnd, header.GetAlignment()) + header.GetDataSize();
     if (expected != packLength) {
       ReportMalformedDataPack(name);
       return false;

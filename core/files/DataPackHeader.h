@@ -16,6 +16,10 @@ constexpr std::uint32_t kDataPackHeaderSize = 1037;
 // The only version read.
 constexpr std::uint32_t kDataPackVersion = 1;
 
+// Where a pack's data area starts: the end of its index rounded up to the alignment (0 reads as
+// 1). The writer lays packs out by it and the reader checks their length with it.
+std::uint64_t DataPackDataStart(std::uint64_t indexEnd, std::uint32_t alignment);
+
 // A copy of the header bytes with readers of its fields (little-endian, packed).
 struct TDataPackHeader {
   unsigned char Bytes[kDataPackHeaderSize] = {};

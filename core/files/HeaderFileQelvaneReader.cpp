@@ -91,13 +91,20 @@ void HeaderFileQelvaneReader::Inflate(TMemoryViewProvider &source, std::uint64_t
   if (sourceSize > UINT32_MAX || !IsInside(Header.DataOffset, kZLibRecordLengthBytes, sourceSize)) {
     ThrowCorrupted();
   }
+  // The image must be exactly as large as the header says, and addressable by a memory stream:
+  // both are known from the record's length word, so a body that disagrees is refused before
+  // anything is reserved or inflated (inflating a large body only to refuse it takes seconds).
+  std::uint32_t declared = 0;
+  source.ReadAt(&declared, Header.DataOffset, kZLibRecordLengthBytes);
+  if (Header.TotalSize > UINT32_MAX || Header.DataOffset + declared != Header.TotalSize) {
+    ThrowCorrupted();
+  }
   refptr<TMemoryView> body = source.CreateView(Header.DataOffset, sourceSize - Header.DataOffset);
   refptr<TMemoryStream> inflated(new TMemoryStream());
+  // The declared length is also held against what deflate can give from the body's bytes.
   ZLibDecompressStream(*body, *inflated);
   body = nullptr;
-  // The image must be exactly as large as the header says, and addressable by a memory stream.
-  if (Header.DataOffset + inflated->GetSize() != Header.TotalSize ||
-      Header.TotalSize > UINT32_MAX) {
+  if (inflated->GetSize() != declared) {
     ThrowCorrupted();
   }
   const auto dataOffset = std::uint32_t(Header.DataOffset);

@@ -663,7 +663,14 @@ namespace {
 
 // Out of line: knowing the size to be at most a cache bin, the compiler would copy with a string
 // instruction inline, at half the speed of the C library's copy for blocks of a few kibibytes.
-[[gnu::noipa]] void CopyBlock(void *to, const void *from, std::size_t bytes) {
+// GCC would still pass the size's range on to an out-of-line copy; clang (the fuzz build) has no
+// such pass and no noipa attribute.
+#if defined(__clang__)
+[[gnu::noinline]]
+#else
+[[gnu::noipa]]
+#endif
+void CopyBlock(void *to, const void *from, std::size_t bytes) {
   std::memcpy(to, from, bytes);
 }
 

@@ -140,7 +140,6 @@ private:
   void Unlink();
 
   AllocatorLock lock_;
-  void *userValue_ = nullptr;
   std::atomic<std::uint32_t> maximumArenas_{0};
   std::atomic<std::uint32_t> arenaCount_{0};
   ThreadCache *caches_[CacheSlots] = {};

@@ -36,7 +36,15 @@ constexpr std::size_t kDumpStackBytes = 64 * 1024;
 FaultHandler gFaultHandler = nullptr;
 volatile sig_atomic_t gWatchdogExitCode = 0;
 
+// A signal sent with kill or raise carries a code of zero or below; an abort raises its own.
+bool IsSentByProcess(int signal, const siginfo_t *info) {
+  return info->si_code <= 0 && !(signal == SIGABRT && info->si_pid == getpid());
+}
+
 FaultKind KindOf(int signal, const siginfo_t *info) {
+  if (IsSentByProcess(signal, info)) {
+    return FaultKind::SentByProcess;
+  }
   switch (signal) {
   case SIGSEGV:
     return IsStackOverflowFault(info->si_addr) ? FaultKind::StackOverflow
@@ -80,7 +88,10 @@ void OnFaultSignal(int signal, siginfo_t *info, void *context) {
   fault.code = info->si_code;
   fault.kind = KindOf(signal, info);
   fault.machineContext = context;
-  if (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL) {
+  if (fault.kind == FaultKind::SentByProcess) {
+    // The sender's process id shares the room of the address.
+    fault.senderProcess = static_cast<std::uint32_t>(info->si_pid);
+  } else if (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL) {
     fault.address = info->si_addr;
   }
 #if defined(__x86_64__)
@@ -89,8 +100,8 @@ void OnFaultSignal(int signal, siginfo_t *info, void *context) {
   fault.instruction = reinterpret_cast<const void *>(registers[REG_RIP]);
   fault.framePointer = reinterpret_cast<const void *>(registers[REG_RBP]);
   fault.stackPointer = reinterpret_cast<const void *>(registers[REG_RSP]);
-  fault.writeAccess =
-      signal == SIGSEGV && (static_cast<unsigned long>(registers[REG_ERR]) & kPageFaultWriteBit);
+  fault.writeAccess = signal == SIGSEGV && fault.kind != FaultKind::SentByProcess &&
+                      (static_cast<unsigned long>(registers[REG_ERR]) & kPageFaultWriteBit);
 #endif
   if (gFaultHandler != nullptr) {
     gFaultHandler(fault);
@@ -100,30 +111,14 @@ void OnFaultSignal(int signal, siginfo_t *info, void *context) {
   std::memset(&fallback, 0, sizeof(fallback));
   fallback.sa_handler = SIG_DFL;
   sigaction(signal, &fallback, nullptr);
-  if (signal == SIGABRT || signal == SIGTRAP) {
+  // A sent signal, an abort and a trap do not come back by themselves when the handler returns.
+  if (signal == SIGABRT || signal == SIGTRAP || fault.kind == FaultKind::SentByProcess) {
     raise(signal);
   }
 }
 
 void OnWatchdog(int) {
   _exit(gWatchdogExitCode);
-}
-
-// Writes all of the bytes or fails; false on the first failed write.
-bool WriteAll(int descriptor, const void *data, std::size_t length) {
-  const char *bytes = static_cast<const char *>(data);
-  while (length > 0) {
-    const ssize_t written = write(descriptor, bytes, length);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return false;
-    }
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return true;
 }
 
 bool WriteText(int descriptor, const char *format, ...) __attribute__((format(printf, 2, 3)));
@@ -136,9 +131,10 @@ bool WriteText(int descriptor, const char *format, ...) {
   if (length < 0) {
     return false;
   }
-  return WriteAll(descriptor, line,
-                  static_cast<std::size_t>(length) < sizeof(line) ? static_cast<std::size_t>(length)
-                                                                  : sizeof(line) - 1);
+  return WriteToDescriptor(descriptor, line,
+                           static_cast<std::size_t>(length) < sizeof(line)
+                               ? static_cast<std::size_t>(length)
+                               : sizeof(line) - 1);
 }
 
 void WriteRegisters(int descriptor, const FaultRecord &fault) {
@@ -180,7 +176,7 @@ void WriteStackBytes(int descriptor, const void *stackPointer) {
   while (from < end) {
     const std::uintptr_t pageEnd = (from / kPage + 1) * kPage;
     const std::size_t length = static_cast<std::size_t>((pageEnd < end ? pageEnd : end) - from);
-    if (!WriteAll(descriptor, reinterpret_cast<const void *>(from), length)) {
+    if (!WriteToDescriptor(descriptor, reinterpret_cast<const void *>(from), length)) {
       break;
     }
     from += length;
@@ -200,7 +196,7 @@ void WriteMemoryMap(int descriptor) {
     if (got < 0 && errno == EINTR) {
       continue;
     }
-    if (got <= 0 || !WriteAll(descriptor, buffer, static_cast<std::size_t>(got))) {
+    if (got <= 0 || !WriteToDescriptor(descriptor, buffer, static_cast<std::size_t>(got))) {
       break;
     }
   }
@@ -318,8 +314,28 @@ std::uint64_t ProcessUniqueSeed() {
   return (static_cast<std::uint64_t>(getpid()) << 32) ^ time;
 }
 
+bool WriteToDescriptor(int descriptor, const void *bytes, std::size_t length) {
+  const char *at = static_cast<const char *>(bytes);
+  while (length > 0) {
+    const ssize_t written = write(descriptor, at, length);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return false;
+    }
+    at += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
 void WriteStandardOutput(const char *text, std::size_t length) {
-  WriteAll(STDOUT_FILENO, text, length);
+  WriteToDescriptor(STDOUT_FILENO, text, length);
+}
+
+void WriteStandardError(const char *text, std::size_t length) {
+  WriteToDescriptor(STDERR_FILENO, text, length);
 }
 
 } // namespace Qelvane::Platform

@@ -25,8 +25,9 @@ enum class FaultKind : std::uint8_t {
   FltUnderflow,
   FltInexactResult,
   FltInvalidOperation,
-  FltSubscript, // a floating-point subscript out of range
-  Other,        // an abort, a bus error of another kind, or anything not named above
+  FltSubscript,  // a floating-point subscript out of range
+  SentByProcess, // a fault signal that a process sent (kill), not one the processor raised
+  Other,         // an abort, a bus error of another kind, or anything not named above
 };
 
 // One fault as the handler sees it.
@@ -35,6 +36,7 @@ struct FaultRecord {
   int signal = 0;                    // the system's signal number (0 for a fault raised in code)
   int code = 0;                      // the system's code of the signal
   const void *address = nullptr;     // the faulting data address, where the signal gives one
+  std::uint32_t senderProcess = 0;   // the process that sent the signal (SentByProcess)
   bool writeAccess = false;          // an access violation while writing (else reading)
   const void *instruction = nullptr; // the faulting instruction
   const void *framePointer = nullptr;
@@ -76,7 +78,13 @@ void RaiseAccessViolation();
 // in nanoseconds.
 std::uint64_t ProcessUniqueSeed();
 
+// Writes all the bytes to the open descriptor, going on after interruptions; false at the first
+// write that fails.
+bool WriteToDescriptor(int descriptor, const void *bytes, std::size_t length);
+
 // Writes the bytes to the standard output at once (no buffering between).
 void WriteStandardOutput(const char *text, std::size_t length);
+// The same to the standard error.
+void WriteStandardError(const char *text, std::size_t length);
 
 } // namespace Qelvane::Platform

@@ -1,9 +1,11 @@
 // The seam through which message boxes reach the user. By default nothing is shown and every box
-// is answered 1 ("Ok") at once, as the engine's silent presenter does; a front end or a test
-// installs its own presenter to show boxes or to script answers.
+// is answered 1 ("Ok") at once, as the engine's silent presenter does (tests and tools rely on
+// it); the program installs the system's presenter (core/platform/sdl/SystemMessageBox.h), a test
+// its own to script answers.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace Qelvane::Platform {
@@ -20,6 +22,24 @@ struct MessageBoxRequest {
 
 // Answer code of the silent presenter ("Ok").
 constexpr int kMessageBoxAnswerOk = 1;
+
+// One button of a box: its label, the answer code it gives, and whether the Return or the Escape
+// key picks it.
+struct MessageBoxButton {
+  const char *label;
+  int answer;
+  bool returnKey;
+  bool escapeKey;
+};
+
+// The buttons of a button set, left to right; a set the engine does not know shows "Ok" alone.
+std::span<const MessageBoxButton> GetMessageBoxButtons(std::uint32_t buttons);
+// The answer of the set's default button, the one the Return key picks: what a box answers when
+// there is nobody to ask (no display). Ok for "Ok" and "OK, Cancel", Yes for "Yes, No", Cancel for
+// "Cancel, Retry, Continue", Ignore once for "Ignore once, Ignore always, Quit".
+int GetDefaultMessageBoxAnswer(std::uint32_t buttons);
+// The label of the set's button that gives the answer; null when none does.
+const char *GetMessageBoxAnswerLabel(std::uint32_t buttons, int answer);
 
 class MessageBoxPresenter {
 public:

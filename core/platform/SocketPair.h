@@ -30,6 +30,12 @@ public:
   std::int32_t Receive(void *data, std::uint32_t capacity, std::uint32_t waitMilliseconds);
   // The descriptor, for handing to a child process; -1 when closed.
   int GetDescriptor() const { return Descriptor; }
+  // Gives the descriptor up to a new owner, which closes it; the end is closed afterwards.
+  int Release() {
+    const int descriptor = Descriptor;
+    Descriptor = -1;
+    return descriptor;
+  }
 
 private:
   int Descriptor = -1;

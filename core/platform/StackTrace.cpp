@@ -119,16 +119,18 @@ CaptureStackBackTrace(std::uint32_t skip, std::uint32_t maximum, void **frames) 
   return count;
 }
 
-SymbolTable::SymbolTable() {
-  RunWithSymbolReaderStack([this] { Open(); });
+SymbolTable::SymbolTable() : SymbolTable(static_cast<std::uint32_t>(getpid())) {}
+
+SymbolTable::SymbolTable(std::uint32_t processId) {
+  RunWithSymbolReaderStack([this, processId] { Open(processId); });
 }
 
-void SymbolTable::Open() {
+void SymbolTable::Open(std::uint32_t processId) {
   Dwfl *session = dwfl_begin(&g_Callbacks);
   if (session == nullptr) {
     return;
   }
-  if (dwfl_linux_proc_report(session, getpid()) != 0 ||
+  if (dwfl_linux_proc_report(session, static_cast<pid_t>(processId)) != 0 ||
       dwfl_report_end(session, nullptr, nullptr) != 0) {
     dwfl_end(session);
     return;

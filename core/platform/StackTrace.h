@@ -18,6 +18,9 @@ class SymbolTable {
 public:
   // Reports the modules loaded now; an unusable symbol reader leaves the table disabled.
   SymbolTable();
+  // The same over the modules another process of the user has loaded now (its addresses are
+  // looked up).
+  explicit SymbolTable(std::uint32_t processId);
   ~SymbolTable();
   SymbolTable(const SymbolTable &) = delete;
   SymbolTable &operator=(const SymbolTable &) = delete;
@@ -39,8 +42,8 @@ public:
   bool FindLineText(const void *returnAddress, const char *&file, int &line) const;
 
 private:
-  // Starts the symbol reader over the modules loaded now.
-  void Open();
+  // Starts the symbol reader over the modules the process has loaded now.
+  void Open(std::uint32_t processId);
 
   void *session_ = nullptr;
 };

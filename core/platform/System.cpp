@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sched.h>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 #include <utility>
@@ -192,10 +194,43 @@ std::string RuntimeFolder() {
   while (folder.size() > 1 && folder.back() == '/') {
     folder.pop_back();
   }
-  if (folder.empty() || access(folder.c_str(), W_OK) != 0) {
-    return TemporaryFolder();
+  if (!folder.empty() && access(folder.c_str(), W_OK) == 0) {
+    return folder;
   }
-  return folder;
+  // Fixed under /tmp, not under TMPDIR, which differs between the user's processes.
+  const std::string shared = "/tmp/qelvane-" + std::to_string(getuid());
+  if (MakePrivateFolder(shared)) {
+    return shared;
+  }
+  const std::string home = GetEnvironmentVariable("HOME");
+  if (!home.empty()) {
+    mkdir((home + "/.cache").c_str(), 0700);
+    const std::string own = home + "/.cache/qelvane";
+    if (MakePrivateFolder(own)) {
+      return own;
+    }
+  }
+  return {};
+}
+
+bool MakePrivateFolder(const std::string &path) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    return false;
+  }
+  // Opened without following a link, then checked through the descriptor: what is checked is
+  // what is used.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) {
+    return false;
+  }
+  struct stat status;
+  bool isPrivate =
+      fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == getuid();
+  if (isPrivate && (status.st_mode & 077) != 0) {
+    isPrivate = fchmod(descriptor, 0700) == 0;
+  }
+  close(descriptor);
+  return isPrivate;
 }
 
 std::uint32_t CurrentProcessId() {

@@ -45,8 +45,16 @@ std::vector<std::string> CommandLineArguments();
 // Folder for temporary files: $TMPDIR when set and non-empty, else "/tmp"; no final separator.
 std::string TemporaryFolder();
 
-// Folder for per-user runtime files (locks): $XDG_RUNTIME_DIR when set, else the temporary folder.
+// The user's folder for runtime files (locks), one per user whatever the process's TMPDIR:
+// $XDG_RUNTIME_DIR when set to a writable folder; else "/tmp/qelvane-<uid>", made private to the
+// user; else (a folder of that name that is not the user's own) "$HOME/.cache/qelvane". Empty
+// when none can be used.
 std::string RuntimeFolder();
+
+// Makes the folder when missing (mode 0700) and answers whether it is a folder (not a link) that
+// belongs to the user and that nobody else may enter; a folder of the user's open to others is
+// closed to them first.
+bool MakePrivateFolder(const std::string &path);
 
 // Identifier of the current process.
 std::uint32_t CurrentProcessId();

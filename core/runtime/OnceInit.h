@@ -30,6 +30,10 @@ public:
   // The state word as it stands.
   std::int32_t Value() const noexcept { return Word.load(std::memory_order_acquire); }
 
+  // Back to not started, so that the next Run initialises again; only while no thread can be in
+  // Run (a shut-down that released what the initialisation made).
+  void Reset() noexcept { Word.store(NotStarted, std::memory_order_release); }
+
   // Runs init exactly once across threads; every caller returns after it has completed. The
   // initialising thread must not call Run of the same state again from inside init.
   template <class Init> void Run(Init &&init) {

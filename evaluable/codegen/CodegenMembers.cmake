@@ -23,8 +23,15 @@ add_custom_command(
   COMMENT "Generating the compiled expression members from their table"
   VERBATIM)
 add_custom_target(qel_codegen_members DEPENDS ${qel_codegen_out}/CodegenMembers.stamp)
-target_sources(qel_evaluable PRIVATE ${qel_codegen_sources})
-add_dependencies(qel_evaluable qel_codegen_members)
+# Each generated file is close to a thousand lines of templates, one of the heaviest compiles of
+# the tree: they compile apart from the library's other sources, six to a batch, so that no
+# single compiler run holds them all and two cores share them out: the two halves share most
+# template instances within their run, which smaller batches would compile again.
+add_library(qel_evaluable_codegen OBJECT ${qel_codegen_sources})
+set_target_properties(qel_evaluable_codegen PROPERTIES UNITY_BUILD_BATCH_SIZE 6)
+target_link_libraries(qel_evaluable_codegen PRIVATE qel_application qel_reflection qel_math)
+add_dependencies(qel_evaluable_codegen qel_codegen_members)
+target_sources(qel_evaluable PRIVATE $<TARGET_OBJECTS:qel_evaluable_codegen>)
 
 if(TARGET evaluable_tests)
   # The generator must refuse a table that disagrees with the published data: it runs on altered

@@ -5,6 +5,7 @@
 #include "core/files/VirtualFileSystem.h"
 #include "core/runtime/MessageBox.h"
 #include "core/testsupport/MessageBoxCapture.h"
+#include "core/testsupport/TestProgramPaths.h"
 #include "evaluable/IntrinsicCall.h"
 #include "evaluable/NamedBinaryFoldIntrinsic.h"
 #include "evaluable/NamedNAryIntrinsic.h"
@@ -34,8 +35,11 @@ protected:
   void LoadSystemIntrinsics() {
     Database = std::make_unique<TNdfDatabase>();
     Files = std::make_unique<TVirtualFileSystem>();
-    Files->Mount(TMountAliasToken("Plovar"),
-                 new TFileSystemComponentRealDisk(TQelString<char>(QEL_NDF_OUTPUT_DIR), false));
+    Files->Mount(
+        TMountAliasToken("Plovar"),
+        new TFileSystemComponentRealDisk(
+            TQelString<char>(Qelvane::TestSupport::PathFromTestProgram(QEL_NDF_OUTPUT_DIR)),
+            false));
     Transaction = refptr<TNDFTransaction>(
         static_cast<TNDFTransaction *>(TNDFTransaction::StaticMetaClass()->CreateInstance()));
     Transaction->BaseName = TFileName::FromPath("System\\EvaluableIntrinsics");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -44,6 +45,57 @@ TEST(NetworkPacketTest, ShortReadFailsWithoutCopyingOrConsuming) {
   EXPECT_TRUE(reader.Read(got, 0));
   TNetworkPacketReader empty(nullptr, 0);
   EXPECT_FALSE(empty.Read(got, 1));
+}
+
+TEST(NetworkPacketTest, FinishedWriterHandsItsBlockOutAsAPacket) {
+  TNetworkPacketWriter writer(60);
+  EXPECT_EQ(writer.GetBlockSize(), 64u) << "the hint and the header, in 16-byte steps";
+  const std::uint8_t ten[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  writer.Write(ten, 10);
+  const std::uint8_t *bytes = writer.GetData();
+  TNetworkPacketRef packet = writer.Finish(99);
+  ASSERT_TRUE(packet);
+  EXPECT_EQ(packet->GetLength(), 10);
+  EXPECT_EQ(packet->GetChannel(), 99);
+  EXPECT_EQ(packet->GetReferenceCount(), 1u);
+  EXPECT_EQ(packet->GetPayload(), bytes) << "no copy";
+  EXPECT_EQ(writer.GetSize(), 0u);
+  EXPECT_EQ(writer.GetBlockSize(), 0u);
+  EXPECT_FALSE(writer.Finish(99));
+
+  // A writer emptied by Finish starts again on the next write.
+  writer.Write(ten, 3);
+  EXPECT_EQ(writer.GetSize(), 3u);
+
+  TNetworkPacketReader reader(packet);
+  EXPECT_EQ(packet->GetReferenceCount(), 2u);
+  std::uint8_t back[10] = {};
+  ASSERT_TRUE(reader.Read(back, 10));
+  EXPECT_EQ(std::memcmp(back, ten, 10), 0);
+  EXPECT_FALSE(reader.Read(back, 1));
+}
+
+TEST(NetworkPacketTest, WriterGrowsToTwiceItsBlockOrToWhatAWriteNeeds) {
+  TNetworkPacketWriter writer(60);
+  std::uint8_t bytes[300];
+  for (int i = 0; i < 300; ++i) {
+    bytes[i] = static_cast<std::uint8_t>(i);
+  }
+  writer.Write(bytes, 100);
+  EXPECT_EQ(writer.GetBlockSize(), 128u);
+  writer.Write(bytes + 100, 200);
+  EXPECT_EQ(writer.GetBlockSize(), 304u) << "more than twice 128 is needed: 4 + 300";
+  ASSERT_EQ(writer.GetSize(), 300u);
+  EXPECT_EQ(std::memcmp(writer.GetData(), bytes, 300), 0);
+}
+
+TEST(NetworkPacketTest, APayloadBeyondSixteenBitsIsNoPacket) {
+  TNetworkPacketWriter writer;
+  std::uint8_t chunk[60000] = {};
+  writer.Write(chunk, 60000);
+  writer.Write(chunk, 6000);
+  EXPECT_FALSE(writer.Finish(100));
+  EXPECT_EQ(writer.GetSize(), 66000u) << "the bytes stay for the caller";
 }
 
 } // namespace

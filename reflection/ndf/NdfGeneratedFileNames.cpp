@@ -12,8 +12,8 @@ struct TGenerationDirectory {
   std::int32_t PlatformCode;
   const char *Path;
   TOnceState State;
-  // Made once and kept to the end of the process, so that no static destructor runs after the
-  // file-name tables are gone.
+  // Made once and released by the reflection's shut-down, never by a static destructor, which
+  // would run after the file-name table is gone.
   const TFileName *Name;
 };
 
@@ -51,6 +51,14 @@ const TFileName &GetNdfGenerationDirectory(std::int32_t platformCode) {
     });
   }
   return *directory->Name;
+}
+
+void ReleaseNdfGenerationDirectories() {
+  for (TGenerationDirectory &directory : GenerationDirectories) {
+    delete directory.Name;
+    directory.Name = nullptr;
+    directory.State.Reset();
+  }
 }
 
 TFileName GetNdfGeneratedBinaryName(const TFileName &baseName, std::int32_t platformCode) {

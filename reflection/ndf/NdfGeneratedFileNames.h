@@ -18,6 +18,9 @@ inline constexpr std::int32_t NdfPlatformMacOS = 16;
 
 // The generation directory of the platform code, built once, thread-safely.
 const TFileName &GetNdfGenerationDirectory(std::int32_t platformCode);
+// Releases the directory names built so far (the reflection's shut-down, before the core's
+// clean-up deletes the file-name table); a later use builds them again. No concurrent use.
+void ReleaseNdfGenerationDirectories();
 // The generated binary, debug binary and source hashes of a base name for the platform.
 TFileName GetNdfGeneratedBinaryName(const TFileName &baseName, std::int32_t platformCode);
 TFileName GetNdfGeneratedDebugBinaryName(const TFileName &baseName, std::int32_t platformCode);

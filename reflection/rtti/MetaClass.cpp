@@ -221,6 +221,16 @@ void TMetaClass::InheritParentTables() {
   MergeInherited(Aliases, Parent->Aliases);
 }
 
+void TMetaClass::ReleaseRegistration() {
+  TScopedLock guard(Lock);
+  Properties.Clear();
+  Aliases.Clear();
+  RegistrationFlags = 0;
+  OptionA = false;
+  OptionB = false;
+  Registered.store(false, std::memory_order_release);
+}
+
 TLockFreeBlockPool *TMetaClass::GetPool() const {
   TClassPoolHolder *holder = ClassPool.load(std::memory_order_acquire);
   return holder != nullptr ? &holder->GetPool() : nullptr;

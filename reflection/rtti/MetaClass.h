@@ -108,6 +108,11 @@ public:
   void EnsureRegistered(TRegisterProperties registerProperties, std::uint32_t flags,
                         Domain::TMemoryDomainTag *domain);
 
+  // Gives the property and alias descriptors back and marks the class unregistered, so that a
+  // later registration builds its tables again; the class pool and the domain stay. Only at the
+  // reflection's shut-down, when no object is being loaded, written or cloned.
+  void ReleaseRegistration();
+
   // The class pool's block pool, or null.
   TLockFreeBlockPool *GetPool() const;
   // Gives the free chunks of the class pool back to the heap; returns the bytes (0 without pool).

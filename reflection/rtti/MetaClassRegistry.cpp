@@ -107,6 +107,19 @@ void TMetaClassRegistry::AddClassAlias(TMetaClass *metaClass, TClassNameToken al
   }
 }
 
+void TMetaClassRegistry::ReleaseRegisteredClasses() {
+  TFastHashSet<TMetaClass *> released;
+  {
+    TWriterLockGuard guard(Lock);
+    released = std::move(RegisteredClasses);
+    RegisteredClasses.Clear();
+    Names.Clear();
+  }
+  for (TMetaClass *metaClass : released) {
+    metaClass->ReleaseRegistration();
+  }
+}
+
 std::uint32_t TMetaClassRegistry::TrimClassPools() const {
   TReaderLockGuard guard(Lock);
   std::uint32_t released = 0;

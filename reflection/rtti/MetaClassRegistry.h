@@ -48,6 +48,11 @@ public:
   void AddClassAlias(const char *existing, const char *alias);
   void AddClassAlias(TMetaClass *metaClass, TClassNameToken alias);
 
+  // Forgets every class name and alias and releases the registration of every registered class
+  // (TMetaClass::ReleaseRegistration): the property descriptors go back to their pools before the
+  // core's clean-up deletes the pools. The reflection's shut-down, before the registry is deleted.
+  void ReleaseRegisteredClasses();
+
   // Gives the free chunks of every registered class's pool back; returns the bytes.
   std::uint32_t TrimClassPools() const;
   // Number of registered meta-classes (aliases not counted).

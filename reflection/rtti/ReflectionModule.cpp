@@ -1,5 +1,6 @@
 #include "reflection/rtti/ReflectionModule.h"
 
+#include "reflection/ndf/NdfGeneratedFileNames.h"
 #include "reflection/ndf/NdfNameMarkers.h"
 #include "reflection/rtti/BaseClass.h"
 #include "reflection/rtti/DynamicInstance.h"
@@ -62,6 +63,8 @@ void UnregisterReflectionModule() {
     return;
   }
   ReleaseMirrorMetaClasses();
+  TMetaClassRegistry::GetInstance()->ReleaseRegisteredClasses();
+  ReleaseNdfGenerationDirectories();
   delete TNdfNameSpecialElements::GetInstance();
   delete TMetaClassRegistry::GetInstance();
   ModuleRegistered = false;

@@ -9,6 +9,7 @@
 #include "core/testsupport/MessageBoxCapture.h"
 #include "core/testsupport/ProgramStamp.h"
 #include "core/testsupport/TemporaryFolder.h"
+#include "core/testsupport/TestProgramPaths.h"
 #include "reflection/ndf/NdfDatabase.h"
 #include "reflection/ndf/NdfDefines.h"
 #include "reflection/rtti/ClassImplementation.h"
@@ -75,8 +76,8 @@ protected:
   }
   // The program folder holding the pack the build put beside the program.
   void InstallBuiltPack() {
-    const std::string pack =
-        GameBootstrapReadFile(TestSupport::GetProgramNotPatchablePack(QEL_BOOTSTRAP_PROGRAM));
+    const std::string pack = GameBootstrapReadFile(TestSupport::GetProgramNotPatchablePack(
+        Qelvane::TestSupport::PathFromTestProgram(QEL_BOOTSTRAP_PROGRAM)));
     ASSERT_FALSE(pack.empty());
     ASSERT_TRUE(temporary_.WriteFile(PackPath(), pack));
   }

@@ -9,7 +9,6 @@
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/MemoryStream.h"
 #include "core/files/VirtualFileSystem.h"
-#include "reflection/ndf/NdfDirectoryListing.h"
 #include "core/runtime/CoreStartup.h"
 #include "core/testsupport/DataPackWriter.h"
 #include "core/testsupport/MessageBoxCapture.h"
@@ -32,6 +31,23 @@ std::string LoaderTestText(TAbstractMemoryStream &stream) {
   return std::string(static_cast<const char *>(stream.GetData()),
                      static_cast<std::size_t>(stream.GetSize()));
 }
+
+// Puts back both NDF hooks that InstallNdfAsyncLoadingHooks replaces, so that no test leaves the
+// next one with its loaders (the binary may run as one process, in any order).
+class TNdfHooksRestorer {
+public:
+  TNdfHooksRestorer() : Open(GetNdfOpenFunction()), List(GetNdfDirectoryListFunction()) {}
+  ~TNdfHooksRestorer() {
+    SetNdfOpenFunction(Open);
+    SetNdfDirectoryListFunction(List);
+  }
+  TNdfHooksRestorer(const TNdfHooksRestorer &) = delete;
+  TNdfHooksRestorer &operator=(const TNdfHooksRestorer &) = delete;
+
+private:
+  TNdfOpenFunction Open;
+  TNdfDirectoryListFunction List;
+};
 
 // A file system with a disk folder under "Data" and an in-memory pack under "Mem", a job list
 // with one disk slot, and, on request, a loading screen.
@@ -166,12 +182,11 @@ TEST_F(StreamLoaderFixture, FunctorsRunAsJobsOnTheMainThreadEvenWithoutALoadingS
 }
 
 TEST_F(StreamLoaderFixture, NdfLoadingOpensThroughTheLoadingTickLoader) {
-  const TNdfOpenFunction previous = GetNdfOpenFunction();
+  const TNdfHooksRestorer restorer;
   InstallNdfAsyncLoadingHooks();
   StartLoadingScreen();
   refptr<TAbstractMemoryStream> stream =
       GetNdfOpenFunction()(TFileName("Data:disk.txt"), NdfOpenMode, 0, 5);
-  SetNdfOpenFunction(previous);
   ASSERT_TRUE(stream);
   EXPECT_EQ(LoaderTestText(*stream), "bytes");
   EXPECT_EQ(DiskThreads(), 1u);
@@ -181,12 +196,13 @@ TEST_F(StreamLoaderFixture, NdfDirectoryListingRunsAsAJobOnceInstalled) {
   Temporary.WriteFile("ndfs/a.ndf", "a");
   Temporary.WriteFile("ndfs/b.txt", "b");
   Temporary.WriteFile("ndfs/sub/c.ndf", "c");
-  const TNdfOpenFunction previousOpen = GetNdfOpenFunction();
   const TNdfDirectoryListFunction previousList = GetNdfDirectoryListFunction();
-  InstallNdfAsyncLoadingHooks();
-  const TNdfDirectoryListFunction installed = GetNdfDirectoryListFunction();
-  SetNdfOpenFunction(previousOpen);
-  SetNdfDirectoryListFunction(previousList);
+  TNdfDirectoryListFunction installed = nullptr;
+  {
+    const TNdfHooksRestorer restorer;
+    InstallNdfAsyncLoadingHooks();
+    installed = GetNdfDirectoryListFunction();
+  }
   ASSERT_NE(installed, previousList);
   const evector<TFileName> flat = installed(TFileName("Data:ndfs"), "ndf", false);
   ASSERT_EQ(flat.size(), 1u);

@@ -122,6 +122,54 @@ TEST(CommandLine, RefusedLobbyValueIsVisitedOnItsOwn) {
   EXPECT_TRUE(settings.QuitAfterMap);
 }
 
+TEST(CommandLine, SkippedArgumentsAreListedInOrderWithWhyTheyWereSkipped) {
+  const std::vector<std::string> arguments = {"qelvane", "--bogus", "-ialevel",      "abc",
+                                              "-mapid",  "{bad}",   "+other",        "/IALEVEL",
+                                              "3",       "plain",   "-quitaftermap", "-replay"};
+  TStartupSettings settings;
+  std::vector<TSkippedArgument> skipped;
+  ParseCommandLineArguments(arguments, settings, &skipped);
+  EXPECT_EQ(settings.AILevel, 3) << "what reads is still taken";
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"--bogus", false}, {"abc", false},   {"{bad}", false},
+      {"+other", false},  {"plain", false}, {"-replay", true}};
+  ASSERT_EQ(skipped.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(skipped[i].Text, expected[i].first) << i;
+    EXPECT_EQ(skipped[i].MissingValue, expected[i].second) << i;
+  }
+  EXPECT_EQ(DescribeSkippedArgument(skipped[0]),
+            "qelvane: skipping '--bogus': not an option of the program (--help lists them)\n");
+  EXPECT_EQ(DescribeSkippedArgument(skipped.back()),
+            "qelvane: skipping '-replay': it needs a value after it\n");
+}
+
+TEST(CommandLine, HelpAndVersionAreTheTwoQuestionsAskedBeforeTheStart) {
+  const struct {
+    std::vector<std::string> Arguments;
+    ECommandLineRequest Request;
+  } cases[] = {
+      {{"qelvane"}, ECommandLineRequest::Start},
+      {{"qelvane", "-ialevel", "3"}, ECommandLineRequest::Start},
+      {{"qelvane", "--version"}, ECommandLineRequest::Version},
+      {{"qelvane", "-ialevel", "3", "--help", "--version"}, ECommandLineRequest::Help},
+      {{"qelvane", "--version", "--help"}, ECommandLineRequest::Version},
+      // The options of the program are written with one '-' or '/': these are not the questions.
+      {{"qelvane", "-help", "/version", "--HELP"}, ECommandLineRequest::Start},
+      {{"--help"}, ECommandLineRequest::Start}, // the program's own name
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(FindCommandLineRequest(c.Arguments), c.Request)
+        << ::testing::PrintToString(c.Arguments);
+  }
+  const std::string usage = GetCommandLineUsage();
+  for (const char *option :
+       {"-mapid", "-ialevel", "-optionfile", "-benchmarkfile", "-quitaftermap", "-replay",
+        "-ignoresteamcloudfiles", "-gamename", "+connect_lobby", "--help", "--version"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+}
+
 TEST(CommandLine, MapIdentifierReaderRefusesEveryMalformedPlace) {
   TCommandLineTestMap bytes{};
   const char16_t *refused[] = {

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <regex>
 #include <stdexcept>
@@ -104,6 +107,31 @@ void CrashTestTwoThreadsAtOnce() {
   second.join();
 }
 
+// Breaks the C library's heap and then asks it for a block: the library finds the damage while it
+// holds its arena's lock and aborts from inside the allocator. A report that allocates then never
+// completes. The process has a second thread, so the allocator takes its locks.
+__attribute__((noinline)) void CrashTestAbortInsideTheAllocator() {
+  std::thread([] {}).join();
+  constexpr std::size_t kSize = 40; // a size of the small bins
+  constexpr int kCachedPerSize = 7; // blocks of one size the library keeps per thread
+  void *volatile blocks[kCachedPerSize + 1];
+  for (void *volatile &block : blocks) {
+    block = std::malloc(kSize);
+  }
+  void *volatile guard = std::malloc(kSize);
+  for (void *volatile &block : blocks) {
+    std::free(block);
+  }
+  // The last block went past the per-thread cache into the shared bin: its link now leads to a
+  // misaligned address (links are stored mixed with their own address shifted by 12 bits).
+  auto *link = static_cast<std::uintptr_t *>(blocks[kCachedPerSize]);
+  *link = (reinterpret_cast<std::uintptr_t>(link) >> 12) ^ 1;
+  for (int i = 0; i <= kCachedPerSize; ++i) {
+    blocks[i] = std::malloc(kSize);
+  }
+  gCrashTestSink = guard != nullptr;
+}
+
 // Copies the debug output to the standard output, or never returns from a write.
 class TCrashTestDebugSink final : public Platform::DebugOutputSink {
 public:
@@ -163,6 +191,12 @@ void RunCrashCase() {
     CrashTestTwoThreadsAtOnce();
   } else if (which == "mail" || which == "hang") {
     CrashTestWriteNull();
+  } else if (which == "heap") {
+    CrashTestAbortInsideTheAllocator();
+  } else if (which == "sent-fpe") {
+    std::raise(SIGFPE);
+  } else if (which == "sent-segv") {
+    std::raise(SIGSEGV);
   }
 }
 
@@ -273,11 +307,38 @@ TEST_F(CrashHandlerTest, ReportNamesTheFaultingFunctionAndCutsDeepStacksAtForty)
     count += c == '\n' ? 1 : 0;
   }
   EXPECT_EQ(count, 40u) << lines;
-  // The faulting function comes first, with its source file.
-  EXPECT_NE(lines.substr(0, lines.find('\n')).find("CrashTestWriteNull"), std::string::npos)
+  // The faulting function comes first, named as written in the source, with its source file by
+  // its path in the source tree.
+  EXPECT_EQ(lines.rfind("Qelvane::(anonymous namespace)::CrashTestWriteNull() ", 0), 0u) << lines;
+  EXPECT_NE(lines.find("application/process/tests/CrashHandlerTest.cpp("), std::string::npos)
       << lines;
-  EXPECT_NE(lines.find("CrashHandlerTest.cpp("), std::string::npos);
-  EXPECT_NE(lines.find("CrashTestDeep"), std::string::npos);
+  EXPECT_EQ(lines.find("/../"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("/./"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Qelvane::(anonymous namespace)::CrashTestDeep(int)"), std::string::npos)
+      << lines;
+}
+
+TEST_F(CrashHandlerTest, AFaultInsideTheAllocatorStillGivesTheWholeReport) {
+  const TCrashRun run = RunCrashChild("heap", Folder());
+  EXPECT_EQ(run.Exit.exitCode, kCrashExitCode);
+  const std::string report = CrashTestReportBody(run.Output);
+  ASSERT_FALSE(report.empty()) << run.Output;
+  EXPECT_NE(report.find("CrashTestAbortInsideTheAllocator()"), std::string::npos) << report;
+  EXPECT_NE(report.find("\nCore dumped in "), std::string::npos) << report;
+}
+
+TEST_F(CrashHandlerTest, ASignalSentByAProcessIsReportedAsSuch) {
+  for (const char *which : {"sent-fpe", "sent-segv"}) {
+    SCOPED_TRACE(which);
+    const TCrashRun run = RunCrashChild(which, Folder());
+    EXPECT_EQ(run.Exit.exitCode, kCrashExitCode);
+    const std::string report = CrashTestReportBody(run.Output);
+    ASSERT_FALSE(report.empty()) << run.Output;
+    const std::string name = std::string("SIGNAL SENT BY A PROCESS (") +
+                             (std::string(which) == "sent-fpe" ? "SIGFPE" : "SIGSEGV") +
+                             " from process ";
+    EXPECT_EQ(report.find("Version  : Final\n" + name), 0u) << report;
+  }
 }
 
 TEST_F(CrashHandlerTest, TwoThreadsCrashingTogetherGiveOneWholeReport) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -98,6 +100,18 @@ TEST(CrashReport, FaultKindsGiveTheirCodes) {
   EXPECT_EQ(record.NumberParameters, 2u);
   EXPECT_EQ(record.Parameters[0], 1u);
   EXPECT_EQ(record.Parameters[1], 0x40u);
+
+  // A sent signal names its signal and its sender, whatever address the signal's record holds.
+  Platform::FaultRecord sent;
+  sent.kind = FaultKind::SentByProcess;
+  sent.signal = SIGFPE;
+  sent.senderProcess = 4321;
+  char name[kExceptionNameSize];
+  EXPECT_STREQ(GetExceptionName(ExceptionRecordOfFault(sent), name),
+               "SIGNAL SENT BY A PROCESS (SIGFPE from process 4321)");
+  sent.signal = 40;
+  EXPECT_STREQ(GetExceptionName(ExceptionRecordOfFault(sent), name),
+               "SIGNAL SENT BY A PROCESS (signal 40 from process 4321)");
 }
 
 void CrashReportTestLookUp(const void *address, const char *&name, const char *&file, int &line) {

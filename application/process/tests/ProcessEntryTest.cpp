@@ -22,10 +22,12 @@ namespace Qelvane {
 namespace {
 
 // Settings of the child, given by the parent through its environment.
-constexpr const char *kEntryVersionVariable = "QEL_ENTRY_VERSION";    // "5.0", "5.1.1", "5.2"
-constexpr const char *kEntryAnswerVariable = "QEL_ENTRY_ANSWER";      // the boxes' answer code
-constexpr const char *kEntryNoMoviesVariable = "QEL_ENTRY_NO_MOVIES"; // the probe finds none
-constexpr const char *kEntryReplayVariable = "QEL_ENTRY_REPLAY";      // adds "-replay a.rpl"
+constexpr const char *kEntryVersionVariable = "QEL_ENTRY_VERSION";        // "5.0", "5.1.1", "5.2"
+constexpr const char *kEntryAnswerVariable = "QEL_ENTRY_ANSWER";          // the boxes' answer code
+constexpr const char *kEntryNoMoviesVariable = "QEL_ENTRY_NO_MOVIES";     // the probe finds none
+constexpr const char *kEntryReplayVariable = "QEL_ENTRY_REPLAY";          // adds "-replay a.rpl"
+constexpr const char *kEntryStartFailsVariable = "QEL_ENTRY_START_FAILS"; // the bootstrap fails
+constexpr const char *kEntryArgumentVariable = "QEL_ENTRY_ARGUMENT";      // one more argument
 
 void EntryTestWrite(const std::string &text) {
   Platform::WriteStandardOutput(text.data(), text.size());
@@ -69,7 +71,7 @@ bool EntryTestMovies() {
   return Platform::GetEnvironmentVariable(kEntryNoMoviesVariable).empty();
 }
 
-void EntryTestBootstrap(const TBootstrapRequest &request) {
+bool EntryTestBootstrap(const TBootstrapRequest &request) {
   EntryTestWrite("BOOTSTRAP folder=" + Platform::GetWorkingFolder() +
                  " files=" + std::to_string(request.BootstrapFiles->size()) +
                  " mode=" + std::to_string(request.DirectoryManagerMode) +
@@ -77,6 +79,7 @@ void EntryTestBootstrap(const TBootstrapRequest &request) {
                  " running=" + (IsApplicationRunning() ? "1" : "0") + " overlay=" +
                  std::to_string(Platform::Store::GetOverlayNotificationPosition()) + "\n");
   CloseSplashScreen();
+  return Platform::GetEnvironmentVariable(kEntryStartFailsVariable).empty();
 }
 
 // The child: the entry from the root folder, with the test's presenter, debug sink and seams.
@@ -89,6 +92,10 @@ void RunEntryChild() {
   std::vector<std::string> arguments = {"qelvane"};
   if (!Platform::GetEnvironmentVariable(kEntryReplayVariable).empty()) {
     arguments.insert(arguments.end(), {"-replay", "a.rpl"});
+  }
+  if (const std::string extra = Platform::GetEnvironmentVariable(kEntryArgumentVariable);
+      !extra.empty()) {
+    arguments.push_back(extra);
   }
   TProcessEntrySeams seams;
   seams.QueryWindowsVersion = &EntryTestVersion;
@@ -178,6 +185,28 @@ TEST_F(ProcessEntryTest, MissingStoreInterfaceShowsMessageTwoAndEndsWithTwelve) 
                       "integrity or reinstall.|0\n"))
       << run.Output;
   EXPECT_FALSE(run.Has("BOOTSTRAP"));
+}
+
+TEST_F(ProcessEntryTest, AFailedStartIsCleanedUpAndEndsWithThree) {
+  const TEntryRun run = Run({std::string(kEntryStartFailsVariable) + "=1"});
+  EXPECT_EQ(run.Exit.exitCode, 0) << run.Output; // the child's own end, after the return
+  EXPECT_TRUE(run.Has("BOOTSTRAP ")) << run.Output;
+  EXPECT_TRUE(run.Has("Game main() exit\nRETURNED 3\n")) << run.Output;
+}
+
+TEST_F(ProcessEntryTest, HelpAndVersionAnswerWithoutStartingAnything) {
+  for (const char *question : {"--help", "--version"}) {
+    SCOPED_TRACE(question);
+    const TEntryRun run = Run({std::string(kEntryArgumentVariable) + "=" + question});
+    EXPECT_EQ(run.Exit.exitCode, 0);
+    EXPECT_TRUE(run.Has("qelvane v.")) << run.Output;
+    EXPECT_EQ(run.Has("usage: qelvane"), std::string(question) == "--help") << run.Output;
+    // Not even the crash handler is installed, and no box is shown.
+    EXPECT_FALSE(run.Has("DbgHelp")) << run.Output;
+    EXPECT_FALSE(run.Has("BOOTSTRAP")) << run.Output;
+    EXPECT_FALSE(run.Has("BOX ")) << run.Output;
+    EXPECT_TRUE(run.Has("RETURNED 0\n")) << run.Output;
+  }
 }
 
 TEST_F(ProcessEntryTest, OldSystemsAreRefusedOrQuestioned) {

@@ -1,4 +1,5 @@
 #include "core/files/tests/ContainerTestSupport.h"
+#include "core/platform/MemoryUsage.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,24 @@ TEST_F(ContainerTest, DamagedCompressedBodiesAreRefusedNotFatal) {
   };
   for (const TMutationCase &c : cases) {
     EXPECT_EQ(OpenResult(c.Make()), c.Expected) << c.Name;
+  }
+}
+
+// A body whose length word disagrees with the header's total size is refused before it is
+// inflated: 32 MiB of zeros (a 32 KiB body) would otherwise be inflated into fresh pages first, and
+// a hostile file of a few hundred KiB would cost seconds and hundreds of MiB before its refusal.
+TEST_F(ContainerTest, BodyDisagreeingWithTheTotalSizeIsRefusedBeforeInflating) {
+  constexpr std::size_t kInflated = 32u << 20;
+  // Pages that opening may touch for a refused file: far fewer than inflating would (8192).
+  constexpr std::size_t kFewPages = 1024;
+  const TBytes packed = WriteContainer({{"CLAS", std::string(kInflated, '\0')}}, true);
+  ASSERT_EQ(OpenResult(packed), "opened");
+  for (const std::int64_t shift : {-1, 1}) {
+    TBytes b = packed;
+    SetField(b, kTotal, std::uint64_t(Field<std::uint64_t>(b, kTotal) + shift));
+    const std::size_t faultsBefore = Platform::MinorPageFaults();
+    EXPECT_EQ(OpenResult(b), kCorrupted) << shift;
+    EXPECT_LT(Platform::MinorPageFaults() - faultsBefore, kFewPages) << shift;
   }
 }
 

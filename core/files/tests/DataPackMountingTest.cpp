@@ -218,12 +218,13 @@ TEST_F(DataPackMountingTest, UnreadablePacksAreReportedAndPacksWithoutIndexSkipp
   ASSERT_TRUE(temporary_.WriteFile("Packs/11/12/ZZ_Win.edat", MakePack({})));
   std::unique_ptr<TFileSystemComponentUnion> packs(MountDataPacks(Describe("12"), nullptr));
   EXPECT_EQ(Order(packs.get()), std::vector<std::string>{"base"});
-  const std::string texts = BoxTexts(boxes_);
-  EXPECT_NE(texts.find("Quit game ? | Malformed datapack (ProgDir:\\Packs\\10\\11\\ZZ_Win.edat)"),
+  // The pack's name is spelled as first met in the process, so the texts are read without case.
+  const std::string texts = TQelString<char>(BoxTexts(boxes_).c_str()).ToLower().ToStdString();
+  EXPECT_NE(texts.find("quit game ? | malformed datapack (progdir:\\packs\\10\\11\\zz_win.edat)"),
             std::string::npos)
       << texts;
-  EXPECT_NE(texts.find("Erreur | Unable to mount datapack 'ProgDir:\\Packs\\10\\11\\ZZ_Win.edat'. "
-                       "Corrupted file or wrong format"),
+  EXPECT_NE(texts.find("erreur | unable to mount datapack 'progdir:\\packs\\10\\11\\zz_win.edat'. "
+                       "corrupted file or wrong format"),
             std::string::npos)
       << texts;
   EXPECT_EQ(boxes_.Count(), 2u) << "the pack without index is dropped silently";

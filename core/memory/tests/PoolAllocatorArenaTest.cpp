@@ -221,16 +221,26 @@ TEST_F(ArenaTest, LargeBlocksWithTheirOwnRegionStayPutWhenTheyFit) {
 TEST_F(ArenaTest, RequestsUpToTheSmallLimitReuseTheirExactSmallBin) {
   // The largest small chunk is 255 bytes rounded down to 240; less the alignment mask (15) and the
   // overhead (16) that leaves requests of up to 224 bytes for the exact small bins. A freed chunk
-  // of that size waits in its small bin and must serve the next request of the same size.
+  // first waits in its quick bin; the quick bins merge before the arena grows (here for a request
+  // larger than its top), which puts the chunk, between two blocks in use, in its small bin. From
+  // there it must serve the next request of the same size: a request past the small limit would
+  // look in the trees and the top instead.
+  std::vector<void *> kept;
   for (std::size_t request : {std::size_t(200), std::size_t(217), std::size_t(218),
                               std::size_t(221), std::size_t(224)}) {
+    kept.push_back(arena_->Allocate(16)); // the freed chunk's neighbours stay in use
     void *first = arena_->Allocate(request);
-    void *guard = arena_->Allocate(16); // keeps the freed chunk out of the top
+    kept.push_back(arena_->Allocate(16));
     arena_->Free(first);
+    void *grown = arena_->Allocate(arena_->Footprint());
+    ASSERT_NE(grown, nullptr) << request;
     void *again = arena_->Allocate(request);
     EXPECT_EQ(again, first) << request;
-    arena_->Free(again);
-    arena_->Free(guard);
+    kept.push_back(again);
+    arena_->Free(grown);
+  }
+  for (void *block : kept) {
+    arena_->Free(block);
   }
 }
 

@@ -1,9 +1,9 @@
 #include "core/platform/sdl/SplashWindow.h"
 
+#include "core/platform/sdl/VideoSession.h"
+
 #include <SDL.h>
 #include <SDL_shape.h>
-
-#include <cstdlib>
 
 namespace Qelvane::Platform {
 
@@ -19,30 +19,6 @@ SDL_Surface *Picture(void *picture) {
 
 SDL_Window *Window(void *window) {
   return static_cast<SDL_Window *>(window);
-}
-
-// The window system's connection is made once and kept until the process ends: the game's own
-// window comes after the splash screen, and the window system's libraries keep state of their own
-// that only lives as long as they stay loaded.
-bool gVideoStarted = false;
-
-// Without a display server named in the environment there is nothing to show on, and starting the
-// video layer would only make it complain on the terminal.
-bool HasDisplayServer() {
-  const char *x11 = std::getenv("DISPLAY");
-  const char *wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
-
-bool StartVideo() {
-  if (!gVideoStarted && HasDisplayServer()) {
-    gVideoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  }
-  return gVideoStarted;
-}
-
-bool IsVideoStarted() {
-  return gVideoStarted;
 }
 
 } // namespace

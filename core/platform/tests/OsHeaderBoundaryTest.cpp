@@ -1,5 +1,7 @@
 // Only core/platform may speak to the operating system; this test reads every source file of the
 // repository and fails on an operating-system header included anywhere else.
+#include "core/testsupport/TestProgramPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,7 +68,8 @@ bool IsSource(const fs::path &path) {
 }
 
 TEST(OsHeaderBoundary, OnlyThePlatformLayerIncludesOperatingSystemHeaders) {
-  const fs::path root = QEL_SOURCE_DIR;
+  const fs::path root =
+      fs::weakly_canonical(Qelvane::TestSupport::PathFromTestProgram(QEL_SOURCE_DIR));
   ASSERT_TRUE(fs::is_directory(root / "core" / "platform"));
   const fs::path platform = fs::weakly_canonical(root / "core" / "platform");
   std::vector<std::string> offences;

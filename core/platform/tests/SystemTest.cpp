@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <sched.h>
 #include <string>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -137,6 +139,74 @@ TEST(System, TemporaryAndRuntimeFoldersExist) {
   EXPECT_TRUE(FolderExists(TemporaryFolder()));
   EXPECT_NE(TemporaryFolder().back(), '/');
   EXPECT_TRUE(FolderExists(RuntimeFolder()));
+}
+
+// Restores an environment variable (or its absence) when the scope ends.
+class TSystemTestVariable {
+public:
+  explicit TSystemTestVariable(const char *name)
+      : name_(name), had_(std::getenv(name) != nullptr), value_(GetEnvironmentVariable(name)) {}
+  ~TSystemTestVariable() {
+    if (had_) {
+      setenv(name_, value_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+private:
+  const char *name_;
+  bool had_;
+  std::string value_;
+};
+
+TEST(System, WithoutXdgRuntimeDirTheRuntimeFolderIsTheUsersOwnWhateverTmpdirSays) {
+  const TSystemTestVariable runtime("XDG_RUNTIME_DIR");
+  const TSystemTestVariable temporary("TMPDIR");
+  TestSupport::TemporaryFolder other;
+  unsetenv("XDG_RUNTIME_DIR");
+  setenv("TMPDIR", "/tmp", 1);
+  const std::string first = RuntimeFolder();
+  setenv("TMPDIR", other.Path().c_str(), 1);
+  EXPECT_EQ(RuntimeFolder(), first);
+  EXPECT_EQ(first, "/tmp/qelvane-" + std::to_string(getuid()));
+  struct stat status;
+  ASSERT_EQ(lstat(first.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISDIR(status.st_mode));
+  EXPECT_EQ(status.st_mode & 077, 0u) << "nobody else may enter it";
+
+  setenv("XDG_RUNTIME_DIR", (other.Path() + "/").c_str(), 1);
+  EXPECT_EQ(RuntimeFolder(), other.Path());
+}
+
+TEST(System, PrivateFoldersAreTheUsersOwnFoldersAndNeverLinks) {
+  TestSupport::TemporaryFolder folder;
+  const std::string made = folder.PathOf("made");
+  ASSERT_TRUE(MakePrivateFolder(made));
+  struct stat status;
+  ASSERT_EQ(stat(made.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+  const std::string loose = folder.PathOf("loose");
+  ASSERT_EQ(mkdir(loose.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(loose.c_str(), 0777), 0);
+  EXPECT_TRUE(MakePrivateFolder(loose));
+  ASSERT_EQ(stat(loose.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 077, 0u) << "closed to others";
+
+  const std::string link = folder.PathOf("link");
+  ASSERT_EQ(symlink(made.c_str(), link.c_str()), 0);
+  EXPECT_FALSE(MakePrivateFolder(link)) << "a link may lead anywhere";
+  ASSERT_TRUE(folder.WriteFile("file", "x"));
+  EXPECT_FALSE(MakePrivateFolder(folder.PathOf("file")));
+
+  if (geteuid() == 0) {
+    // Only a privileged test can give a folder to another user.
+    const std::string foreign = folder.PathOf("foreign");
+    ASSERT_EQ(mkdir(foreign.c_str(), 0700), 0);
+    ASSERT_EQ(chown(foreign.c_str(), 4242, 4242), 0);
+    EXPECT_FALSE(MakePrivateFolder(foreign)) << "another user's folder";
+  }
 }
 
 TEST(System, DebuggerAttachedFollowsTheTracer) {

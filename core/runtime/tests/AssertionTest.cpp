@@ -1,6 +1,7 @@
 #include "core/runtime/Assertion.h"
 
 #include "core/runtime/WindowsErrorMessage.h"
+#include "core/testsupport/ChildProcessRunner.h"
 #include "core/testsupport/DebugOutputCapture.h"
 #include "core/testsupport/MessageBoxCapture.h"
 
@@ -47,15 +48,20 @@ TEST(Assertion, DisabledSkippedAndIgnoredReportsStaySilent) {
   EXPECT_NE(output.Text().find("MINIMALIST ASSERTION FAILED\n"), std::string::npos);
 }
 
+// In a child process: the answer "Ignore always" is remembered for the rest of the process, and
+// the other tests of the binary must still see their boxes.
 TEST(Assertion, IgnoreAlwaysIgnoresThatAssertion) {
-  TestSupport::DebugOutputCapture output;
-  TestSupport::MessageBoxCapture boxes({13});
-  ReportAssertionFailure("Other.cpp", 7, "ptr", "null");
-  EXPECT_TRUE(IsAssertionIgnored("Other.cpp", "ptr", 7));
-  output.Clear();
-  ReportAssertionFailure("Other.cpp", 7, "ptr", "null");
-  EXPECT_TRUE(output.Text().empty());
-  EXPECT_EQ(boxes.Count(), 1u);
+  const Platform::ProcessExit exit = TestSupport::RunTestBodyInChild([] {
+    TestSupport::DebugOutputCapture output;
+    TestSupport::MessageBoxCapture boxes({13});
+    ReportAssertionFailure("Other.cpp", 7, "ptr", "null");
+    EXPECT_TRUE(IsAssertionIgnored("Other.cpp", "ptr", 7));
+    output.Clear();
+    ReportAssertionFailure("Other.cpp", 7, "ptr", "null");
+    EXPECT_TRUE(output.Text().empty());
+    EXPECT_EQ(boxes.Count(), 1u);
+  });
+  EXPECT_EQ(exit.exitCode, TestSupport::kChildBodyReturned);
 }
 
 TEST(WindowsErrorMessage, KnownAndUnknownCodes) {

@@ -181,7 +181,8 @@ TEST_F(FileNameTest, Extensions) {
 }
 
 TEST_F(FileNameTest, OrderAndPrefixes) {
-  const TFileName a("order/a"), upperB("order/B"), ab("order/a/b"), ac("order/a/c");
+  // "Bx" is spelled nowhere else: components keep the first spelling met in the process.
+  const TFileName a("order/a"), upperB("order/Bx"), ab("order/a/b"), ac("order/a/c");
   EXPECT_TRUE(a < upperB) << "texts compare ignoring case";
   EXPECT_FALSE(upperB < a);
   EXPECT_TRUE(a < ab) << "a prefix first";
@@ -276,8 +277,9 @@ TEST_F(FileNameTest, GeneratedDataNames) {
             "ZZ:\\Gen\\Mesh\\Units\\Tank_hi.bin");
   EXPECT_EQ(Text(MakeGeneratedDataName(TFileName("Data:Units/Tank.ase"), "_hi", noExtension, "")),
             "ZZ:\\Gen\\Units\\Tank_hi.ase");
-  EXPECT_EQ(Text(MakeGeneratedDataName(TFileName("Data:Units/Tank"), "_hi", noExtension, "/M")),
-            "ZZ:\\Gen\\M\\Units\\Tank_hi.");
+  // A sub-folder no other test names: components keep the first spelling met in the process.
+  EXPECT_EQ(Text(MakeGeneratedDataName(TFileName("Data:Units/Tank"), "_hi", noExtension, "/Mips")),
+            "ZZ:\\Gen\\Mips\\Units\\Tank_hi.");
   EXPECT_EQ(Text(MakeGeneratedDataName(8, TFileName("Data:Units/Tank.ase"), "",
                                        TFileExtension("bin"), "/Mesh")),
             "ZZ:\\Gen\\MeshLinux\\Units\\Tank.bin");

@@ -2,6 +2,7 @@
 
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
+#include "core/testsupport/TestProgramPaths.h"
 #include "reflection/ndf/NDFTransaction.h"
 #include "reflection/rtti/ClassImplementation.h"
 
@@ -15,8 +16,11 @@ evector<refptr<RTTI::TBaseClass>> LoadTestTransaction(const char *baseName) {
   std::unique_ptr<TVirtualFileSystem> files;
   if (TVirtualFileSystem::GetInstance() == nullptr) {
     files = std::make_unique<TVirtualFileSystem>();
-    files->Mount(TMountAliasToken("Plovar"),
-                 new TFileSystemComponentRealDisk(TQelString<char>(QEL_NDF_OUTPUT_DIR), false));
+    files->Mount(
+        TMountAliasToken("Plovar"),
+        new TFileSystemComponentRealDisk(
+            TQelString<char>(Qelvane::TestSupport::PathFromTestProgram(QEL_NDF_OUTPUT_DIR)),
+            false));
   }
   refptr<TNDFTransaction> transaction = NewObject<TNDFTransaction>();
   transaction->BaseName = TFileName::FromPath(baseName);

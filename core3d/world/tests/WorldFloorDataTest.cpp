@@ -3,6 +3,7 @@
 // floor proxy, loaded through the real transaction loader.
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
+#include "core/testsupport/TestProgramPaths.h"
 #include "core3d/world/World3D.h"
 #include "core3d/world/WorldFloorFlat.h"
 #include "core3d/world/WorldFloorProxy.h"
@@ -23,7 +24,9 @@ protected:
     Database = new TNdfDatabase();
     Alias = TMountAliasToken("Plovar");
     FileSystem = new TVirtualFileSystem();
-    FileSystem->Mount(Alias, new TFileSystemComponentRealDisk(QEL_NDF_OUTPUT_DIR, false));
+    FileSystem->Mount(Alias,
+                      new TFileSystemComponentRealDisk(
+                          Qelvane::TestSupport::PathFromTestProgram(QEL_NDF_OUTPUT_DIR), false));
     Transaction = NewObject<TNDFTransaction>();
     Transaction->BaseName = TFileName::FromPath("WorldFloorBattle");
     ASSERT_TRUE(Transaction->Load());

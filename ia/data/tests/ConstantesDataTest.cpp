@@ -3,6 +3,7 @@
 // the order feedback and role-named unit kind tables.
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
+#include "core/testsupport/TestProgramPaths.h"
 #include "ia/data/AITunableConstante.h"
 #include "ia/data/FormationConstantes.h"
 #include "ia/data/OrderConstantes.h"
@@ -27,7 +28,8 @@ protected:
     Database = new TNdfDatabase();
     FileSystem = new TVirtualFileSystem();
     FileSystem->Mount(TMountAliasToken("Plovar"),
-                      new TFileSystemComponentRealDisk(QEL_NDF_OUTPUT_DIR, false));
+                      new TFileSystemComponentRealDisk(
+                          Qelvane::TestSupport::PathFromTestProgram(QEL_NDF_OUTPUT_DIR), false));
     Transaction = refptr<TNDFTransaction>(
         static_cast<TNDFTransaction *>(TNDFTransaction::StaticMetaClass()->CreateInstance()));
     Transaction->BaseName = TFileName::FromPath("Gameplay/Constantes");

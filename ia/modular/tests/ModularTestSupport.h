@@ -7,6 +7,7 @@
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/Stream.h"
 #include "core/files/VirtualFileSystem.h"
+#include "core/testsupport/TestProgramPaths.h"
 #include "ia/Team.h"
 #include "ia/modular/ModularUnitDescriptor.h"
 #include "ia/modular/ModularUnitInstance.h"
@@ -42,7 +43,8 @@ public:
     delete TNdfDatabase::GetInstance();
     Database = std::make_unique<TNdfDatabase>();
     Files.Mount(TMountAliasToken("Plovar"),
-                new TFileSystemComponentRealDisk(QEL_NDF_OUTPUT_DIR, false));
+                new TFileSystemComponentRealDisk(
+                    Qelvane::TestSupport::PathFromTestProgram(QEL_NDF_OUTPUT_DIR), false));
     Transaction = NewData<TNDFTransaction>();
     Transaction->BaseName = TFileName::FromPath("ModularUnitKinds");
     Loaded = Transaction->Load();

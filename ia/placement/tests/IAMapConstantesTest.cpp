@@ -1,4 +1,5 @@
 #include "ia/placement/IAMapConstantes.h"
+#include "core/testsupport/TestProgramPaths.h"
 
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
@@ -54,7 +55,8 @@ TEST(IAMapConstantes, MapDataLoadsTheGridAndBothCaches) {
   auto database = std::make_unique<TNdfDatabase>();
   TVirtualFileSystem files;
   files.Mount(TMountAliasToken("Plovar"),
-              new TFileSystemComponentRealDisk(QEL_NDF_OUTPUT_DIR, false));
+              new TFileSystemComponentRealDisk(
+                  Qelvane::TestSupport::PathFromTestProgram(QEL_NDF_OUTPUT_DIR), false));
   files.Mount(TMountAliasToken("DATASMAP"),
               new TFileSystemComponentRealDisk(folder.Path().c_str(), false));
   refptr<TNDFTransaction> transaction = NewMapData<TNDFTransaction>();

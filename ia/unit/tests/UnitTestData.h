@@ -4,6 +4,7 @@
 
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
+#include "core/testsupport/TestProgramPaths.h"
 #include "reflection/ndf/NDFTransaction.h"
 #include "reflection/ndf/NdfDatabase.h"
 #include "reflection/ndf/NdfName.h"
@@ -23,7 +24,8 @@ public:
     delete TNdfDatabase::GetInstance();
     Database = std::make_unique<TNdfDatabase>();
     Files.Mount(TMountAliasToken("Plovar"),
-                new TFileSystemComponentRealDisk(QEL_NDF_OUTPUT_DIR, false));
+                new TFileSystemComponentRealDisk(
+                    Qelvane::TestSupport::PathFromTestProgram(QEL_NDF_OUTPUT_DIR), false));
     Loaded = true;
     for (const char *baseName : baseNames) {
       refptr<TNDFTransaction> transaction(

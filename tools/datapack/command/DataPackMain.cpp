@@ -3,8 +3,8 @@
 //   datapack <pack file> <name in pack>=<file on disk>...
 // Names in the pack use '\' between folders. Exit code 0 when the pack was written; 1 with a
 // message on standard error otherwise (nothing is written then).
+#include "core/files/DataPackWriter.h"
 #include "tools/common/ToolFiles.h"
-#include "tools/datapack/DataPackWriter.h"
 
 #include <cstdio>
 #include <string>

@@ -3,6 +3,7 @@
 // The smoothed path never runs longer than the plain one through the middles of the crossings of
 // the circles the node search chose (what smoothing must only shorten), and half the paths are at
 // most a stated factor longer than the straight line.
+#include "core/testsupport/TestProgramPaths.h"
 #include "ia/GameType.h"
 #include "ia/groups/PathFinder.h"
 #include "ia/groups/tests/MapPathWorld.h"
@@ -84,7 +85,7 @@ protected:
 
 TEST_P(GeneratedMapPaths, SmoothingNeverLengthensThePathAndMostPathsRunStraight) {
   const PathCase &c = GetParam();
-  std::ifstream file(std::string(c.Folder) + "/MapInfo.win", std::ios::binary);
+  std::ifstream file(TestSupport::PathFromTestProgram(c.Folder) + "/MapInfo.win", std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                         std::istreambuf_iterator<char>());
   IA::TMapInfo map;
@@ -144,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
 // past their crossing; the path used to go round the crossing's far end, 3026 units for 363.
 TEST(GeneratedMapPathsStart, AStartPastTheFirstCrossingIsPulledFromWhereItLies) {
   IA::SetGameType(IA::kGameTypeKordane);
-  std::ifstream file(std::string(QEL_TESTROADS_DIR) + "/MapInfo.win", std::ios::binary);
+  std::ifstream file(TestSupport::PathFromTestProgram(QEL_TESTROADS_DIR) + "/MapInfo.win",
+                    std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                         std::istreambuf_iterator<char>());
   IA::TMapInfo map;

@@ -3,6 +3,7 @@
 // counts. The readers must stay within the bytes (the sanitizer build checks), end, and refuse
 // or keep only what they could read.
 #include "core/testsupport/MessageBoxCapture.h"
+#include "core/testsupport/TestProgramPaths.h"
 #include "core3d/areas/tests/ScenarioTestSupport.h"
 #include "ia/GameType.h"
 #include "ia/data/VisionCacheFile.h"
@@ -25,7 +26,9 @@ namespace {
 std::vector<unsigned char> GeneratedFile(const char *name) {
   std::string bytes;
   std::string error;
-  EXPECT_TRUE(Tools::ReadWholeFile(std::string(QEL_TESTFLAT_DIR) + "/" + name, bytes, error))
+  EXPECT_TRUE(Tools::ReadWholeFile(
+      std::string(Qelvane::TestSupport::PathFromTestProgram(QEL_TESTFLAT_DIR)) + "/" + name, bytes,
+      error))
       << error;
   return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }

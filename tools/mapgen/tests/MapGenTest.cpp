@@ -4,6 +4,7 @@
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
 #include "core/testsupport/TemporaryFolder.h"
+#include "core/testsupport/TestProgramPaths.h"
 #include "core3d/areas/Area.h"
 #include "core3d/areas/AreaManager.h"
 #include "core3d/areas/ScenarioLoader.h"
@@ -47,9 +48,11 @@ protected:
     delete TNdfDatabase::GetInstance();
     Database = std::make_unique<TNdfDatabase>();
     Files.Mount(TMountAliasToken("Plovar"),
-                new TFileSystemComponentRealDisk(QEL_NDF_OUTPUT_DIR, false));
+                new TFileSystemComponentRealDisk(
+                    Qelvane::TestSupport::PathFromTestProgram(QEL_NDF_OUTPUT_DIR), false));
     Files.Mount(TMountAliasToken("DATASMAP"),
-                new TFileSystemComponentRealDisk(QEL_TESTFLAT_DIR, false));
+                new TFileSystemComponentRealDisk(
+                    Qelvane::TestSupport::PathFromTestProgram(QEL_TESTFLAT_DIR), false));
     Terrains = std::make_unique<IA::TKordaneTerrainsManager>();
     Transaction = NewObject<TNDFTransaction>();
     Transaction->BaseName = TFileName::FromPath("Maps/TestFlat");

@@ -5,6 +5,7 @@
 #include "core/files/FileSystemComponentRealDisk.h"
 #include "core/files/VirtualFileSystem.h"
 #include "core/testsupport/ProgramStamp.h"
+#include "core/testsupport/TestProgramPaths.h"
 #include "reflection/ndf/NDFTransaction.h"
 #include "reflection/ndf/NDFTransactionFileList.h"
 #include "tools/common/ToolFiles.h"
@@ -16,7 +17,7 @@ namespace {
 using NdfcPack = NdfcFixture;
 
 TEST_F(NdfcPack, TheProgramsPackServesTheGeneratedTransactionsUnderPlovar) {
-  const std::string program = QEL_NDFC_PROGRAM;
+  const std::string program = Qelvane::TestSupport::PathFromTestProgram(QEL_NDFC_PROGRAM);
   const std::string programDir = program.substr(0, program.rfind('/'));
   const std::string packPath =
       TestSupport::GetProgramNotPatchablePack(program).substr(programDir.size() + 1);
@@ -36,7 +37,9 @@ TEST_F(NdfcPack, TheProgramsPackServesTheGeneratedTransactionsUnderPlovar) {
   std::string built;
   std::string error;
   ASSERT_TRUE(Tools::ReadWholeFile(
-      std::string(QEL_NDFC_OUTPUT_DIR) + "/GenPlovar/NdfcSample.cpp.PlovarNDFBin", built, error));
+      std::string(Qelvane::TestSupport::PathFromTestProgram(QEL_NDFC_OUTPUT_DIR)) +
+          "/GenPlovar/NdfcSample.cpp.PlovarNDFBin",
+      built, error));
   EXPECT_EQ(std::string(static_cast<const char *>(stream->GetData()), stream->GetSize()), built);
 
   evector<refptr<RTTI::TBaseClass>> samples;

@@ -12,6 +12,7 @@
 #include "core/files/VirtualFileSystem.h"
 #include "core/platform/Process.h"
 #include "core/platform/SocketPair.h"
+#include "core/platform/System.h"
 #include "core/platform/Thread.h"
 #include "core/runtime/CoreStartup.h"
 #include "core/runtime/RandomGenerator.h"
@@ -173,10 +174,14 @@ int SimrunMain(const Simrun::TSimrunOptions &options, std::FILE *out, std::int32
 } // namespace
 
 int main(int argc, char **argv) {
+  // The trace goes out a line at a time: when both streams go to one file, a message written to
+  // the standard error never lands inside a trace line still waiting in the buffer.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   Simrun::TSimrunOptions options;
 #ifdef QEL_SIMRUN_PROGRAM
-  options.Program = QEL_SIMRUN_PROGRAM;
+  // The build names the program from simrun's own folder (the same text in every clone).
+  options.Program = Platform::ExecutableFolder() + "/" + QEL_SIMRUN_PROGRAM;
 #endif
   std::string error;
   if (!Simrun::ParseSimrunOptions(arguments, options, error)) {

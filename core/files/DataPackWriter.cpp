@@ -1,4 +1,6 @@
-#include "tools/datapack/DataPackWriter.h"
+#include "core/files/DataPackWriter.h"
+
+#include "core/files/DataPackHeader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -117,10 +119,6 @@ struct Emitter {
   }
 };
 
-std::uint64_t RoundUp(std::uint64_t value, std::uint64_t alignment) {
-  return (value + alignment - 1) / alignment * alignment;
-}
-
 } // namespace DataPackWriterDetail
 
 using namespace DataPackWriterDetail;
@@ -171,8 +169,7 @@ std::string TDataPackWriter::Build() const {
   for (const auto &file : files_) {
     data += file.second;
   }
-  const std::uint64_t alignment = alignment_ == 0 ? 1 : alignment_;
-  const std::uint64_t dataOffset = RoundUp(kHeaderSize + index.size(), alignment);
+  const std::uint64_t dataOffset = DataPackDataStart(kHeaderSize + index.size(), alignment_);
 
   std::string bytes(kHeaderSize, '\0');
   bytes.replace(0, 4, "edat");
