@@ -32,16 +32,16 @@ TEST_F(HostTest, RunsIsolatedOptimisedWithoutSiteOrSignalHandlers) {
   // Set and dictionary orders of strings are the same on every run.
   EXPECT_EQ(EvalText("sys.flags.hash_randomization"), "0");
   // "_signal" is the engine's: the operating system's signals stay out of the scripts' reach.
-  EXPECT_EQ(EvalText("sys.modules['_signal'].Signal.__name__"), "Signal");
+  EXPECT_EQ(EvalText("__import__('_signal').Signal.__name__"), "Signal");
   EXPECT_NE(RunFailing("import signal"), "");
 }
 
 TEST_F(HostTest, BuiltInModulesInitialiseOnceAndAnswerTheSameModuleAgain) {
   Run("import sys");
-  PyObject *manager = PyImport_ImportModule("_manager");
+  PyObject *manager = InitialiseManagerModule();
   PyObject *again = InitialiseManagerModule();
   EXPECT_EQ(manager, again);
-  PyObject *signals = PyImport_ImportModule("_signal");
+  PyObject *signals = InitialiseSignalModule();
   PyObject *signalsAgain = InitialiseSignalModule();
   EXPECT_EQ(signals, signalsAgain);
   EXPECT_EQ(EvalText("vector is __import__('builtins').vector"), "True");
