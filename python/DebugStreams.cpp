@@ -12,14 +12,13 @@ namespace {
 
 struct TWrapperQelDebug {
   PyObject_HEAD
-  // What the print statement of old scripts kept between items; carried as an attribute.
-  int SoftSpace;
+      // What the print statement of old scripts kept between items; carried as an attribute.
+      int SoftSpace;
   std::uint32_t Tag;
 };
 
 struct TWrapperStdStream {
-  PyObject_HEAD
-  int SoftSpace;
+  PyObject_HEAD int SoftSpace;
   std::ostream *Stream;
 };
 
@@ -48,20 +47,20 @@ PyObject *DebugWrite(PyObject *, PyObject *args) {
   Py_RETURN_NONE;
 }
 
-PyObject *DebugFlush(PyObject *, PyObject *) { Py_RETURN_NONE; }
+PyObject *DebugFlush(PyObject *, PyObject *) {
+  Py_RETURN_NONE;
+}
 
-PyMethodDef g_DebugMethods[] = {
-    {"write", AsMethod(&DebugWrite), METH_VARARGS, nullptr},
-    {"flush", AsMethod(&DebugFlush), METH_NOARGS, nullptr},
-    {nullptr, nullptr, 0, nullptr}};
+PyMethodDef g_DebugMethods[] = {{"write", AsMethod(&DebugWrite), METH_VARARGS, nullptr},
+                                {"flush", AsMethod(&DebugFlush), METH_NOARGS, nullptr},
+                                {nullptr, nullptr, 0, nullptr}};
 
 PyMemberDef g_DebugMembers[] = {
     {"softspace", T_INT, offsetof(TWrapperQelDebug, SoftSpace), 0, nullptr},
     {nullptr, 0, 0, 0, nullptr}};
 
-PyType_Slot g_DebugSlots[] = {{Py_tp_methods, g_DebugMethods},
-                              {Py_tp_members, g_DebugMembers},
-                              {0, nullptr}};
+PyType_Slot g_DebugSlots[] = {
+    {Py_tp_methods, g_DebugMethods}, {Py_tp_members, g_DebugMembers}, {0, nullptr}};
 
 PyType_Spec g_DebugSpec = {"TWrapperQelDebug", sizeof(TWrapperQelDebug), 0,
                            Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, g_DebugSlots};
@@ -101,9 +100,8 @@ PyMemberDef g_StdMembers[] = {
     {"softspace", T_INT, offsetof(TWrapperStdStream, SoftSpace), 0, nullptr},
     {nullptr, 0, 0, 0, nullptr}};
 
-PyType_Slot g_StdSlots[] = {{Py_tp_methods, g_StdMethods},
-                            {Py_tp_members, g_StdMembers},
-                            {0, nullptr}};
+PyType_Slot g_StdSlots[] = {
+    {Py_tp_methods, g_StdMethods}, {Py_tp_members, g_StdMembers}, {0, nullptr}};
 
 PyType_Spec g_StdSpec = {"TWrapperStdStream", sizeof(TWrapperStdStream), 0,
                          Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, g_StdSlots};
@@ -130,7 +128,8 @@ PyObject *NewDebugStream(std::uint32_t tag) {
 }
 
 std::uint32_t GetDebugStreamTag(PyObject *stream) {
-  if (g_DebugType == nullptr || !PyObject_TypeCheck(stream, reinterpret_cast<PyTypeObject *>(g_DebugType))) {
+  if (g_DebugType == nullptr ||
+      !PyObject_TypeCheck(stream, reinterpret_cast<PyTypeObject *>(g_DebugType))) {
     return 0;
   }
   return reinterpret_cast<TWrapperQelDebug *>(stream)->Tag;

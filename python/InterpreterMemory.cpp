@@ -21,7 +21,9 @@ public:
   void Free(void *block) override { Qelvane_free(AllocationKindStandard, block); }
 };
 
-TInterpreterHeap &HeapOf(void *context) { return *static_cast<TInterpreterHeap *>(context); }
+TInterpreterHeap &HeapOf(void *context) {
+  return *static_cast<TInterpreterHeap *>(context);
+}
 
 void *AdapterMalloc(void *context, std::size_t size) {
   return InterpreterAllocate(HeapOf(context), size);
@@ -32,7 +34,9 @@ void *AdapterCalloc(void *context, std::size_t count, std::size_t size) {
 void *AdapterRealloc(void *context, void *block, std::size_t size) {
   return InterpreterResize(HeapOf(context), block, size);
 }
-void AdapterFree(void *context, void *block) { InterpreterFree(HeapOf(context), block); }
+void AdapterFree(void *context, void *block) {
+  InterpreterFree(HeapOf(context), block);
+}
 
 PyMemAllocatorEx AdapterFor(TInterpreterHeap &heap) {
   return PyMemAllocatorEx{&heap, &AdapterMalloc, &AdapterCalloc, &AdapterRealloc, &AdapterFree};
@@ -72,7 +76,9 @@ void *InterpreterResize(TInterpreterHeap &heap, void *block, std::size_t size) n
   }
 }
 
-void InterpreterFree(TInterpreterHeap &heap, void *block) noexcept { heap.Free(block); }
+void InterpreterFree(TInterpreterHeap &heap, void *block) noexcept {
+  heap.Free(block);
+}
 
 void InstallInterpreterHeap(TInterpreterHeap &heap) {
   PyMemAllocatorEx allocator = AdapterFor(heap);

@@ -1,7 +1,7 @@
 // Interpreter objects that this area keeps in process-wide slots (its types, the "_manager"
-// module, the importer's spec class, tables of types): each belongs to one interpreter run. The host clears every
-// registered slot before the interpreter ends, so that a later run builds them anew instead of
-// using objects of a finished interpreter.
+// module, the importer's spec class, tables of types): each belongs to one interpreter run. The
+// host clears every registered slot before the interpreter ends, so that a later run builds them
+// anew instead of using objects of a finished interpreter.
 #pragma once
 
 #include "python/PythonApi.h"

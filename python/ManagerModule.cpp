@@ -40,11 +40,10 @@ bool SetSysLong(const char *name, long value) {
 }
 
 void AskTheUser(const TScriptErrorReport &report) {
-  const int answer = MessageBoxPresenter(
-      StringToWideString(TQelString<char>(report.Report)),
-      StringToWideString(TQelString<char>(kScriptErrorCaption)),
-      StringToWideString(TQelString<char>(report.Locations)), kScriptErrorButtons,
-      kScriptErrorIcon);
+  const int answer = MessageBoxPresenter(StringToWideString(TQelString<char>(report.Report)),
+                                         StringToWideString(TQelString<char>(kScriptErrorCaption)),
+                                         StringToWideString(TQelString<char>(report.Locations)),
+                                         kScriptErrorButtons, kScriptErrorIcon);
   if (MessageBoxResultFromAnswer(answer) == MBR_IgnoreAlways) {
     SetSysLong("ignore_always", 1);
     PyErr_Clear();
@@ -79,13 +78,19 @@ PyObject *ResetCount(PyObject *, PyObject *) {
   Py_RETURN_NONE;
 }
 
-PyMethodDef g_ManagerFunctions[] = {
-    {"excepthook", AsMethod(&ExceptHook), METH_VARARGS, nullptr},
-    {"resetcount", AsMethod(&ResetCount), METH_NOARGS, nullptr},
-    {nullptr, nullptr, 0, nullptr}};
+PyMethodDef g_ManagerFunctions[] = {{"excepthook", AsMethod(&ExceptHook), METH_VARARGS, nullptr},
+                                    {"resetcount", AsMethod(&ResetCount), METH_NOARGS, nullptr},
+                                    {nullptr, nullptr, 0, nullptr}};
 
-PyModuleDef g_ManagerModuleDef = {PyModuleDef_HEAD_INIT, kManagerModuleName, nullptr, -1,
-                                  g_ManagerFunctions, nullptr, nullptr, nullptr, nullptr};
+PyModuleDef g_ManagerModuleDef = {PyModuleDef_HEAD_INIT,
+                                  kManagerModuleName,
+                                  nullptr,
+                                  -1,
+                                  g_ManagerFunctions,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr};
 
 PyObject *g_ManagerModule = nullptr;
 

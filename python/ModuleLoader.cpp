@@ -99,7 +99,9 @@ TModuleLoader::TModuleLoader(refptr<TAbstractMemoryStream> stream, PyObject *nam
   Py_INCREF(Name);
 }
 
-TModuleLoader::~TModuleLoader() { Py_DECREF(Name); }
+TModuleLoader::~TModuleLoader() {
+  Py_DECREF(Name);
+}
 
 std::string TModuleLoader::GetRealPathText() const {
   std::string text = MessageText(RealPath);
@@ -212,8 +214,7 @@ bool TModuleLoader::ExecuteInto(PyObject *module, PyObject *importer) {
   }
   if (IsPackage()) {
     PyObject *path = NewPackagePath();
-    const bool pathSet =
-        path != nullptr && PyDict_SetItemString(dictionary, "__path__", path) == 0;
+    const bool pathSet = path != nullptr && PyDict_SetItemString(dictionary, "__path__", path) == 0;
     Py_XDECREF(path);
     if (!pathSet) {
       return false;

@@ -15,7 +15,9 @@ struct TSaveableWrapperEntry {
 TSaveableWrapperEntry g_SaveableWrappers[kSaveableWrapperClassCount];
 TNativeWrapperFactory g_NativeWrapperFactory = nullptr;
 
-void ForgetNativeWrapperFactory() { g_NativeWrapperFactory = nullptr; }
+void ForgetNativeWrapperFactory() {
+  g_NativeWrapperFactory = nullptr;
+}
 
 } // namespace
 

@@ -94,8 +94,12 @@ void NotifyItemFinished(std::int32_t item, IA::TAbstractSaveable *side) {
   CallScriptFunction(kItemFinishedFunction, 2, arguments);
 }
 
-void InstallItemFinishedHook() { IA::SetItemFinishedHook(&ItemFinishedUnderLock); }
+void InstallItemFinishedHook() {
+  IA::SetItemFinishedHook(&ItemFinishedUnderLock);
+}
 
-void RemoveItemFinishedHook() { IA::SetItemFinishedHook(nullptr); }
+void RemoveItemFinishedHook() {
+  IA::SetItemFinishedHook(nullptr);
+}
 
 } // namespace Qelvane::Python

@@ -19,7 +19,9 @@ std::map<std::string, TScriptModuleInit> &BindingModules() {
   return modules;
 }
 
-PyObject *ManagerModuleInit() { return InitialiseManagerModule(); }
+PyObject *ManagerModuleInit() {
+  return InitialiseManagerModule();
+}
 
 void AppendBuiltin(const char *name, TScriptModuleInit init) {
   if (PyImport_AppendInittab(name, init) != 0) {

@@ -11,8 +11,7 @@ namespace Qelvane::Python {
 namespace {
 
 struct TScriptVector {
-  PyObject_HEAD
-  float X;
+  PyObject_HEAD float X;
   float Y;
   float Z;
 };
@@ -28,7 +27,9 @@ constexpr float kPi = 3.1415927f;
 
 PyObject *g_VectorType = nullptr;
 
-TScriptVector &Of(PyObject *object) { return *reinterpret_cast<TScriptVector *>(object); }
+TScriptVector &Of(PyObject *object) {
+  return *reinterpret_cast<TScriptVector *>(object);
+}
 
 // The vector when the object is exactly one, else null.
 const TScriptVector *ExactVector(PyObject *object) {
@@ -38,11 +39,19 @@ const TScriptVector *ExactVector(PyObject *object) {
              : nullptr;
 }
 
-PyObject *VectorTypeObject() { return reinterpret_cast<PyObject *>(GetScriptVectorType()); }
+PyObject *VectorTypeObject() {
+  return reinterpret_cast<PyObject *>(GetScriptVectorType());
+}
 
-float SquaredLength(const TScriptVector &v) { return v.X * v.X + v.Y * v.Y + v.Z * v.Z; }
-float SquaredLength2D(const TScriptVector &v) { return v.X * v.X + v.Y * v.Y; }
-float Length(const TScriptVector &v) { return std::sqrt(SquaredLength(v)); }
+float SquaredLength(const TScriptVector &v) {
+  return v.X * v.X + v.Y * v.Y + v.Z * v.Z;
+}
+float SquaredLength2D(const TScriptVector &v) {
+  return v.X * v.X + v.Y * v.Y;
+}
+float Length(const TScriptVector &v) {
+  return std::sqrt(SquaredLength(v));
+}
 
 float SquaredDistance(const TScriptVector &a, const TScriptVector &b) {
   const float dx = a.X - b.X;
@@ -118,13 +127,17 @@ PyObject *TextOf(PyObject *self, int digits) {
   const TScriptVector &v = Of(self);
   std::ostringstream text;
   text.precision(digits);
-  text << Py_TYPE(self)->tp_name << "(" << double(v.X) << ", " << double(v.Y) << ", "
-       << double(v.Z) << ")";
+  text << Py_TYPE(self)->tp_name << "(" << double(v.X) << ", " << double(v.Y) << ", " << double(v.Z)
+       << ")";
   return PyUnicode_FromString(text.str().c_str());
 }
 
-PyObject *VectorRepr(PyObject *self) { return TextOf(self, kReprDigits); }
-PyObject *VectorStr(PyObject *self) { return TextOf(self, kStrDigits); }
+PyObject *VectorRepr(PyObject *self) {
+  return TextOf(self, kReprDigits);
+}
+PyObject *VectorStr(PyObject *self) {
+  return TextOf(self, kStrDigits);
+}
 
 // --- numbers ---
 
@@ -284,7 +297,9 @@ float *Component(PyObject *self, Py_ssize_t index) {
   }
 }
 
-Py_ssize_t VectorLength(PyObject *) { return kComponentCount; }
+Py_ssize_t VectorLength(PyObject *) {
+  return kComponentCount;
+}
 
 PyObject *VectorItem(PyObject *self, Py_ssize_t index) {
   const float *component = Component(self, index);
@@ -323,7 +338,9 @@ int VectorContains(PyObject *self, PyObject *value) {
   return tested == v.X || tested == v.Y || tested == v.Z;
 }
 
-PyObject *AsTuple(const TScriptVector &v) { return Py_BuildValue("(ddd)", v.X, v.Y, v.Z); }
+PyObject *AsTuple(const TScriptVector &v) {
+  return Py_BuildValue("(ddd)", v.X, v.Y, v.Z);
+}
 
 PyObject *VectorIterate(PyObject *self) {
   PyObject *components = AsTuple(Of(self));
@@ -350,7 +367,9 @@ PyObject *GetComponent(PyObject *self, void *closure) {
   return VectorItem(self, reinterpret_cast<Py_ssize_t>(closure));
 }
 
-PyObject *GetNorme(PyObject *self, void *) { return PyFloat_FromDouble(Length(Of(self))); }
+PyObject *GetNorme(PyObject *self, void *) {
+  return PyFloat_FromDouble(Length(Of(self)));
+}
 
 int SetNorme(PyObject *self, PyObject *value, void *) {
   if (value == nullptr) {
@@ -383,7 +402,9 @@ PyObject *GetNorme2D(PyObject *self, void *) {
 PyObject *GetSquaredNorme2D(PyObject *self, void *) {
   return PyFloat_FromDouble(SquaredLength2D(Of(self)));
 }
-PyObject *GetAsTuple(PyObject *self, void *) { return AsTuple(Of(self)); }
+PyObject *GetAsTuple(PyObject *self, void *) {
+  return AsTuple(Of(self));
+}
 
 PyGetSetDef g_VectorGetSets[] = {
     {"x", &GetComponent, &SetComponent, nullptr, reinterpret_cast<void *>(0)},
@@ -410,7 +431,9 @@ PyObject *IsNormalise(PyObject *self, PyObject *) {
   return PyBool_FromLong(Length(Of(self)) == 1.0f);
 }
 
-PyObject *IsZero(PyObject *self, PyObject *) { return PyBool_FromLong(!VectorBool(self)); }
+PyObject *IsZero(PyObject *self, PyObject *) {
+  return PyBool_FromLong(!VectorBool(self));
+}
 
 PyObject *GetSide(PyObject *self, PyObject *args) {
   PyObject *other = nullptr;
@@ -516,8 +539,7 @@ PyObject *Distance2DSquared(PyObject *, PyObject *args) {
 
 PyObject *Reduce(PyObject *self, PyObject *) {
   const TScriptVector &v = Of(self);
-  return Py_BuildValue("(O(ddd)OOO)", VectorTypeObject(), v.X, v.Y, v.Z, Py_None, Py_None,
-                       Py_None);
+  return Py_BuildValue("(O(ddd)OOO)", VectorTypeObject(), v.X, v.Y, v.Z, Py_None, Py_None, Py_None);
 }
 
 constexpr int kStatic = METH_VARARGS | METH_STATIC;
@@ -540,8 +562,7 @@ PyMethodDef g_VectorMethods[] = {
     {"distance2D_less_or_equal",
      AsMethod(&DistanceTest<kDistance2DLessOrEqual, &SquaredDistance2D, true>), kStatic, nullptr},
     {"distance2D_more_or_equal",
-     AsMethod(&DistanceTest<kDistance2DMoreOrEqual, &SquaredDistance2D, false>), kStatic,
-     nullptr},
+     AsMethod(&DistanceTest<kDistance2DMoreOrEqual, &SquaredDistance2D, false>), kStatic, nullptr},
     {"distance2D_squared", AsMethod(&Distance2DSquared), kStatic, nullptr},
     {"__reduce__", AsMethod(&Reduce), METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr}};
@@ -599,7 +620,9 @@ bool RegisterScriptVectorInBuiltins() {
   return failed == 0;
 }
 
-PyObject *NewScriptVector(const float xyz[3]) { return NewScriptVector(xyz[0], xyz[1], xyz[2]); }
+PyObject *NewScriptVector(const float xyz[3]) {
+  return NewScriptVector(xyz[0], xyz[1], xyz[2]);
+}
 
 PyObject *NewScriptVector(float x, float y, float z) {
   PyTypeObject *type = GetScriptVectorType();

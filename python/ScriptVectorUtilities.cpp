@@ -40,8 +40,7 @@ bool ReadPosition(PyObject *object, TPoint &point) {
 }
 
 // Reads every item of a list, tuple or iterable with the reader; false with the error set.
-template <class Reader>
-bool ReadAll(PyObject *items, std::vector<TPoint> &points, Reader &&read) {
+template <class Reader> bool ReadAll(PyObject *items, std::vector<TPoint> &points, Reader &&read) {
   PyObject *iterator = PyObject_GetIter(items);
   if (iterator == nullptr) {
     return false;
@@ -84,7 +83,9 @@ PyObject *WrongArgument(PyObject *exception, PyObject *argument) {
   return nullptr;
 }
 
-bool IsExactVector(PyObject *object) { return Py_IS_TYPE(object, GetScriptVectorType()); }
+bool IsExactVector(PyObject *object) {
+  return Py_IS_TYPE(object, GetScriptVectorType());
+}
 
 // True when every argument passes its test; otherwise ValueError carrying the first that fails.
 bool ArgumentsAre(std::initializer_list<std::pair<PyObject *, bool (*)(PyObject *)>> arguments) {
@@ -97,8 +98,12 @@ bool ArgumentsAre(std::initializer_list<std::pair<PyObject *, bool (*)(PyObject 
   return true;
 }
 
-bool IsExactFloat(PyObject *object) { return PyFloat_CheckExact(object); }
-bool IsExactList(PyObject *object) { return PyList_CheckExact(object); }
+bool IsExactFloat(PyObject *object) {
+  return PyFloat_CheckExact(object);
+}
+bool IsExactList(PyObject *object) {
+  return PyList_CheckExact(object);
+}
 
 // The list of vectors (tx + x*c - y*s, ty + y*c + x*s, 0) of the points.
 PyObject *OutlineList(const std::vector<TPoint> &outline, float tx, float ty, float c, float s) {
@@ -147,12 +152,17 @@ PyObject *QuadraticRoots(PyObject *a, PyObject *b, PyObject *c) {
   return Py_BuildValue("(dd)", plus, minus);
 }
 
-PyObject *BarycentreOfPoints(PyObject *points) { return Barycentre(points, &ReadPoint); }
+PyObject *BarycentreOfPoints(PyObject *points) {
+  return Barycentre(points, &ReadPoint);
+}
 
-PyObject *BarycentreOfObjects(PyObject *objects) { return Barycentre(objects, &ReadPosition); }
+PyObject *BarycentreOfObjects(PyObject *objects) {
+  return Barycentre(objects, &ReadPosition);
+}
 
 PyObject *RotatePoints(PyObject *points, PyObject *centre, PyObject *rotation) {
-  if (!ArgumentsAre({{points, &IsExactList}, {centre, &IsExactVector}, {rotation, &IsExactVector}})) {
+  if (!ArgumentsAre(
+          {{points, &IsExactList}, {centre, &IsExactVector}, {rotation, &IsExactVector}})) {
     return nullptr;
   }
   float origin[3];

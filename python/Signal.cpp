@@ -14,9 +14,13 @@ PyObject *AssertionFailure(const char *text) {
   return nullptr;
 }
 
-PyObject *EntryFunction(PyObject *entry) { return PyTuple_GET_ITEM(entry, 0); }
+PyObject *EntryFunction(PyObject *entry) {
+  return PyTuple_GET_ITEM(entry, 0);
+}
 // The instance of an entry (borrowed), None when it died.
-PyObject *EntryTarget(PyObject *entry) { return PyWeakref_GetObject(PyTuple_GET_ITEM(entry, 1)); }
+PyObject *EntryTarget(PyObject *entry) {
+  return PyWeakref_GetObject(PyTuple_GET_ITEM(entry, 1));
+}
 
 // 1 when the entry's instance lives and is true, 0 when not, -1 with the error set.
 int IsAlive(PyObject *entry) {
@@ -277,8 +281,8 @@ PyObject *TSignal::Repr() {
   std::string text;
   bool first = true;
   const bool walked = Walk(true, [&](PyObject *entry, Py_ssize_t) {
-    PyObject *part = PyUnicode_FromFormat("WeakMethodRef(%R, %R)", EntryFunction(entry),
-                                          EntryTarget(entry));
+    PyObject *part =
+        PyUnicode_FromFormat("WeakMethodRef(%R, %R)", EntryFunction(entry), EntryTarget(entry));
     const char *utf8 = part != nullptr ? PyUnicode_AsUTF8(part) : nullptr;
     if (utf8 != nullptr) {
       text += first ? "" : ", ";

@@ -8,13 +8,15 @@ namespace {
 
 struct TSignalObject {
   PyObject_HEAD
-  // The native signal; null once it was deleted.
-  TSignal *Native;
+      // The native signal; null once it was deleted.
+      TSignal *Native;
   // True when the script object owns the native signal (it made it).
   bool Owned;
 };
 
-TSignalObject &SignalOf(PyObject *self) { return *reinterpret_cast<TSignalObject *>(self); }
+TSignalObject &SignalOf(PyObject *self) {
+  return *reinterpret_cast<TSignalObject *>(self);
+}
 
 // The native signal, or null with the deleted-object error.
 TSignal *NativeOf(PyObject *self) {
@@ -143,8 +145,15 @@ PyType_Spec g_SignalSpec = {"_signal.Signal", sizeof(TSignalObject), 0,
 
 PyObject *g_SignalType = nullptr;
 
-PyModuleDef g_SignalModuleDef = {PyModuleDef_HEAD_INIT, kSignalModuleName, nullptr, -1, nullptr,
-                                 nullptr, nullptr, nullptr, nullptr};
+PyModuleDef g_SignalModuleDef = {PyModuleDef_HEAD_INIT,
+                                 kSignalModuleName,
+                                 nullptr,
+                                 -1,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
 
 PyObject *g_SignalModule = nullptr;
 
@@ -162,7 +171,9 @@ TSignal *NativeSignalOf(PyObject *object) {
   return SignalOf(object).Native;
 }
 
-PyTypeObject *GetSignalType() { return GetOrCreateType(&g_SignalType, g_SignalSpec, nullptr); }
+PyTypeObject *GetSignalType() {
+  return GetOrCreateType(&g_SignalType, g_SignalSpec, nullptr);
+}
 
 PyObject *InitialiseSignalModule() {
   if (g_SignalModule != nullptr) {

@@ -17,7 +17,7 @@ std::optional<ELineEnd> FindConvention(std::string_view bytes) {
     }
     if (bytes[i] == '\r') {
       return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? ELineEnd::CarriageReturnLineFeed
-                                                           : ELineEnd::CarriageReturn;
+                                                          : ELineEnd::CarriageReturn;
     }
   }
   return std::nullopt;
@@ -30,7 +30,7 @@ std::optional<std::string_view> FindSourceLine(std::string_view bytes, long line
   if (line < 1 || !convention) {
     return std::nullopt;
   }
-  const std::string_view marker = *convention == ELineEnd::LineFeed                ? "\n"
+  const std::string_view marker = *convention == ELineEnd::LineFeed                 ? "\n"
                                   : *convention == ELineEnd::CarriageReturnLineFeed ? "\r\n"
                                                                                     : "\r";
   std::size_t start = 0;

@@ -21,10 +21,14 @@ TFastHashMap<const void *, TSubClassEntry> &SubClassCache() {
   return cache;
 }
 
-void ForgetSubClassCache() { SubClassCache().Clear(); }
+void ForgetSubClassCache() {
+  SubClassCache().Clear();
+}
 
 // The virtual-table pointer: the first word of a polymorphic object.
-const void *DynamicClassOf(const void *object) { return *static_cast<const void *const *>(object); }
+const void *DynamicClassOf(const void *object) {
+  return *static_cast<const void *const *>(object);
+}
 
 } // namespace
 

@@ -8,8 +8,7 @@ namespace Qelvane::Python {
 namespace {
 
 struct TVirtualFileSystemImporter {
-  PyObject_HEAD
-  std::vector<TFileName> *Roots;
+  PyObject_HEAD std::vector<TFileName> *Roots;
   // The loader of the last successful lookup, owned, or null.
   TModuleLoader *Pending;
 };
@@ -112,8 +111,8 @@ PyObject *NewModuleSpec(PyObject *self, const TModuleLoader &loader) {
   bool complete = PyObject_SetAttrString(spec, "has_location", Py_True) == 0;
   if (complete && loader.IsPackage()) {
     PyObject *path = loader.NewPackagePath();
-    complete = path != nullptr &&
-               PyObject_SetAttrString(spec, "submodule_search_locations", path) == 0;
+    complete =
+        path != nullptr && PyObject_SetAttrString(spec, "submodule_search_locations", path) == 0;
     Py_XDECREF(path);
   }
   if (!complete) {
@@ -163,7 +162,9 @@ PyObject *FindSpec(PyObject *self, PyObject *args) {
 }
 
 // The interpreter makes the module itself.
-PyObject *CreateModule(PyObject *, PyObject *) { Py_RETURN_NONE; }
+PyObject *CreateModule(PyObject *, PyObject *) {
+  Py_RETURN_NONE;
+}
 
 PyObject *ExecModule(PyObject *self, PyObject *module) {
   PyObject *name = PyModule_GetNameObject(module);

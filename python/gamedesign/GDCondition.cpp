@@ -46,7 +46,8 @@ void TGDCondition::remove_listener(TGDConditionListener *listener) {
 void TGDCondition::ForgetListener(TGDConditionListener *listener) {
   Listeners.Erase(std::remove(Listeners.begin(), Listeners.end(), listener), Listeners.end());
   for (evector<TGDConditionListener *> *copy : Notifications) {
-    std::replace(copy->begin(), copy->end(), listener, static_cast<TGDConditionListener *>(nullptr));
+    std::replace(copy->begin(), copy->end(), listener,
+                 static_cast<TGDConditionListener *>(nullptr));
   }
   GDDetail::EraseFirst(listener->Conditions, static_cast<TGDCondition *>(this));
 }
@@ -78,7 +79,9 @@ void TGDCondition::SetState(bool state) {
   }
 }
 
-PyObject *TGDCondition::listeners() const { return GDDetail::NewScriptList(Listeners); }
+PyObject *TGDCondition::listeners() const {
+  return GDDetail::NewScriptList(Listeners);
+}
 
 PyObject *TGDCondition::GetPyState() {
   PyObject *state = GDDetail::NewStateDictionary(*this);

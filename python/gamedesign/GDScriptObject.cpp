@@ -20,9 +20,13 @@ PyObject *TGDScriptObject::NewScriptReference() const {
   return object;
 }
 
-void SetGDScriptConverters(const TGDScriptConverters &converters) { g_Converters = converters; }
+void SetGDScriptConverters(const TGDScriptConverters &converters) {
+  g_Converters = converters;
+}
 
-const TGDScriptConverters &GetGDScriptConverters() { return g_Converters; }
+const TGDScriptConverters &GetGDScriptConverters() {
+  return g_Converters;
+}
 
 namespace GDDetail {
 

@@ -8,7 +8,9 @@ TGDVariableWithEvent::~TGDVariableWithEvent() {
   }
 }
 
-void TGDVariableWithEvent::insert_listener(TGDVariableListener *listener) { AddListener(listener); }
+void TGDVariableWithEvent::insert_listener(TGDVariableListener *listener) {
+  AddListener(listener);
+}
 
 void TGDVariableWithEvent::AddListener(TGDVariableListener *listener) {
   if (!Listeners.Contains(listener)) {
@@ -28,7 +30,9 @@ void TGDVariableWithEvent::remove_listener(TGDVariableListener *listener) {
   }
 }
 
-void TGDVariableWithEvent::ForgetListener(TGDVariableListener *listener) { remove_listener(listener); }
+void TGDVariableWithEvent::ForgetListener(TGDVariableListener *listener) {
+  remove_listener(listener);
+}
 
 void TGDVariableWithEvent::wakeup_listeners() {
   WakeUpPass = Listeners;
@@ -41,7 +45,9 @@ void TGDVariableWithEvent::wakeup_listeners() {
   WakeUpPass.ClearKeepingStorage();
 }
 
-PyObject *TGDVariableWithEvent::listeners() const { return GDDetail::NewScriptList(Listeners); }
+PyObject *TGDVariableWithEvent::listeners() const {
+  return GDDetail::NewScriptList(Listeners);
+}
 
 PyObject *TGDVariableWithEvent::GetPyState() {
   PyObject *state = GDDetail::NewStateDictionary(*this);

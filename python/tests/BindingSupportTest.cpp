@@ -27,11 +27,12 @@ class OtherSaveable : public IA::TAbstractSaveable {};
 void *AsNetworkable(IA::TAbstractSaveable *object) {
   return dynamic_cast<NetworkableStandIn *>(object);
 }
-void *AsGhost(IA::TAbstractSaveable *object) { return dynamic_cast<GhostStandIn *>(object); }
+void *AsGhost(IA::TAbstractSaveable *object) {
+  return dynamic_cast<GhostStandIn *>(object);
+}
 
 struct StandInWrapper {
-  PyObject_HEAD
-  void *Native;
+  PyObject_HEAD void *Native;
 };
 
 PyObject *StandInAddress(PyObject *self, PyObject *) {

@@ -11,8 +11,7 @@ namespace Qelvane::Python::Test {
 namespace {
 
 struct GDStandInObject {
-  PyObject_HEAD
-  PyObject *Dictionary;
+  PyObject_HEAD PyObject *Dictionary;
   char Kind[24];
   IA::TGDScriptObject *Native;
   IA::TGDCondition *Condition;
@@ -95,11 +94,12 @@ void GDStandInDealloc(PyObject *self) {
   Py_DECREF(type);
 }
 
-PyMethodDef g_GDStandInMethods[] = {{"GetPyState", AsMethod(&GDStandInGetState), METH_NOARGS, nullptr},
-                           {"SetPyState", AsMethod(&GDStandInSetState), METH_O, nullptr},
-                           {"__setstate__", AsMethod(&GDStandInSetState), METH_O, nullptr},
-                           {"__reduce__", AsMethod(&GDStandInReduce), METH_NOARGS, nullptr},
-                           {nullptr, nullptr, 0, nullptr}};
+PyMethodDef g_GDStandInMethods[] = {
+    {"GetPyState", AsMethod(&GDStandInGetState), METH_NOARGS, nullptr},
+    {"SetPyState", AsMethod(&GDStandInSetState), METH_O, nullptr},
+    {"__setstate__", AsMethod(&GDStandInSetState), METH_O, nullptr},
+    {"__reduce__", AsMethod(&GDStandInReduce), METH_NOARGS, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
 
 PyMemberDef g_GDStandInMembers[] = {
     {"__dictoffset__", T_PYSSIZET, offsetof(GDStandInObject, Dictionary), READONLY, nullptr},
@@ -109,12 +109,14 @@ PyGetSetDef g_GDStandInGetSets[] = {
     {"__dict__", PyObject_GenericGetDict, PyObject_GenericSetDict, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr}};
 
-PyType_Slot g_GDStandInSlots[] = {{Py_tp_getset, g_GDStandInGetSets},{Py_tp_dealloc, reinterpret_cast<void *>(&GDStandInDealloc)},
-                         {Py_tp_methods, g_GDStandInMethods},
-                         {Py_tp_members, g_GDStandInMembers},
-                         {0, nullptr}};
+PyType_Slot g_GDStandInSlots[] = {{Py_tp_getset, g_GDStandInGetSets},
+                                  {Py_tp_dealloc, reinterpret_cast<void *>(&GDStandInDealloc)},
+                                  {Py_tp_methods, g_GDStandInMethods},
+                                  {Py_tp_members, g_GDStandInMembers},
+                                  {0, nullptr}};
 
-PyType_Spec g_GDStandInSpec = {"gdtest.GDStandIn", sizeof(GDStandInObject), 0, Py_TPFLAGS_DEFAULT, g_GDStandInSlots};
+PyType_Spec g_GDStandInSpec = {"gdtest.GDStandIn", sizeof(GDStandInObject), 0, Py_TPFLAGS_DEFAULT,
+                               g_GDStandInSlots};
 
 PyObject *MakeGDStandIn(PyObject *, PyObject *args) {
   const char *kind = nullptr;

@@ -242,8 +242,7 @@ TEST_F(GameDesignTest, TheStateIsTrueOnlyForTrueAndRestoresSilently) {
   Run("c.SetPyState({'cpp_state': True})");
   EXPECT_TRUE(condition->GetState());
   EXPECT_TRUE(Log.empty());
-  EXPECT_EQ(EvalText("c.GetPyState() == {'cpp_listeners': [listener], 'cpp_state': True}"),
-            "True");
+  EXPECT_EQ(EvalText("c.GetPyState() == {'cpp_listeners': [listener], 'cpp_state': True}"), "True");
 }
 
 TEST_F(GameDesignTest, AStateRoundTripRestoresEveryPart) {
@@ -253,10 +252,11 @@ TEST_F(GameDesignTest, AStateRoundTripRestoresEveryPart) {
       "v.SetPyState({'cpp_value': 12, 'cpp_listeners': [c, l]})\n"
       "op.SetPyState({'cpp_Variable': v, 'cpp_Value': 3, 'cpp_OperatorType': 4})\n");
   EXPECT_EQ(EvalText("sorted(c.GetPyState().items(), key=str)"),
-            "[('cpp_listeners', [<gdtest.GDStandIn object at "
-            + EvalText("hex(id(c))") + ">]), ('cpp_state', True), ('label', 'door')]");
-  EXPECT_EQ(EvalText("v.GetPyState() == {'note': [1, 2], 'cpp_listeners': [c, l], 'cpp_value': 12}"),
-            "True");
+            "[('cpp_listeners', [<gdtest.GDStandIn object at " + EvalText("hex(id(c))") +
+                ">]), ('cpp_state', True), ('label', 'door')]");
+  EXPECT_EQ(
+      EvalText("v.GetPyState() == {'note': [1, 2], 'cpp_listeners': [c, l], 'cpp_value': 12}"),
+      "True");
   EXPECT_EQ(EvalText("op.GetPyState() == {'tag': 'x', 'cpp_Variable': v, 'cpp_Value': 3, "
                      "'cpp_OperatorType': 4}"),
             "True");
@@ -268,10 +268,13 @@ TEST_F(GameDesignTest, AStateRoundTripRestoresEveryPart) {
       "    return {k: ([mapping[id(x)] for x in s] if k == 'cpp_listeners' else\n"
       "                mapping.get(id(s), s)) for k, s in state.items()}\n"
       "for target, state in zip((v2, c2, op2), states): target.SetPyState(moved(state))\n");
-  EXPECT_EQ(EvalText("v2.note, v2.GetPyState()['cpp_value'], v2.GetPyState()['cpp_listeners'] == [c2, l2]"),
-            "([1, 2], 12, True)");
-  EXPECT_EQ(EvalText("c2.label, c2.GetPyState()['cpp_state'], op2.GetPyState()['cpp_Variable'] is v2"),
-            "('door', True, True)");
+  EXPECT_EQ(
+      EvalText(
+          "v2.note, v2.GetPyState()['cpp_value'], v2.GetPyState()['cpp_listeners'] == [c2, l2]"),
+      "([1, 2], 12, True)");
+  EXPECT_EQ(
+      EvalText("c2.label, c2.GetPyState()['cpp_state'], op2.GetPyState()['cpp_Variable'] is v2"),
+      "('door', True, True)");
   auto *compare = dynamic_cast<TGDOperatorIntegerCompare *>(NativeOfStandIn(Eval("op2")));
   Py_DECREF(compare->GetScriptObject());
   EXPECT_EQ(compare->OperatorType, 4);
@@ -303,9 +306,12 @@ TEST_F(GameDesignTest, AMalformedStateKeepsWhatItCouldNotRead) {
       {"c.SetPyState({'cpp_listeners': 5})", "TypeError: the listeners must be iterable"},
       {"op.SetPyState({'cpp_Variable': c})",
        "ValueError: expected an 'TGDVariableInteger' got an 'gdtest.GDStandIn'"},
-      {"op.SetPyState({'cpp_Value': 'three'})", "TypeError: 'str' object cannot be interpreted as an integer"},
-      {"op.SetPyState({'cpp_Value': 2 ** 40})", "OverflowError: signed integer is greater than maximum"},
-      {"v.SetPyState({'cpp_value': None})", "TypeError: 'NoneType' object cannot be interpreted as an integer"},
+      {"op.SetPyState({'cpp_Value': 'three'})",
+       "TypeError: 'str' object cannot be interpreted as an integer"},
+      {"op.SetPyState({'cpp_Value': 2 ** 40})",
+       "OverflowError: signed integer is greater than maximum"},
+      {"v.SetPyState({'cpp_value': None})",
+       "TypeError: 'NoneType' object cannot be interpreted as an integer"},
       {"c.SetPyState([('cpp_state', True)])", "TypeError: the state must be a dictionary"},
       {"c.SetPyState({1: 2})", "TypeError: attribute name must be string, not 'int'"},
   };

@@ -4,8 +4,8 @@
 #include "core/testsupport/ChildProcessRunner.h"
 #include "python/InterpreterMemory.h"
 #include "python/ManagerModule.h"
-#include "python/Signal.h"
 #include "python/ScriptInterpreter.h"
+#include "python/Signal.h"
 #include "python/tests/ScriptTestSupport.h"
 
 #include <atomic>

@@ -4,9 +4,9 @@
 #include "python/ClusterAddPythonPath.h"
 #include "python/PythonGenerationHelper.h"
 #include "python/VirtualFileSystemImporter.h"
+#include "python/tests/ScriptTestSupport.h"
 #include "reflection/rtti/MetaClass.h"
 #include "reflection/rtti/MetaClassRegistry.h"
-#include "python/tests/ScriptTestSupport.h"
 
 namespace Qelvane::Python::Test {
 namespace {
@@ -112,7 +112,8 @@ TEST_F(ImporterTest, ChecksTheHeaderAndTheCompressedPayload) {
     std::string expected;
   };
   const Case cases[] = {
-      {"small", CompiledFile(magic, size, payload).substr(0, 27), "ImportError: File is too small: "},
+      {"small", CompiledFile(magic, size, payload).substr(0, 27),
+       "ImportError: File is too small: "},
       {"tag", CompiledFile(magic, size, payload, "XYZ1"), "ImportError: File has invalid cookie: "},
       {"little", CompiledFile(swapped, size, payload), "ImportError: File has invalid cookie: "},
       {"short", CompiledFile(magic, size - 1, payload),
@@ -139,8 +140,7 @@ TEST_F(ImporterTest, ChecksTheHeaderAndTheCompressedPayload) {
     if (test.expected.empty()) {
       Run(statement);
     } else {
-      EXPECT_EQ(RunFailing(statement),
-                test.expected + generated + test.name + ".xyz") << test.name;
+      EXPECT_EQ(RunFailing(statement), test.expected + generated + test.name + ".xyz") << test.name;
     }
     RemoveCompiledFile(std::string(test.name) + ".xyz");
   }
@@ -155,8 +155,7 @@ TEST(GenerationHelper, NamesCompiledFilesUnderTheGenerationFolder) {
   EXPECT_EQ(helper->GetGenerationFolder().ToString().ToStdString(), "ZZ:\\GenPython\\100000");
   const TFileName generated =
       helper->GetGeneratedFileName(TFileName("ScriptsA:\\RootA\\named\\helper.xpy"));
-  EXPECT_EQ(generated.ToString().ToStdString(),
-            "ZZ:\\GenPython\\100000\\RootA\\named\\helper.xyz");
+  EXPECT_EQ(generated.ToString().ToStdString(), "ZZ:\\GenPython\\100000\\RootA\\named\\helper.xyz");
   EXPECT_EQ(generated.GetExtension().ToString().ToStdString(), ".xyz");
 }
 

@@ -24,13 +24,12 @@ std::string Narrow(const std::u16string &text) {
   return narrow;
 }
 
-constexpr const char *kTwoFrames =
-    "Traceback (most recent call last):\n"
-    "  File \"ScriptsA:\\RootA\\errors.py\", line 6, in f\n"
-    "        return g()\n"
-    "  File \"ScriptsA:\\RootA\\errors.py\", line 2, in g\n"
-    "        return 1 / 0\n"
-    "ZeroDivisionError: division by zero\n";
+constexpr const char *kTwoFrames = "Traceback (most recent call last):\n"
+                                   "  File \"ScriptsA:\\RootA\\errors.py\", line 6, in f\n"
+                                   "        return g()\n"
+                                   "  File \"ScriptsA:\\RootA\\errors.py\", line 2, in g\n"
+                                   "        return 1 / 0\n"
+                                   "ZeroDivisionError: division by zero\n";
 
 class ReportTest : public ImporterTest {
 protected:
@@ -163,10 +162,9 @@ TEST_F(ReportTest, PrintingGoesNowhereAndWritesMustBeText) {
   EXPECT_EQ(GetDebugStreamTag(PySys_GetObject("stdout")), kStandardStreamTag);
   EXPECT_EQ(GetDebugStreamTag(PySys_GetObject("__stderr__")), kStandardStreamTag);
   EXPECT_EQ(EvalText("_manager.policeman_error.write('x')"), "None");
-  EXPECT_EQ(GetDebugStreamTag(PyObject_GetAttrString(PyImport_AddModule("_manager"),
-                                                     "policeman_warning")),
-            0x00D06600u);
-  Py_DECREF(PyObject_GetAttrString(PyImport_AddModule("_manager"), "policeman_warning"));
+  PyObject *warning = Eval("_manager.policeman_warning");
+  EXPECT_EQ(GetDebugStreamTag(warning), 0x00D06600u);
+  Py_XDECREF(warning);
   EXPECT_EQ(RunFailing("sys.stdout.write(b'\\xff')").substr(0, 10), "TypeError:");
   EXPECT_EQ(RunFailing("sys.stdout.write('\\ud800')").substr(0, 19), "UnicodeEncodeError:");
 }

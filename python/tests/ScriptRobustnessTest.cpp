@@ -66,20 +66,33 @@ TEST_F(ScriptRobustnessTest, MutatedCompiledFilesFailAsScriptErrors) {
     EXPECT_FALSE(LoadsAsModule(CompiledFile(magic, 100, payload)));
   }
   // A payload of valid zlib over bytes that are no marshalled code.
-  for (const char *bytes : {"", "\xff", "c", "i\x01", "(\x05\x00\x00\x00", "\xe3\xff\xff\xff\x7f"}) {
+  for (const char *bytes :
+       {"", "\xff", "c", "i\x01", "(\x05\x00\x00\x00", "\xe3\xff\xff\xff\x7f"}) {
     const std::string raw(bytes);
-    LoadsAsModule(CompiledFile(InterpreterMagic(), static_cast<std::uint32_t>(raw.size()),
-                               Compressed(raw)));
+    LoadsAsModule(
+        CompiledFile(InterpreterMagic(), static_cast<std::uint32_t>(raw.size()), Compressed(raw)));
   }
 }
 
 TEST_F(ScriptRobustnessTest, MalformedSignalStatesFailAsScriptErrors) {
   Run("class Holder:\n    def m(self): pass\nh = Holder()\n");
   const char *states[] = {
-      "None", "()", "([],)", "([], 1, 2)", "({}, 0)", "([None], 0)", "([()], 0)",
-      "([(1, 2, 3)], 0)", "([(None, h)], 0)", "([('m', None)], 0)", "([(b'm', h)], 0)",
-      "([('m', h), ('m', h)], 0)", "([('__class__', h)], 0)", "([('m', h)], h)",
-      "([('m', h)] * 3, [1])", "(list(range(5)), 0)",
+      "None",
+      "()",
+      "([],)",
+      "([], 1, 2)",
+      "({}, 0)",
+      "([None], 0)",
+      "([()], 0)",
+      "([(1, 2, 3)], 0)",
+      "([(None, h)], 0)",
+      "([('m', None)], 0)",
+      "([(b'm', h)], 0)",
+      "([('m', h), ('m', h)], 0)",
+      "([('__class__', h)], 0)",
+      "([('m', h)], h)",
+      "([('m', h)] * 3, [1])",
+      "(list(range(5)), 0)",
   };
   for (const char *state : states) {
     PyObject *result = Eval("_signal.Signal().__setstate__(" + std::string(state) + ")");
@@ -97,11 +110,21 @@ TEST_F(ScriptRobustnessTest, MalformedGameDesignStatesFailAsScriptErrors) {
   Run("objects = [gd(k) for k in ('condition', 'variable', 'compare')]\n"
       "listener = gd('variable_listener')\n");
   const char *states[] = {
-      "None", "[]", "{'cpp_listeners': None}", "{'cpp_listeners': 'abc'}",
-      "{'cpp_listeners': [listener, None]}", "{'cpp_listeners': {listener: 1}}",
-      "{'cpp_state': [], 'cpp_value': 1.5}", "{'cpp_value': 2 ** 100}", "{'cpp_Value': -2 ** 31}",
-      "{'cpp_OperatorType': '1'}", "{'cpp_Variable': listener}", "{'cpp_Variable': 7}",
-      "{'cpp_': 1, 'cpp': 2, 'x': 3}", "{(1, 2): 3}", "{'__class__': int}",
+      "None",
+      "[]",
+      "{'cpp_listeners': None}",
+      "{'cpp_listeners': 'abc'}",
+      "{'cpp_listeners': [listener, None]}",
+      "{'cpp_listeners': {listener: 1}}",
+      "{'cpp_state': [], 'cpp_value': 1.5}",
+      "{'cpp_value': 2 ** 100}",
+      "{'cpp_Value': -2 ** 31}",
+      "{'cpp_OperatorType': '1'}",
+      "{'cpp_Variable': listener}",
+      "{'cpp_Variable': 7}",
+      "{'cpp_': 1, 'cpp': 2, 'x': 3}",
+      "{(1, 2): 3}",
+      "{'__class__': int}",
       "{'cpp_listeners': iter([listener])}",
   };
   for (const char *state : states) {

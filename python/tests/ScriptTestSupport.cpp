@@ -5,12 +5,12 @@
 #include "core/files/FileSystemComponentUnion.h"
 #include "core/files/VirtualFileSystem.h"
 #include "core/runtime/CoreStartup.h"
+#include "core/testsupport/TemporaryFolder.h"
 #include "python/ScriptInterpreter.h"
 #include "python/ScriptModules.h"
 #include "python/VirtualFileSystemImporter.h"
 #include "reflection/rtti/MetaClassRegistration.h"
 #include "reflection/rtti/ReflectionModule.h"
-#include "core/testsupport/TemporaryFolder.h"
 
 #include <marshal.h>
 #include <zlib.h>
@@ -79,9 +79,15 @@ TScriptInterpreter &ScriptHost() {
   return *g_Host;
 }
 
-TFileName FixtureRootA() { return TFileName("ScriptsA:\\RootA"); }
-TFileName FixtureRootB() { return TFileName("ScriptsB:\\RootB"); }
-TFileName WrittenRoot() { return TFileName("ScriptsC:\\RootC"); }
+TFileName FixtureRootA() {
+  return TFileName("ScriptsA:\\RootA");
+}
+TFileName FixtureRootB() {
+  return TFileName("ScriptsB:\\RootB");
+}
+TFileName WrittenRoot() {
+  return TFileName("ScriptsC:\\RootC");
+}
 
 void WriteCompiledFile(const std::string &relative, const std::string &bytes) {
   ASSERT_TRUE(g_Written->WriteFile("Compiled/GenPython/100000/RootC/" + relative, bytes));
@@ -95,12 +101,14 @@ void RemoveCompiledFile(const std::string &relative) {
   std::filesystem::remove(g_Written->PathOf("Compiled/GenPython/100000/RootC/" + relative));
 }
 
-std::uint32_t InterpreterMagic() { return static_cast<std::uint32_t>(PyImport_GetMagicNumber()); }
+std::uint32_t InterpreterMagic() {
+  return static_cast<std::uint32_t>(PyImport_GetMagicNumber());
+}
 
 std::string MarshalledCode(const std::string &source, const char *fileName) {
   PyObject *code = Py_CompileStringExFlags(source.c_str(), fileName, Py_file_input, nullptr, 2);
-  PyObject *bytes = code != nullptr ? PyMarshal_WriteObjectToString(code, Py_MARSHAL_VERSION)
-                                    : nullptr;
+  PyObject *bytes =
+      code != nullptr ? PyMarshal_WriteObjectToString(code, Py_MARSHAL_VERSION) : nullptr;
   std::string result;
   if (bytes != nullptr) {
     result.assign(PyBytes_AS_STRING(bytes), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes)));
@@ -232,8 +240,7 @@ void ImporterTest::SetUp() {
 void ImporterTest::TearDown() {
   PyObject *result = PyObject_CallMethod(Importer, "unload_everything", nullptr);
   Py_XDECREF(result);
-  PyObject *removed =
-      PyObject_CallMethod(PySys_GetObject("meta_path"), "remove", "O", Importer);
+  PyObject *removed = PyObject_CallMethod(PySys_GetObject("meta_path"), "remove", "O", Importer);
   Py_XDECREF(removed);
   Py_CLEAR(Importer);
   ScriptTest::TearDown();

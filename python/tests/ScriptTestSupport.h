@@ -49,7 +49,8 @@ std::string Compressed(const std::string &bytes);
 std::string CompiledFile(std::uint32_t magic, std::uint32_t declaredSize,
                          const std::string &payload, const char *tag = "XYZ0");
 // The compiled file of a source, as xyzc writes it.
-std::string CompiledSource(const std::string &source, const char *fileName = "ScriptsC:\\RootC\\x.py");
+std::string CompiledSource(const std::string &source,
+                           const char *fileName = "ScriptsC:\\RootC\\x.py");
 
 // The text of the pending script error, "Type: message" ("" without one); the error is cleared.
 std::string TakeErrorText();

@@ -52,7 +52,8 @@ TEST_F(SignalTest, ConnectsBoundMethodsOnceEachAndCallsThemInOrder) {
       {"s.connect([].append)", "AssertionError: You can only connect bound methods!"},
       {"s.is_connected(42)", "AssertionError: You can only connect bound methods!"},
       {"s.disconnect(c.hear)", "AssertionError: Not connected to slot!"},
-      {"s.connect(c._Listener__hidden)", "AssertionError: cannot connect private method '__hidden'"},
+      {"s.connect(c._Listener__hidden)",
+       "AssertionError: cannot connect private method '__hidden'"},
   };
   for (const Case &test : cases) {
     EXPECT_EQ(RunFailing(test.statement), test.error) << test.statement;
@@ -113,7 +114,8 @@ TEST_F(SignalTest, ARaisingSlotStopsTheEmission) {
 
 TEST_F(SignalTest, ALockedSignalRefusesConnectionsButNotDisconnections) {
   Run("s.connect(a.hear)\ns.lock()");
-  EXPECT_EQ(RunFailing("s.connect(b.hear)"), "AssertionError: You cannot connect to a locked slot!");
+  EXPECT_EQ(RunFailing("s.connect(b.hear)"),
+            "AssertionError: You cannot connect to a locked slot!");
   Run("s.disconnect(a.hear)");
   EXPECT_EQ(EvalText("s.__getstate__()"), "([], True)");
 }
@@ -149,7 +151,8 @@ TEST_F(SignalTest, RefusesMalformedStates) {
       {"([('name', a)], False)", "AssertionError: You can only connect bound methods!"},
   };
   for (const Case &test : cases) {
-    const std::string error = RunFailing("_signal.Signal().__setstate__(" + std::string(test.state) + ")");
+    const std::string error =
+        RunFailing("_signal.Signal().__setstate__(" + std::string(test.state) + ")");
     if (std::string(test.error).find(" a]") != std::string::npos) {
       EXPECT_EQ(error.substr(0, 19), "ValueError: ['hear'") << test.state;
     } else {

@@ -24,16 +24,20 @@ TEST_F(VectorTest, EdgeCasesOfTheType) {
       {"repr(v)", "vector(1, 2, 3)"},
       {"repr(vector(0.1, 0, 0))", "vector(0.10000000149011612, 0, 0)"},
       {"str(vector(0.1, 0, 0))", "vector(0.10000000149, 0, 0)"},
-      {"vector(), vector(v) is not v, vector(z=5, x=1)", "(vector(0, 0, 0), True, vector(1, 0, 5))"},
+      {"vector(), vector(v) is not v, vector(z=5, x=1)",
+       "(vector(0, 0, 0), True, vector(1, 0, 5))"},
       // A number divided by a vector is the vector divided by the number.
       {"2 / vector(2, 4, 6), vector(2, 4, 6) / 2", "(vector(1, 2, 3), vector(1, 2, 3))"},
       {"[math.copysign(1, c) for c in -vector(0, 1, 0)]", "[-1.0, -1.0, -1.0]"},
-      {"v + v, v - v, 2 * v, v * 2, +v, v ^ v", "(vector(2, 4, 6), vector(0, 0, 0), "
-                                               "vector(2, 4, 6), vector(2, 4, 6), vector(1, 2, 3), 14.0)"},
-      {"bool(vector()), bool(vector(0, 0, -0.0)), bool(vector(0, 0, 1e-30))", "(False, False, True)"},
+      {"v + v, v - v, 2 * v, v * 2, +v, v ^ v",
+       "(vector(2, 4, 6), vector(0, 0, 0), "
+       "vector(2, 4, 6), vector(2, 4, 6), vector(1, 2, 3), 14.0)"},
+      {"bool(vector()), bool(vector(0, 0, -0.0)), bool(vector(0, 0, 1e-30))",
+       "(False, False, True)"},
       {"v == vector(1, 2, 3), v != vector(1, 2, 3), v == (1, 2, 3), v != [1, 2, 3]",
        "(True, False, False, True)"},
-      {"v[-1], v[0], len(v), list(v), v.as_tuple", "(3.0, 1.0, 3, [1.0, 2.0, 3.0], (1.0, 2.0, 3.0))"},
+      {"v[-1], v[0], len(v), list(v), v.as_tuple",
+       "(3.0, 1.0, 3, [1.0, 2.0, 3.0], (1.0, 2.0, 3.0))"},
       {"2 in v, 4 in v, 'x' in v", "(True, False, False)"},
       {"v.squared_norme, vector(3, 4, 12).norme, v.squared_norme2d, vector(3, 4, 9).norme2d",
        "(14.0, 13.0, 5.0, 5.0)"},
@@ -50,12 +54,15 @@ TEST_F(VectorTest, EdgeCasesOfTheType) {
       {"vector.norme_less_or_equal(vector(3, 4, 0), 5), vector.norme_less_or_equal(v, 3)",
        "(True, False)"},
       {"vector.distance_less_or_equal(v, vector(1, 2, 8), 5), "
-       "vector.distance_more_or_equal(v, vector(1, 2, 8), 5.5)", "(True, False)"},
+       "vector.distance_more_or_equal(v, vector(1, 2, 8), 5.5)",
+       "(True, False)"},
       {"vector.distance2D_less_or_equal(v, vector(4, 6, 99), 5), "
        "vector.distance2D_more_or_equal(v, vector(4, 6, 99), 5), "
-       "vector.distance2D_squared(v, vector(4, 6, 99))", "(True, True, 25.0)"},
+       "vector.distance2D_squared(v, vector(4, 6, 99))",
+       "(True, True, 25.0)"},
       {"v.__reduce__()", "(<class 'vector'>, (1.0, 2.0, 3.0), None, None, None)"},
-      {"repr(pickle.loads(pickle.dumps(vector(0.1, -0.0, 7))))", "vector(0.10000000149011612, -0, 7)"},
+      {"repr(pickle.loads(pickle.dumps(vector(0.1, -0.0, 7))))",
+       "vector(0.10000000149011612, -0, 7)"},
   };
   for (const Case &test : cases) {
     EXPECT_EQ(EvalText(test.expression), test.expected) << test.expression;
@@ -149,7 +156,8 @@ TEST_F(VectorTest, TheEngineUtilities) {
   PyObject *centre = BarycentreOfPoints(points);
   EXPECT_EQ(Text(centre), "vector(1, 1, 4.5)");
   Py_XDECREF(centre);
-  PyObject *objects = Eval("[type('P', (), {'position': p})() for p in ((0, 0, 4), vector(4, 4, 0))]");
+  PyObject *objects =
+      Eval("[type('P', (), {'position': p})() for p in ((0, 0, 4), vector(4, 4, 0))]");
   centre = BarycentreOfObjects(objects);
   EXPECT_EQ(Text(centre), "vector(2, 2, 2)");
   Py_XDECREF(centre);
