@@ -1,9 +1,24 @@
 #include "ia/orders/NetworkActionsSide.h"
 
 #include "ia/modular/ModularUnitDescriptor.h"
+#include "ia/orders/ItemFinishedHook.h"
 #include "ia/Team.h"
 
+#include <atomic>
+
 namespace Qelvane::IA {
+
+namespace {
+std::atomic<TItemFinishedHook> g_ItemFinishedHook{nullptr};
+} // namespace
+
+TItemFinishedHook SetItemFinishedHook(TItemFinishedHook hook) {
+  return g_ItemFinishedHook.exchange(hook, std::memory_order_acq_rel);
+}
+
+TItemFinishedHook GetItemFinishedHook() {
+  return g_ItemFinishedHook.load(std::memory_order_acquire);
+}
 
 namespace {
 // The side of a readiness command when it can act: during the deployment phase, with receivers.
@@ -42,7 +57,9 @@ TNetworkActionItemFinished::TNetworkActionItemFinished(std::int32_t itemValue,
     : ItemValue(itemValue), ObjectId(IdOf(object)) {}
 
 void TNetworkActionItemFinished::Execute(INetworkActionWorld &world) {
-  if (INetworkActionReceivers *receivers = world.GetReceivers()) {
+  if (TItemFinishedHook hook = GetItemFinishedHook()) {
+    hook(ItemValue, ResolveObject(world, ObjectId));
+  } else if (INetworkActionReceivers *receivers = world.GetReceivers()) {
     receivers->Recv_ItemFinished(ItemValue, ResolveObject(world, ObjectId));
   }
 }

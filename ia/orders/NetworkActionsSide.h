@@ -61,7 +61,8 @@ class TNetworkActionItemFinished final
 public:
   TNetworkActionItemFinished() = default;
   TNetworkActionItemFinished(std::int32_t itemValue, const TAbstractSaveable *object);
-  // The script's Recv_ItemFinished (item value, object or none).
+  // The item-finished hook when installed (the scripts), else the receivers' Recv_ItemFinished
+  // (item value, object or none).
   void Execute(INetworkActionWorld &world) override;
   template <class S, class C> static bool CodeFields(S &s, C &c) {
     return c.Int32(s.ItemValue) && c.Int32(s.ObjectId);

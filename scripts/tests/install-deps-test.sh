@@ -6,7 +6,7 @@ set -u
 script="$1"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 list=$("$script" --list) || fail "install-deps --list exited with $?"
-for needed in python3 git cmake ninja-build g++ lld libgtest-dev; do
+for needed in python3 git cmake ninja-build g++ lld libgtest-dev libpython3.11-dev; do
   grep -qx -- "$needed" <<<"$list" || fail "install-deps does not install $needed"
 done
 # shellcheck disable=SC2086

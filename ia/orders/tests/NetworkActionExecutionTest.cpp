@@ -5,6 +5,7 @@
 #include "ia/modular/ModularUnitInstance.h"
 #include "ia/Team.h"
 #include "ia/data/Networkable.h"
+#include "ia/orders/ItemFinishedHook.h"
 #include "ia/orders/tests/NetworkActionSamples.h"
 #include "ia/settlement/SimulationMessages.h"
 #include "ia/modular/tests/RegisteredKind.h"
@@ -448,6 +449,24 @@ TEST_F(NetworkActionExecutionTest, OwnersReceiversGetTheResolvedArguments) {
       "ResourceCollection unit@11 none"};
   EXPECT_EQ(World.Log, expected);
   EXPECT_FALSE(GetDebugDumpState());
+}
+
+// Records what the item-finished hook receives.
+std::vector<std::pair<std::int32_t, TAbstractSaveable *>> g_HookedItems;
+void RecordFinishedItem(std::int32_t itemValue, TAbstractSaveable *object) {
+  g_HookedItems.emplace_back(itemValue, object);
+}
+
+TEST_F(NetworkActionExecutionTest, AnInstalledItemFinishedHookTakesTheItemFromTheReceivers) {
+  g_HookedItems.clear();
+  ASSERT_EQ(SetItemFinishedHook(&RecordFinishedItem), nullptr);
+  OverTheWire(TNetworkActionItemFinished(5, &Side))->Execute(World);
+  EXPECT_EQ(SetItemFinishedHook(nullptr), &RecordFinishedItem);
+  OverTheWire(TNetworkActionItemFinished(6, nullptr))->Execute(World);
+  ASSERT_EQ(g_HookedItems.size(), 1u);
+  EXPECT_EQ(g_HookedItems[0].first, 5);
+  EXPECT_EQ(g_HookedItems[0].second, &Side);
+  EXPECT_EQ(World.Log, std::vector<std::string>{"ItemFinished 6 none"});
 }
 
 TEST_F(NetworkActionExecutionTest, CountedExecutionCountsUnitCommandsOutsideDeployment) {

@@ -1,0 +1,5 @@
+finished = []
+
+
+def Recv_ItemFinished(item, side):
+    finished.append((item, side))

@@ -1,0 +1,5 @@
+received = []
+
+
+def record(*arguments):
+    received.append(arguments)

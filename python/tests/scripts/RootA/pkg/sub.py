@@ -1,0 +1,1 @@
+name = "pkg.sub of RootA"

@@ -1,0 +1,2 @@
+print("nothing shows", 1, 2.5)
+printed = True

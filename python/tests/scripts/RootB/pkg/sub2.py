@@ -1,0 +1,1 @@
+name = "pkg.sub2 of RootB, beyond the package's root"
