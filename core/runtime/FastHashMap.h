@@ -123,8 +123,10 @@ public:
   // find of a small table.
   [[gnu::always_inline]] TSlotAndEntry FindSlot(const Key &key, std::uint32_t hash) const {
     const TLayout layout = Layout();
-    const TOpenHashProbe probe = Probe(layout, key, ProbeOf(hash, *layout.Geometry));
-    return TSlotAndEntry{probe.Position, probe.Found ? EntryAt(layout, probe.Position) : nullptr};
+    const std::uint32_t position = Probe(layout, key, ProbeOf(hash, *layout.Geometry));
+    const std::uint32_t slot = layout.Slots[position];
+    return TSlotAndEntry{position,
+                         slot != 0 ? layout.Entries + (slot & layout.IndexMask) : nullptr};
   }
 
   // The entry of the key, or null.
@@ -158,15 +160,15 @@ public:
     if (Log2Slots() != 0) {
       const TLayout layout = Layout();
       const TKeyProbe probe = ProbeOf(hash, *layout.Geometry);
-      const TOpenHashProbe found = Probe(layout, key, probe);
-      if (found.Found) {
-        return TInsertResult{EntryAt(layout, found.Position), false};
+      const std::uint32_t found = Probe(layout, key, probe);
+      if (const std::uint32_t slot = layout.Slots[found]; slot != 0) {
+        return TInsertResult{layout.Entries + (slot & layout.IndexMask), false};
       }
       if (HasRoomForOneMore()) {
         // A deleted slot on the key's path takes the new entry before the empty slot the find
         // stopped at.
         const std::uint32_t position =
-            Deleted == 0 ? found.Position
+            Deleted == 0 ? found
                          : OpenHashFirstFree(layout.Slots, layout.Geometry->Mask, probe.Start);
         return TInsertResult{Append(layout, position, probe.Tag, key), true};
       }
@@ -201,11 +203,11 @@ public:
       return false;
     }
     const TLayout layout = Layout();
-    const TOpenHashProbe found = Probe(layout, key, ProbeOf(Hash()(key), *layout.Geometry));
-    if (!found.Found) {
+    const std::uint32_t position = Probe(layout, key, ProbeOf(Hash()(key), *layout.Geometry));
+    if (layout.Slots[position] == 0) {
       return false;
     }
-    EraseAt(layout, found.Position);
+    EraseAt(layout, position);
     return true;
   }
 
@@ -269,20 +271,20 @@ public:
         slots[OpenHashFirstEmpty(slots, g.Mask, probe.Start)] = probe.Tag | i;
       }
     } else {
-      // A small table's start is the reduced hash's low k bits, and a growing one keeps as many
-      // hash bits as the old slots hold or fewer. The values are copied into the walk, which
-      // would otherwise read them again after every slot it stores.
+      // A small table's start lies in the tag, and a growing table keeps as many tag bits as the
+      // old slots hold or fewer. The values are copied into the walk, which would otherwise read
+      // them again after every slot it stores.
       const std::uint32_t oldS = oldGeometry.S;
       const std::uint32_t s = g.S;
       const std::uint32_t mask = g.Mask;
       OpenHashForEachUsedSlot(oldSlots, oldGeometry.Mask + 1, [=](std::uint32_t slot) {
-        const std::uint32_t reduced = ReduceOpenHash(slot >> oldS, s);
+        const std::uint32_t hash = slot >> oldS; // the hash's low bits the tag keeps
         // The new table is at most half full: the first slot is mostly free.
-        std::uint32_t at = reduced & mask;
+        std::uint32_t at = hash & mask;
         while (slots[at] != 0) {
           at = (at + 1) & mask;
         }
-        slots[at] = (reduced << s) | (slot & oldIndexMask);
+        slots[at] = (hash << s) | OpenHashTagMark | (slot & oldIndexMask);
       });
     }
     if (!stayInObject) {
@@ -467,29 +469,22 @@ private:
                    capacity - 1};
   }
 
-  // A key's hash as its slots carry it (the reduced hash shifted above the index bits) and the
-  // start of its probe path.
+  // A key's tag (the hash bits its slots carry above the index bits) and the start of its probe
+  // path.
   struct TKeyProbe {
     std::uint32_t Tag;
     std::uint32_t Start;
   };
 
   [[gnu::always_inline]] static TKeyProbe ProbeOf(std::uint32_t hash, const TOpenHashGeometry &g) {
-    const std::uint32_t kept = hash & g.HashBits;
-    const std::uint32_t reduced = kept != 0 ? kept : 1; // ReduceOpenHash, the mask read ready
-    // A small table's start is the reduced hash's low k bits (what OpenHashProbeStart answers).
-    return TKeyProbe{reduced << g.S, g.FullHashStart ? OpenHashProbeStart(hash, g) : reduced & g.Mask};
+    return TKeyProbe{OpenHashTag(hash, g), OpenHashProbeStart(hash, g)};
   }
 
-  [[gnu::always_inline]] static Entry *EntryAt(const TLayout &layout, std::uint32_t position) {
-    return layout.Entries + (layout.Slots[position] & layout.IndexMask);
-  }
-
-  // Walks the key's probe path.
-  [[gnu::always_inline]] static TOpenHashProbe Probe(const TLayout &layout, const Key &key,
+  // Walks the key's probe path: the slot holding it, or the first empty slot met.
+  [[gnu::always_inline]] static std::uint32_t Probe(const TLayout &layout, const Key &key,
                                                      TKeyProbe probe) {
-    const std::uint32_t mask = layout.Geometry->Mask;
-    return OpenHashFind(layout.Slots, mask, probe.Start, probe.Tag & ~mask,
+    const TOpenHashGeometry &g = *layout.Geometry;
+    return OpenHashFind(layout.Slots, g.Mask, probe.Start, g.TagBits, probe.Tag,
                         [&](std::uint32_t slot) {
                           return Equal()(KeyOf(layout.Entries[slot & layout.IndexMask]), key);
                         });

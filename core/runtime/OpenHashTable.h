@@ -1,15 +1,18 @@
 // Slot-table primitives shared by every instance of the engine's hash maps (FastHashMap.h). The
 // table has 2^k 32-bit slots; 0 is an empty slot, 1 (OpenHashDeletedSlot) a slot whose entry was
-// erased, otherwise (h << s) | i where i indexes the dense entry array, s = max(k - 1, 14) low
-// bits are kept for indices and h is the key's hash reduced to its low 32 - s bits (0 replaced by
-// 1, so that no used slot is 0 or 1). Probing steps by +1, a group of slots at a time.
+// erased, otherwise t | i where i indexes the dense entry array in the low s = max(k - 1, 14)
+// bits and t is the key's tag: its hash shifted left by s, with bit 31 set so that every used slot
+// differs from 0 and 1. A find compares a group of slots' tags with its key's at once and reads
+// the key of an entry only when the tags are equal. Probing steps by +1.
 //
-// The probe start of a table of up to 2^16 slots is the low k bits of h, which the slot keeps, so a
-// slot alone tells where its probe began and a rehash needs no key. A larger table keeps only
-// 33 - k hash bits per slot, fewer than the k bits a start needs: drawing the start from those
-// would leave a table of 2^21 slots 4,096 distinct starts and runs of hundreds of slots. Large
-// tables therefore take the start from the full 32-bit hash, and their rehash hashes the keys
-// again. Iteration walks the dense entry array, so it depends on none of this.
+// The probe start of a table of up to 2^16 slots is the hash's low k bits, which the tag keeps
+// below the bit that bit 31 replaces, so a slot alone tells where its probe began and a rehash
+// needs no key. (The integer hashes mix their low bits best: their high bits hardly change from
+// one small key to the next.) A larger table keeps only 31 - s = 32 - k hash bits per slot, fewer
+// than the k bits a start needs: drawing the start from those would leave a table of 2^21 slots
+// 2,048 distinct starts and runs of hundreds of slots. Large tables therefore take the start from
+// the full 32-bit hash, and their rehash hashes the keys again. Iteration walks the dense entry
+// array, so it depends on none of this.
 //
 // An erase marks its slot deleted rather than shifting the slots after it back: how far that
 // shift runs is data the branch predictor cannot learn, and in a large table every slot it looks
@@ -28,18 +31,21 @@ namespace Qelvane {
 
 // The derived values of a table of 2^k slots (k >= 1).
 struct TOpenHashGeometry {
-  std::uint32_t K;        // base-2 logarithm of the slot count
-  std::uint32_t S;        // low bits of a slot reserved for the entry index
-  std::uint32_t Mask;     // slot count - 1
-  std::uint32_t HashBits; // the hash bits a slot keeps: the low 32 - s
-  bool FullHashStart;     // the slots keep fewer hash bits than a probe start needs (k + s > 32)
+  std::uint32_t K;       // base-2 logarithm of the slot count
+  std::uint32_t S;       // low bits of a slot reserved for the entry index
+  std::uint32_t Mask;    // slot count - 1
+  std::uint32_t TagBits; // the bits of a slot above the index bits
+  bool FullHashStart;    // the slots keep fewer hash bits than a probe start needs (k + s > 32)
 };
 
-// The word of a slot whose entry was erased: neither empty nor any key's (a used slot's hash bits
-// are never 0).
+// The word of a slot whose entry was erased: neither empty nor any key's (a used slot's bit 31 is
+// set).
 inline constexpr std::uint32_t OpenHashDeletedSlot = 1;
 
-// Fewest index bits of a slot: keeps 18 hash bits in the slots of every table up to 2^15 slots.
+// The bit every tag carries.
+inline constexpr std::uint32_t OpenHashTagMark = 0x80000000u;
+
+// Fewest index bits of a slot: keeps 17 hash bits in the tags of every table up to 2^15 slots.
 inline constexpr std::uint32_t OpenHashMinimumIndexBits = 14;
 
 // Spreads a full hash over the top bits of the product (Fibonacci hashing: 2^32 divided by the
@@ -48,7 +54,7 @@ inline constexpr std::uint32_t OpenHashStartMultiplier = 0x9E3779B9u;
 
 constexpr TOpenHashGeometry MakeOpenHashGeometry(std::uint32_t k) {
   const std::uint32_t s = k - 1 > OpenHashMinimumIndexBits ? k - 1 : OpenHashMinimumIndexBits;
-  return TOpenHashGeometry{k, s, (std::uint32_t(1) << k) - 1, (std::uint32_t(1) << (32 - s)) - 1,
+  return TOpenHashGeometry{k, s, (std::uint32_t(1) << k) - 1, ~((std::uint32_t(1) << s) - 1),
                            k + s > 32};
 }
 
@@ -75,10 +81,9 @@ inline const TOpenHashGeometry &OpenHashGeometryOf(std::uint32_t k) {
   return Detail::OpenHashGeometries.Of[k];
 }
 
-// The hash reduced to the bits a slot keeps: its low 32 - s bits, 0 turned into 1.
-constexpr std::uint32_t ReduceOpenHash(std::uint32_t hash, std::uint32_t s) {
-  const std::uint32_t reduced = hash & ((std::uint32_t(1) << (32 - s)) - 1);
-  return reduced != 0 ? reduced : 1;
+// The tag of a key's hash: the bits its slots carry above the index bits.
+constexpr std::uint32_t OpenHashTag(std::uint32_t hash, const TOpenHashGeometry &g) {
+  return (hash << g.S) | OpenHashTagMark;
 }
 
 // The first slot probed for a key's full hash.
@@ -86,7 +91,7 @@ constexpr std::uint32_t OpenHashProbeStart(std::uint32_t hash, const TOpenHashGe
   if (g.FullHashStart) {
     return (hash * OpenHashStartMultiplier) >> (32 - g.K);
   }
-  return ReduceOpenHash(hash, g.S) & g.Mask;
+  return hash & g.Mask;
 }
 
 // Slots tested at once: four 32-bit slots fill one SSE2 register.
@@ -168,31 +173,27 @@ inline std::uint32_t OpenHashFirstLane(unsigned lanes) {
   return static_cast<std::uint32_t>(__builtin_ctz(lanes));
 }
 
-// Where a probe stopped: the slot holding the key, or the first empty slot of its path.
-struct TOpenHashProbe {
-  std::uint32_t Position;
-  bool Found;
-};
-
-// Walks the probe path from `position` for a key whose slots carry `expected` in their bits from
-// bit k up; isKey(slot word) compares the key of a slot whose stored hash bits match.
+// Walks the probe path from `position` for a key of the given tag (tagBits as in the geometry);
+// isKey(slot word) compares the key of a slot whose tag matches. Returns the slot holding the key,
+// or the first empty slot of its path (which holds 0).
 template <class IsKey>
-[[gnu::always_inline]] inline TOpenHashProbe OpenHashFind(const std::uint32_t *slots,
-                                                         std::uint32_t mask, std::uint32_t position,
-                                                         std::uint32_t expected, IsKey &&isKey) {
+[[gnu::always_inline]] inline std::uint32_t OpenHashFind(const std::uint32_t *slots,
+                                                        std::uint32_t mask, std::uint32_t position,
+                                                        std::uint32_t tagBits, std::uint32_t tag,
+                                                        IsKey &&isKey) {
   for (;;) {
     const TOpenHashGroup group = TOpenHashGroup::At(slots, mask, position);
     // In a consistent table no slot of the key lies past an empty slot of its path, so testing
     // the matches of the whole group before its first empty slot finds nothing that a walk slot
     // by slot would not.
-    for (unsigned lanes = group.Matching(~mask, expected); lanes != 0; lanes &= lanes - 1) {
+    for (unsigned lanes = group.Matching(tagBits, tag); lanes != 0; lanes &= lanes - 1) {
       const std::uint32_t at = (position + OpenHashFirstLane(lanes)) & mask;
       if (isKey(slots[at])) {
-        return TOpenHashProbe{at, true};
+        return at;
       }
     }
     if (const unsigned empty = group.Empty(); empty != 0) {
-      return TOpenHashProbe{(position + OpenHashFirstLane(empty)) & mask, false};
+      return (position + OpenHashFirstLane(empty)) & mask;
     }
     position = (position + OpenHashGroupWidth) & mask;
   }

@@ -70,13 +70,26 @@ template <class T> struct TCountingAllocator {
   template <class U> bool operator!=(const TCountingAllocator<U> &) const { return false; }
 };
 
-// Scattered distinct numbers: the odd multiplier makes i -> number a bijection. Absent ones come
-// from indices the present ones never reach. Shuffled with the given seed.
+// A bijection of 32-bit numbers that looks random: xor-shifts and odd multipliers, each step
+// invertible. A multiplication alone would make the absent numbers the present ones plus a
+// constant, which std::unordered_map's identity hash and prime bucket count turn into a pattern
+// (at 10,000 keys nine misses in ten met an empty bucket).
+std::uint32_t Scatter(std::uint32_t i) {
+  i ^= i >> 16;
+  i *= 0x7FEB352Du;
+  i ^= i >> 15;
+  i *= 0x846CA68Bu;
+  i ^= i >> 16;
+  return i;
+}
+
+// Scattered distinct numbers; absent ones come from indices the present ones never reach.
+// Shuffled with the given seed.
 std::vector<std::uint32_t> Numbers(std::uint32_t count, bool absent, std::uint32_t seed) {
   std::vector<std::uint32_t> numbers(count);
   const std::uint32_t offset = absent ? LargestKeyCount : 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    numbers[i] = (i + offset) * 2654435761u;
+    numbers[i] = Scatter(i + offset);
   }
   std::shuffle(numbers.begin(), numbers.end(), std::mt19937(seed));
   return numbers;

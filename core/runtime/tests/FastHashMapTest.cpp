@@ -25,9 +25,9 @@ std::vector<int> KeysInOrder(const TIntMap &map) {
 }
 
 // The slot rules, written out here rather than taken from the table's code: a table of 2^k slots
-// keeps s = max(k - 1, 14) index bits and the hash's low 32 - s bits (0 stored as 1); the probe
-// starts at the low k bits of those while k + s <= 32, else at the top k bits of the hash times
-// 0x9E3779B9.
+// keeps s = max(k - 1, 14) index bits under the tag, the hash shifted left by s with bit 31 set;
+// the probe starts at the hash's low k bits while k + s <= 32, else at the top k bits of the hash
+// times 0x9E3779B9.
 struct TSlotRules {
   std::uint32_t K;
   std::uint32_t S;
@@ -40,12 +40,9 @@ struct TSlotRules {
     S = std::max<std::uint32_t>(K - 1, 14);
     Mask = (std::uint32_t(1) << K) - 1;
   }
-  std::uint32_t Reduced(std::uint32_t hash) const {
-    const std::uint32_t kept = hash & ((std::uint32_t(1) << (32 - S)) - 1);
-    return kept != 0 ? kept : 1;
-  }
+  std::uint32_t Tag(std::uint32_t hash) const { return (hash << S) | 0x80000000u; }
   std::uint32_t Start(std::uint32_t hash) const {
-    return K + S <= 32 ? Reduced(hash) & Mask : (hash * 0x9E3779B9u) >> (32 - K);
+    return K + S <= 32 ? hash & Mask : (hash * 0x9E3779B9u) >> (32 - K);
   }
 };
 
@@ -77,7 +74,7 @@ template <class Map> void ExpectConsistentTable(const Map &map) {
     seen[index] = true;
     const auto &entry = *(map.begin() + index);
     const std::uint32_t hash = HashWrap::default_hash<int>()(entry.first);
-    EXPECT_EQ(slot >> rules.S, rules.Reduced(hash));
+    EXPECT_EQ(slot >> rules.S, rules.Tag(hash) >> rules.S);
     for (std::uint32_t at = rules.Start(hash); at != position; at = (at + 1) & rules.Mask) {
       ASSERT_NE(slots[at], 0u) << "hole on the probe path of key " << entry.first;
     }
@@ -96,11 +93,11 @@ TEST(FastHashMap, HashesAreTheEngineFormulas) {
   EXPECT_EQ(HashWrap::default_hash<float>()(1.0f), HashWrap::HashInteger32(0x3F800000u));
 }
 
-// Slot words of small tables, worked out by hand from the table's rules: a key's hash reduced to
-// its low 18 bits (14 index bits below 2^16 slots), the probe starting at the low k bits of that,
-// linear probing, growth re-placing the old slots in slot order; an erase marks its slot deleted
-// (1), or empties it when the next slot is empty, and moves the last entry into the freed index;
-// an insertion takes the first empty or deleted slot of its key's path.
+// Slot words of small tables, worked out from the table's rules alone: a key's tag is its hash
+// shifted left by 14 (the index bits below 2^16 slots) with bit 31 set, the probe starts at the
+// hash's low k bits, linear probing, growth re-placing the old slots in slot order; an erase marks
+// its slot deleted (1), or empties it when the next slot is empty, and moves the last entry into
+// the freed index; an insertion takes the first empty or deleted slot of its key's path.
 TEST(FastHashMap, SmallTablesPlaceSlotsWhereTheRulesSay) {
   using TSlots = std::vector<std::uint32_t>;
   const auto slotsOf = [](const TIntMap &map) {
@@ -112,17 +109,19 @@ TEST(FastHashMap, SmallTablesPlaceSlotsWhereTheRulesSay) {
     TSlots slots;
   };
   const std::vector<Case> cases = {
-      // hash(0) = 0x2BA41874: reduced 0x1874, start 0; hash(1) = 0x2BA410C5: 0x10C5, start 1.
-      {"two keys in four slots", {0, 1}, {0x61D0000, 0x4314001, 0, 0}},
-      // Grown 1 -> 2 -> 4 -> 8 entries; every start is distinct in 16 slots.
+      // hash(0) = 0x2BA41874: tag 0x861D0000, start 0; hash(1) = 0x2BA410C5: tag 0x84314000,
+      // start 1.
+      {"two keys in four slots", {0, 1}, {0x861D0000, 0x84314001, 0, 0}},
+      // Grown 1 -> 2 -> 4 -> 8 entries; the starts 4, 5, 5, 4 and 7 in 16 slots.
       {"five keys in sixteen slots",
        {0, 1, 2, 3, 4},
-       {0, 0, 0, 0, 0x61D0000, 0x4314001, 0x7A194002, 0x783D0003, 0x7EC1C004, 0, 0, 0, 0, 0, 0, 0}},
+       {0, 0, 0, 0, 0x861D0000, 0x84314001, 0xFA194002, 0xF83D0003, 0xFEC1C004, 0, 0, 0, 0, 0, 0,
+        0}},
       // 19 starts at 14; 10, 18 and 35 at 15; 6 at 0: the run wraps round the end of the table.
       {"a run that wraps",
        {19, 10, 18, 35, 6},
-       {0x7FFBC003, 0x693BC001, 0x72880004, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x75EF8000,
-        0x73D3C002}},
+       {0xFFFBC003, 0xE93BC001, 0xF2880004, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF5EF8000,
+        0xF3D3C002}},
   };
   for (const Case &c : cases) {
     TIntMap map;
@@ -139,12 +138,12 @@ TEST(FastHashMap, SmallTablesPlaceSlotsWhereTheRulesSay) {
   // still pass it. 6, the last entry, moves to index 0.
   ASSERT_TRUE(map.Erase(19));
   EXPECT_EQ(slotsOf(map),
-            (TSlots{0x7FFBC003, 0x693BC001, 0x72880000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0x73D3C002}));
+            (TSlots{0xFFFBC003, 0xE93BC001, 0xF2880000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0xF3D3C002}));
   EXPECT_EQ(KeysInOrder(map), (std::vector<int>{6, 10, 18, 35}));
   // 6's slot (2) is followed by an empty one: no probe passes it, it empties. 35 moves to index 0.
   ASSERT_TRUE(map.Erase(6));
   EXPECT_EQ(slotsOf(map),
-            (TSlots{0x7FFBC000, 0x693BC001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0x73D3C002}));
+            (TSlots{0xFFFBC000, 0xE93BC001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0xF3D3C002}));
   EXPECT_EQ(KeysInOrder(map), (std::vector<int>{35, 10, 18}));
   for (int key : {35, 10, 18}) {
     EXPECT_EQ(map.Find(key)->second, key);
@@ -152,8 +151,8 @@ TEST(FastHashMap, SmallTablesPlaceSlotsWhereTheRulesSay) {
   // 19 starts at 14 again: its find goes on to the empty slot 2, and the insertion takes the
   // deleted slot 14 with index 3.
   EXPECT_TRUE(map.FindOrInsert(19).Inserted);
-  EXPECT_EQ(slotsOf(map), (TSlots{0x7FFBC000, 0x693BC001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  0x75EF8003, 0x73D3C002}));
+  EXPECT_EQ(slotsOf(map), (TSlots{0xFFFBC000, 0xE93BC001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  0xF5EF8003, 0xF3D3C002}));
   EXPECT_EQ(KeysInOrder(map), (std::vector<int>{35, 10, 18, 19}));
 }
 
@@ -313,19 +312,16 @@ TEST(FastHashMap, DeletedSlotsAreClearedAwayWithoutGrowing) {
   ExpectConsistentTable(full);
 }
 
-TEST(FastHashMap, KeyWhoseReducedHashIsZeroIsStoredWithOne) {
+TEST(FastHashMap, KeyWhoseHashIsZeroIsStoredWithBit31) {
   struct ZeroHash {
-    std::uint32_t operator()(int) const { return 0x80000000u; } // no bit in the kept range
+    std::uint32_t operator()(int) const { return 0; }
   };
   TFastHashMap<int, int, ZeroHash> map;
   map.InsertNew(5, 50);
   map.InsertNew(6, 60);
   const std::uint32_t *slots = map.SlotWords();
-  for (std::uint32_t i = 0; i < 2 * map.Capacity(); ++i) {
-    if (slots[i] != 0) {
-      EXPECT_EQ(slots[i] >> 14, 1u);
-    }
-  }
+  EXPECT_EQ(slots[0], 0x80000000u);
+  EXPECT_EQ(slots[1], 0x80000001u);
   EXPECT_EQ(map.Find(6)->second, 60);
   EXPECT_TRUE(map.Erase(5));
   EXPECT_EQ(map.Find(6)->second, 60);
