@@ -1,11 +1,11 @@
 // The engine's hash maps and sets: open addressing with linear probing over a power-of-two slot
 // table, the entries themselves kept in a dense array beside it (in insertion order, except that an
 // erase moves the last entry into the freed place), so iteration is a walk over a contiguous array
-// and most lookups touch one slot word. Nearly every name table, dictionary and cache of the engine
-// is one of these. The table is at most half full; it doubles when an insertion finds the entry
-// array full and halves when an erase leaves it at most a quarter used. Iteration order depends
-// only on the calls made (the dense array); the slot layout and probing (OpenHashTable.h) only
-// decide speed.
+// and most lookups test one group of slot words and read one entry. Nearly every name table,
+// dictionary and cache of the engine is one of these. The table is at most half full; it doubles
+// when an insertion finds the entry array full and halves when an erase leaves it at most a
+// quarter used. Iteration order depends only on the calls made (the dense array); the slot layout
+// and probing (OpenHashTable.h) only decide speed.
 //
 // A map is two words: a header (bits 27-31: k, the base-2 logarithm of the slot count, 0 without
 // storage; bits 0-26: the entry count) and the storage block: room for C = 2^(k-1) entries, then
@@ -153,8 +153,8 @@ public:
   // True when the key is present.
   bool Contains(const Key &key) const { return Find(key) != nullptr; }
 
-  // The key's entry; when absent, a new entry (value default-constructed) appended at the slot
-  // where the find stopped.
+  // The key's entry; when absent, a new entry (value default-constructed) appended and indexed
+  // in the first empty or deleted slot of the key's probe path.
   TInsertResult FindOrInsert(const Key &key) {
     const std::uint32_t hash = Hash()(key);
     if (Log2Slots() != 0) {
@@ -191,6 +191,9 @@ public:
   // marked deleted (or emptied when it ends its run), the last entry moves into the freed place,
   // and the storage halves when the erase leaves the table at most a quarter used.
   void EraseSlot(std::uint32_t position) {
+    if (Log2Slots() == 0) {
+      return;
+    }
     const TLayout layout = Layout();
     if (layout.Slots[position] > OpenHashDeletedSlot) {
       EraseAt(layout, position);
@@ -482,7 +485,7 @@ private:
 
   // Walks the key's probe path: the slot holding it, or the first empty slot met.
   [[gnu::always_inline]] static std::uint32_t Probe(const TLayout &layout, const Key &key,
-                                                     TKeyProbe probe) {
+                                                    TKeyProbe probe) {
     const TOpenHashGeometry &g = *layout.Geometry;
     return OpenHashFind(layout.Slots, g.Mask, probe.Start, g.TagBits, probe.Tag,
                         [&](std::uint32_t slot) {

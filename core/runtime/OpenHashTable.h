@@ -177,10 +177,9 @@ inline std::uint32_t OpenHashFirstLane(unsigned lanes) {
 // isKey(slot word) compares the key of a slot whose tag matches. Returns the slot holding the key,
 // or the first empty slot of its path (which holds 0).
 template <class IsKey>
-[[gnu::always_inline]] inline std::uint32_t OpenHashFind(const std::uint32_t *slots,
-                                                        std::uint32_t mask, std::uint32_t position,
-                                                        std::uint32_t tagBits, std::uint32_t tag,
-                                                        IsKey &&isKey) {
+[[gnu::always_inline]] inline std::uint32_t
+OpenHashFind(const std::uint32_t *slots, std::uint32_t mask, std::uint32_t position,
+             std::uint32_t tagBits, std::uint32_t tag, IsKey &&isKey) {
   for (;;) {
     const TOpenHashGroup group = TOpenHashGroup::At(slots, mask, position);
     // In a consistent table no slot of the key lies past an empty slot of its path, so testing

@@ -3,7 +3,7 @@
 // built from empty, insert into a reserved map, find of present keys, find of absent keys, erase of
 // every key and iteration over the whole map; with 32-bit integer keys and with string keys (the
 // engine's strings, which cache their hash, against std::string). The three maps of a cell are
-// registered side by side so that they run under the same load.
+// registered side by side.
 //
 // Keys are scattered and inserted in shuffled order; finds and erases go in another shuffled
 // order, so that no map gains from meeting its entries in the order it allocated them. Each round
@@ -11,18 +11,18 @@
 // them (queries drawn at random when the map is smaller): a branch predictor can learn a short
 // sequence met again and again, which would flatter the branchiest map on small sizes. String
 // queries are strings of their own, built apart from the stored ones (as names parsed from data
-// are), so that equality compares texts, never a shared block. The
-// engine's strings carry their hash from when they were first hashed (a stored key when it is
-// inserted, a query before the measure): that is the engine string's way, std::string hashes at
-// every find.
+// are), so that equality compares texts, never a shared block. The engine's strings carry their
+// hash from when they were first hashed (a stored key when it is inserted, a query before the
+// measure): that is the engine string's way, std::string hashes at every find.
 //
 // Only the operations are timed (manual time): building, reserving and destroying maps fall
 // outside. The insert benchmarks also give the peak bytes the map itself allocated while taking
 // every key, per key (a counting allocator on an untimed build; string texts not counted).
 //
-// On a loaded machine run interleaved rounds and take medians, on one core:
-//   taskset -c 3 FastHashMapBenchmark --benchmark_repetitions=7
-//     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// A run of the whole program leaves each benchmark the heap the ones before it scrambled, and a
+// loaded machine moves every figure from one run to the next: fast-hash-map-table, beside this
+// file, runs each benchmark in a process of its own, in interleaved rounds on one core, and
+// prints medians.
 #include "core/runtime/CoreStartup.h"
 #include "core/runtime/FastHashMap.h"
 #include "core/runtime/QelString.h"
@@ -114,7 +114,9 @@ std::vector<std::uint32_t> Lookups(std::uint32_t count) {
 }
 
 // Names as data files give them: a word and a number.
-std::string NameOf(std::uint32_t number) { return "Descriptor_Unit_" + std::to_string(number); }
+std::string NameOf(std::uint32_t number) {
+  return "Descriptor_Unit_" + std::to_string(number);
+}
 
 // Integer keys: the same for every map.
 struct IntKeys {
@@ -150,11 +152,15 @@ struct FastOps {
   template <class M, class K> [[gnu::always_inline]] static void Insert(M &map, K &key, int value) {
     map.FindOrInsert(key).Item->second = value;
   }
-  template <class M> [[gnu::always_inline]] static void Reserve(M &map, std::uint32_t count) { map.Reserve(count); }
+  template <class M> [[gnu::always_inline]] static void Reserve(M &map, std::uint32_t count) {
+    map.Reserve(count);
+  }
   template <class M, class K> [[gnu::always_inline]] static bool Has(const M &map, const K &key) {
     return map.Find(key) != nullptr;
   }
-  template <class M, class K> [[gnu::always_inline]] static void Erase(M &map, const K &key) { map.Erase(key); }
+  template <class M, class K> [[gnu::always_inline]] static void Erase(M &map, const K &key) {
+    map.Erase(key);
+  }
 };
 struct StdOps {
   using String = std::string;
@@ -165,11 +171,15 @@ struct StdOps {
   template <class M, class K> [[gnu::always_inline]] static void Insert(M &map, K &key, int value) {
     map.try_emplace(std::move(key), value);
   }
-  template <class M> [[gnu::always_inline]] static void Reserve(M &map, std::uint32_t count) { map.reserve(count); }
+  template <class M> [[gnu::always_inline]] static void Reserve(M &map, std::uint32_t count) {
+    map.reserve(count);
+  }
   template <class M, class K> [[gnu::always_inline]] static bool Has(const M &map, const K &key) {
     return map.find(key) != map.end();
   }
-  template <class M, class K> [[gnu::always_inline]] static void Erase(M &map, const K &key) { map.erase(key); }
+  template <class M, class K> [[gnu::always_inline]] static void Erase(M &map, const K &key) {
+    map.erase(key);
+  }
 };
 struct AbslOps : StdOps {
   template <class K, class A = std::allocator<std::pair<const K, int>>>
@@ -189,7 +199,8 @@ std::uint32_t KeyCount(const benchmark::State &state) {
   return static_cast<std::uint32_t>(state.range(0));
 }
 
-template <class Ops, class Keys> void Fill(MapOf<Ops, Keys> &map, std::vector<KeyOf<Ops, Keys>> keys) {
+template <class Ops, class Keys>
+void Fill(MapOf<Ops, Keys> &map, std::vector<KeyOf<Ops, Keys>> keys) {
   int value = 0;
   for (auto &key : keys) {
     Ops::Insert(map, key, ++value);
@@ -302,17 +313,17 @@ void Sizes(benchmark::internal::Benchmark *benchmark) {
 }
 
 // One operation on one kind of key, the three maps side by side.
-#define QEL_SIDE_BY_SIDE(Operation, ...)                                                          \
-  BENCHMARK_TEMPLATE(Operation, FastOps, __VA_ARGS__)->Apply(Sizes);                              \
-  BENCHMARK_TEMPLATE(Operation, StdOps, __VA_ARGS__)->Apply(Sizes);                               \
+#define QEL_SIDE_BY_SIDE(Operation, ...)                                                           \
+  BENCHMARK_TEMPLATE(Operation, FastOps, __VA_ARGS__)->Apply(Sizes);                               \
+  BENCHMARK_TEMPLATE(Operation, StdOps, __VA_ARGS__)->Apply(Sizes);                                \
   BENCHMARK_TEMPLATE(Operation, AbslOps, __VA_ARGS__)->Apply(Sizes)
 
-#define QEL_HASH_MAP_BENCHMARKS(Keys)                                                             \
-  QEL_SIDE_BY_SIDE(Insert, Keys, false);                                                          \
-  QEL_SIDE_BY_SIDE(Insert, Keys, true);                                                           \
-  QEL_SIDE_BY_SIDE(Find, Keys, true);                                                             \
-  QEL_SIDE_BY_SIDE(Find, Keys, false);                                                            \
-  QEL_SIDE_BY_SIDE(Erase, Keys);                                                                  \
+#define QEL_HASH_MAP_BENCHMARKS(Keys)                                                              \
+  QEL_SIDE_BY_SIDE(Insert, Keys, false);                                                           \
+  QEL_SIDE_BY_SIDE(Insert, Keys, true);                                                            \
+  QEL_SIDE_BY_SIDE(Find, Keys, true);                                                              \
+  QEL_SIDE_BY_SIDE(Find, Keys, false);                                                             \
+  QEL_SIDE_BY_SIDE(Erase, Keys);                                                                   \
   QEL_SIDE_BY_SIDE(Iterate, Keys)
 
 QEL_HASH_MAP_BENCHMARKS(IntKeys);

@@ -137,8 +137,8 @@ TEST(FastHashMap, SmallTablesPlaceSlotsWhereTheRulesSay) {
   // 19's slot (14) is followed by 18's: it is marked deleted, so that the finds of 18, 35 and 10
   // still pass it. 6, the last entry, moves to index 0.
   ASSERT_TRUE(map.Erase(19));
-  EXPECT_EQ(slotsOf(map),
-            (TSlots{0xFFFBC003, 0xE93BC001, 0xF2880000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0xF3D3C002}));
+  EXPECT_EQ(slotsOf(map), (TSlots{0xFFFBC003, 0xE93BC001, 0xF2880000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  0, 1, 0xF3D3C002}));
   EXPECT_EQ(KeysInOrder(map), (std::vector<int>{6, 10, 18, 35}));
   // 6's slot (2) is followed by an empty one: no probe passes it, it empties. 35 moves to index 0.
   ASSERT_TRUE(map.Erase(6));
