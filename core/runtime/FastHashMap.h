@@ -271,7 +271,7 @@ public:
       for (std::uint32_t i = 0; i < size(); ++i) {
         const std::uint32_t hash = Hash()(KeyOf(entries[i]));
         const TKeyProbe probe = ProbeOf(hash, g);
-        slots[OpenHashFirstEmpty(slots, g.Mask, probe.Start)] = probe.Tag | i;
+        slots[OpenHashFirstFree(slots, g.Mask, probe.Start)] = probe.Tag | i;
       }
     } else {
       // A small table's start lies in the tag, and a growing table keeps as many tag bits as the
@@ -534,7 +534,8 @@ private:
       // The slot of the last entry is found by its whole word (hash bits and index), so that a
       // duplicate key left by InsertNew can never be re-pointed in its place.
       const TKeyProbe probe = ProbeOf(Hash()(KeyOf(entries[last])), g);
-      const std::uint32_t at = OpenHashFindWord(slots, g.Mask, probe.Start, probe.Tag | last);
+      const std::uint32_t at =
+          OpenHashFirstMatching(slots, g.Mask, probe.Start, ~0u, probe.Tag | last);
       slots[at] = probe.Tag | index;
       std::destroy_at(entries + index);
       ::new (static_cast<void *>(entries + index)) Entry(std::move(entries[last]));
@@ -542,8 +543,8 @@ private:
     std::destroy_at(entries + last);
     SetCount(last);
     // Halving only at a quarter leaves the halved table half used: a map whose size swings
-    // round a power of two does not rehash on every other call, and emptying a map rehashes a
-    // quarter of its entries, not half.
+    // round a power of two does not rehash on every other call, and emptying a map rehashes half
+    // as many entries as it held, not as many.
     const std::uint32_t capacity = layout.IndexMask + 1;
     if (capacity > 1 && last <= capacity / 4) {
       Rehash(capacity / 2);
@@ -551,7 +552,7 @@ private:
   }
 
   // True when one more entry keeps the entries and the deleted slots within the capacity, so
-  // that the slots stay at most half used (storage required).
+  // that the slots stay at most half used.
   bool HasRoomForOneMore() const { return size() + Deleted < Capacity(); }
 
   // Makes room for one more entry: the capacity doubles when the entries fill more than three

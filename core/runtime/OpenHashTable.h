@@ -198,23 +198,13 @@ OpenHashFind(const std::uint32_t *slots, std::uint32_t mask, std::uint32_t posit
   }
 }
 
-// The first empty slot from position on, in probe order (the table has one).
-inline std::uint32_t OpenHashFirstEmpty(const std::uint32_t *slots, std::uint32_t mask,
-                                        std::uint32_t position) {
+// The first slot from position on, in probe order, whose bits under `bits` equal `value` (the
+// table has one).
+inline std::uint32_t OpenHashFirstMatching(const std::uint32_t *slots, std::uint32_t mask,
+                                           std::uint32_t position, std::uint32_t bits,
+                                           std::uint32_t value) {
   for (;;) {
-    if (const unsigned empty = TOpenHashGroup::At(slots, mask, position).Empty(); empty != 0) {
-      return (position + OpenHashFirstLane(empty)) & mask;
-    }
-    position = (position + OpenHashGroupWidth) & mask;
-  }
-}
-
-// The slot holding `word` (which a used slot of the table holds), searched from `position` on
-// along its entry's probe path.
-inline std::uint32_t OpenHashFindWord(const std::uint32_t *slots, std::uint32_t mask,
-                                      std::uint32_t position, std::uint32_t word) {
-  for (;;) {
-    const unsigned lanes = TOpenHashGroup::At(slots, mask, position).Matching(~0u, word);
+    const unsigned lanes = TOpenHashGroup::At(slots, mask, position).Matching(bits, value);
     if (lanes != 0) {
       return (position + OpenHashFirstLane(lanes)) & mask;
     }
@@ -222,17 +212,14 @@ inline std::uint32_t OpenHashFindWord(const std::uint32_t *slots, std::uint32_t 
   }
 }
 
-// The first slot from position on, in probe order, that is empty or deleted (the table has one).
+// The bits that tell a free slot from a used one: empty and deleted slots differ only in bit 0,
+// and under these bits both are 0.
+inline constexpr std::uint32_t OpenHashFreeBits = ~OpenHashDeletedSlot;
+
+// The first empty or deleted slot from position on, in probe order (the table has one).
 inline std::uint32_t OpenHashFirstFree(const std::uint32_t *slots, std::uint32_t mask,
                                        std::uint32_t position) {
-  for (;;) {
-    // Empty and deleted slots differ only in bit 0.
-    const unsigned free = TOpenHashGroup::At(slots, mask, position).Matching(~1u, 0);
-    if (free != 0) {
-      return (position + OpenHashFirstLane(free)) & mask;
-    }
-    position = (position + OpenHashGroupWidth) & mask;
-  }
+  return OpenHashFirstMatching(slots, mask, position, OpenHashFreeBits, 0);
 }
 
 // Calls visit(slot word) for every used slot of a table of slotCount slots, in slot order. A
@@ -251,7 +238,8 @@ template <class Visit>
   }
   constexpr unsigned AllLanes = (1u << OpenHashGroupWidth) - 1;
   for (std::uint32_t position = 0; position < slotCount; position += OpenHashGroupWidth) {
-    unsigned used = TOpenHashGroup::At(slots, slotCount - 1, position).Matching(~1u, 0) ^ AllLanes;
+    unsigned used =
+        TOpenHashGroup::At(slots, slotCount - 1, position).Matching(OpenHashFreeBits, 0) ^ AllLanes;
     while (used != 0) {
       visit(slots[position + OpenHashFirstLane(used)]);
       used &= used - 1;
