@@ -1,10 +1,11 @@
 // The engine's hash maps and sets: open addressing with linear probing over a power-of-two slot
 // table, the entries themselves kept in a dense array beside it (in insertion order, except that an
 // erase moves the last entry into the freed place), so iteration is a walk over a contiguous array
-// and most lookups touch one slot word. Nearly every name table, dictionary and cache of the engine
-// is one of these. The table is at most half full; it doubles when an insertion finds the entry
-// array full and halves when an erase leaves it at most half used. Slot layout, probing and hashes
-// are fixed (OpenHashTable.h, HashWrap.h): a map's iteration order depends on them.
+// and most lookups test one group of slot words and read one entry. Nearly every name table,
+// dictionary and cache of the engine is one of these. The table is at most half full; it doubles
+// when an insertion finds the entry array full and halves when an erase leaves it at most a
+// quarter used. Iteration order depends only on the calls made (the dense array); the slot layout
+// and probing (OpenHashTable.h) only decide speed.
 //
 // A map is two words: a header (bits 27-31: k, the base-2 logarithm of the slot count, 0 without
 // storage; bits 0-26: the entry count) and the storage block: room for C = 2^(k-1) entries, then
@@ -121,38 +122,11 @@ public:
   // Kept inline: finds are the hot path of every name table, and a call costs as much as the
   // find of a small table.
   [[gnu::always_inline]] TSlotAndEntry FindSlot(const Key &key, std::uint32_t hash) const {
-    const TOpenHashGeometry &g = OpenHashGeometryOf(Log2Slots());
-    const std::uint32_t reduced = ReduceOpenHash(hash, g.S);
-    const std::uint32_t expected = (reduced << g.S) & ~g.Mask;
-    const std::uint32_t indexMask = g.Mask >> 1; // capacity - 1
-    const std::uint32_t *slots = Slots();
-    Entry *entries = const_cast<TFastHashTable *>(this)->Entries();
-    // A small table's start is the reduced hash's low k bits (what OpenHashProbeStart answers).
-    std::uint32_t position = g.FullHashStart ? OpenHashProbeStart(hash, g) : reduced & g.Mask;
-    // Most keys sit in their start slot: one word decides before any wider scan.
-    const std::uint32_t first = slots[position];
-    if (first == 0) {
-      return TSlotAndEntry{position, nullptr};
-    }
-    if ((first & ~g.Mask) == expected) {
-      Entry *entry = entries + (first & indexMask);
-      if (Equal()(KeyOf(*entry), key)) {
-        return TSlotAndEntry{position, entry};
-      }
-    }
-    position = (position + 1) & g.Mask;
-    for (;;) {
-      position = OpenHashNextCandidate(slots, g.Mask, position, expected);
-      const std::uint32_t slot = slots[position];
-      if (slot == 0) {
-        return TSlotAndEntry{position, nullptr};
-      }
-      Entry *entry = entries + (slot & indexMask);
-      if (Equal()(KeyOf(*entry), key)) {
-        return TSlotAndEntry{position, entry};
-      }
-      position = (position + 1) & g.Mask;
-    }
+    const TLayout layout = Layout();
+    const std::uint32_t position = Probe(layout, key, ProbeOf(hash, *layout.Geometry));
+    const std::uint32_t slot = layout.Slots[position];
+    return TSlotAndEntry{position,
+                         slot != 0 ? layout.Entries + (slot & layout.IndexMask) : nullptr};
   }
 
   // The entry of the key, or null.
@@ -162,7 +136,9 @@ public:
     }
     return FindSlot(key, Hash()(key)).Item;
   }
-  const Entry *Find(const Key &key) const { return const_cast<TFastHashTable *>(this)->Find(key); }
+  [[gnu::always_inline]] const Entry *Find(const Key &key) const {
+    return const_cast<TFastHashTable *>(this)->Find(key);
+  }
 
   // The entry of the key, or end() when absent.
   Entry *FindOrEnd(const Key &key) {
@@ -177,87 +153,50 @@ public:
   // True when the key is present.
   bool Contains(const Key &key) const { return Find(key) != nullptr; }
 
-  // The key's entry; when absent, a new entry (value default-constructed) appended at the slot
-  // where the find stopped.
+  // The key's entry; when absent, a new entry (value default-constructed) appended and indexed
+  // in the first empty or deleted slot of the key's probe path.
   TInsertResult FindOrInsert(const Key &key) {
     const std::uint32_t hash = Hash()(key);
-    std::uint32_t position = 0;
     if (Log2Slots() != 0) {
-      const TSlotAndEntry found = FindSlot(key, hash);
-      if (found.Item != nullptr) {
-        return TInsertResult{found.Item, false};
+      const TLayout layout = Layout();
+      const TKeyProbe probe = ProbeOf(hash, *layout.Geometry);
+      const std::uint32_t found = Probe(layout, key, probe);
+      if (const std::uint32_t slot = layout.Slots[found]; slot != 0) {
+        return TInsertResult{layout.Entries + (slot & layout.IndexMask), false};
       }
-      position = found.Slot;
+      if (HasRoomForOneMore()) {
+        // A deleted slot on the key's path takes the new entry before the empty slot the find
+        // stopped at.
+        const std::uint32_t position =
+            Deleted == 0 ? found
+                         : OpenHashFirstFree(layout.Slots, layout.Geometry->Mask, probe.Start);
+        return TInsertResult{Append(layout, position, probe.Tag, key), true};
+      }
     }
-    if (size() == Capacity()) {
-      GrowForOneMore();
-      position = FindSlot(key, hash).Slot;
-    }
-    Entry *entry = Entries() + size();
-    ConstructEntry(entry, key);
-    StoreNewSlot(position, hash);
-    return TInsertResult{entry, true};
+    MakeRoomForOneMore();
+    return TInsertResult{AppendNew(hash, key), true};
   }
 
   // Appends an entry for a key known to be absent, without looking for it, and indexes it. Only
   // for keys that cannot be present (or tables that are only filled and read): with a duplicate,
   // finds return the earlier entry until it is erased.
   template <class... ValueArgs> Entry *InsertNew(const Key &key, ValueArgs &&...value) {
-    if (size() + 1 > Capacity()) {
-      GrowForOneMore();
+    if (!HasRoomForOneMore()) {
+      MakeRoomForOneMore();
     }
-    const std::uint32_t hash = Hash()(key);
-    const TOpenHashGeometry g = Geometry();
-    std::uint32_t position = OpenHashProbeStart(hash, g);
-    const std::uint32_t *slots = Slots();
-    while (slots[position] != 0) {
-      position = (position + 1) & g.Mask;
-    }
-    Entry *entry = Entries() + size();
-    ConstructEntry(entry, key, std::forward<ValueArgs>(value)...);
-    StoreNewSlot(position, hash);
-    return entry;
+    return AppendNew(Hash()(key), key, std::forward<ValueArgs>(value)...);
   }
 
-  // Removes the entry a slot designates (an empty slot does nothing): the slot is deleted by
-  // backward shift, the last entry moves into the freed place, and the storage halves when the
-  // table was at most half used.
+  // Removes the entry a slot designates (an empty or deleted slot does nothing): the slot is
+  // marked deleted (or emptied when it ends its run), the last entry moves into the freed place,
+  // and the storage halves when the erase leaves the table at most a quarter used.
   void EraseSlot(std::uint32_t position) {
-    std::uint32_t *slots = Slots();
-    const std::uint32_t slot = slots[position];
-    if (slot == 0) {
+    if (Log2Slots() == 0) {
       return;
     }
-    const TOpenHashGeometry g = Geometry();
-    const std::uint32_t capacity = Capacity();
-    const std::uint32_t indexMask = capacity - 1;
-    const std::uint32_t index = slot & indexMask;
-    const std::uint32_t oldCount = size();
-    const std::uint32_t last = oldCount - 1;
-    Entry *entries = Entries();
-    if (g.FullHashStart) {
-      OpenHashTableErase(slots, g.Mask, position, [&](std::uint32_t word) {
-        return OpenHashProbeStart(Hash()(KeyOf(entries[word & indexMask])), g);
-      });
-    } else {
-      OpenHashTableErase(slots, g.Mask, position,
-                         [&g](std::uint32_t word) { return OpenHashHome(word, g); });
-    }
-    if (index != last) {
-      // The slot of the last entry is found by its index, not by its key, so that a duplicate key
-      // left by InsertNew can never be re-pointed in its place.
-      std::uint32_t at = OpenHashProbeStart(Hash()(KeyOf(entries[last])), g);
-      while (slots[at] == 0 || (slots[at] & indexMask) != last) {
-        at = (at + 1) & g.Mask;
-      }
-      slots[at] = (slots[at] & ~indexMask) | index;
-      std::destroy_at(entries + index);
-      ::new (static_cast<void *>(entries + index)) Entry(std::move(entries[last]));
-    }
-    std::destroy_at(entries + last);
-    SetCount(last);
-    if (oldCount <= capacity / 2) {
-      Rehash(capacity / 2);
+    const TLayout layout = Layout();
+    if (layout.Slots[position] > OpenHashDeletedSlot) {
+      EraseAt(layout, position);
     }
   }
 
@@ -266,11 +205,12 @@ public:
     if (size() == 0) {
       return false;
     }
-    const TSlotAndEntry found = FindSlot(key, Hash()(key));
-    if (found.Item == nullptr) {
+    const TLayout layout = Layout();
+    const std::uint32_t position = Probe(layout, key, ProbeOf(Hash()(key), *layout.Geometry));
+    if (layout.Slots[position] == 0) {
       return false;
     }
-    EraseSlot(found.Slot);
+    EraseAt(layout, position);
     return true;
   }
 
@@ -278,14 +218,15 @@ public:
   void Reserve(std::uint32_t n) { Rehash(PowerOfTwoNotBelow(n)); }
 
   // Changes the capacity to a power of two of entries (raised to hold the count; 0 frees an empty
-  // table's storage). Entries keep their order.
+  // table's storage). Entries keep their order. At the same capacity it only clears the slots of
+  // erased entries away.
   void Rehash(std::uint32_t capacity) {
     if (capacity < size()) {
       capacity = PowerOfTwoNotBelow(size());
     }
     capacity = PowerOfTwoNotBelow(capacity);
     const std::uint32_t oldCapacity = Capacity();
-    if (capacity == oldCapacity) {
+    if (capacity == oldCapacity && Deleted == 0) {
       return;
     }
     if (capacity == 0) {
@@ -319,29 +260,34 @@ public:
       }
     }
     ZeroWords(Slots(), 2 * std::size_t(capacity));
+    Deleted = 0;
     const TOpenHashGeometry g = Geometry();
     const std::uint32_t oldIndexMask = oldCapacity - 1;
     std::uint32_t *slots = Slots();
     Entry *entries = Entries();
-    if (g.FullHashStart) {
-      // The slots cannot give a large table's starts: hash the keys again, walking the dense
-      // entries in order.
+    if (g.FullHashStart || capacity < oldCapacity) {
+      // The slots cannot give a large table's starts, and a table that shrinks is at most a
+      // quarter used, its slots mostly empty: hash the keys again, walking the dense entries.
       for (std::uint32_t i = 0; i < size(); ++i) {
         const std::uint32_t hash = Hash()(KeyOf(entries[i]));
-        OpenHashPlace(slots, g.Mask, OpenHashProbeStart(hash, g),
-                      (ReduceOpenHash(hash, g.S) << g.S) | i);
+        const TKeyProbe probe = ProbeOf(hash, g);
+        slots[OpenHashFirstFree(slots, g.Mask, probe.Start)] = probe.Tag | i;
       }
-    }
-    if (!g.FullHashStart) {
-      OpenHashForEachUsedSlot(oldSlots, oldGeometry.Mask + 1, [&](std::uint32_t, std::uint32_t slot) {
-        const std::uint32_t index = slot & oldIndexMask;
-        // A growing table keeps fewer hash bits than the slot holds; a large table that shrinks
-        // needs more, and recomputes them from the key.
-        const std::uint32_t reduced = g.S >= oldGeometry.S
-                                          ? ReduceOpenHash(slot >> oldGeometry.S, g.S)
-                                          : ReduceOpenHash(Hash()(KeyOf(entries[index])), g.S);
-        // A small table's start is the reduced hash's low k bits.
-        OpenHashPlace(slots, g.Mask, reduced & g.Mask, (reduced << g.S) | index);
+    } else {
+      // A small table's start lies in the tag, and a growing table keeps as many tag bits as the
+      // old slots hold or fewer. The values are copied into the walk, which would otherwise read
+      // them again after every slot it stores.
+      const std::uint32_t oldS = oldGeometry.S;
+      const std::uint32_t s = g.S;
+      const std::uint32_t mask = g.Mask;
+      OpenHashForEachUsedSlot(oldSlots, oldGeometry.Mask + 1, [=](std::uint32_t slot) {
+        const std::uint32_t hash = slot >> oldS; // the hash's low bits the tag keeps
+        // The new table is at most half full: the first slot is mostly free.
+        std::uint32_t at = hash & mask;
+        while (slots[at] != 0) {
+          at = (at + 1) & mask;
+        }
+        slots[at] = (hash << s) | OpenHashTagMark | (slot & oldIndexMask);
       });
     }
     if (!stayInObject) {
@@ -351,10 +297,11 @@ public:
 
   // Destroys the entries and keeps the storage with every slot empty.
   void Clear() {
-    if (size() != 0) {
+    if (size() != 0 || Deleted != 0) {
       DestroyEntries();
       ZeroWords(Slots(), 2 * std::size_t(Capacity()));
       SetCount(0);
+      Deleted = 0;
     }
   }
 
@@ -367,6 +314,7 @@ public:
     if (Log2Slots() != 0) {
       ZeroWords(Slots(), 2 * std::size_t(Capacity()));
     }
+    Deleted = 0;
   }
 
   // Destroys the entries and releases the storage; the table is empty without storage.
@@ -487,13 +435,7 @@ private:
     ReleaseStorage(Storage, Capacity());
     Storage = storage;
     SetLog2Slots(capacity != 0 ? LogOf(capacity) + 1 : 0);
-  }
-
-  void GrowForOneMore() {
-    if (size() >= LargestCount) {
-      ThrowBadAlloc(size());
-    }
-    Reserve(size() + 1);
+    Deleted = 0;
   }
 
   template <class... ValueArgs>
@@ -507,11 +449,126 @@ private:
     }
   }
 
-  // Indexes the entry just constructed at index count in the empty slot and counts it.
-  void StoreNewSlot(std::uint32_t position, std::uint32_t hash) {
-    const TOpenHashGeometry g = Geometry();
-    Slots()[position] = (ReduceOpenHash(hash, g.S) << g.S) | size();
-    SetCount(size() + 1);
+  // What the hot paths derive from the header once (storage required): the table's geometry,
+  // its slots, its entries and the index bits of a slot (capacity - 1).
+  struct TLayout {
+    const TOpenHashGeometry *Geometry;
+    std::uint32_t *Slots;
+    Entry *Entries;
+    std::uint32_t IndexMask;
+  };
+
+  [[gnu::always_inline]] TLayout Layout() const {
+    const std::uint32_t k = Log2Slots();
+    const std::uint32_t capacity = std::uint32_t(1) << (k - 1);
+    unsigned char *storage = Storage;
+    std::uint32_t *slots = reinterpret_cast<std::uint32_t *>(storage + EntryBytes(capacity));
+    if constexpr (InObjectCapacity != 0) {
+      if (storage == InObjectEntries()) {
+        slots = const_cast<std::uint32_t *>(Room.Slots);
+      }
+    }
+    return TLayout{&OpenHashGeometryOf(k), slots, std::launder(reinterpret_cast<Entry *>(storage)),
+                   capacity - 1};
+  }
+
+  // A key's tag (the hash bits its slots carry above the index bits) and the start of its probe
+  // path.
+  struct TKeyProbe {
+    std::uint32_t Tag;
+    std::uint32_t Start;
+  };
+
+  [[gnu::always_inline]] static TKeyProbe ProbeOf(std::uint32_t hash, const TOpenHashGeometry &g) {
+    return TKeyProbe{OpenHashTag(hash, g), OpenHashProbeStart(hash, g)};
+  }
+
+  // Walks the key's probe path: the slot holding it, or the first empty slot met.
+  [[gnu::always_inline]] static std::uint32_t Probe(const TLayout &layout, const Key &key,
+                                                    TKeyProbe probe) {
+    const TOpenHashGeometry &g = *layout.Geometry;
+    return OpenHashFind(layout.Slots, g.Mask, probe.Start, g.TagBits, probe.Tag,
+                        [&](std::uint32_t slot) {
+                          return Equal()(KeyOf(layout.Entries[slot & layout.IndexMask]), key);
+                        });
+  }
+
+  // Constructs the entry at index count and indexes it in the empty or deleted slot at position
+  // (room required).
+  template <class... ValueArgs>
+  Entry *Append(const TLayout &layout, std::uint32_t position, std::uint32_t tag, const Key &key,
+                ValueArgs &&...value) {
+    const std::uint32_t index = size();
+    Entry *entry = layout.Entries + index;
+    ConstructEntry(entry, key, std::forward<ValueArgs>(value)...);
+    Deleted -= layout.Slots[position] == OpenHashDeletedSlot;
+    layout.Slots[position] = tag | index;
+    SetCount(index + 1);
+    return entry;
+  }
+
+  // Appends an entry for a key taken as absent, in the first empty or deleted slot of its path
+  // (room required).
+  template <class... ValueArgs>
+  Entry *AppendNew(std::uint32_t hash, const Key &key, ValueArgs &&...value) {
+    const TLayout layout = Layout();
+    const TKeyProbe probe = ProbeOf(hash, *layout.Geometry);
+    const std::uint32_t position =
+        OpenHashFirstFree(layout.Slots, layout.Geometry->Mask, probe.Start);
+    return Append(layout, position, probe.Tag, key, std::forward<ValueArgs>(value)...);
+  }
+
+  // Removes the entry of a used slot (see EraseSlot).
+  void EraseAt(const TLayout &layout, std::uint32_t position) {
+    const TOpenHashGeometry &g = *layout.Geometry;
+    std::uint32_t *slots = layout.Slots;
+    Entry *entries = layout.Entries;
+    const std::uint32_t index = slots[position] & layout.IndexMask;
+    const std::uint32_t last = size() - 1;
+    // A slot followed by an empty one ends its run: no probe goes past it, so it empties.
+    // Computed without a branch: which case arises is data the branch predictor cannot learn.
+    const std::uint32_t endsRun = slots[(position + 1) & g.Mask] == 0;
+    slots[position] = OpenHashDeletedSlot & ~(0u - endsRun);
+    Deleted += 1 - endsRun;
+    if (index != last) {
+      // The slot of the last entry is found by its whole word (hash bits and index), so that a
+      // duplicate key left by InsertNew can never be re-pointed in its place.
+      const TKeyProbe probe = ProbeOf(Hash()(KeyOf(entries[last])), g);
+      const std::uint32_t at =
+          OpenHashFirstMatching(slots, g.Mask, probe.Start, ~0u, probe.Tag | last);
+      slots[at] = probe.Tag | index;
+      std::destroy_at(entries + index);
+      ::new (static_cast<void *>(entries + index)) Entry(std::move(entries[last]));
+    }
+    std::destroy_at(entries + last);
+    SetCount(last);
+    // Halving only at a quarter leaves the halved table half used: a map whose size swings
+    // round a power of two does not rehash on every other call, and emptying a map rehashes half
+    // as many entries as it held, not as many.
+    const std::uint32_t capacity = layout.IndexMask + 1;
+    if (capacity > 1 && last <= capacity / 4) {
+      Rehash(capacity / 2);
+    }
+  }
+
+  // True when one more entry keeps the entries and the deleted slots within the capacity, so
+  // that the slots stay at most half used.
+  bool HasRoomForOneMore() const { return size() + Deleted < Capacity(); }
+
+  // Makes room for one more entry: the capacity doubles when the entries fill more than three
+  // quarters of it; otherwise a rehash at the same capacity clears the deleted slots away. The
+  // quarter left free makes the insertions before the next such rehash at least a third as many
+  // as the entries it moves.
+  void MakeRoomForOneMore() {
+    if (size() >= LargestCount) {
+      ThrowBadAlloc(size());
+    }
+    const std::uint32_t capacity = Capacity();
+    if (size() + 1 > capacity - capacity / 4) {
+      Rehash(capacity != 0 ? 2 * capacity : 1);
+    } else {
+      Rehash(capacity);
+    }
   }
 
   void DestroyEntries() {
@@ -521,32 +578,42 @@ private:
     }
   }
 
-  // Copies another table into this empty one (storage of the source's capacity, or none).
+  // Copies another table into this empty one (storage of the source's capacity, or none). When
+  // an entry's copy throws, this table is left empty without storage.
   void CopyFrom(const TFastHashTable &other) {
     const std::uint32_t capacity = other.Capacity();
     ReplaceStorage(capacity);
     if (capacity == 0) {
       return;
     }
+    Entry *entries = Entries();
+    const Entry *source = other.Entries();
+    try {
+      for (std::uint32_t i = 0; i < other.size(); ++i) {
+        ::new (static_cast<void *>(entries + i)) Entry(source[i]);
+        SetCount(i + 1);
+      }
+    } catch (...) {
+      // Nothing is left behind: a constructor that throws never runs its destructor.
+      FreeStorage();
+      throw;
+    }
     const std::uint32_t *from = other.Slots();
     std::uint32_t *to = Slots();
     for (std::size_t i = 0; i < 2 * std::size_t(capacity); ++i) {
       to[i] = from[i];
     }
-    Entry *entries = Entries();
-    const Entry *source = other.Entries();
-    for (std::uint32_t i = 0; i < other.size(); ++i) {
-      ::new (static_cast<void *>(entries + i)) Entry(source[i]);
-      SetCount(i + 1);
-    }
+    Deleted = other.Deleted;
   }
 
   // Takes over another table's contents; the other is left empty without storage.
   void StealFrom(TFastHashTable &other) {
     if (!other.UsesInObjectRoom()) {
       Header = other.Header;
+      Deleted = other.Deleted;
       Storage = other.Storage;
       other.Header = 0;
+      other.Deleted = 0;
       other.Storage = nullptr;
       return;
     }
@@ -563,10 +630,13 @@ private:
       ::new (static_cast<void *>(entries + i)) Entry(std::move(source[i]));
     }
     SetCount(other.size());
+    Deleted = other.Deleted;
     other.FreeStorage();
   }
 
   std::uint32_t Header = 0;
+  // Slots marked deleted; kept in what would otherwise be padding before the pointer.
+  std::uint32_t Deleted = 0;
   unsigned char *Storage = nullptr;
   [[no_unique_address]] TFastHashInObjectRoom<Entry, InObjectCapacity> Room;
 };

@@ -1,14 +1,23 @@
 // Slot-table primitives shared by every instance of the engine's hash maps (FastHashMap.h). The
-// table has 2^k 32-bit slots; 0 is an empty slot, otherwise (h << s) | i where i indexes the dense
-// entry array, s = max(k - 1, 14) low bits are kept for indices and h is the key's hash reduced to
-// its low 32 - s bits (0 replaced by 1, so no used slot is 0). Probing steps by +1.
+// table has 2^k 32-bit slots; 0 is an empty slot, 1 (OpenHashDeletedSlot) a slot whose entry was
+// erased, otherwise t | i where i indexes the dense entry array in the low s = max(k - 1, 14)
+// bits and t is the key's tag: its hash shifted left by s, with bit 31 set so that every used slot
+// differs from 0 and 1. A find compares a group of slots' tags with its key's at once and reads
+// the key of an entry only when the tags are equal. Probing steps by +1.
 //
-// The probe start of a table of up to 2^16 slots is the low k bits of h, which the slot keeps, so a
-// slot alone tells where its probe began. A larger table keeps only 33 - k hash bits per slot,
-// fewer than the k bits a start needs: drawing the start from those would leave a table of 2^21
-// slots 4,096 distinct starts and runs of hundreds of slots. Large tables therefore take the start
-// from the full 32-bit hash, and whatever needs a slot's start there (erase, rehash) hashes the
-// entry's key again. Iteration walks the dense entry array, so it does not depend on this.
+// The probe start of a table of up to 2^16 slots is the hash's low k bits, which the tag keeps
+// below the bit that bit 31 replaces, so a slot alone tells where its probe began and a rehash
+// needs no key. (The integer hashes mix their low bits best: their high bits hardly change from
+// one small key to the next.) A larger table keeps only 31 - s = 32 - k hash bits per slot, fewer
+// than the k bits a start needs: drawing the start from those would leave a table of 2^21 slots
+// 2,048 distinct starts and runs of hundreds of slots. Large tables therefore take the start from
+// the full 32-bit hash, and their rehash hashes the keys again. Iteration walks the dense entry
+// array, so it depends on none of this.
+//
+// An erase marks its slot deleted rather than shifting the slots after it back: how far that
+// shift runs is data the branch predictor cannot learn, and in a large table every slot it looks
+// at costs a read of its entry's key. Finds pass deleted slots like used ones that do not match;
+// a deleted slot followed by an empty one ends its run, so it becomes empty at once instead.
 #pragma once
 
 #include <cstddef>
@@ -22,13 +31,21 @@ namespace Qelvane {
 
 // The derived values of a table of 2^k slots (k >= 1).
 struct TOpenHashGeometry {
-  std::uint32_t K;     // base-2 logarithm of the slot count
-  std::uint32_t S;     // low bits of a slot reserved for the entry index
-  std::uint32_t Mask;  // slot count - 1
-  bool FullHashStart;  // the slots keep fewer hash bits than a probe start needs (k + s > 32)
+  std::uint32_t K;       // base-2 logarithm of the slot count
+  std::uint32_t S;       // low bits of a slot reserved for the entry index
+  std::uint32_t Mask;    // slot count - 1
+  std::uint32_t TagBits; // the bits of a slot above the index bits
+  bool FullHashStart;    // the slots keep fewer hash bits than a probe start needs (k + s > 32)
 };
 
-// Fewest index bits of a slot: keeps 18 hash bits in the slots of every table up to 2^15 slots.
+// The word of a slot whose entry was erased: neither empty nor any key's (a used slot's bit 31 is
+// set).
+inline constexpr std::uint32_t OpenHashDeletedSlot = 1;
+
+// The bit every tag carries.
+inline constexpr std::uint32_t OpenHashTagMark = 0x80000000u;
+
+// Fewest index bits of a slot: keeps 17 hash bits in the tags of every table up to 2^15 slots.
 inline constexpr std::uint32_t OpenHashMinimumIndexBits = 14;
 
 // Spreads a full hash over the top bits of the product (Fibonacci hashing: 2^32 divided by the
@@ -37,7 +54,8 @@ inline constexpr std::uint32_t OpenHashStartMultiplier = 0x9E3779B9u;
 
 constexpr TOpenHashGeometry MakeOpenHashGeometry(std::uint32_t k) {
   const std::uint32_t s = k - 1 > OpenHashMinimumIndexBits ? k - 1 : OpenHashMinimumIndexBits;
-  return TOpenHashGeometry{k, s, (std::uint32_t(1) << k) - 1, k + s > 32};
+  return TOpenHashGeometry{k, s, (std::uint32_t(1) << k) - 1, ~((std::uint32_t(1) << s) - 1),
+                           k + s > 32};
 }
 
 // Largest k of a table: the header's 27 count bits allow at most 2^27 entries, 2^28 slots.
@@ -63,10 +81,9 @@ inline const TOpenHashGeometry &OpenHashGeometryOf(std::uint32_t k) {
   return Detail::OpenHashGeometries.Of[k];
 }
 
-// The hash reduced to the bits a slot keeps: its low 32 - s bits, 0 turned into 1.
-constexpr std::uint32_t ReduceOpenHash(std::uint32_t hash, std::uint32_t s) {
-  const std::uint32_t reduced = hash & ((std::uint32_t(1) << (32 - s)) - 1);
-  return reduced != 0 ? reduced : 1;
+// The tag of a key's hash: the bits its slots carry above the index bits.
+constexpr std::uint32_t OpenHashTag(std::uint32_t hash, const TOpenHashGeometry &g) {
+  return (hash << g.S) | OpenHashTagMark;
 }
 
 // The first slot probed for a key's full hash.
@@ -74,102 +91,163 @@ constexpr std::uint32_t OpenHashProbeStart(std::uint32_t hash, const TOpenHashGe
   if (g.FullHashStart) {
     return (hash * OpenHashStartMultiplier) >> (32 - g.K);
   }
-  return ReduceOpenHash(hash, g.S) & g.Mask;
+  return hash & g.Mask;
 }
 
-// The first slot probed for the entry that a used slot designates; only for tables whose slots
-// keep their start (not FullHashStart).
-constexpr std::uint32_t OpenHashHome(std::uint32_t slot, const TOpenHashGeometry &g) {
-  return (slot >> g.S) & g.Mask;
-}
+// Slots tested at once: four 32-bit slots fill one SSE2 register.
+inline constexpr std::uint32_t OpenHashGroupWidth = 4;
 
-// Empties slot `position` by backward shift: the following slots up to the first empty one move
-// back into the hole when their home (homeOf(slot word)) does not lie cyclically between the hole
-// and themselves. No tombstone is ever left.
-template <class HomeOf>
-void OpenHashTableErase(std::uint32_t *slots, std::uint32_t mask, std::uint32_t position,
-                        HomeOf &&homeOf) {
-  std::uint32_t hole = position;
-  for (std::uint32_t next = (position + 1) & mask; slots[next] != 0; next = (next + 1) & mask) {
-    const std::uint32_t home = homeOf(slots[next]);
-    // The slot may fill the hole when the hole lies cyclically in [home, next).
-    if (((hole - home) & mask) < ((next - home) & mask)) {
-      slots[hole] = slots[next];
-      hole = next;
+// Four slots in probe order, tested together: each test answers one bit per slot (bit j for the
+// j-th slot from the group's position). A probe decides from the whole group where the key's
+// slot or the first empty slot lies, so the branches it takes depend on whether a key is present,
+// not on how far from its start it sits: finds stay predictable, and independent finds overlap
+// their memory accesses instead of waiting for mispredicted branches.
+class TOpenHashGroup {
+public:
+  // The slots from position on, wrapping round the end of a table of mask + 1 slots (a table of
+  // two slots repeats them).
+  [[gnu::always_inline]] static TOpenHashGroup At(const std::uint32_t *slots, std::uint32_t mask,
+                                                  std::uint32_t position) {
+    if (position + OpenHashGroupWidth <= mask + 1) [[likely]] {
+      return TOpenHashGroup(slots + position);
     }
+    return Wrapped(slots, mask, position);
   }
-  slots[hole] = 0;
+
+  // Slots whose bits under `bits` equal `value`.
+  [[gnu::always_inline]] unsigned Matching(std::uint32_t bits, std::uint32_t value) const {
+#if defined(__SSE2__)
+    const __m128i selected = _mm_and_si128(Words, _mm_set1_epi32(static_cast<int>(bits)));
+    const __m128i equal = _mm_cmpeq_epi32(selected, _mm_set1_epi32(static_cast<int>(value)));
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(equal)));
+#else
+    unsigned lanes = 0;
+    for (std::uint32_t j = 0; j < OpenHashGroupWidth; ++j) {
+      lanes |= unsigned((Words[j] & bits) == value) << j;
+    }
+    return lanes;
+#endif
+  }
+
+  // Empty slots.
+  [[gnu::always_inline]] unsigned Empty() const {
+#if defined(__SSE2__)
+    const __m128i equal = _mm_cmpeq_epi32(Words, _mm_setzero_si128());
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(equal)));
+#else
+    return Matching(~std::uint32_t(0), 0);
+#endif
+  }
+
+private:
+  explicit TOpenHashGroup(const std::uint32_t *words) {
+#if defined(__SSE2__)
+    Words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(words));
+#else
+    for (std::uint32_t j = 0; j < OpenHashGroupWidth; ++j) {
+      Words[j] = words[j];
+    }
+#endif
+  }
+
+  // The group that runs past the table's end, slot by slot; inline, since a call would cost
+  // every find the registers it saves.
+  static TOpenHashGroup Wrapped(const std::uint32_t *slots, std::uint32_t mask,
+                                std::uint32_t position) {
+    std::uint32_t words[OpenHashGroupWidth];
+    for (std::uint32_t j = 0; j < OpenHashGroupWidth; ++j) {
+      words[j] = slots[(position + j) & mask];
+    }
+    return TOpenHashGroup(words);
+  }
+
+#if defined(__SSE2__)
+  __m128i Words;
+#else
+  std::uint32_t Words[OpenHashGroupWidth];
+#endif
+};
+
+// The lowest set bit's number (lanes != 0).
+inline std::uint32_t OpenHashFirstLane(unsigned lanes) {
+  return static_cast<std::uint32_t>(__builtin_ctz(lanes));
 }
 
-// The first slot from `position` on (in probe order) that is empty or whose bits from bit k up
-// equal `expected`: the only slots a find must look at more closely. Four slots are tested at
-// once, so a probe that passes over a few slots takes no branch per slot, and independent finds
-// overlap their memory accesses instead of stopping at mispredicted branches.
-inline std::uint32_t OpenHashNextCandidate(const std::uint32_t *slots, std::uint32_t mask,
-                                           std::uint32_t position, std::uint32_t expected) {
-  const std::uint32_t slotCount = mask + 1;
+// Walks the probe path from `position` for a key of the given tag (tagBits as in the geometry);
+// isKey(slot word) compares the key of a slot whose tag matches. Returns the slot holding the key,
+// or the first empty slot of its path (which holds 0).
+template <class IsKey>
+[[gnu::always_inline]] inline std::uint32_t
+OpenHashFind(const std::uint32_t *slots, std::uint32_t mask, std::uint32_t position,
+             std::uint32_t tagBits, std::uint32_t tag, IsKey &&isKey) {
   for (;;) {
-#if defined(__SSE2__)
-    const __m128i tagBits = _mm_set1_epi32(static_cast<int>(~mask));
-    const __m128i wanted = _mm_set1_epi32(static_cast<int>(expected));
-    const __m128i empty = _mm_setzero_si128();
-    for (; position + 4 <= slotCount; position += 4) {
-      const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(slots + position));
-      const __m128i candidates = _mm_or_si128(
-          _mm_cmpeq_epi32(_mm_and_si128(words, tagBits), wanted), _mm_cmpeq_epi32(words, empty));
-      const int lanes = _mm_movemask_ps(_mm_castsi128_ps(candidates));
-      if (lanes != 0) {
-        return position + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(lanes)));
+    const TOpenHashGroup group = TOpenHashGroup::At(slots, mask, position);
+    // In a consistent table no slot of the key lies past an empty slot of its path, so testing
+    // the matches of the whole group before its first empty slot finds nothing that a walk slot
+    // by slot would not.
+    for (unsigned lanes = group.Matching(tagBits, tag); lanes != 0; lanes &= lanes - 1) {
+      const std::uint32_t at = (position + OpenHashFirstLane(lanes)) & mask;
+      if (isKey(slots[at])) {
+        return at;
       }
     }
-#endif
-    // The last slots before the end of the table, one by one; then on from slot 0.
-    for (; position < slotCount; ++position) {
-      const std::uint32_t slot = slots[position];
-      if (slot == 0 || (slot & ~mask) == expected) {
-        return position;
-      }
+    if (const unsigned empty = group.Empty(); empty != 0) {
+      return (position + OpenHashFirstLane(empty)) & mask;
     }
-    position = 0;
+    position = (position + OpenHashGroupWidth) & mask;
   }
 }
 
-// Calls visit(position, slot word) for every used slot of a table of slotCount slots, in slot
-// order. A rehash walks a table that is at most half full (a quarter when it shrinks): testing four
-// slots at once spares a mispredicted branch on most empty slots.
-template <class Visit>
-void OpenHashForEachUsedSlot(const std::uint32_t *slots, std::uint32_t slotCount, Visit &&visit) {
-  std::uint32_t position = 0;
-#if defined(__SSE2__)
-  const __m128i empty = _mm_setzero_si128();
-  for (; position + 4 <= slotCount; position += 4) {
-    const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(slots + position));
-    unsigned used =
-        static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(words, empty)))) ^
-        0xFu;
-    while (used != 0) {
-      const std::uint32_t at = position + static_cast<std::uint32_t>(__builtin_ctz(used));
-      used &= used - 1;
-      visit(at, slots[at]);
+// The first slot from position on, in probe order, whose bits under `bits` equal `value` (the
+// table has one).
+inline std::uint32_t OpenHashFirstMatching(const std::uint32_t *slots, std::uint32_t mask,
+                                           std::uint32_t position, std::uint32_t bits,
+                                           std::uint32_t value) {
+  for (;;) {
+    const unsigned lanes = TOpenHashGroup::At(slots, mask, position).Matching(bits, value);
+    if (lanes != 0) {
+      return (position + OpenHashFirstLane(lanes)) & mask;
     }
+    position = (position + OpenHashGroupWidth) & mask;
   }
-#endif
-  for (; position < slotCount; ++position) {
-    if (slots[position] != 0) {
-      visit(position, slots[position]);
+}
+
+// The bits that tell a free slot from a used one: empty and deleted slots differ only in bit 0,
+// and under these bits both are 0.
+inline constexpr std::uint32_t OpenHashFreeBits = ~OpenHashDeletedSlot;
+
+// The first empty or deleted slot from position on, in probe order (the table has one).
+inline std::uint32_t OpenHashFirstFree(const std::uint32_t *slots, std::uint32_t mask,
+                                       std::uint32_t position) {
+  return OpenHashFirstMatching(slots, mask, position, OpenHashFreeBits, 0);
+}
+
+// Calls visit(slot word) for every used slot of a table of slotCount slots, in slot order. A
+// rehash walks a table that is at most half full: testing a group at a time spares a mispredicted
+// branch on most empty slots.
+template <class Visit>
+[[gnu::always_inline]] inline void OpenHashForEachUsedSlot(const std::uint32_t *slots,
+                                                           std::uint32_t slotCount, Visit &&visit) {
+  if (slotCount < OpenHashGroupWidth) {
+    for (std::uint32_t position = 0; position < slotCount; ++position) {
+      if (slots[position] > OpenHashDeletedSlot) {
+        visit(slots[position]);
+      }
+    }
+    return;
+  }
+  constexpr unsigned AllLanes = (1u << OpenHashGroupWidth) - 1;
+  for (std::uint32_t position = 0; position < slotCount; position += OpenHashGroupWidth) {
+    unsigned used =
+        TOpenHashGroup::At(slots, slotCount - 1, position).Matching(OpenHashFreeBits, 0) ^ AllLanes;
+    while (used != 0) {
+      visit(slots[position + OpenHashFirstLane(used)]);
+      used &= used - 1;
     }
   }
 }
 
 // Sets count words to 0.
 void ZeroWords(std::uint32_t *words, std::size_t count);
-
-// Stores the slot word in the first empty slot from the start on.
-inline void OpenHashPlace(std::uint32_t *slots, std::uint32_t mask, std::uint32_t start,
-                          std::uint32_t word) {
-  // A used slot never has low bits in its tag part, so only empty slots are candidates here.
-  constexpr std::uint32_t kMatchesNoTag = 1;
-  slots[OpenHashNextCandidate(slots, mask, start, kMatchesNoTag)] = word;
-}
 
 } // namespace Qelvane

@@ -173,7 +173,7 @@ TEST_F(ArityCache, GrowsByPowersOfTwoAndCountsItsStorage) {
   EXPECT_EQ(GetEvaluableMemoryBytes(), before);
 }
 
-TEST_F(ArityCache, ErasureShrinksOnceHalfUsedAndKeepsTheRestFindable) {
+TEST_F(ArityCache, ErasureShrinksOnceAQuarterUsedAndKeepsTheRestFindable) {
   TCacheForOneArity<0> cache;
   std::vector<TCacheKeySource> requests;
   for (std::uint32_t i = 0; i < 8; ++i) {
@@ -181,8 +181,9 @@ TEST_F(ArityCache, ErasureShrinksOnceHalfUsedAndKeepsTheRestFindable) {
     cache.Insert(requests.back(), ArityCacheNodeAt(0x100 * (i + 1)));
   }
   ASSERT_EQ(cache.GetCapacity(), 8u);
-  // Capacity after each erasure, the count before it running 8 down to 1.
-  const std::uint32_t expected[] = {8, 8, 8, 8, 4, 4, 2, 1};
+  // Capacity after each erasure, the count before it running 8 down to 1: the map halves when an
+  // erasure leaves at most a quarter of it used.
+  const std::uint32_t expected[] = {8, 8, 8, 8, 8, 4, 2, 1};
   for (std::uint32_t i = 0; i < 8; ++i) {
     cache.Remove(requests[i]);
     EXPECT_EQ(cache.GetCapacity(), expected[i]) << "count before " << 8 - i;
