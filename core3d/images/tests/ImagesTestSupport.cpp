@@ -1,10 +1,11 @@
 #include "core3d/images/tests/ImagesTestSupport.h"
 
+#include "core/platform/Files.h"
+
 #include <png.h>
 
 #include <csetjmp>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -101,12 +102,17 @@ void PicturesTest::SetUp() {
 }
 
 TBytes PicturesTest::FileBytes(const std::string &relative) const {
-  std::ifstream file(temporary_.PathOf(relative), std::ios::binary);
+  // Data names ignore case, and a name renders with the spelling its components were first given
+  // in the process: the file the engine wrote may differ from <relative> in case only.
+  std::string path;
+  Platform::ResolvePathCase(temporary_.PathOf(relative), &path);
+  std::ifstream file(path, std::ios::binary);
   return TBytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 bool PicturesTest::FileExists(const std::string &relative) const {
-  return std::filesystem::exists(temporary_.PathOf(relative));
+  std::string path;
+  return Platform::ResolvePathCase(temporary_.PathOf(relative), &path);
 }
 
 } // namespace Qelvane::ImagesTest
